@@ -1,0 +1,35 @@
+# Short commands over CMake and Ninja. `make run` builds and starts the game; `make test` builds and runs every test.
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: deps configure build run test test-sanitize bench clean
+
+deps:
+	@bash scripts/deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@ninja -C $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/app/quorvane --version
+	./$(BUILD)/app/quorvane selftest
+
+test: build
+	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+
+# The engine's tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF >/dev/null
+	@ninja -C $(ASAN_BUILD) -j $(JOBS) $$(ninja -C $(ASAN_BUILD) -t targets all | grep -o '^qv_[a-z]*_tests' | sort -u)
+	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure -R '^qv_[a-z]+_tests\.'
+
+bench: build
+	@for b in $(BUILD)/bench/qv_bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,82 @@
+# Helpers so that adding a library, a mod or a test file is one line.
+
+# Warnings are errors for our own code only.
+function(qv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+endfunction()
+
+function(qv_sanitize target)
+  if(QV_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# qv_add_library(NAME SOURCES... [DEPS libs...])
+# Sources are taken from the current folder; the library's include root is the repository top,
+# so code includes "engine/core/pos.h", "games/Ashenvael/mods/default/default.h".
+function(qv_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  qv_warnings(${name})
+  qv_sanitize(${name})
+endfunction()
+
+# qv_add_test(NAME SOURCES... [DEPS libs...]): one gtest program, each case a ctest test.
+function(qv_add_test name)
+  if(NOT QV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} qv_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  qv_warnings(${name})
+  qv_sanitize(${name})
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# qv_add_mod(GAME MOD SOURCES... [DEPS other mod targets...]): a game's mod as library
+# <game>_<mod>, with its tests in tests/*.cpp when that folder exists.
+function(qv_add_mod game mod)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  string(TOLOWER "${game}_${mod}" target)
+  qv_add_library(${target} SOURCES ${ARG_SOURCES} DEPS qv_engine qv_builtin ${ARG_DEPS})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    qv_add_test(${target}_tests SOURCES ${tests} DEPS ${target} qv_testing_server)
+  endif()
+endfunction()
+
+# qv_add_bench(NAME SOURCES... [DEPS libs...])
+function(qv_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  qv_warnings(${name})
+endfunction()
+
+# qv_engine_folder(FOLDER [DEPS libs...]): the engine folder's library qv_<folder> from its *.cpp,
+# and its test program qv_<folder>_tests from tests/*.cpp.
+function(qv_engine_folder folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    # A folder with headers only.
+    add_library(qv_${folder} INTERFACE)
+    target_include_directories(qv_${folder} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(qv_${folder} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  qv_add_library(qv_${folder} SOURCES ${sources} DEPS ${ARG_DEPS})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    set(test_deps qv_${folder})
+    # The server's tests run through the TestServer fixture (testing/ is configured after engine/).
+    if(folder STREQUAL "server" AND EXISTS ${CMAKE_SOURCE_DIR}/testing/test_server.cpp)
+      list(APPEND test_deps qv_testing_server)
+    endif()
+    qv_add_test(qv_${folder}_tests SOURCES ${tests} DEPS ${test_deps})
+  endif()
+endfunction()

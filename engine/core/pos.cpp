@@ -1,0 +1,68 @@
+#include "engine/core/pos.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+#include "engine/core/text.h"
+
+namespace qv {
+
+namespace {
+int round_half_away(double d) { return static_cast<int>(d < 0 ? std::ceil(d - 0.5) : std::floor(d + 0.5)); }
+
+// Splits "(a,b,c)" into its three trimmed parts.
+std::optional<std::array<std::string_view, 3>> split_triple(std::string_view text) {
+  text = trim(text);
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return std::nullopt;
+  text = text.substr(1, text.size() - 2);
+  std::array<std::string_view, 3> parts;
+  for (int i = 0; i < 3; ++i) {
+    size_t comma = text.find(',');
+    if ((i < 2) == (comma == std::string_view::npos)) return std::nullopt;
+    parts[i] = trim(text.substr(0, comma));
+    if (parts[i].empty()) return std::nullopt;
+    text = i < 2 ? text.substr(comma + 1) : std::string_view{};
+  }
+  return parts;
+}
+}  // namespace
+
+v3s16 round_to_node(v3f p) { return {round_half_away(p.x), round_half_away(p.y), round_half_away(p.z)}; }
+v3s16 round_to_node(v3d p) { return {round_half_away(p.x), round_half_away(p.y), round_half_away(p.z)}; }
+
+std::string to_string(v3s16 p) {
+  return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + ")";
+}
+std::string to_string(v3f p) {
+  return "(" + format_float(p.x) + "," + format_float(p.y) + "," + format_float(p.z) + ")";
+}
+std::string to_string(v3d p) {
+  return "(" + format_number(p.x) + "," + format_number(p.y) + "," + format_number(p.z) + ")";
+}
+
+std::optional<v3s16> parse_node_pos(std::string_view text) {
+  auto parts = split_triple(text);
+  if (!parts) return std::nullopt;
+  int v[3];
+  for (int i = 0; i < 3; ++i) {
+    auto s = (*parts)[i];
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v[i]);
+    if (ec != std::errc() || ptr != s.data() + s.size() || v[i] < -32768 || v[i] > 32767) return std::nullopt;
+  }
+  return v3s16{v[0], v[1], v[2]};
+}
+
+std::optional<v3d> parse_object_pos(std::string_view text) {
+  auto parts = split_triple(text);
+  if (!parts) return std::nullopt;
+  double v[3];
+  for (int i = 0; i < 3; ++i) {
+    auto n = parse_number((*parts)[i]);
+    if (!n) return std::nullopt;
+    v[i] = *n;
+  }
+  return v3d{v[0], v[1], v[2]};
+}
+
+}  // namespace qv

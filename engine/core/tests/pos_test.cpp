@@ -1,0 +1,78 @@
+#include "engine/core/pos.h"
+
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+namespace qv {
+namespace {
+
+TEST(PosTest, BlockConversionsAcrossZero) {
+  struct Case {
+    v3s16 node;
+    v3s16 block;
+    InBlockPos in;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+      {{15, 16, 17}, {0, 1, 1}, {15, 0, 1}},
+      {{-1, -16, -17}, {-1, -1, -2}, {15, 0, 15}},
+      {{kWorldMin, kWorldMax, -32768}, {-1932, 1932, -2048}, {0, 15, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(to_string(c.node));
+    EXPECT_EQ(block_of(c.node).p, c.block);
+    EXPECT_EQ(in_block(c.node), c.in);
+    EXPECT_EQ(node_at(block_of(c.node), in_block(c.node)), c.node);
+  }
+  EXPECT_EQ((InBlockPos{1, 2, 3}.index()), 1 + 2 * 16 + 3 * 256);
+}
+
+TEST(PosTest, RoundToNodeHalvesAwayFromZero) {
+  EXPECT_EQ(round_to_node(v3f{0.5f, -0.5f, 0.49f}), (v3s16{1, -1, 0}));
+  EXPECT_EQ(round_to_node(v3d{-1.5, 2.5, -0.49}), (v3s16{-2, 3, 0}));
+}
+
+TEST(PosTest, TextForNodesAndObjects) {
+  EXPECT_EQ(to_string(v3s16{1, -2, 30000}), "(1,-2,30000)");
+  // A float position prints its own shortest form, not the double expansion of the float.
+  EXPECT_EQ(to_string(v3f{0.1f, -2.0f, 1.25f}), "(0.1,-2,1.25)");
+  EXPECT_EQ(to_string(v3d{0.1, 1e20, -0.0}), "(0.1,1e+20,-0)");
+}
+
+TEST(PosTest, ParseAcceptsSpacesAndRoundTrips) {
+  EXPECT_EQ(parse_node_pos(" ( 1, -2 ,3 ) "), (v3s16{1, -2, 3}));
+  EXPECT_EQ(parse_node_pos("(-32768,32767,0)"), (v3s16{-32768, 32767, 0}));
+  EXPECT_EQ(parse_object_pos("(1.5,-2,3e2)"), (v3d{1.5, -2, 300}));
+  v3d p{0.1, -123.456, 1e-7};
+  EXPECT_EQ(parse_object_pos(to_string(p)), p);
+}
+
+TEST(PosTest, ParseRefusesMalformedText) {
+  const char* bad_nodes[] = {"",          "1,2,3",     "(1,2)",     "(1,2,3,4)", "(1,,3)",      "(1,2,3",
+                             "1,2,3)",    "(1.5,2,3)", "(a,2,3)",   "(1,2,3)x",  "(32768,0,0)", "(0,-32769,0)",
+                             "(1 2,3,4)", "( , , )",   "(0x1,2,3)", "(+-1,2,3)"};
+  for (const char* t : bad_nodes) EXPECT_FALSE(parse_node_pos(t)) << t;
+  const char* bad_objects[] = {"(1,2)", "(nan,0,0)", "(inf,0,0)", "(1e999,0,0)", "(1.2.3,0,0)", "(1e,0,0)", "(.,0,0)"};
+  for (const char* t : bad_objects) EXPECT_FALSE(parse_object_pos(t)) << t;
+}
+
+TEST(PosTest, HashSpreadsNearbyPositions) {
+  std::unordered_set<size_t> seen;
+  for (int x = -8; x < 8; ++x)
+    for (int y = -8; y < 8; ++y)
+      for (int z = -8; z < 8; ++z) seen.insert(std::hash<v3s16>{}(v3s16{x, y, z}));
+  EXPECT_EQ(seen.size(), 16u * 16u * 16u);
+}
+
+TEST(PosTest, VectorOperations) {
+  v3f a{1, 2, 3}, b{4, 5, 6};
+  EXPECT_EQ(a.cross(b), (v3f{-3, 6, -3}));
+  EXPECT_FLOAT_EQ(a.dot(b), 32);
+  EXPECT_EQ(v3f{}.normalize(), v3f{});
+  EXPECT_FLOAT_EQ((v3f{3, 0, 4}).normalize().length(), 1.0f);
+  EXPECT_DOUBLE_EQ((v3d{0, 0, 0}).distance(v3d{2, 3, 6}), 7.0);
+}
+
+}  // namespace
+}  // namespace qv
