@@ -1,0 +1,44 @@
+// Form input: the map field -> value that a form sends, built the way the native client builds
+// it for each action.
+//
+// - A button press sends its name ("true" as value) with the current values of the form's
+//   input elements (text fields, password fields, text areas, drop-downs); an exit button
+//   (button_exit, image_button_exit, ma_button_exit) adds "quit" and closes the form.
+//   A tab_button sends its name alone; a button without a name sends nothing.
+// - Closing the form (back key, Escape) sends "quit" alone.
+// - Enter in a text field sends the values with "key_enter" and "key_enter_field"; it also
+//   closes the form with "quit" unless field_close_on_enter[name;false] says otherwise.
+// - A table or text list selection sends the values with the element's name holding
+//   "CHG:row:col" (table) or "CHG:row" (text list), rows from 1; a double click "DCL:...".
+// - A tab header sends its name with the tab number from 1.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/forms/parser.h"
+
+namespace qv {
+
+using FormFields = std::map<std::string, std::string>;
+
+struct FormInput {
+  bool ok = false;
+  std::string error;   // why nothing was sent
+  FormFields fields;
+  bool closes = false;  // the form closes after sending
+};
+
+// The values of the input elements: a field's default, then any value in edited (what the
+// player typed); a drop-down's selected item (its index when index_event is true).
+FormFields current_values(const Form& form, const FormFields& edited = {});
+
+FormInput input_for_button(const Form& form, std::string_view name, const FormFields& edited = {});
+FormInput input_for_close();
+FormInput input_for_enter(const Form& form, std::string_view field, const FormFields& edited = {});
+FormInput input_for_selection(const Form& form, std::string_view name, int row, int column = 1,
+                              bool double_click = false, const FormFields& edited = {});
+FormInput input_for_tab(const Form& form, std::string_view name, int tab);
+
+}  // namespace qv

@@ -1,0 +1,84 @@
+#include "engine/menu/world_list.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/core/fs.h"
+#include "engine/core/settings.h"
+#include "engine/core/text.h"
+
+namespace qv {
+namespace fs = std::filesystem;
+
+bool world_less(const WorldInfo& a, const WorldInfo& b) {
+  std::string la = to_lower(a.name), lb = to_lower(b.name);
+  return la != lb ? la < lb : a.name < b.name;
+}
+
+std::vector<WorldInfo> scan_worlds(const fs::path& worlds_dir) {
+  std::vector<WorldInfo> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(worlds_dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_directory(ec) || it->is_symlink(ec)) continue;
+    fs::path mt = it->path() / "world.mt";
+    if (!fs::is_regular_file(mt, ec)) continue;
+    Settings meta;
+    meta.load_file(mt);
+    out.push_back({it->path().filename().string(), it->path(), meta.get("gameid").value_or("")});
+  }
+  std::sort(out.begin(), out.end(), world_less);
+  return out;
+}
+
+void WorldList::refresh() {
+  all_ = scan_worlds(dir_);
+  apply_filter();
+}
+
+void WorldList::set_filter(std::string gameid) {
+  filter_ = std::move(gameid);
+  apply_filter();
+}
+
+void WorldList::apply_filter() {
+  shown_.clear();
+  for (const auto& w : all_)
+    if (filter_.empty() || w.gameid == filter_) shown_.push_back(w);
+}
+
+std::optional<size_t> WorldList::index_of(const std::string& name) const {
+  for (size_t i = 0; i < shown_.size(); ++i)
+    if (shown_[i].name == name) return i;
+  return std::nullopt;
+}
+
+namespace {
+WorldResult failed(std::string why) { return {false, std::move(why), {}}; }
+}  // namespace
+
+WorldResult create_world(const fs::path& worlds_dir, const std::string& name, const std::string& gameid) {
+  auto path = safe_path_join(worlds_dir, name);
+  if (!path) return failed("invalid world name: " + name);
+  if (gameid.empty()) return failed("no game chosen");
+  std::error_code ec;
+  if (fs::exists(*path, ec)) return failed("a world named " + name + " already exists");
+  if (!make_dirs(*path)) return failed("cannot create " + path->string());
+  Settings meta;
+  meta.set("gameid", gameid);
+  meta.set("backend", "sqlite3");
+  if (!meta.save_to(*path / "world.mt")) return failed("cannot write world.mt");
+  return {true, "", *path};
+}
+
+WorldResult delete_world(const fs::path& worlds_dir, const std::string& name) {
+  auto path = safe_path_join(worlds_dir, name);
+  if (!path) return failed("invalid world name: " + name);
+  std::error_code ec;
+  if (fs::is_symlink(*path, ec) || !fs::is_regular_file(*path / "world.mt", ec))
+    return failed("no world named " + name);
+  fs::remove_all(*path, ec);
+  if (ec) return failed("cannot delete " + path->string() + ": " + ec.message());
+  return {true, "", *path};
+}
+
+}  // namespace qv
