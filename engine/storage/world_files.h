@@ -1,0 +1,57 @@
+// The world folder's own files: world.mt (game id, backend), map_meta.txt (seed, generator
+// name and settings), the map database path, and paths of the files mods keep there.
+// Both text files are "key = value" settings files written atomically; lines that cannot be
+// read are reported and kept as they are.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/settings.h"
+
+namespace qv {
+
+struct WorldMeta {
+  std::string game_id;
+  std::string backend = "sqlite3";
+  Settings settings;  // every key of the file, the two above included
+};
+
+struct MapMeta {
+  uint64_t seed = 0;
+  std::string mg_name = "v7";
+  Settings settings;  // generator settings (mg_flags, water_level, ...), seed and mg_name included
+};
+
+template <typename T>
+struct FileRead {
+  std::optional<T> value;  // none when the file is missing or unreadable
+  std::vector<std::string> problems;
+};
+
+class WorldFolder {
+ public:
+  explicit WorldFolder(std::filesystem::path root) : root_(std::move(root)) {}
+  const std::filesystem::path& root() const { return root_; }
+  bool create() const;
+
+  std::filesystem::path map_db() const { return root_ / "map.sqlite"; }
+  std::filesystem::path world_mt() const { return root_ / "world.mt"; }
+  std::filesystem::path map_meta_txt() const { return root_ / "map_meta.txt"; }
+  // A file a mod keeps in the world folder; none for a name that could leave it.
+  std::optional<std::filesystem::path> mod_file(std::string_view name) const;
+
+  FileRead<WorldMeta> read_world_meta() const;
+  bool write_world_meta(WorldMeta meta) const;
+  FileRead<MapMeta> read_map_meta() const;
+  bool write_map_meta(MapMeta meta) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace qv

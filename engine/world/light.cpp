@@ -1,0 +1,270 @@
+// Light: the two banks in param1, incremental updates after a node change and the bulk
+// recompute of a box. Rules: a light source gives its level to its own node; light spreads to
+// light-propagating neighbours losing one per node; day light 15 (sunlight) going down into a
+// sunlight-propagating node stays 15. The night bank holds light sources only.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/world/direction.h"
+#include "engine/world/map.h"
+
+namespace qv {
+
+namespace {
+
+constexpr v3s16 kDown{0, -1, 0};
+constexpr LightBank kBanks[2] = {LightBank::Day, LightBank::Night};
+
+bool light_relevant(const NodeTraits& t) { return t.light_propagates || t.light_source > 0; }
+
+// Share of the day bank seen at a time of day: 1 from 0.29 to 0.71, 0 before 0.21 and after
+// 0.79, linear at dawn and dusk.
+float daylight_ratio(float time_of_day) {
+  float t = time_of_day - std::floor(time_of_day);
+  float d = std::fabs(t - 0.5f);
+  return std::clamp((0.29f - d) / 0.08f, 0.0f, 1.0f);
+}
+
+// At night, full daylight reads as 3 (a fifth).
+constexpr float kNightShare = 0.2f;
+
+int scale_day(int level, float time_of_day) {
+  float share = kNightShare + (1.0f - kNightShare) * daylight_ratio(time_of_day);
+  return static_cast<int>(std::lround(level * share));
+}
+
+}  // namespace
+
+std::optional<int> Map::get_node_light(v3s16 p, float time_of_day) const {
+  auto n = get_node_or_none(p);
+  if (!n) return std::nullopt;
+  if (!light_relevant(nodes_.traits(n->content))) return 0;
+  return std::max(scale_day(n->light(LightBank::Day), time_of_day), int{n->light(LightBank::Night)});
+}
+
+std::optional<int> Map::get_natural_light(v3s16 p, float time_of_day) const {
+  auto n = get_node_or_none(p);
+  if (!n) return std::nullopt;
+  if (!light_relevant(nodes_.traits(n->content))) return 0;
+  int day = n->light(LightBank::Day), night = n->light(LightBank::Night);
+  return day > night ? scale_day(day, time_of_day) : 0;
+}
+
+std::optional<int> Map::get_artificial_light(v3s16 p) const {
+  auto n = get_node_or_none(p);
+  if (!n) return std::nullopt;
+  if (!light_relevant(nodes_.traits(n->content))) return 0;
+  return n->light(LightBank::Night);
+}
+
+bool Map::sky_above_unloaded(v3s16 p) const {
+  v3s16 above = p + v3s16{0, 1, 0};
+  if (is_loaded(above) || !in_world(above)) return false;
+  const MapBlock* b = block_at(p);
+  return b && !b->underground;
+}
+
+void Map::spread_light(std::vector<v3s16>& queue, LightBank bank) {
+  for (size_t i = 0; i < queue.size(); ++i) {
+    v3s16 q = queue[i];
+    MapNode qn = get_node(q);
+    if (!light_relevant(nodes_.traits(qn.content))) continue;
+    int level = qn.light(bank);
+    if (level <= 1) continue;
+    for (v3s16 d : kSixDirs) {
+      v3s16 m = q + d;
+      MapBlock* b = block_at(m);
+      if (!b) continue;
+      MapNode mn = b->get(block_index(m));
+      const NodeTraits& mt = nodes_.traits(mn.content);
+      if (!mt.light_propagates) continue;
+      int next = (bank == LightBank::Day && level == kLightMax && d == kDown && mt.sunlight_propagates) ? kLightMax
+                                                                                                       : level - 1;
+      if (next <= mn.light(bank)) continue;
+      mn.set_light(bank, static_cast<uint8_t>(next));
+      b->set(block_index(m), mn);
+      b->modified = true;
+      queue.push_back(m);
+    }
+  }
+}
+
+void Map::unspread_light(v3s16 p, uint8_t old_level, LightBank bank, std::vector<v3s16>& relight) {
+  struct Item {
+    v3s16 pos;
+    uint8_t level;
+  };
+  std::vector<Item> queue{{p, old_level}};
+  for (size_t i = 0; i < queue.size(); ++i) {
+    Item it = queue[i];
+    for (v3s16 d : kSixDirs) {
+      v3s16 m = it.pos + d;
+      MapBlock* b = block_at(m);
+      if (!b) continue;
+      MapNode mn = b->get(block_index(m));
+      const NodeTraits& mt = nodes_.traits(mn.content);
+      if (!light_relevant(mt)) continue;
+      uint8_t lm = mn.light(bank);
+      if (lm == 0) continue;
+      bool from_us = lm < it.level || (bank == LightBank::Day && it.level == kLightMax && lm == kLightMax &&
+                                       d == kDown && mt.sunlight_propagates);
+      if (!from_us) {
+        relight.push_back(m);
+        continue;
+      }
+      uint8_t own = mt.light_source;
+      if (bank == LightBank::Day && mt.sunlight_propagates && sky_above_unloaded(m)) own = kLightMax;
+      mn.set_light(bank, own);
+      b->set(block_index(m), mn);
+      b->modified = true;
+      if (own > 0) relight.push_back(m);
+      queue.push_back({m, lm});
+    }
+  }
+}
+
+void Map::relight_after_change(v3s16 p, MapNode old, const NodeTraits& old_t, const NodeTraits& new_t) {
+  MapBlock* b = block_at(p);
+  if (!b) return;
+  for (LightBank bank : kBanks) {
+    MapNode n = b->get(block_index(p));
+    uint8_t old_level = light_relevant(old_t) ? old.light(bank) : 0;
+    uint8_t own = new_t.light_source;
+    if (bank == LightBank::Day && new_t.sunlight_propagates && sky_above_unloaded(p)) own = kLightMax;
+    if (light_relevant(new_t)) {
+      n.set_light(bank, own);
+      b->set(block_index(p), n);
+    }
+    std::vector<v3s16> relight;
+    if (old_level > 0) unspread_light(p, old_level, bank, relight);
+    if (light_relevant(new_t)) {
+      relight.push_back(p);
+      for (v3s16 d : kSixDirs) relight.push_back(p + d);
+    }
+    spread_light(relight, bank);
+  }
+}
+
+void Map::update_lighting(v3s16 min, v3s16 max) {
+  if (min.x > max.x || min.y > max.y || min.z > max.z) return;
+  // The box and a one-node margin whose light is taken as it is.
+  const int ex = max.x - min.x + 3, ey = max.y - min.y + 3, ez = max.z - min.z + 3;
+  const size_t volume = static_cast<size_t>(ex) * ey * ez;
+  const int sy = ex, sz = ex * ey;
+  enum : uint8_t { kProp = 1, kSun = 2, kInside = 4, kRelevant = 8 };
+  std::vector<uint8_t> flags(volume, 0), day(volume, 0), night(volume, 0);
+  std::vector<uint32_t> buckets[16];
+
+  // Per-content flags, looked up once instead of per node.
+  std::vector<uint8_t> content_flags(nodes_.size()), content_source(nodes_.size());
+  for (size_t c = 0; c < nodes_.size(); ++c) {
+    const NodeTraits& t = nodes_.traits(static_cast<ContentId>(c));
+    content_flags[c] = (t.light_propagates ? kProp : 0) | (t.sunlight_propagates ? kSun : 0) |
+                       (light_relevant(t) ? kRelevant : 0);
+    content_source[c] = t.light_source;
+  }
+  for (int z = 0; z < ez; ++z)
+    for (int y = 0; y < ey; ++y)
+      for (int x = 0; x < ex;) {
+        v3s16 p{min.x - 1 + x, min.y - 1 + y, min.z - 1 + z};
+        int run = std::min(kBlockSize - (p.x & 15), ex - x);
+        const MapBlock* b = block_at(p);
+        size_t row = static_cast<size_t>(z) * sz + static_cast<size_t>(y) * sy;
+        bool inside_yz = y > 0 && z > 0 && y < ey - 1 && z < ez - 1;
+        if (!b) {
+          // Sky above the top of the box when nothing is loaded there.
+          for (int k = 0; k < run; ++k) {
+            int xx = x + k;
+            if (y != ey - 1 || xx == 0 || z == 0 || xx == ex - 1 || z == ez - 1) continue;
+            v3s16 q{p.x + k, p.y, p.z};
+            const MapBlock* below = block_at(q + kDown);
+            if (below && !below->underground && in_world(q)) {
+              day[row + xx] = kLightMax;
+              buckets[kLightMax].push_back(static_cast<uint32_t>(row + xx));
+            }
+          }
+          x += run;
+          continue;
+        }
+        const MapNode* src = b->data() + block_index(p);
+        for (int k = 0; k < run; ++k) {
+          int xx = x + k;
+          size_t i = row + xx;
+          MapNode n = src[k];
+          ContentId c = n.content < content_flags.size() ? n.content : kContentUnknown;
+          bool inside = inside_yz && xx > 0 && xx < ex - 1;
+          uint8_t f = content_flags[c] | (inside ? kInside : 0);
+          flags[i] = f;
+          if (!(f & kRelevant)) continue;
+          if (inside) {
+            day[i] = night[i] = content_source[c];
+          } else {
+            day[i] = n.light(LightBank::Day);
+            night[i] = n.light(LightBank::Night);
+          }
+          if (day[i] > 1) buckets[day[i]].push_back(static_cast<uint32_t>(i));
+        }
+        x += run;
+      }
+
+  const int offsets[6] = {1, -1, sy, -sy, sz, -sz};
+  auto spread = [&](std::vector<uint8_t>& light, bool sun) {
+    for (int level = kLightMax; level > 1; --level) {
+      auto& bucket = buckets[level];
+      for (size_t k = 0; k < bucket.size(); ++k) {
+        uint32_t i = bucket[k];
+        if (light[i] != level) continue;
+        for (int d = 0; d < 6; ++d) {
+          int64_t j = static_cast<int64_t>(i) + offsets[d];
+          if (j < 0 || j >= static_cast<int64_t>(volume)) continue;
+          uint8_t f = flags[j];
+          if (!(f & kInside) || !(f & kProp)) continue;
+          int next = (sun && level == kLightMax && d == 3 && (f & kSun)) ? kLightMax : level - 1;
+          if (next <= light[j]) continue;
+          light[j] = static_cast<uint8_t>(next);
+          buckets[next].push_back(static_cast<uint32_t>(j));
+        }
+      }
+      bucket.clear();
+    }
+  };
+  spread(day, true);
+  for (auto& b : buckets) b.clear();
+  for (size_t i = 0; i < volume; ++i)
+    if (night[i] > 1) buckets[night[i]].push_back(static_cast<uint32_t>(i));
+  spread(night, false);
+
+  std::vector<v3s16> edge;
+  for (int z = 1; z < ez - 1; ++z)
+    for (int y = 1; y < ey - 1; ++y)
+      for (int x = 1; x < ex - 1; ++x) {
+        size_t i = static_cast<size_t>(z) * sz + static_cast<size_t>(y) * sy + x;
+        if (!(flags[i] & kRelevant)) continue;
+        v3s16 p{min.x - 1 + x, min.y - 1 + y, min.z - 1 + z};
+        MapBlock* b = block_at(p);
+        MapNode n = b->get(block_index(p));
+        n.param1 = static_cast<uint8_t>(day[i] | (night[i] << 4));
+        b->set(block_index(p), n);
+        b->modified = true;
+        bool on_edge = x == 1 || y == 1 || z == 1 || x == ex - 2 || y == ey - 2 || z == ez - 2;
+        if (on_edge && (day[i] > 1 || night[i] > 1)) edge.push_back(p);
+      }
+  // Light leaving the box brightens what lies outside it.
+  std::vector<v3s16> queue = edge;
+  spread_light(queue, LightBank::Day);
+  queue = edge;
+  spread_light(queue, LightBank::Night);
+
+  BlockPos bmin = block_of(min), bmax = block_of(max);
+  for (int z = bmin.p.z; z <= bmax.p.z; ++z)
+    for (int y = bmin.p.y; y <= bmax.p.y; ++y)
+      for (int x = bmin.p.x; x <= bmax.p.x; ++x) {
+        MapBlock* b = get_block({{x, y, z}});
+        v3s16 o = block_origin({{x, y, z}});
+        if (b && o.x >= min.x && o.y >= min.y && o.z >= min.z && o.x + 15 <= max.x && o.y + 15 <= max.y &&
+            o.z + 15 <= max.z)
+          b->lighting_complete = true;
+      }
+}
+
+}  // namespace qv

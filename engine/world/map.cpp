@@ -1,0 +1,342 @@
+#include "engine/world/map.h"
+
+#include <algorithm>
+
+#include "engine/world/block_serial.h"
+#include "engine/world/direction.h"
+
+namespace qv {
+
+namespace {
+bool same_light_traits(const NodeTraits& a, const NodeTraits& b) {
+  return a.light_propagates == b.light_propagates && a.sunlight_propagates == b.sunlight_propagates &&
+         a.light_source == b.light_source;
+}
+}  // namespace
+
+Map::Map(NodeTable& nodes, Log* log) : nodes_(nodes), log_(log) {}
+
+// --- writes ---
+
+bool Map::set_node(v3s16 p, MapNode n) {
+  if (!block_at(p) || n.content == kContentIgnore) return false;
+  if (hook_depth_ >= kMaxHookDepth) {
+    deferred_.push_back({p, n});
+    return true;
+  }
+  bool outermost = hook_depth_ == 0;
+  run_set(p, n);
+  if (outermost) {
+    while (!deferred_.empty()) {
+      PendingSet next = deferred_.front();
+      deferred_.pop_front();
+      if (block_at(next.pos)) run_set(next.pos, next.node);
+    }
+  }
+  return true;
+}
+
+void Map::run_set(v3s16 p, MapNode n) {
+  MapNode old = get_node(p);
+  if (hooks_) {
+    ++hook_depth_;
+    hooks_->on_destruct(p);
+    --hook_depth_;
+    if (!block_at(p)) return;  // the hook unloaded the block
+    old = get_node(p);
+  }
+  MapBlock* b = block_at(p);
+  auto index = static_cast<uint16_t>(block_index(p));
+  if (!b->meta.empty()) b->meta.erase(index);
+  if (!b->timers.empty()) b->timers.erase(index);
+  write_with_updates(p, old, n);
+  if (hooks_) {
+    ++hook_depth_;
+    hooks_->on_construct(p);
+    hooks_->after_destruct(p, old);
+    hooks_->on_node_changed(p, old, n);
+    --hook_depth_;
+  }
+}
+
+bool Map::swap_node(v3s16 p, MapNode n) {
+  if (!block_at(p) || n.content == kContentIgnore) return false;
+  MapNode old = get_node(p);
+  MapNode w = old;
+  w.content = n.content;
+  w.param2 = n.param2;
+  write_with_updates(p, old, w);
+  if (hooks_) {
+    ++hook_depth_;
+    hooks_->on_node_changed(p, old, w);
+    --hook_depth_;
+  }
+  return true;
+}
+
+void Map::write_with_updates(v3s16 p, MapNode old, MapNode n) {
+  const NodeTraits& ot = nodes_.traits(old.content);
+  const NodeTraits& nt = nodes_.traits(n.content);
+  bool light_node = nt.light_propagates || nt.light_source > 0;
+  if (light_node) n.param1 = old.param1;  // the map owns light; relight fixes it below
+  set_node_raw(p, n);
+  if (!same_light_traits(ot, nt)) relight_after_change(p, old, ot, nt);
+  queue_liquids_around(p);
+}
+
+void Map::queue_liquids_around(v3s16 p) {
+  bool any = nodes_.traits(get_node(p).content).liquid != LiquidKind::None;
+  int lx = p.x & 15, ly = p.y & 15, lz = p.z & 15;
+  if (!any && lx > 0 && ly > 0 && lz > 0 && lx < 15 && ly < 15 && lz < 15) {
+    // Inside a block: look at the six neighbours in its array without any lookup.
+    const MapNode* data = block_at(p)->data();
+    int i = block_index(p);
+    const int steps[6] = {1, -1, kBlockSize, -kBlockSize, kBlockSize * kBlockSize, -kBlockSize * kBlockSize};
+    bool near = false;
+    for (int step : steps) near |= nodes_.traits(data[i + step].content).liquid != LiquidKind::None;
+    if (!near) return;
+  }
+  for (v3s16 d : kSixDirs) {
+    if (nodes_.traits(get_node(p + d).content).liquid != LiquidKind::None) {
+      queue_liquid(p + d);
+      any = true;
+    }
+  }
+  if (any) queue_liquid(p);
+}
+
+// --- metadata ---
+
+NodeMeta* Map::meta(v3s16 p) {
+  MapBlock* b = block_at(p);
+  if (!b) return nullptr;
+  b->modified = true;
+  return &b->meta[static_cast<uint16_t>(block_index(p))];
+}
+
+const NodeMeta* Map::find_meta(v3s16 p) const {
+  const MapBlock* b = block_at(p);
+  if (!b) return nullptr;
+  auto it = b->meta.find(static_cast<uint16_t>(block_index(p)));
+  return it == b->meta.end() ? nullptr : &it->second;
+}
+
+void Map::remove_meta(v3s16 p) {
+  MapBlock* b = block_at(p);
+  if (b && b->meta.erase(static_cast<uint16_t>(block_index(p)))) b->modified = true;
+}
+
+void Map::mark_modified(v3s16 p) {
+  if (MapBlock* b = block_at(p)) b->modified = true;
+}
+
+std::vector<v3s16> Map::meta_positions(v3s16 min, v3s16 max) const {
+  std::vector<v3s16> out;
+  BlockPos bmin = block_of(min), bmax = block_of(max);
+  for (int z = bmin.p.z; z <= bmax.p.z; ++z)
+    for (int y = bmin.p.y; y <= bmax.p.y; ++y)
+      for (int x = bmin.p.x; x <= bmax.p.x; ++x) {
+        const MapBlock* b = get_block({{x, y, z}});
+        if (!b) continue;
+        for (const auto& [index, m] : b->meta) {
+          v3s16 p = block_origin(b->pos()) + index_offset(index);
+          if (m.empty() || p.x < min.x || p.y < min.y || p.z < min.z || p.x > max.x || p.y > max.y || p.z > max.z)
+            continue;
+          out.push_back(p);
+        }
+      }
+  return out;
+}
+
+// --- timers ---
+
+NodeTimer Map::timer(v3s16 p) const {
+  const MapBlock* b = block_at(p);
+  if (!b) return {};
+  auto it = b->timers.find(static_cast<uint16_t>(block_index(p)));
+  return it == b->timers.end() ? NodeTimer{} : it->second;
+}
+
+bool Map::set_timer(v3s16 p, float timeout, float elapsed) {
+  MapBlock* b = block_at(p);
+  if (!b) return false;
+  auto index = static_cast<uint16_t>(block_index(p));
+  if (timeout <= 0) b->timers.erase(index);
+  else b->timers[index] = NodeTimer{timeout, elapsed};
+  b->modified = true;
+  return true;
+}
+
+void Map::stop_timer(v3s16 p) {
+  MapBlock* b = block_at(p);
+  if (b && b->timers.erase(static_cast<uint16_t>(block_index(p)))) b->modified = true;
+}
+
+void Map::step_timers(float dtime, const TimerFn& fire) {
+  struct Due {
+    v3s16 pos;
+    NodeTimer timer;
+  };
+  std::vector<Due> due;
+  index_.for_each([&](const MapBlock& cb) {
+    auto& b = const_cast<MapBlock&>(cb);
+    for (auto it = b.timers.begin(); it != b.timers.end();) {
+      it->second.elapsed += dtime;
+      if (it->second.elapsed >= it->second.timeout) {
+        due.push_back({block_origin(b.pos()) + index_offset(it->first), it->second});
+        it = b.timers.erase(it);
+        b.modified = true;
+      } else {
+        ++it;
+      }
+    }
+  });
+  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.pos < b.pos; });
+  for (const Due& d : due) {
+    bool restart = fire(d.pos, d.timer.elapsed);
+    if (restart && !timer(d.pos).is_started()) set_timer(d.pos, d.timer.timeout, 0);
+  }
+}
+
+// --- blocks ---
+
+MapBlock* Map::create_block(BlockPos b, MapNode fill) {
+  if (!in_world(block_origin(b)) || is_corrupt(b)) return nullptr;
+  MapBlock* block = index_.insert(pack_block_key(b), std::make_unique<MapBlock>(b, fill));
+  block->modified = true;
+  reset_cache();
+  return block;
+}
+
+LoadStatus Map::load_block(BlockPos b, double game_time) {
+  if (!in_world(block_origin(b))) return LoadStatus::OutsideWorld;
+  if (get_block(b)) return LoadStatus::AlreadyLoaded;
+  if (!store_) return LoadStatus::NoStore;
+  if (is_corrupt(b)) return LoadStatus::Corrupt;
+  StoreLoad loaded = store_->load(b);
+  if (loaded.status == StoreStatus::Missing) return LoadStatus::NotStored;
+  std::string error = loaded.error;
+  BlockDecode decoded;
+  if (loaded.status == StoreStatus::Ok) {
+    decoded = deserialize_block(b, loaded.data, nodes_);
+    error = decoded.error;
+  }
+  if (!decoded.block) {
+    corrupt_.insert(b);
+    if (log_)
+      log_->error("Map: block " + to_string(b.p) + " could not be read (" + error +
+                  "); it is left as it is in the database and treated as not loaded");
+    return LoadStatus::Corrupt;
+  }
+  std::unique_ptr<MapBlock> block = std::move(decoded.block);
+  if (block->timestamp >= 0 && game_time > block->timestamp) {
+    auto passed = static_cast<float>(game_time - block->timestamp);
+    for (auto& [index, t] : block->timers) t.elapsed += passed;
+  }
+  block->modified = false;
+  index_.insert(pack_block_key(b), std::move(block));
+  reset_cache();
+  return LoadStatus::Loaded;
+}
+
+MapBlock* Map::emerge_block(BlockPos b, double game_time) {
+  if (MapBlock* block = get_block(b)) return block;
+  load_block(b, game_time);
+  return get_block(b);
+}
+
+std::string Map::serialize_block(const MapBlock& b) const { return qv::serialize_block(b, nodes_); }
+
+SaveResult Map::save(double game_time, bool all) {
+  if (!store_) return {false, 0, "no block store"};
+  std::vector<MapBlock*> blocks;
+  index_.for_each([&](const MapBlock& b) {
+    if (all || b.modified) blocks.push_back(const_cast<MapBlock*>(&b));
+  });
+  if (blocks.empty()) return {};
+  std::vector<std::pair<BlockPos, std::string>> batch;
+  batch.reserve(blocks.size());
+  for (MapBlock* b : blocks) {
+    b->timestamp = game_time;
+    batch.emplace_back(b->pos(), serialize_block(*b));
+  }
+  StoreSave saved = store_->save_batch(batch);
+  if (!saved.ok) {
+    if (log_) log_->error("Map: saving " + std::to_string(batch.size()) + " blocks failed: " + saved.error);
+    return {false, 0, saved.error};
+  }
+  for (MapBlock* b : blocks) b->modified = false;
+  return {true, blocks.size(), {}};
+}
+
+bool Map::unload_block(BlockPos b, double game_time) {
+  MapBlock* block = get_block(b);
+  if (!block) return true;
+  if (block->modified) {
+    if (!store_) return false;
+    block->timestamp = game_time;
+    if (!store_->save_batch({{b, serialize_block(*block)}}).ok) return false;
+  }
+  index_.erase(pack_block_key(b));
+  reset_cache();
+  return true;
+}
+
+size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>& keep) {
+  std::vector<BlockPos> drop;
+  std::vector<std::pair<BlockPos, std::string>> batch;
+  index_.for_each([&](const MapBlock& b) {
+    if (keep(b.pos())) return;
+    drop.push_back(b.pos());
+    if (b.modified) {
+      const_cast<MapBlock&>(b).timestamp = game_time;
+      batch.emplace_back(b.pos(), serialize_block(b));
+    }
+  });
+  if (!batch.empty() && (!store_ || !store_->save_batch(batch).ok)) {
+    if (log_) log_->error("Map: saving blocks before unloading failed; they stay loaded");
+    return 0;
+  }
+  for (BlockPos b : drop) index_.erase(pack_block_key(b));
+  reset_cache();
+  return drop.size();
+}
+
+std::vector<BlockPos> Map::loaded_blocks() const {
+  std::vector<BlockPos> out;
+  index_.for_each([&](const MapBlock& b) { out.push_back(b.pos()); });
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// --- support ---
+
+std::optional<v3s16> Map::attachment_of(v3s16 p) const {
+  MapNode n = get_node(p);
+  const NodeTraits& t = nodes_.traits(n.content);
+  switch (t.attached_node) {
+    case 0: return std::nullopt;
+    case 3: return p + v3s16{0, -1, 0};
+    case 4: return p + v3s16{0, 1, 0};
+    case 2:
+      if (t.param2 == Param2Kind::Facedir) return p + facedir_to_dir(n.param2);
+      return p + v3s16{0, -1, 0};
+    default:
+      if (t.param2 == Param2Kind::Wallmounted) return p + wallmounted_to_dir(n.param2);
+      return p + v3s16{0, -1, 0};
+  }
+}
+
+bool Map::is_supported(v3s16 p) const {
+  MapNode n = get_node(p);
+  const NodeTraits& t = nodes_.traits(n.content);
+  std::optional<v3s16> support;
+  if (t.attached_node > 0) support = attachment_of(p);
+  else if (t.falling_node > 0) support = p + v3s16{0, -1, 0};
+  if (!support) return true;
+  std::optional<MapNode> s = get_node_or_none(*support);
+  if (!s || s->is_ignore()) return true;
+  return nodes_.traits(s->content).walkable;
+}
+
+}  // namespace qv

@@ -1,0 +1,203 @@
+// Map: the loaded world, a hash of MapBlocks by block position, with the three write paths,
+// node metadata, node timers, light, liquid flow, support tests and block loading and saving.
+//
+// Reads: get_node answers "ignore" for positions that are unloaded, not generated or outside
+// the world's limits; get_node_or_none answers nothing for unloaded positions.
+// Writes:
+//  - set_node/add_node: old node's on_destruct, write (metadata and timer cleared), new node's
+//    on_construct, old node's after_destruct, then on_node_changed; light and liquids update.
+//  - swap_node: content and param2 only; metadata and timer stay; only on_node_changed runs.
+//  - remove_node: set_node to air.
+//  - set_node_raw: no hooks, no metadata change, no light or liquid update (bulk writes).
+// Nesting: hooks may call set_node. Up to kMaxHookDepth nested set_node calls run at once; a
+// deeper one is queued and runs, in call order, when the outermost set_node finishes, so a
+// chain of any length never grows the stack (the deep caller sees its change only later).
+// Time: the map reads no clock; game seconds are passed in by the caller.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/world/block_index.h"
+#include "engine/world/block_store.h"
+#include "engine/world/hooks.h"
+#include "engine/world/mapblock.h"
+#include "engine/world/node_table.h"
+
+namespace qv {
+
+enum class LoadStatus { Loaded, AlreadyLoaded, NotStored, Corrupt, NoStore, OutsideWorld };
+
+struct SaveResult {
+  bool ok = true;
+  size_t saved = 0;
+  std::string error;
+};
+
+// Counts of one liquid pass, for tests and the server's budget.
+struct LiquidStats {
+  size_t processed = 0;
+  size_t changed = 0;
+};
+
+class Map {
+ public:
+  static constexpr int kMaxHookDepth = 16;
+  // Timer handler: (pos, elapsed seconds) → true restarts the timer with the same timeout.
+  using TimerFn = std::function<bool(v3s16 pos, float elapsed)>;
+
+  explicit Map(NodeTable& nodes, Log* log = nullptr);
+  Map(const Map&) = delete;
+  Map& operator=(const Map&) = delete;
+
+  void set_hooks(MapHooks* hooks) { hooks_ = hooks; }
+  void set_store(BlockStore* store) { store_ = store; }
+  const NodeTable& nodes() const { return nodes_; }
+  NodeTable& nodes() { return nodes_; }
+
+  // --- reads ---
+  MapNode get_node(v3s16 p) const {
+    const MapBlock* b = block_at(p);
+    return b ? b->get(block_index(p)) : kIgnoreNode;
+  }
+  std::optional<MapNode> get_node_or_none(v3s16 p) const {
+    const MapBlock* b = block_at(p);
+    if (!b) return std::nullopt;
+    return b->get(block_index(p));
+  }
+  bool is_loaded(v3s16 p) const { return block_at(p) != nullptr; }
+  const NodeTraits& traits_at(v3s16 p) const { return nodes_.traits(get_node(p).content); }
+
+  // --- writes; false when the position is not loaded or outside the world ---
+  bool set_node(v3s16 p, MapNode n);
+  bool add_node(v3s16 p, MapNode n) { return set_node(p, n); }
+  bool swap_node(v3s16 p, MapNode n);
+  bool remove_node(v3s16 p) { return set_node(p, MapNode{kContentAir}); }
+  bool set_node_raw(v3s16 p, MapNode n) {
+    MapBlock* b = block_at(p);
+    if (!b) return false;
+    b->set(block_index(p), n);
+    b->modified = true;
+    return true;
+  }
+
+  // --- node metadata ---
+  // The metadata at p, created empty when absent; null when not loaded.
+  NodeMeta* meta(v3s16 p);
+  const NodeMeta* find_meta(v3s16 p) const;
+  void remove_meta(v3s16 p);
+  // Positions with non-empty metadata in the box, in block order.
+  std::vector<v3s16> meta_positions(v3s16 min, v3s16 max) const;
+  // Marks the block at p changed (after editing metadata through meta()).
+  void mark_modified(v3s16 p);
+
+  // --- node timers ---
+  NodeTimer timer(v3s16 p) const;
+  bool start_timer(v3s16 p, float timeout) { return set_timer(p, timeout, 0); }
+  bool set_timer(v3s16 p, float timeout, float elapsed);
+  void stop_timer(v3s16 p);
+  // Advances every timer of the loaded blocks; each due timer is removed and fires once with
+  // its whole elapsed time. A handler returning true restarts it with the same timeout unless
+  // it started a new one itself.
+  void step_timers(float dtime, const TimerFn& fire);
+
+  // --- blocks ---
+  MapBlock* get_block(BlockPos b) { return index_.find(pack_block_key(b)); }
+  const MapBlock* get_block(BlockPos b) const { return index_.find(pack_block_key(b)); }
+  // A new block filled with `fill` (replacing a loaded one); null outside the world or where a
+  // stored block failed to decode (it must never be overwritten).
+  MapBlock* create_block(BlockPos b, MapNode fill = kIgnoreNode);
+  // Loads a stored block; its timers advance by game_time minus the block's timestamp.
+  LoadStatus load_block(BlockPos b, double game_time);
+  // The loaded block, loading it from the store when stored; null otherwise. Generates nothing.
+  MapBlock* emerge_block(BlockPos b, double game_time);
+  // Saves the changed blocks (all loaded blocks with all = true) in one batch.
+  SaveResult save(double game_time, bool all = false);
+  // Saves the block when changed, then drops it. False (block kept) when the save failed.
+  bool unload_block(BlockPos b, double game_time);
+  // Unloads every block for which keep() is false; answers how many were unloaded.
+  size_t unload_unused(double game_time, const std::function<bool(BlockPos)>& keep);
+  std::vector<BlockPos> loaded_blocks() const;
+  size_t block_count() const { return index_.size(); }
+  bool is_corrupt(BlockPos b) const { return corrupt_.count(b) != 0; }
+
+  // --- light (light.cpp) ---
+  // 0..15 with the day bank scaled by the time of day (0..1, noon 0.5); none when unloaded.
+  std::optional<int> get_node_light(v3s16 p, float time_of_day) const;
+  std::optional<int> get_natural_light(v3s16 p, float time_of_day) const;
+  std::optional<int> get_artificial_light(v3s16 p) const;
+  // Recomputes both light banks of the box from scratch, then spreads light out of it.
+  void update_lighting(v3s16 min, v3s16 max);
+
+  // --- liquids (liquid.cpp) ---
+  void queue_liquid(v3s16 p);
+  // Processes up to max_updates queued positions of this pass; changes queue their neighbours
+  // for the next pass. Viscous liquids are held back viscosity passes.
+  LiquidStats update_liquids(size_t max_updates);
+  size_t liquid_queue_size() const { return liquid_queue_.size() + liquid_next_.size(); }
+
+  // --- falling and attached nodes ---
+  // False only for a falling_node without a walkable node below, or an attached_node whose
+  // support (by wallmounted/facedir direction, below or above by rating) is not walkable.
+  // Unloaded neighbours count as support.
+  bool is_supported(v3s16 p) const;
+  // The node an attached node hangs on.
+  std::optional<v3s16> attachment_of(v3s16 p) const;
+
+ private:
+  struct PendingSet {
+    v3s16 pos;
+    MapNode node;
+  };
+  struct LiquidItem {
+    v3s16 pos;
+    uint8_t wait = 0;
+  };
+
+  const MapBlock* block_at(v3s16 p) const {
+    if (!in_world(p)) return nullptr;
+    uint64_t key = pack_block_key(p.x >> 4, p.y >> 4, p.z >> 4);
+    if (key != cache_key_) {
+      cache_key_ = key;
+      cache_block_ = index_.find(key);
+    }
+    return cache_block_;
+  }
+  MapBlock* block_at(v3s16 p) { return const_cast<MapBlock*>(static_cast<const Map*>(this)->block_at(p)); }
+  void reset_cache() const { cache_key_ = ~uint64_t{0}; }
+
+  void run_set(v3s16 p, MapNode n);
+  // Writes n at p keeping the map's light rules, then updates light and liquids.
+  void write_with_updates(v3s16 p, MapNode old, MapNode n);
+  void queue_liquids_around(v3s16 p);
+  std::string serialize_block(const MapBlock& b) const;
+
+  // light.cpp
+  void relight_after_change(v3s16 p, MapNode old, const NodeTraits& old_t, const NodeTraits& new_t);
+  bool sky_above_unloaded(v3s16 p) const;
+  void spread_light(std::vector<v3s16>& queue, LightBank bank);
+  void unspread_light(v3s16 p, uint8_t old_level, LightBank bank, std::vector<v3s16>& relight);
+  // liquid.cpp
+  bool update_liquid_at(v3s16 p);
+
+  NodeTable& nodes_;
+  Log* log_;
+  MapHooks* hooks_ = nullptr;
+  BlockStore* store_ = nullptr;
+  BlockIndex index_;
+  std::set<BlockPos> corrupt_;
+  mutable uint64_t cache_key_ = ~uint64_t{0};
+  mutable const MapBlock* cache_block_ = nullptr;
+  int hook_depth_ = 0;
+  std::deque<PendingSet> deferred_;
+  std::deque<LiquidItem> liquid_queue_, liquid_next_;
+  std::set<v3s16> liquid_queued_;
+};
+
+}  // namespace qv

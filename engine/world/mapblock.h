@@ -1,0 +1,60 @@
+// MapBlock: 16×16×16 nodes (x fastest, then y, then z) with the node metadata, node timers and
+// stored objects of its positions, and its flags. A block not yet generated holds "ignore".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/pos.h"
+#include "engine/world/mapnode.h"
+#include "engine/world/node_meta.h"
+#include "engine/world/node_timer.h"
+
+namespace qv {
+
+constexpr int kBlockVolume = kBlockSize * kBlockSize * kBlockSize;
+
+// An object saved with its block, opaque to the world: the objects layer fills it in.
+struct StoredObject {
+  std::string name;
+  std::string staticdata;
+  v3f pos;
+  bool operator==(const StoredObject&) const = default;
+};
+
+// Index of a node inside its block from any node position.
+constexpr int block_index(v3s16 p) { return (((p.z & 15) * kBlockSize) + (p.y & 15)) * kBlockSize + (p.x & 15); }
+constexpr v3s16 index_offset(int i) { return {i & 15, (i >> 4) & 15, i >> 8}; }
+
+class MapBlock {
+ public:
+  explicit MapBlock(BlockPos pos, MapNode fill = kIgnoreNode) : pos_(pos) { nodes_.fill(fill); }
+
+  BlockPos pos() const { return pos_; }
+  MapNode get(int index) const { return nodes_[index]; }
+  void set(int index, MapNode n) { nodes_[index] = n; }
+  MapNode* data() { return nodes_.data(); }
+  const MapNode* data() const { return nodes_.data(); }
+
+  std::map<uint16_t, NodeMeta> meta;
+  std::map<uint16_t, NodeTimer> timers;
+  std::vector<StoredObject> objects;
+
+  bool generated = false;
+  bool lighting_complete = false;
+  // Set by the generator for blocks under the surface: an unloaded block above them is not sky.
+  bool underground = false;
+  // Game seconds of the last save; -1 when never saved.
+  double timestamp = -1;
+  // Changed since the last save.
+  bool modified = false;
+
+ private:
+  BlockPos pos_;
+  std::array<MapNode, kBlockVolume> nodes_;
+};
+
+}  // namespace qv

@@ -1,0 +1,77 @@
+#include "engine/world/voxel.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/world/tests/ascii_world.h"
+
+namespace qv {
+namespace {
+
+using testing_world::TestWorld;
+
+TEST(VoxelArea, IndexRunsXThenYThenZ) {
+  VoxelArea a({-2, 0, 5}, {1, 2, 6});
+  EXPECT_EQ(a.volume(), 4u * 3u * 2u);
+  EXPECT_EQ(a.index(-2, 0, 5), 0u);
+  EXPECT_EQ(a.index(-1, 0, 5), 1u);
+  EXPECT_EQ(a.index(-2, 1, 5), a.y_stride());
+  EXPECT_EQ(a.index(-2, 0, 6), a.z_stride());
+  for (size_t i = 0; i < a.volume(); ++i) ASSERT_EQ(a.index(a.position(i)), i);
+  EXPECT_TRUE(VoxelArea({0, 0, 0}, {-1, 0, 0}).empty());
+}
+
+TEST(VoxelManip, ReadsWholeBlocksAndIgnoreWhereNothingIsLoaded) {
+  TestWorld w;
+  w.load_area({0, 0, 0}, {15, 15, 15});
+  w.map.set_node_raw({3, 4, 5}, w.node("t:stone"));
+  VoxelManip vm;
+  VoxelArea area = vm.read_from_map(w.map, {2, 2, 2}, {20, 3, 3});
+  EXPECT_EQ(area.min, (v3s16{0, 0, 0}));
+  EXPECT_EQ(area.max, (v3s16{31, 15, 15}));
+  EXPECT_EQ(vm.get_node({3, 4, 5})->content, w.id("t:stone"));
+  EXPECT_EQ(vm.get_node({20, 0, 0})->content, kContentIgnore);
+  EXPECT_EQ(vm.get_node({32, 0, 0}), std::nullopt);
+  EXPECT_FALSE(vm.set_node({-1, 0, 0}, w.node("t:stone")));
+  EXPECT_FALSE(vm.set_data(std::vector<ContentId>(3)));
+}
+
+TEST(VoxelManip, BuffersOverOneAreaKeepEachOthersWrites) {
+  TestWorld w;
+  w.load_area({0, 0, 0}, {15, 15, 15});
+  VoxelManip a, b;
+  a.read_from_map(w.map, {0, 0, 0}, {15, 15, 15});
+  b.read_from_map(w.map, {0, 0, 0}, {15, 15, 15});
+  a.set_node({1, 1, 1}, w.node("t:stone"));
+  std::vector<ContentId> data = b.get_data();
+  data[b.area().index(2, 2, 2)] = w.id("t:sand");
+  ASSERT_TRUE(b.set_data(data));
+  EXPECT_EQ(b.changed_count(), 1u);
+  a.write_to_map(w.map);
+  WriteBackResult r = b.write_to_map(w.map);
+  EXPECT_EQ(r.written, 1u);
+  EXPECT_EQ(w.map.get_node({1, 1, 1}).content, w.id("t:stone"));  // not overwritten by b's stale copy
+  EXPECT_EQ(w.map.get_node({2, 2, 2}).content, w.id("t:sand"));
+}
+
+TEST(VoxelManip, WriteBackRunsNoHooksThenLightsAndQueuesLiquids) {
+  struct Hooks : MapHooks {
+    int calls = 0;
+    void on_construct(v3s16) override { ++calls; }
+    void on_node_changed(v3s16, MapNode, MapNode) override { ++calls; }
+  } hooks;
+  TestWorld w;
+  w.load_area({0, 0, 0}, {15, 15, 15});
+  w.map.set_hooks(&hooks);
+  VoxelManip vm;
+  vm.read_from_map(w.map, {0, 0, 0}, {15, 15, 15});
+  vm.set_node({5, 5, 5}, w.node("t:torch"));
+  vm.set_node({8, 1, 8}, w.node("t:water_source"));
+  vm.write_to_map(w.map);
+  EXPECT_EQ(hooks.calls, 0);
+  EXPECT_EQ(w.map.find_meta({5, 5, 5}), nullptr);
+  EXPECT_EQ(w.map.get_node({5, 7, 5}).light(LightBank::Night), 11);
+  EXPECT_GT(w.map.liquid_queue_size(), 0u);
+}
+
+}  // namespace
+}  // namespace qv

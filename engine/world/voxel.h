@@ -1,0 +1,88 @@
+// VoxelArea and VoxelManip: a box of nodes copied out of the map for bulk work.
+//
+// VoxelArea indexes a box x fastest, then y, then z. VoxelManip reads whole blocks from the
+// map (loading stored ones, generating nothing; cells of absent blocks read "ignore") and
+// writes back in one operation with no hooks and no metadata. Write-back rule: the buffer
+// remembers which cells it changed (a dirty bitmap) and writes back only those, so two buffers
+// over one area never overwrite each other's later writes with stale data. Cells of blocks that
+// are not loaded at write time are skipped. After writing, light is recomputed over the written
+// box and liquids there are queued.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/pos.h"
+#include "engine/world/mapnode.h"
+
+namespace qv {
+
+class Map;
+
+struct VoxelArea {
+  v3s16 min, max;  // inclusive
+
+  VoxelArea() = default;
+  VoxelArea(v3s16 mn, v3s16 mx) : min(mn), max(mx) {}
+  int size_x() const { return max.x - min.x + 1; }
+  int size_y() const { return max.y - min.y + 1; }
+  int size_z() const { return max.z - min.z + 1; }
+  size_t volume() const {
+    if (empty()) return 0;
+    return static_cast<size_t>(size_x()) * size_y() * size_z();
+  }
+  bool empty() const { return max.x < min.x || max.y < min.y || max.z < min.z; }
+  bool contains(v3s16 p) const {
+    return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+  }
+  size_t index(int x, int y, int z) const {
+    return (static_cast<size_t>(z - min.z) * size_y() + (y - min.y)) * size_x() + (x - min.x);
+  }
+  size_t index(v3s16 p) const { return index(p.x, p.y, p.z); }
+  v3s16 position(size_t i) const {
+    int sx = size_x(), sy = size_y();
+    return {min.x + static_cast<int>(i % sx), min.y + static_cast<int>((i / sx) % sy),
+            min.z + static_cast<int>(i / (static_cast<size_t>(sx) * sy))};
+  }
+  size_t y_stride() const { return static_cast<size_t>(size_x()); }
+  size_t z_stride() const { return static_cast<size_t>(size_x()) * size_y(); }
+};
+
+struct WriteBackResult {
+  size_t written = 0;
+  size_t skipped = 0;  // changed cells in blocks that were not loaded
+};
+
+class VoxelManip {
+ public:
+  // Reads the blocks covering [pmin, pmax]; the area grows to whole blocks.
+  VoxelArea read_from_map(Map& map, v3s16 pmin, v3s16 pmax, double game_time = 0);
+  const VoxelArea& area() const { return area_; }
+
+  std::optional<MapNode> get_node(v3s16 p) const;
+  bool set_node(v3s16 p, MapNode n);
+
+  std::vector<ContentId> get_data() const;
+  std::vector<uint8_t> get_light_data() const;
+  std::vector<uint8_t> get_param2_data() const;
+  // Replace the arrays (size must be the area's volume); only cells whose value changes are
+  // marked. False (nothing changes) on a wrong size.
+  bool set_data(const std::vector<ContentId>& data);
+  bool set_light_data(const std::vector<uint8_t>& data);
+  bool set_param2_data(const std::vector<uint8_t>& data);
+
+  // Writes the changed cells, then light and liquids over their box; clears the marks.
+  WriteBackResult write_to_map(Map& map, bool update_light = true);
+  size_t changed_count() const;
+
+ private:
+  void mark(size_t i) { dirty_[i >> 6] |= uint64_t{1} << (i & 63); }
+  bool is_dirty(size_t i) const { return (dirty_[i >> 6] >> (i & 63)) & 1; }
+
+  VoxelArea area_;
+  std::vector<MapNode> nodes_;
+  std::vector<uint64_t> dirty_;
+};
+
+}  // namespace qv
