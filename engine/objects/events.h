@@ -1,0 +1,121 @@
+// ClientEvents: what the server sends to one player's client, recorded in order of kind so the
+// console client can show it and tests can assert on it: chat lines, forms shown and closed,
+// HUD additions, changes and removals, sounds played, stopped and faded, particles and
+// particle spawners. Also the sound and particle descriptions the ObjectManager routes.
+//
+// Routing (ObjectManager): a sound to_player reaches that player only; one with a position or
+// an object reaches the players within max_hear_distance of it; one with neither reaches every
+// connected player. Particles with a playername reach that player, others every connected
+// player within kParticleSendRange of their position (spawners attached to an object: all).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/content/defs.h"
+#include "engine/core/handle.h"
+#include "engine/core/pos.h"
+#include "engine/core/value.h"
+#include "engine/objects/hud.h"
+
+namespace qv {
+
+constexpr float kParticleSendRange = 160.0f;
+
+using SoundHandle = int32_t;  // > 0; 0 = none
+
+struct SoundParams {
+  std::optional<v3f> pos;
+  ObjectRef object;
+  std::string to_player;
+  std::string exclude_player;
+  float gain = 1.0f;
+  float pitch = 1.0f;
+  float max_hear_distance = 32.0f;
+  bool loop = false;
+  float fade = 0.0f;  // > 0 fades in at this gain per second
+};
+
+struct ParticleDef {
+  v3f pos, velocity, acceleration;
+  float expirationtime = 1;
+  float size = 1;
+  bool collisiondetection = false;
+  bool collision_removal = false;
+  bool object_collision = false;
+  bool vertical = false;
+  std::string texture;
+  std::string playername;
+  int glow = 0;
+  std::string node;  // node tile particles
+  Value animation;   // as the client reads it
+  Value extra;       // any further fields, passed on unchanged
+};
+
+struct ParticleSpawnerDef {
+  int amount = 1;
+  float time = 1;  // 0 = until deleted
+  v3f minpos, maxpos, minvel, maxvel, minacc, maxacc;
+  float minexptime = 1, maxexptime = 1;
+  float minsize = 1, maxsize = 1;
+  bool collisiondetection = false;
+  bool collision_removal = false;
+  bool object_collision = false;
+  ObjectRef attached;
+  bool vertical = false;
+  std::string texture;
+  std::string playername;
+  int glow = 0;
+  std::string node;
+  Value animation;
+  Value extra;
+};
+
+struct ChatEvent {
+  std::string text;
+};
+
+struct FormEvent {
+  std::string formname;
+  std::string formspec;  // "" = the form was closed
+};
+
+struct HudEvent {
+  enum class Kind { Add, Change, Remove } kind = Kind::Add;
+  uint32_t id = 0;
+  HudElement element;  // Add: the new element; Change: the element after the change
+  std::string field;   // Change
+  Value value;         // Change
+};
+
+struct SoundEvent {
+  enum class Kind { Play, Stop, Fade } kind = Kind::Play;
+  SoundHandle handle = 0;
+  SoundSpec spec;
+  SoundParams params;
+  float fade_step = 0, fade_gain = 0;  // Fade
+};
+
+struct ParticleEvent {
+  enum class Kind { Particle, AddSpawner, DeleteSpawner } kind = Kind::Particle;
+  uint32_t spawner_id = 0;
+  ParticleDef particle;
+  ParticleSpawnerDef spawner;
+};
+
+class ClientEvents {
+ public:
+  std::vector<ChatEvent> chat;
+  std::vector<FormEvent> forms;
+  std::vector<HudEvent> hud;
+  std::vector<SoundEvent> sounds;
+  std::vector<ParticleEvent> particles;
+
+  void clear() { *this = ClientEvents(); }
+  // Short text lines for the console client ("sound default_dig_crumbly", "particle at (1,2,3)").
+  std::vector<std::string> summary() const;
+};
+
+}  // namespace qv

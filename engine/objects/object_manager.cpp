@@ -1,0 +1,811 @@
+#include "engine/objects/object_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <unordered_map>
+
+#include "engine/content/dig.h"
+#include "engine/world/geometry.h"
+#include "engine/world/map.h"
+
+namespace qv {
+
+namespace {
+
+constexpr float kFallTolerance = 14.0f;  // nodes per second landing without harm
+constexpr float kDrownInterval = 2.0f;
+constexpr float kBreatheInterval = 0.5f;
+constexpr float kNodeDamageInterval = 1.0f;
+constexpr float kGridCell = 4.0f;
+
+BlockPos block_of_pos(v3f p) { return block_of(round_to_node(p)); }
+
+uint64_t cell_key(int x, int y, int z) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(x) & 0x1fffff) << 42) |
+         (static_cast<uint64_t>(static_cast<uint32_t>(y) & 0x1fffff) << 21) |
+         (static_cast<uint64_t>(static_cast<uint32_t>(z) & 0x1fffff));
+}
+int cell_of(float v) { return static_cast<int>(std::floor(v / kGridCell)); }
+
+v3f rotate_yaw(v3f p, float yaw) {
+  float c = std::cos(yaw), s = std::sin(yaw);
+  return {p.x * c - p.z * s, p.y, p.x * s + p.z * c};
+}
+
+// Slab test of a segment against a box; the entry fraction 0..1.
+std::optional<float> segment_hits(v3f from, v3f to, const Aabb& b) {
+  float t0 = 0, t1 = 1;
+  v3f d = to - from;
+  for (int a = 0; a < 3; ++a) {
+    float o = axis(from, a), dd = axis(d, a);
+    float lo = axis(b.min, a), hi = axis(b.max, a);
+    if (std::fabs(dd) < 1e-9f) {
+      if (o < lo || o > hi) return std::nullopt;
+      continue;
+    }
+    float ta = (lo - o) / dd, tb = (hi - o) / dd;
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return std::nullopt;
+  }
+  return t0;
+}
+
+}  // namespace
+
+int fall_damage(float landing_speed, int node_add_percent, int armor_add_percent) {
+  float factor = (1.0f + node_add_percent / 100.0f) * (1.0f + armor_add_percent / 100.0f);
+  if (factor <= 0) return 0;
+  float speed = landing_speed * factor;
+  if (speed <= kFallTolerance) return 0;
+  return static_cast<int>(std::lround(speed - kFallTolerance));
+}
+
+// Per-content facts the player damage needs, and the cached collision world.
+struct ObjectManager::Impl {
+  struct NodeFacts {
+    int drowning = 0;
+    int damage_per_second = 0;
+    int fall_add_percent = 0;
+    bool liquid = false;
+  };
+  const Map* map = nullptr;
+  std::unique_ptr<MapCollisionWorld> world;
+  std::vector<NodeFacts> facts;
+  std::vector<ObjectBox> boxes;
+  std::unordered_map<uint64_t, std::vector<uint32_t>> grid;  // cell → index into boxes
+  std::map<BlockPos, std::vector<StoredObject>> last_stored;  // what each active block holds on disk
+  std::map<BlockPos, std::vector<StoredObject>> unknown;      // stored objects of unregistered names
+
+  const NodeFacts& fact(ContentId id) const {
+    static const NodeFacts kNone;
+    return id < facts.size() ? facts[id] : kNone;
+  }
+};
+
+ObjectManager::ObjectManager(const Registry& reg, Log* log) : reg_(reg), log_(log), impl_(std::make_unique<Impl>()) {}
+ObjectManager::~ObjectManager() = default;
+
+ObjectManager::Impl& ObjectManager::impl(const Map& map) {
+  Impl& im = *impl_;
+  if (im.map != &map || im.facts.size() != reg_.node_count()) {
+    im.map = &map;
+    im.world = std::make_unique<MapCollisionWorld>(map, reg_);
+    im.facts.assign(reg_.node_count(), {});
+    for (size_t id = 0; id < im.facts.size(); ++id) {
+      const NodeDef& d = reg_.node(static_cast<ContentId>(id));
+      auto g = d.groups.find("fall_damage_add_percent");
+      im.facts[id] = {d.drowning, d.damage_per_second, g == d.groups.end() ? 0 : g->second, d.is_liquid()};
+    }
+  }
+  return im;
+}
+
+// --- definitions ---
+
+void ObjectManager::register_entity(const std::string& name, EntityDef def) {
+  defs_.insert_or_assign(name, std::move(def));
+}
+
+const EntityDef* ObjectManager::entity_def(std::string_view name) const {
+  auto it = defs_.find(name);
+  return it == defs_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ObjectManager::entity_names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, def] : defs_) out.push_back(name);
+  return out;
+}
+
+// --- creation and removal ---
+
+ServerObject* ObjectManager::insert(std::unique_ptr<ServerObject> obj) {
+  uint32_t id = next_id_++;
+  obj->ref_ = {id, 1};
+  ServerObject* raw = obj.get();
+  objects_.emplace(id, std::move(obj));
+  return raw;
+}
+
+ObjectRef ObjectManager::spawn_entity(Server& srv, v3f pos, const std::string& name, const std::string& staticdata,
+                                      float dtime_s) {
+  const EntityDef* def = entity_def(name);
+  if (!def) {
+    if (log_) log_->warning("unknown entity '" + name + "' at " + to_string(pos));
+    return {};
+  }
+  auto e = std::make_unique<EntityObject>(name, def, pos);
+  e->set_properties(def->initial_properties);
+  e->hp_ = def->initial_properties.hp_max;
+  ObjectRef ref = insert(std::move(e))->ref();
+  if (def->on_activate) def->on_activate(srv, ref, staticdata, dtime_s);
+  return ref;
+}
+
+ObjectRef ObjectManager::add_entity(Server& srv, v3f pos, const std::string& name, const std::string& staticdata) {
+  ObjectRef ref = spawn_entity(srv, pos, name, staticdata, 0);
+  if (EntityObject* e = get_entity(ref)) ask_staticdata(srv, *e);
+  return ref;
+}
+
+std::string ObjectManager::ask_staticdata(Server& srv, EntityObject& e) {
+  if (e.def().get_staticdata) e.staticdata_ = e.def().get_staticdata(srv, e.ref());
+  return e.staticdata_;
+}
+
+PlayerObject* ObjectManager::add_player(const std::string& name) {
+  if (name.empty() || get_player(name)) return nullptr;
+  auto p = std::make_unique<PlayerObject>(name);
+  p->events_ = &events_[name];
+  auto* raw = static_cast<PlayerObject*>(insert(std::move(p)));
+  players_.push_back(raw->ref());
+  return raw;
+}
+
+bool ObjectManager::remove_player(const std::string& name) {
+  PlayerObject* p = get_player(name);
+  return p && remove(p->ref());
+}
+
+void ObjectManager::detach_quiet(ServerObject& child) {
+  if (!child.attach_) return;
+  auto it = objects_.find(child.attach_->parent.id);
+  if (it != objects_.end()) std::erase(it->second->children_, child.ref());
+  child.attach_.reset();
+}
+
+bool ObjectManager::remove(ObjectRef ref) {
+  ServerObject* o = get(ref);
+  if (!o) return false;
+  detach_quiet(*o);
+  for (ObjectRef c : std::vector<ObjectRef>(o->children_)) {
+    auto it = objects_.find(c.id);
+    if (it != objects_.end()) detach_quiet(*it->second);
+  }
+  o->removed_ = true;
+  pending_removal_.push_back(ref.id);
+  if (o->is_player()) std::erase(players_, ref);
+  return true;
+}
+
+void ObjectManager::flush_removals() {
+  for (uint32_t id : pending_removal_) objects_.erase(id);
+  pending_removal_.clear();
+}
+
+// --- handles ---
+
+ServerObject* ObjectManager::get(ObjectRef ref) {
+  return const_cast<ServerObject*>(static_cast<const ObjectManager*>(this)->get(ref));
+}
+
+const ServerObject* ObjectManager::get(ObjectRef ref) const {
+  auto it = objects_.find(ref.id);
+  if (it == objects_.end() || it->second->ref_.gen != ref.gen || it->second->removed_) return nullptr;
+  return it->second.get();
+}
+
+EntityObject* ObjectManager::get_entity(ObjectRef ref) {
+  ServerObject* o = get(ref);
+  return o && !o->is_player() ? static_cast<EntityObject*>(o) : nullptr;
+}
+
+PlayerObject* ObjectManager::get_player(ObjectRef ref) {
+  ServerObject* o = get(ref);
+  return o && o->is_player() ? static_cast<PlayerObject*>(o) : nullptr;
+}
+
+PlayerObject* ObjectManager::get_player(std::string_view name) {
+  return const_cast<PlayerObject*>(static_cast<const ObjectManager*>(this)->get_player(name));
+}
+
+const PlayerObject* ObjectManager::get_player(std::string_view name) const {
+  for (ObjectRef r : players_) {
+    auto* p = static_cast<const PlayerObject*>(get(r));
+    if (p && p->name() == name) return p;
+  }
+  return nullptr;
+}
+
+// --- queries ---
+
+std::vector<ObjectRef> ObjectManager::get_objects_inside_radius(v3f pos, float radius) const {
+  std::vector<ObjectRef> out;
+  float r2 = radius * radius;
+  for (const auto& [id, o] : objects_) {
+    if (o->removed_) continue;
+    v3f d = o->pos_ - pos;
+    if (d.dot(d) <= r2) out.push_back(o->ref_);
+  }
+  return out;
+}
+
+std::vector<ObjectRef> ObjectManager::get_objects_in_area(v3f min, v3f max) const {
+  std::vector<ObjectRef> out;
+  for (const auto& [id, o] : objects_) {
+    v3f p = o->pos_;
+    if (!o->removed_ && p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z)
+      out.push_back(o->ref_);
+  }
+  return out;
+}
+
+std::vector<ObjectRef> ObjectManager::all_objects() const {
+  std::vector<ObjectRef> out;
+  for (const auto& [id, o] : objects_)
+    if (!o->removed_) out.push_back(o->ref_);
+  return out;
+}
+
+size_t ObjectManager::entity_count() const {
+  size_t n = 0;
+  for (const auto& [id, o] : objects_) n += !o->removed_ && !o->is_player();
+  return n;
+}
+
+std::vector<RaycastHit> ObjectManager::raycast(const Map& map, v3f from, v3f to, bool objects, bool liquids) const {
+  std::vector<RaycastHit> out;
+  for (const RayHit& h : raycast_nodes(map, from, to, liquids))
+    out.push_back({PointedThing::node(h.under, h.above), h.intersection, h.normal, h.intersection.distance(from)});
+  if (objects) {
+    v3f d = to - from;
+    for (const auto& [id, o] : objects_) {
+      if (o->removed_ || !o->props_.pointable) continue;
+      auto t = segment_hits(from, to, Aabb::at(o->pos_, o->props_.selectionbox));
+      if (!t) continue;
+      v3f at = from + d * *t;
+      out.push_back({PointedThing::object(o->ref_), at, {}, at.distance(from)});
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return out;
+}
+
+// --- health and punches ---
+
+void ObjectManager::set_hp(Server& srv, ObjectRef ref, int hp, const HpChangeReason& reason) {
+  ServerObject* o = get(ref);
+  if (!o) return;
+  int old = o->hp_;
+  if (!o->is_player()) {
+    o->hp_ = std::clamp(hp, 0, 65535);
+    if (old > 0 && o->hp_ == 0) die_entity(srv, static_cast<EntityObject&>(*o), reason.object);
+    return;
+  }
+  ObjectHooks& hooks = hooks_ ? *hooks_ : default_hooks_;
+  int change = hooks.modify_hp_change(ref, hp - old, reason);
+  o = get(ref);  // a modifier may have removed the player
+  if (!o) return;
+  o->hp_ = std::clamp(old + change, 0, std::max(0, o->props_.hp_max));
+  if (o->hp_ == old) return;
+  hooks.on_hp_changed(ref, old, reason);
+  if (old > 0 && o->hp_ == 0) hooks.on_die(ref, reason);
+}
+
+void ObjectManager::set_breath(ObjectRef player, int breath) {
+  PlayerObject* p = get_player(player);
+  if (!p) return;
+  int old = p->breath_;
+  p->set_breath_raw(breath);
+  if (p->breath_ != old) (hooks_ ? *hooks_ : default_hooks_).on_breath_changed(player, old);
+}
+
+void ObjectManager::die_entity(Server& srv, EntityObject& e, ObjectRef killer) {
+  ObjectRef self = e.ref();
+  if (e.attach_) set_detach(srv, self);
+  for (ObjectRef c : std::vector<ObjectRef>(e.children_)) set_detach(srv, c);
+  if (e.def().on_death) e.def().on_death(srv, self, killer);
+  remove(self);
+}
+
+PunchResult ObjectManager::punch(Server& srv, ObjectRef target, ObjectRef puncher, float time_from_last_punch,
+                                 const ToolCapabilities* caps, v3f dir) {
+  PunchResult r;
+  ServerObject* o = get(target);
+  if (!o) return r;
+  static const ToolCapabilities kEmpty;
+  HitParams hit = get_hit_params(o->armor_groups_, caps ? *caps : kEmpty, time_from_last_punch);
+  r.damage = hit.hp;
+  r.wear = hit.wear;
+  if (o->is_player()) {
+    if (o->hp_ <= 0) return r;
+    ObjectHooks& hooks = hooks_ ? *hooks_ : default_hooks_;
+    r.handled = hooks.on_punch_player(target, puncher, time_from_last_punch, caps, dir, r.damage);
+    o = get(target);
+    if (r.handled || !o || !config_.enable_damage || r.damage == 0) return r;
+  } else {
+    const EntityDef& def = static_cast<EntityObject*>(o)->def();
+    if (def.on_punch) r.handled = def.on_punch(srv, target, puncher, time_from_last_punch, caps, dir, r.damage);
+    o = get(target);
+    if (r.handled || !o || r.damage == 0) return r;
+  }
+  HpChangeReason reason{HpChangeType::Punch, puncher, {}, {}, true};
+  set_hp(srv, target, o->hp_ - r.damage, reason);
+  ServerObject* after = get(target);
+  r.killed = !after || after->hp_ <= 0;
+  return r;
+}
+
+void ObjectManager::right_click(Server& srv, ObjectRef target, ObjectRef clicker) {
+  ServerObject* o = get(target);
+  if (!o) return;
+  if (o->is_player()) {
+    (hooks_ ? *hooks_ : default_hooks_).on_rightclick_player(target, clicker);
+    return;
+  }
+  const EntityDef& def = static_cast<EntityObject*>(o)->def();
+  if (def.on_rightclick) def.on_rightclick(srv, target, clicker);
+}
+
+v3f ObjectManager::spawn_position(const Map& map) const {
+  if (config_.static_spawnpoint) return *config_.static_spawnpoint;
+  // The nearest column to the origin with solid ground under two free nodes.
+  for (int r = 0; r <= 16; ++r)
+    for (int x = -r; x <= r; ++x)
+      for (int z = -r; z <= r; ++z) {
+        if (std::max(std::abs(x), std::abs(z)) != r) continue;
+        for (int y = 64; y >= -32; --y) {
+          MapNode ground = map.get_node({x, y, z});
+          if (ground.is_ignore() || !map.traits_at({x, y, z}).walkable) continue;
+          v3s16 feet{x, y + 1, z}, head{x, y + 2, z};
+          if (map.get_node(feet).is_ignore() || map.get_node(head).is_ignore()) break;
+          if (map.traits_at(feet).walkable || map.traits_at(head).walkable) break;
+          return {static_cast<float>(x), y + 0.5f, static_cast<float>(z)};
+        }
+      }
+  return {0, 0, 0};
+}
+
+RespawnResult ObjectManager::respawn(Server& srv, const Map& map, ObjectRef player, int mode) {
+  PlayerObject* p = get_player(player);
+  if (!p) return {false, "no such player", false};
+  if (p->hp_ > 0) return {false, "the player is alive", false};
+  p->meta_.set_string("respawn_type", std::to_string(mode));
+  set_hp(srv, player, p->props_.hp_max, {HpChangeType::Respawn, {}, {}, {}, false});
+  set_breath(player, p->breath_max());
+  ObjectHooks& hooks = hooks_ ? *hooks_ : default_hooks_;
+  RespawnResult r{true, {}, hooks.on_respawn_player(player)};
+  p = get_player(player);
+  if (p && !r.handled) {
+    p->set_pos(spawn_position(map));
+    p->set_velocity({});
+  }
+  return r;
+}
+
+// --- attachment ---
+
+bool ObjectManager::set_attach(Server& srv, ObjectRef child, ObjectRef parent, const std::string& bone, v3f position,
+                               v3f rotation, bool forced_visible) {
+  ServerObject* c = get(child);
+  ServerObject* p = get(parent);
+  if (!c || !p || child == parent) return false;
+  for (const ServerObject* up = p; up && up->attach_; up = get(up->attach_->parent))
+    if (up->attach_->parent == child) return false;  // would make a loop
+  if (c->attach_) set_detach(srv, child);
+  c = get(child);
+  p = get(parent);
+  if (!c || !p) return false;
+  c->attach_ = Attachment{parent, bone, position, rotation, forced_visible};
+  p->children_.push_back(child);
+  follow_parent(*c);
+  if (!p->is_player()) {
+    const EntityDef& def = static_cast<EntityObject*>(p)->def();
+    if (def.on_attach_child) def.on_attach_child(srv, parent, child);
+  }
+  return true;
+}
+
+void ObjectManager::set_detach(Server& srv, ObjectRef child) {
+  ServerObject* c = get(child);
+  if (!c || !c->attach_) return;
+  ObjectRef parent = c->attach_->parent;
+  detach_quiet(*c);
+  if (!c->is_player()) {
+    const EntityDef& def = static_cast<EntityObject*>(c)->def();
+    if (def.on_detach) def.on_detach(srv, child, parent);
+  }
+  if (EntityObject* pe = get_entity(parent))
+    if (pe->def().on_detach_child) pe->def().on_detach_child(srv, parent, child);
+}
+
+void ObjectManager::follow_parent(ServerObject& o) {
+  const ServerObject* p = get(o.attach_->parent);
+  if (!p) {
+    detach_quiet(o);
+    return;
+  }
+  o.pos_ = p->pos_ + rotate_yaw(o.attach_->position / 10.0f, p->rot_.y);
+  o.vel_ = p->vel_;
+}
+
+// --- stepping ---
+
+std::vector<ObjectBox> ObjectManager::object_boxes_near(const Aabb& area, ObjectRef self) const {
+  std::vector<ObjectBox> out;
+  const Impl& im = *impl_;
+  for (int x = cell_of(area.min.x); x <= cell_of(area.max.x); ++x)
+    for (int y = cell_of(area.min.y); y <= cell_of(area.max.y); ++y)
+      for (int z = cell_of(area.min.z); z <= cell_of(area.max.z); ++z) {
+        auto it = im.grid.find(cell_key(x, y, z));
+        if (it == im.grid.end()) continue;
+        for (uint32_t i : it->second) {
+          const ObjectBox& b = im.boxes[i];
+          if (b.ref != self && b.box.overlaps(area) &&
+              std::none_of(out.begin(), out.end(), [&](const ObjectBox& o) { return o.ref == b.ref; }))
+            out.push_back(b);
+        }
+      }
+  return out;
+}
+
+void ObjectManager::step_entity(Server& srv, EntityObject& e, float dtime) {
+  ObjectRef self = e.ref();
+  const ObjectProperties& pr = e.props_;
+  CollisionMoveResult res;
+  bool physical = pr.physical && !e.attach_;
+  if (e.attach_) {
+    follow_parent(e);
+  } else if (!impl_->map->is_loaded(round_to_node(e.pos_))) {
+    physical = false;  // frozen until its block is loaded
+  } else if (pr.physical) {
+    Aabb here = Aabb::at(e.pos_, pr.collisionbox);
+    v3f reach = e.vel_ * dtime;
+    Aabb area{here.min - v3f{1, 1, 1} + v3f{std::min(reach.x, 0.f), std::min(reach.y, 0.f), std::min(reach.z, 0.f)},
+              here.max + v3f{1, 1, 1} + v3f{std::max(reach.x, 0.f), std::max(reach.y, 0.f), std::max(reach.z, 0.f)}};
+    std::vector<ObjectBox> others;
+    if (pr.collide_with_objects) others = object_boxes_near(area, self);
+    MoveInput in{pr.collisionbox, pr.stepheight, true, others, self};
+    res = move_box(*impl_->world, in, e.pos_, e.vel_, e.accel_, dtime);
+  } else {
+    e.pos_ += e.vel_ * dtime + e.accel_ * (0.5f * dtime * dtime);
+    e.vel_ += e.accel_ * dtime;
+  }
+  constexpr float kTau = 2 * std::numbers::pi_v<float>;
+  if (pr.automatic_rotate != 0) e.rot_.y = std::fmod(e.rot_.y + pr.automatic_rotate * dtime, kTau);
+  if (pr.automatic_face_movement_dir && !e.attach_ && std::hypot(e.vel_.x, e.vel_.z) > 0.001f) {
+    float target = std::atan2(-e.vel_.x, e.vel_.z) + *pr.automatic_face_movement_dir * std::numbers::pi_v<float> / 180;
+    float diff = std::remainder(target - e.rot_.y, kTau);
+    float max_turn = pr.automatic_face_movement_max_rotation_per_sec;
+    if (max_turn > 0) diff = std::clamp(diff, -max_turn * dtime * kTau / 360, max_turn * dtime * kTau / 360);
+    e.rot_.y = std::remainder(e.rot_.y + diff, kTau);
+  }
+  if (e.def().on_step) e.def().on_step(srv, self, dtime, physical ? &res : nullptr);
+}
+
+void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const Map& map) {
+  p.since_punch_ += dtime;
+  if (p.attach_) {
+    follow_parent(p);
+    return;
+  }
+  if (!config_.server_player_movement || p.hp_ <= 0 || !map.is_loaded(round_to_node(p.pos_))) return;
+  const PlayerControls& c = p.controls_;
+  const PhysicsOverride& ph = p.physics_;
+  float fwd = static_cast<float>(c.up) - static_cast<float>(c.down);
+  float side = static_cast<float>(c.right) - static_cast<float>(c.left);
+  float yaw = p.rot_.y;
+  v3f wish = v3f{-std::sin(yaw), 0, std::cos(yaw)} * fwd + v3f{std::cos(yaw), 0, std::sin(yaw)} * side;
+  wish = wish.normalize() * (config_.walk_speed * ph.speed);
+  p.vel_.x = wish.x;
+  p.vel_.z = wish.z;
+  Impl& im = *impl_;
+  bool in_liquid = im.fact(map.get_node(round_to_node(p.pos_ + v3f{0, 0.1f, 0})).content).liquid;
+  float gravity = config_.gravity * ph.gravity * (in_liquid ? 0.1f : 1.0f);
+  if (c.jump && (p.on_ground_ || in_liquid)) p.vel_.y = in_liquid ? 2.0f : config_.jump_speed * ph.jump;
+  if (in_liquid) p.vel_.y = std::max(p.vel_.y, -2.0f);
+  MoveInput in{p.props_.collisionbox, p.props_.stepheight, true, {}, p.ref()};
+  CollisionMoveResult res = move_box(*im.world, in, p.pos_, p.vel_, {0, -gravity, 0}, dtime);
+  p.on_ground_ = res.touching_ground;
+  for (const Collision& col : res.collisions) {
+    if (col.axis != 1 || col.old_velocity.y >= 0 || col.type != Collision::Type::Node) continue;
+    auto armor = p.armor_groups_.find("fall_damage_add_percent");
+    int dmg = fall_damage(-col.old_velocity.y, im.fact(map.get_node(col.node).content).fall_add_percent,
+                          armor == p.armor_groups_.end() ? 0 : armor->second);
+    bool immortal = p.armor_groups_.count("immortal") && p.armor_groups_.at("immortal") != 0;
+    if (dmg > 0 && config_.enable_damage && !immortal)
+      set_hp(srv, p.ref(), p.hp_ - dmg, {HpChangeType::Fall, {}, reg_.node_name(map.get_node(col.node).content), col.node, false});
+    break;
+  }
+}
+
+void ObjectManager::player_damage(Server& srv, PlayerObject& p, float dtime, const Map& map) {
+  auto imm = p.armor_groups_.find("immortal");
+  if (!config_.enable_damage || p.hp_ <= 0 || (imm != p.armor_groups_.end() && imm->second != 0)) return;
+  Impl& im = *impl_;
+  ObjectRef ref = p.ref();
+  v3s16 head = round_to_node(p.pos_ + v3f{0, p.eye_height(), 0});
+  MapNode head_node = map.get_node(head);
+  int drowning = im.fact(head_node.content).drowning;
+  if (drowning > 0) {
+    p.breathe_timer_ = 0;
+    for (p.drown_timer_ += dtime; p.drown_timer_ >= kDrownInterval; p.drown_timer_ -= kDrownInterval) {
+      PlayerObject* live = get_player(ref);
+      if (!live || live->hp_ <= 0) return;
+      if (live->breath_ > 0) set_breath(ref, live->breath_ - 1);
+      else set_hp(srv, ref, live->hp_ - drowning, {HpChangeType::Drown, {}, reg_.node_name(head_node.content), head, false});
+    }
+  } else {
+    p.drown_timer_ = 0;
+    for (p.breathe_timer_ += dtime; p.breathe_timer_ >= kBreatheInterval; p.breathe_timer_ -= kBreatheInterval)
+      if (p.breath_ < p.breath_max()) set_breath(ref, p.breath_ + 1);
+  }
+  PlayerObject* live = get_player(ref);
+  if (!live || live->hp_ <= 0) return;
+  for (p.node_damage_timer_ += dtime; p.node_damage_timer_ >= kNodeDamageInterval;
+       p.node_damage_timer_ -= kNodeDamageInterval) {
+    live = get_player(ref);
+    if (!live || live->hp_ <= 0) return;
+    // The strongest damage among the nodes at the feet, the middle and the head.
+    int best = 0;
+    v3s16 where = head;
+    for (float dy : {0.1f, p.eye_height() * 0.5f, p.eye_height()}) {
+      v3s16 n = round_to_node(p.pos_ + v3f{0, dy, 0});
+      int dps = im.fact(map.get_node(n).content).damage_per_second;
+      if (dps > best || (best <= 0 && dps < best)) best = dps, where = n;
+    }
+    if (best != 0)
+      set_hp(srv, ref, live->hp_ - best,
+             {HpChangeType::NodeDamage, {}, reg_.node_name(map.get_node(where).content), where, false});
+  }
+}
+
+void ObjectManager::step(Server& srv, float dtime, Map& map) {
+  Impl& im = impl(map);
+  // Object boxes for object collisions, from the positions at the start of the step.
+  im.boxes.clear();
+  im.grid.clear();
+  for (const auto& [id, o] : objects_) {
+    if (o->removed_ || o->attach_) continue;
+    if (!o->is_player() && !(o->props_.physical && o->props_.collide_with_objects)) continue;
+    Aabb b = Aabb::at(o->pos_, o->props_.collisionbox);
+    uint32_t index = static_cast<uint32_t>(im.boxes.size());
+    im.boxes.push_back({b, o->ref_});
+    for (int x = cell_of(b.min.x); x <= cell_of(b.max.x); ++x)
+      for (int y = cell_of(b.min.y); y <= cell_of(b.max.y); ++y)
+        for (int z = cell_of(b.min.z); z <= cell_of(b.max.z); ++z) im.grid[cell_key(x, y, z)].push_back(index);
+  }
+  std::vector<ObjectRef> order;
+  order.reserve(objects_.size());
+  for (const auto& [id, o] : objects_)
+    if (!o->removed_) order.push_back(o->ref_);
+  for (ObjectRef ref : order) {
+    ServerObject* o = get(ref);
+    if (!o) continue;
+    if (o->is_player()) {
+      auto& p = static_cast<PlayerObject&>(*o);
+      step_player(srv, p, dtime, map);
+      if (PlayerObject* live = get_player(ref)) player_damage(srv, *live, dtime, map);
+    } else {
+      step_entity(srv, static_cast<EntityObject&>(*o), dtime);
+    }
+  }
+  flush_removals();
+}
+
+// --- static data with blocks ---
+
+std::map<BlockPos, std::vector<uint32_t>> ObjectManager::entities_by_block() const {
+  std::map<BlockPos, std::vector<uint32_t>> out;
+  for (const auto& [id, o] : objects_)
+    if (!o->removed_ && !o->is_player()) out[block_of_pos(o->pos_)].push_back(id);
+  return out;
+}
+
+void ObjectManager::activate_block(Server& srv, Map& map, BlockPos block, double game_time) {
+  if (!active_blocks_.insert(block).second) return;
+  MapBlock* b = map.get_block(block);
+  if (!b) return;
+  // The block keeps its stored list until the next store, so a save in between loses nothing.
+  std::vector<StoredObject> stored = b->objects;
+  impl_->last_stored[block] = stored;
+  auto& unknown = impl_->unknown[block];
+  unknown.clear();
+  float away = b->timestamp >= 0 ? static_cast<float>(std::max(0.0, game_time - b->timestamp)) : 0.0f;
+  for (const StoredObject& so : stored) {
+    if (!entity_def(so.name)) {
+      if (log_) log_->warning("stored entity of unknown kind '" + so.name + "' kept at " + to_string(so.pos));
+      unknown.push_back(so);
+      continue;
+    }
+    spawn_entity(srv, so.pos, so.name, so.staticdata, away);
+  }
+}
+
+void ObjectManager::store_block(Server& srv, Map& map, BlockPos block, const std::vector<uint32_t>& ids) {
+  MapBlock* b = map.get_block(block);
+  if (!b) return;
+  std::vector<StoredObject> list = impl_->unknown[block];
+  for (uint32_t id : ids) {
+    auto* e = get_entity({id, 1});
+    if (!e || !e->props_.static_save) continue;
+    list.push_back({e->name(), ask_staticdata(srv, *e), e->pos_});
+  }
+  auto& last = impl_->last_stored[block];
+  if (list != last) {
+    b->modified = true;
+    last = list;
+  }
+  b->objects = std::move(list);
+}
+
+void ObjectManager::store_objects(Server& srv, Map& map) {
+  auto groups = entities_by_block();
+  // Entities that walked into a loaded block that was never activated wake its stored ones first.
+  for (const auto& [block, ids] : groups)
+    if (!is_block_active(block) && map.get_block(block)) activate_block(srv, map, block, 0);
+  groups = entities_by_block();
+  for (BlockPos block : std::vector<BlockPos>(active_blocks_.begin(), active_blocks_.end())) {
+    if (!map.get_block(block)) continue;
+    auto it = groups.find(block);
+    store_block(srv, map, block, it == groups.end() ? std::vector<uint32_t>{} : it->second);
+  }
+}
+
+void ObjectManager::deactivate_block(Server& srv, Map& map, BlockPos block) {
+  auto groups = entities_by_block();
+  std::vector<uint32_t> ids = groups[block];
+  if (is_block_active(block) || !ids.empty()) store_block(srv, map, block, ids);
+  for (uint32_t id : ids) {
+    EntityObject* e = get_entity({id, 1});
+    if (!e) continue;
+    if (e->def().on_deactivate) e->def().on_deactivate(srv, e->ref(), false);
+    remove({id, 1});
+  }
+  active_blocks_.erase(block);
+  impl_->last_stored.erase(block);
+  impl_->unknown.erase(block);
+}
+
+void ObjectManager::deactivate_all(Server& srv, Map& map) {
+  store_objects(srv, map);
+  for (const auto& [id, o] : objects_) {
+    if (o->removed_ || o->is_player()) continue;
+    auto& e = static_cast<EntityObject&>(*o);
+    if (e.def().on_deactivate) e.def().on_deactivate(srv, e.ref(), false);
+  }
+  for (ObjectRef r : all_objects())
+    if (!get(r)->is_player()) remove(r);
+  flush_removals();
+  active_blocks_.clear();
+  impl_->last_stored.clear();
+  impl_->unknown.clear();
+}
+
+// --- what clients receive ---
+
+std::vector<PlayerObject*> ObjectManager::players_near(v3f pos, float range, const std::string& exclude) {
+  std::vector<PlayerObject*> out;
+  for (ObjectRef r : players_) {
+    PlayerObject* p = get_player(r);
+    if (p && p->name() != exclude && p->pos_.distance(pos) <= range) out.push_back(p);
+  }
+  return out;
+}
+
+SoundHandle ObjectManager::sound_play(const SoundSpec& spec, const SoundParams& params) {
+  std::vector<PlayerObject*> to;
+  if (!params.to_player.empty()) {
+    if (PlayerObject* p = get_player(params.to_player)) to.push_back(p);
+  } else if (params.pos || params.object) {
+    const ServerObject* src = params.object ? get(params.object) : nullptr;
+    if (params.pos || src) to = players_near(params.pos ? *params.pos : src->pos_, params.max_hear_distance, params.exclude_player);
+  } else {
+    to = players_near({}, std::numeric_limits<float>::infinity(), params.exclude_player);
+  }
+  SoundHandle h = next_sound_++;
+  auto& listeners = sound_listeners_[h];
+  for (PlayerObject* p : to) {
+    p->events().sounds.push_back({SoundEvent::Kind::Play, h, spec, params, 0, 0});
+    listeners.push_back(p->name());
+  }
+  return h;
+}
+
+void ObjectManager::sound_stop(SoundHandle h) {
+  auto it = sound_listeners_.find(h);
+  if (it == sound_listeners_.end()) return;
+  for (const auto& name : it->second)
+    if (PlayerObject* p = get_player(name)) p->events().sounds.push_back({SoundEvent::Kind::Stop, h, {}, {}, 0, 0});
+  sound_listeners_.erase(it);
+}
+
+void ObjectManager::sound_fade(SoundHandle h, float step, float gain) {
+  auto it = sound_listeners_.find(h);
+  if (it == sound_listeners_.end()) return;
+  for (const auto& name : it->second)
+    if (PlayerObject* p = get_player(name))
+      p->events().sounds.push_back({SoundEvent::Kind::Fade, h, {}, {}, step, gain});
+  if (gain <= 0) sound_listeners_.erase(it);
+}
+
+void ObjectManager::add_particle(const ParticleDef& def) {
+  std::vector<PlayerObject*> to;
+  if (!def.playername.empty()) {
+    if (PlayerObject* p = get_player(def.playername)) to.push_back(p);
+  } else {
+    to = players_near(def.pos, kParticleSendRange);
+  }
+  for (PlayerObject* p : to) p->events().particles.push_back({ParticleEvent::Kind::Particle, 0, def, {}});
+}
+
+uint32_t ObjectManager::add_particlespawner(const ParticleSpawnerDef& def) {
+  uint32_t id = next_spawner_++;
+  std::vector<PlayerObject*> to;
+  if (!def.playername.empty()) {
+    if (PlayerObject* p = get_player(def.playername)) to.push_back(p);
+  } else if (def.attached) {
+    to = players_near({}, std::numeric_limits<float>::infinity());
+  } else {
+    to = players_near((def.minpos + def.maxpos) * 0.5f, kParticleSendRange);
+  }
+  for (PlayerObject* p : to) p->events().particles.push_back({ParticleEvent::Kind::AddSpawner, id, {}, def});
+  return id;
+}
+
+void ObjectManager::delete_particlespawner(uint32_t id, const std::string& player) {
+  for (ObjectRef r : players_) {
+    PlayerObject* p = get_player(r);
+    if (p && (player.empty() || p->name() == player))
+      p->events().particles.push_back({ParticleEvent::Kind::DeleteSpawner, id, {}, {}});
+  }
+}
+
+void ObjectManager::chat_send_player(const std::string& name, const std::string& text) {
+  if (PlayerObject* p = get_player(name)) p->events().chat.push_back({text});
+}
+
+void ObjectManager::chat_send_all(const std::string& text) {
+  for (ObjectRef r : players_)
+    if (PlayerObject* p = get_player(r)) p->events().chat.push_back({text});
+}
+
+void ObjectManager::show_formspec(const std::string& name, const std::string& formname, const std::string& formspec) {
+  if (PlayerObject* p = get_player(name)) p->events().forms.push_back({formname, formspec});
+}
+
+ClientEvents* ObjectManager::events_for(std::string_view name) {
+  auto it = events_.find(name);
+  return it == events_.end() ? nullptr : &it->second;
+}
+
+uint32_t ObjectManager::hud_add(ObjectRef player, const HudElement& e) {
+  PlayerObject* p = get_player(player);
+  return p ? p->hud_add(e) : 0;
+}
+
+bool ObjectManager::hud_change(ObjectRef player, uint32_t id, const std::string& field, const Value& value) {
+  PlayerObject* p = get_player(player);
+  return p && p->hud_change(id, field, value);
+}
+
+bool ObjectManager::hud_remove(ObjectRef player, uint32_t id) {
+  PlayerObject* p = get_player(player);
+  return p && p->hud_remove(id);
+}
+
+}  // namespace qv

@@ -1,0 +1,206 @@
+// ObjectManager: owns the active objects (entities and players), resolves ObjectRef handles,
+// registers entity definitions, steps movement and callbacks, applies punches and health,
+// attachment, stores entities with their blocks, answers object queries and routes sounds,
+// particles, chat and forms to the players' ClientEvents.
+//
+// Handles: ids count up from 1 and are never reused within one manager; a removed object (or a
+// player who left) resolves to null at once, while its memory lives until flush_removals() — the
+// safe point at the end of step() — so a pointer taken earlier in the same callback stays valid.
+//
+// Queries answer objects in id order, which is creation order; connected players are in join
+// order. Step order: every object in id order moves (attached objects follow their parent),
+// then runs on_step; the engine's player damage runs (when enabled); then removals are flushed.
+//
+// Punch rule: damage comes from get_hit_params(target armour groups, caps, time_from_last_punch).
+// An entity's on_punch runs first; unless it answers true the damage is applied, and at health 0
+// on_death(killer = puncher) runs and the entity is removed. A player's punch goes to the hooks'
+// on_punch_player first; unless handled and when damage is enabled, the damage is applied
+// through set_hp with reason Punch. Objects with the armour group `immortal` take no damage.
+//
+// Static data: activate_block restores a block's stored entities with on_activate(staticdata,
+// game_time − block timestamp); store_objects writes every active entity (static_save) into the
+// block it stands in, before the map saves; deactivate_block stores and then removes the
+// entities of one block, before the map unloads it; deactivate_all does it for all at shut-down.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/content/registry.h"
+#include "engine/core/log.h"
+#include "engine/objects/events.h"
+#include "engine/objects/hooks.h"
+#include "engine/objects/object.h"
+#include "engine/objects/physics.h"
+
+namespace qv {
+
+class Map;
+class Server;
+
+struct ObjectConfig {
+  bool enable_damage = true;
+  std::optional<v3f> static_spawnpoint;
+  // The engine moves players from their controls (no network client does it).
+  bool server_player_movement = true;
+  float gravity = 9.81f;
+  float walk_speed = 4.0f;
+  float jump_speed = 6.5f;
+};
+
+struct PunchResult {
+  int damage = 0;        // as computed from the hit params
+  bool handled = false;  // a handler dealt with it; no damage applied
+  bool killed = false;
+  uint16_t wear = 0;     // for the caller to add to the puncher's tool
+};
+
+struct RespawnResult {
+  bool ok = false;
+  std::string reason;      // why it was refused
+  bool handled = false;    // a respawn handler placed the player
+};
+
+struct RaycastHit {
+  PointedThing thing;
+  v3f intersection;
+  v3s16 normal;  // face entered, for nodes
+  float distance = 0;
+};
+
+// Fall damage for landing at this speed (nodes per second, ≥ 0): 1 hp per node/s above 14,
+// after multiplying the speed by (1 + node%/100)(1 + armour%/100) of the fall_damage_add_percent
+// groups; rounded to nearest. 0 when the factor is ≤ 0.
+int fall_damage(float landing_speed, int node_add_percent, int armor_add_percent);
+
+class ObjectManager {
+ public:
+  explicit ObjectManager(const Registry& reg, Log* log = nullptr);
+  ~ObjectManager();
+  ObjectManager(const ObjectManager&) = delete;
+  ObjectManager& operator=(const ObjectManager&) = delete;
+
+  void set_hooks(ObjectHooks* hooks) { hooks_ = hooks; }
+  void set_config(const ObjectConfig& c) { config_ = c; }
+  const ObjectConfig& config() const { return config_; }
+
+  // --- entity definitions (while mods load; a later one replaces the earlier) ---
+  void register_entity(const std::string& name, EntityDef def);
+  const EntityDef* entity_def(std::string_view name) const;
+  std::vector<std::string> entity_names() const;
+
+  // --- creation and removal ---
+  // Creates and activates the entity at once (on_activate with dtime_s 0), then asks its static
+  // data. Null handle for an unknown name (logged).
+  ObjectRef add_entity(Server& srv, v3f pos, const std::string& name, const std::string& staticdata = "");
+  // A player object for a joining name; null when that name is already connected.
+  PlayerObject* add_player(const std::string& name);
+  // The player leaves: its handle resolves to null from now on.
+  bool remove_player(const std::string& name);
+  // Marks the object removed (detaching it and its children); false for a stale handle.
+  bool remove(ObjectRef ref);
+  void flush_removals();
+
+  // --- resolving handles ---
+  ServerObject* get(ObjectRef ref);
+  const ServerObject* get(ObjectRef ref) const;
+  EntityObject* get_entity(ObjectRef ref);
+  PlayerObject* get_player(ObjectRef ref);
+  PlayerObject* get_player(std::string_view name);
+  const PlayerObject* get_player(std::string_view name) const;
+
+  // --- queries ---
+  std::vector<ObjectRef> get_connected_players() const { return players_; }
+  std::vector<ObjectRef> get_objects_inside_radius(v3f pos, float radius) const;
+  std::vector<ObjectRef> get_objects_in_area(v3f min, v3f max) const;
+  std::vector<ObjectRef> all_objects() const;
+  size_t entity_count() const;
+  // Nodes and objects (selection boxes, pointable) along the segment, nearest first.
+  std::vector<RaycastHit> raycast(const Map& map, v3f from, v3f to, bool objects = true, bool liquids = false) const;
+
+  // --- health, punches ---
+  // Players go through the hooks' modifier chain; an entity at 0 dies (on_death, removal).
+  void set_hp(Server& srv, ObjectRef ref, int hp, const HpChangeReason& reason = {});
+  void set_breath(ObjectRef player, int breath);
+  PunchResult punch(Server& srv, ObjectRef target, ObjectRef puncher, float time_from_last_punch,
+                    const ToolCapabilities* caps, v3f dir);
+  void right_click(Server& srv, ObjectRef target, ObjectRef clicker);
+  // mode 1 = respawn, 2 = revive (any number is stored as text in `respawn_type`). Refused for
+  // a living player. Unless a handler handles it the player goes to static_spawnpoint, else to
+  // a free spot near the origin.
+  RespawnResult respawn(Server& srv, const Map& map, ObjectRef player, int mode);
+
+  // --- attachment ---
+  // False for a stale handle, attaching to itself or to one of its own descendants.
+  bool set_attach(Server& srv, ObjectRef child, ObjectRef parent, const std::string& bone = "", v3f position = {},
+                  v3f rotation = {}, bool forced_visible = false);
+  void set_detach(Server& srv, ObjectRef child);
+
+  // --- stepping ---
+  void step(Server& srv, float dtime, Map& map);
+
+  // --- static data with blocks ---
+  void activate_block(Server& srv, Map& map, BlockPos block, double game_time);
+  void store_objects(Server& srv, Map& map);
+  void deactivate_block(Server& srv, Map& map, BlockPos block);
+  void deactivate_all(Server& srv, Map& map);
+  bool is_block_active(BlockPos b) const { return active_blocks_.count(b) != 0; }
+
+  // --- what clients receive ---
+  SoundHandle sound_play(const SoundSpec& spec, const SoundParams& params);
+  void sound_stop(SoundHandle h);
+  void sound_fade(SoundHandle h, float step, float gain);
+  void add_particle(const ParticleDef& def);
+  uint32_t add_particlespawner(const ParticleSpawnerDef& def);
+  void delete_particlespawner(uint32_t id, const std::string& player = "");
+  void chat_send_player(const std::string& name, const std::string& text);
+  void chat_send_all(const std::string& text);
+  void show_formspec(const std::string& name, const std::string& formname, const std::string& formspec);
+  // The events recorded for a name; they outlive the player's leaving (null for a name never seen).
+  ClientEvents* events_for(std::string_view name);
+  // HUD calls by handle: a player who left makes them do nothing (false / 0).
+  uint32_t hud_add(ObjectRef player, const HudElement& e);
+  bool hud_change(ObjectRef player, uint32_t id, const std::string& field, const Value& value);
+  bool hud_remove(ObjectRef player, uint32_t id);
+
+ private:
+  struct Impl;
+  ServerObject* insert(std::unique_ptr<ServerObject> obj);
+  ObjectRef spawn_entity(Server& srv, v3f pos, const std::string& name, const std::string& staticdata, float dtime_s);
+  void store_block(Server& srv, Map& map, BlockPos b, const std::vector<uint32_t>& ids);
+  std::map<BlockPos, std::vector<uint32_t>> entities_by_block() const;
+  v3f spawn_position(const Map& map) const;
+  Impl& impl(const Map& map);
+  void die_entity(Server& srv, EntityObject& e, ObjectRef killer);
+  void step_entity(Server& srv, EntityObject& e, float dtime);
+  void step_player(Server& srv, PlayerObject& p, float dtime, const Map& map);
+  void player_damage(Server& srv, PlayerObject& p, float dtime, const Map& map);
+  void follow_parent(ServerObject& o);
+  void detach_quiet(ServerObject& child);
+  std::string ask_staticdata(Server& srv, EntityObject& e);
+  std::vector<PlayerObject*> players_near(v3f pos, float range, const std::string& exclude = "");
+  std::vector<ObjectBox> object_boxes_near(const Aabb& area, ObjectRef self) const;
+
+  const Registry& reg_;
+  Log* log_;
+  ObjectHooks* hooks_ = nullptr;
+  ObjectHooks default_hooks_;
+  ObjectConfig config_;
+  std::map<std::string, EntityDef, std::less<>> defs_;
+  std::map<uint32_t, std::unique_ptr<ServerObject>> objects_;  // by id: creation order
+  std::vector<ObjectRef> players_;                             // join order
+  std::vector<uint32_t> pending_removal_;
+  std::set<BlockPos> active_blocks_;
+  std::map<std::string, ClientEvents, std::less<>> events_;
+  std::map<SoundHandle, std::vector<std::string>> sound_listeners_;
+  std::unique_ptr<Impl> impl_;  // cached collision world and node facts
+  uint32_t next_id_ = 1;
+  SoundHandle next_sound_ = 1;
+  uint32_t next_spawner_ = 1;
+};
+
+}  // namespace qv

@@ -1,0 +1,300 @@
+#include "engine/objects/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/registry.h"
+#include "engine/world/direction.h"
+#include "engine/world/map.h"
+
+namespace qv {
+
+namespace {
+
+constexpr float kEps = 0.001f;
+// Longest sweep in one pass; longer moves are split so the box lists stay small.
+constexpr float kMaxPassDistance = 4.0f;
+constexpr Box kFullBox{};
+
+float& comp(v3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float comp(const v3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+Box transform_box(const Box& b, v3f (*f)(v3f, int), int arg) {
+  v3f a = f({b.x1, b.y1, b.z1}, arg), c = f({b.x2, b.y2, b.z2}, arg);
+  return {std::min(a.x, c.x), std::min(a.y, c.y), std::min(a.z, c.z),
+          std::max(a.x, c.x), std::max(a.y, c.y), std::max(a.z, c.z)};
+}
+
+v3f v3f_of(v3s16 d) { return v3f(d); }
+
+// Local axes of a facedir node: +y goes to the top direction, +z to the front, +x to y × z.
+v3f rotate_facedir(v3f p, int param2) {
+  v3f top = v3f_of(facedir_top(static_cast<uint8_t>(param2)));
+  v3f front = v3f_of(facedir_to_dir(static_cast<uint8_t>(param2)));
+  if (top.dot(front) != 0) return p;  // not a proper frame: leave the box as it is
+  v3f side = top.cross(front);
+  return side * p.x + top * p.y + front * p.z;
+}
+
+// wall_side boxes sit on the -x side; turn them to the wall the node hangs on.
+v3f rotate_wall_side(v3f p, int dir) {
+  switch (dir) {
+    case 2: return {-p.x, p.y, -p.z};  // +x
+    case 4: return {p.z, p.y, -p.x};   // +z
+    case 5: return {-p.z, p.y, p.x};   // -z
+    default: return p;                 // -x
+  }
+}
+
+const NodeBox* chosen_box(const NodeDef& def) {
+  if (def.collision_box.is_set()) return &def.collision_box;
+  if (def.node_box.is_set()) return &def.node_box;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<Box> node_collision_boxes(const NodeDef& def, uint8_t param2) {
+  if (!def.walkable) return {};
+  const NodeBox* nb = chosen_box(def);
+  if (!nb || nb->type == "regular") return {kFullBox};
+  std::vector<Box> out;
+  if (nb->type == "leveled") {
+    int level = def.paramtype2 == "leveled" ? (param2 & 0x7f) : def.leveled;
+    float top = -0.5f + static_cast<float>(level) / 64.0f;
+    std::vector<Box> base = nb->fixed.empty() ? std::vector<Box>{kFullBox} : nb->fixed;
+    for (Box b : base) {
+      b.y2 = top;
+      out.push_back(b);
+    }
+    return out;
+  }
+  if (nb->type == "wallmounted") {
+    int dir = param2 & 7;
+    if (dir == 0) return nb->wall_top;
+    if (dir == 1) return nb->wall_bottom;
+    for (const Box& b : nb->wall_side) out.push_back(transform_box(b, rotate_wall_side, dir));
+    return out;
+  }
+  bool facedir = def.paramtype2 == "facedir" || def.paramtype2 == "colorfacedir";
+  int fd = def.paramtype2 == "colorfacedir" ? (param2 & 31) % 24 : param2 % 24;
+  for (const Box& b : nb->fixed) out.push_back(facedir && fd != 0 ? transform_box(b, rotate_facedir, fd) : b);
+  return out;
+}
+
+struct MapCollisionWorld::Shape {
+  bool depends_on_param2 = false;
+  std::vector<Box> boxes;  // when not depending on param2
+};
+
+MapCollisionWorld::MapCollisionWorld(const Map& map, const Registry& reg) : map_(map), reg_(reg) {
+  size_t n = std::max<size_t>(reg.node_count(), kContentIgnore + 1);
+  shapes_.resize(n);
+  for (size_t id = 0; id < n; ++id) {
+    const NodeDef& def = reg.node(static_cast<ContentId>(id));
+    Shape& s = shapes_[id];
+    const NodeBox* nb = chosen_box(def);
+    s.depends_on_param2 = def.walkable && nb && (nb->type == "leveled" || nb->type == "wallmounted" ||
+                                                 (nb->type == "fixed" && !def.paramtype2.empty()));
+    if (!s.depends_on_param2) s.boxes = node_collision_boxes(def, 0);
+  }
+  // Unloaded space is solid; air never collides.
+  shapes_[kContentIgnore] = {false, {kFullBox}};
+  shapes_[kContentAir] = {false, {}};
+}
+
+MapCollisionWorld::~MapCollisionWorld() = default;
+
+void MapCollisionWorld::collect_boxes(v3s16 min, v3s16 max, std::vector<NodeCollisionBox>& out) const {
+  for (int z = min.z; z <= max.z; ++z)
+    for (int y = min.y; y <= max.y; ++y)
+      for (int x = min.x; x <= max.x; ++x) {
+        v3s16 p{x, y, z};
+        MapNode n = map_.get_node(p);
+        v3f c(p);
+        auto add = [&](const Box& b) { out.push_back({Aabb::at(c, b), p}); };
+        if (n.content >= shapes_.size()) {  // a saved node no mod knows: solid
+          add(kFullBox);
+          continue;
+        }
+        const Shape& s = shapes_[n.content];
+        if (!s.depends_on_param2) {
+          for (const Box& b : s.boxes) add(b);
+          continue;
+        }
+        for (const Box& b : node_collision_boxes(reg_.node(n.content), n.param2)) add(b);
+      }
+}
+
+namespace {
+
+struct Candidate {
+  Aabb box;
+  v3s16 node;
+  ObjectRef object;  // set for object boxes
+};
+
+bool overlaps_across(const Aabb& a, const Aabb& c, int axis) {
+  for (int o = 0; o < 3; ++o) {
+    if (o == axis) continue;
+    if (!(comp(c.max, o) > comp(a.min, o) + kEps && comp(c.min, o) < comp(a.max, o) - kEps)) return false;
+  }
+  return true;
+}
+
+// How far the box may move along the axis towards d, and which candidate stops it (-1: none).
+float sweep(const Aabb& box, int axis, float d, const std::vector<Candidate>& cands, int& hit) {
+  hit = -1;
+  float best = d;
+  for (size_t i = 0; i < cands.size(); ++i) {
+    const Aabb& c = cands[i].box;
+    if (!overlaps_across(box, c, axis)) continue;
+    if (d > 0) {
+      if (comp(c.min, axis) < comp(box.max, axis) - kEps) continue;
+      float gap = std::max(0.0f, comp(c.min, axis) - comp(box.max, axis));
+      if (gap < best) best = gap, hit = static_cast<int>(i);
+    } else {
+      if (comp(c.max, axis) > comp(box.min, axis) + kEps) continue;
+      float gap = std::min(0.0f, comp(c.max, axis) - comp(box.min, axis));
+      if (gap > best) best = gap, hit = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+void shift(Aabb& b, v3f& pos, int axis, float d) {
+  comp(b.min, axis) += d;
+  comp(b.max, axis) += d;
+  comp(pos, axis) += d;
+}
+
+struct Pass {
+  Aabb box;
+  v3f pos, vel;
+  std::vector<Collision> hits;
+  bool blocked[3] = {false, false, false};
+};
+
+void move_axis(Pass& p, int axis, float d, const std::vector<Candidate>& cands, bool record = true) {
+  if (d == 0) return;
+  int hit = -1;
+  float moved = sweep(p.box, axis, d, cands, hit);
+  shift(p.box, p.pos, axis, moved);
+  if (hit < 0 || !record) return;
+  Collision c;
+  c.axis = axis;
+  c.old_velocity = p.vel;
+  comp(p.vel, axis) = 0;
+  c.new_velocity = p.vel;
+  if (cands[hit].object) {
+    c.type = Collision::Type::Object;
+    c.object = cands[hit].object;
+  } else {
+    c.node = cands[hit].node;
+  }
+  p.hits.push_back(c);
+  p.blocked[axis] = true;
+}
+
+float horizontal_distance(v3f a, v3f b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+void gather(const CollisionWorld& world, const MoveInput& in, const Aabb& box, v3f disp,
+            std::vector<NodeCollisionBox>& scratch, std::vector<Candidate>& cands) {
+  Aabb area = box;
+  for (int a = 0; a < 3; ++a) {
+    float d = comp(disp, a);
+    (d < 0 ? comp(area.min, a) : comp(area.max, a)) += d;
+  }
+  area.max.y += in.stepheight;
+  auto lo = [](float v) { return static_cast<int>(std::floor(v + 0.5f)); };
+  // Boxes may reach a node above their own cell (fences), so look one node lower too.
+  v3s16 nmin{lo(area.min.x - kEps), lo(area.min.y - kEps) - 1, lo(area.min.z - kEps)};
+  v3s16 nmax{lo(area.max.x + kEps), lo(area.max.y + kEps), lo(area.max.z + kEps)};
+  scratch.clear();
+  world.collect_boxes(nmin, nmax, scratch);
+  cands.clear();
+  for (const auto& nb : scratch) cands.push_back({nb.box, nb.node, {}});
+  for (const auto& ob : in.objects) {
+    if (ob.ref == in.self) continue;
+    Aabb grown{area.min - v3f{kEps, kEps, kEps}, area.max + v3f{kEps, kEps, kEps}};
+    if (grown.overlaps(ob.box)) cands.push_back({ob.box, {}, ob.ref});
+  }
+}
+
+void one_pass(const CollisionWorld& world, const MoveInput& in, v3f& pos, v3f& vel, v3f disp,
+              CollisionMoveResult& res) {
+  thread_local std::vector<NodeCollisionBox> scratch;
+  thread_local std::vector<Candidate> cands;
+  Pass p{Aabb::at(pos, in.box), pos, vel, {}, {}};
+  gather(world, in, p.box, disp, scratch, cands);
+
+  move_axis(p, 1, disp.y, cands);
+  bool landed = p.blocked[1] && disp.y < 0;
+  Pass after_y = p;
+  move_axis(p, 0, disp.x, cands);
+  move_axis(p, 2, disp.z, cands);
+
+  bool on_ground_before = landed || disp.y == 0;
+  if (in.stepheight > 0 && (p.blocked[0] || p.blocked[2]) && on_ground_before) {
+    Pass s = after_y;
+    float start_y = s.pos.y;
+    move_axis(s, 1, in.stepheight, cands, false);
+    move_axis(s, 0, disp.x, cands);
+    move_axis(s, 2, disp.z, cands);
+    move_axis(s, 1, start_y - s.pos.y, cands, false);
+    if (horizontal_distance(s.pos, after_y.pos) > horizontal_distance(p.pos, after_y.pos) + kEps) p = s;
+  }
+
+  for (const Collision& c : p.hits) {
+    res.collisions.push_back(c);
+    if (c.axis == 1 && c.old_velocity.y < 0) {
+      res.touching_ground = true;
+      if (c.type == Collision::Type::Object) res.standing_on_object = true;
+    }
+  }
+  if (!p.hits.empty()) res.collides = true;
+  // Resting on a box without moving down this pass still counts as standing on it.
+  if (!res.touching_ground) {
+    for (const Candidate& c : cands) {
+      if (std::fabs(c.box.max.y - p.box.min.y) < 0.01f && overlaps_across(p.box, c.box, 1)) {
+        res.touching_ground = true;
+        if (c.object) res.standing_on_object = true;
+      }
+    }
+  }
+  pos = p.pos;
+  vel = p.vel;
+}
+
+}  // namespace
+
+CollisionMoveResult move_box(const CollisionWorld& world, const MoveInput& in, v3f& pos, v3f& vel, v3f accel,
+                             float dtime) {
+  CollisionMoveResult res;
+  if (!(dtime > 0)) return res;
+  v3f disp = vel * dtime + accel * (0.5f * dtime * dtime);
+  float longest = std::max({std::fabs(disp.x), std::fabs(disp.y), std::fabs(disp.z)});
+  if (!in.collide) {
+    pos += disp;
+    vel += accel * dtime;
+    return res;
+  }
+  int passes = std::clamp(static_cast<int>(std::ceil(longest / kMaxPassDistance)), 1, 64);
+  float dt = dtime / static_cast<float>(passes);
+  for (int i = 0; i < passes; ++i) {
+    v3f d = vel * dt + accel * (0.5f * dt * dt);
+    v3f new_vel = vel + accel * dt;
+    CollisionMoveResult part;
+    v3f v = new_vel;
+    one_pass(world, in, pos, v, d, part);
+    // An axis stopped by a box keeps velocity 0; the others keep the accelerated velocity.
+    vel = v;
+    res.collides = res.collides || part.collides;
+    res.touching_ground = part.touching_ground;
+    res.standing_on_object = part.standing_on_object;
+    for (auto& c : part.collisions) res.collisions.push_back(c);
+  }
+  return res;
+}
+
+}  // namespace qv

@@ -1,0 +1,98 @@
+// Movement and collision of boxes through the world: a pure function of its inputs.
+//
+// move_box advances an object's position and velocity by dtime: velocity gains accel × dtime,
+// then the collision box sweeps along the motion one axis at a time (Y, then X, then Z) and
+// stops flush against the collision boxes of walkable nodes (and of other physical objects
+// when given). A blocked axis has its velocity set to exactly 0 — so on landing the vertical
+// velocity is 0 — and the other axes keep moving (sliding along walls). When a horizontal move
+// is blocked while standing, the move is tried again raised by up to stepheight and kept when it
+// gets further (stepping up stairs and slabs). Without collide the box moves freely.
+// Unloaded ("ignore") nodes count as solid full nodes so nothing falls out of the loaded world.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/content/defs.h"
+#include "engine/core/handle.h"
+#include "engine/core/pos.h"
+
+namespace qv {
+
+class Map;
+class Registry;
+
+// An axis-aligned box in world coordinates.
+struct Aabb {
+  v3f min, max;
+  static Aabb at(v3f pos, const Box& b) { return {{pos.x + b.x1, pos.y + b.y1, pos.z + b.z1}, {pos.x + b.x2, pos.y + b.y2, pos.z + b.z2}}; }
+  bool overlaps(const Aabb& o) const {
+    return min.x < o.max.x && max.x > o.min.x && min.y < o.max.y && max.y > o.min.y && min.z < o.max.z && max.z > o.min.z;
+  }
+};
+
+struct NodeCollisionBox {
+  Aabb box;
+  v3s16 node;
+};
+
+// What move_box asks of the world: the collision boxes of walkable nodes.
+class CollisionWorld {
+ public:
+  virtual ~CollisionWorld() = default;
+  // Appends the world-coordinate boxes of the nodes from min to max (inclusive).
+  virtual void collect_boxes(v3s16 min, v3s16 max, std::vector<NodeCollisionBox>& out) const = 0;
+};
+
+// A CollisionWorld over a Map: walkable nodes' collision_box, else node_box, else the full node;
+// "leveled" boxes take their height from the node's level; facedir and wallmounted boxes turn
+// with param2. Build it once per registry; it keeps references to both.
+class MapCollisionWorld final : public CollisionWorld {
+ public:
+  MapCollisionWorld(const Map& map, const Registry& reg);
+  ~MapCollisionWorld() override;
+  void collect_boxes(v3s16 min, v3s16 max, std::vector<NodeCollisionBox>& out) const override;
+
+ private:
+  struct Shape;
+  const Map& map_;
+  const Registry& reg_;
+  std::vector<Shape> shapes_;  // by content id
+};
+
+// The boxes of one node (relative to its centre) as MapCollisionWorld uses them.
+std::vector<Box> node_collision_boxes(const NodeDef& def, uint8_t param2);
+
+// Another physical object's box, for object collisions.
+struct ObjectBox {
+  Aabb box;
+  ObjectRef ref;
+};
+
+struct Collision {
+  enum class Type { Node, Object } type = Type::Node;
+  int axis = 1;  // 0 x, 1 y, 2 z
+  v3s16 node;    // Node
+  ObjectRef object;
+  v3f old_velocity, new_velocity;
+};
+
+struct CollisionMoveResult {
+  bool touching_ground = false;
+  bool collides = false;
+  bool standing_on_object = false;
+  std::vector<Collision> collisions;
+};
+
+struct MoveInput {
+  Box box;                // collision box relative to pos
+  float stepheight = 0;
+  bool collide = true;    // false: passes through everything
+  std::span<const ObjectBox> objects = {};
+  ObjectRef self;         // skipped among objects
+};
+
+CollisionMoveResult move_box(const CollisionWorld& world, const MoveInput& in, v3f& pos, v3f& vel, v3f accel,
+                             float dtime);
+
+}  // namespace qv

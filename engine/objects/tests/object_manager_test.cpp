@@ -1,0 +1,418 @@
+#include "engine/objects/object_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/objects/tests/fixture.h"
+
+namespace qv {
+namespace {
+
+using testing::TestWorld;
+
+// Hooks that record what the server would hear, with an optional modifier.
+struct RecordingHooks : ObjectHooks {
+  std::vector<std::string> log;
+  std::function<int(int)> modifier;
+  bool handle_respawn = false;
+  int modify_hp_change(ObjectRef, int change, const HpChangeReason& r) override {
+    log.push_back(std::string("modify ") + hp_change_type_name(r.type) + " " + std::to_string(change));
+    return modifier ? modifier(change) : change;
+  }
+  void on_die(ObjectRef, const HpChangeReason& r) override { log.push_back(std::string("die ") + hp_change_type_name(r.type)); }
+  bool on_respawn_player(ObjectRef) override {
+    log.push_back("respawn");
+    return handle_respawn;
+  }
+};
+
+struct ObjectsTest : ::testing::Test {
+  TestWorld world{{{"#####", "#####", "#####", "#####", "#####"}}};
+  Server srv;
+  ObjectManager om{*world.reg};
+  RecordingHooks hooks;
+  std::vector<std::string> calls;
+
+  ObjectsTest() { om.set_hooks(&hooks); }
+
+  // An entity kind "test:mob" whose static data is "hp=<hp>" and which logs its callbacks.
+  void register_mob(bool handle_punch = false) {
+    EntityDef def;
+    def.initial_properties.hp_max = 10;
+    def.on_activate = [this](Server&, ObjectRef self, const std::string& data, float dtime_s) {
+      calls.push_back("activate " + data + " " + std::to_string(static_cast<int>(dtime_s)));
+      if (EntityObject* e = om.get_entity(self)) e->emplace_data<std::string>(data);
+      if (data.rfind("hp=", 0) == 0) om.set_hp(srv, self, std::stoi(data.substr(3)));
+    };
+    def.get_staticdata = [this](Server&, ObjectRef self) {
+      calls.push_back("staticdata");
+      return "hp=" + std::to_string(om.get(self)->get_hp());
+    };
+    def.on_punch = [this, handle_punch](Server&, ObjectRef, ObjectRef, float, const ToolCapabilities*, v3f, int damage) {
+      calls.push_back("punch " + std::to_string(damage));
+      return handle_punch;
+    };
+    def.on_death = [this](Server&, ObjectRef, ObjectRef killer) { calls.push_back("death by " + killer.str()); };
+    om.register_entity("test:mob", def);
+  }
+};
+
+TEST_F(ObjectsTest, HandlesOfRemovedObjectsResolveToNullAtOnce) {
+  register_mob();
+  ObjectRef a = om.add_entity(srv, {1, 2, 1}, "test:mob");
+  ServerObject* raw = om.get(a);
+  ASSERT_NE(raw, nullptr);
+  EXPECT_TRUE(om.remove(a));
+  EXPECT_EQ(om.get(a), nullptr);
+  EXPECT_EQ(raw->get_pos(), (v3f{1, 2, 1}));  // still valid until the safe point
+  EXPECT_FALSE(om.remove(a));
+  om.flush_removals();
+  EXPECT_EQ(om.get(a), nullptr);
+  ObjectRef b = om.add_entity(srv, {1, 2, 1}, "test:mob");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(om.get(a), nullptr);
+  EXPECT_EQ(om.get(ObjectRef{b.id, b.gen + 1}), nullptr);
+  EXPECT_FALSE(om.add_entity(srv, {}, "test:nothing"));
+
+  PlayerObject* p = om.add_player("ann");
+  ObjectRef pref = p->ref();
+  EXPECT_EQ(om.add_player("ann"), nullptr);
+  om.remove_player("ann");
+  EXPECT_EQ(om.get(pref), nullptr);
+  EXPECT_TRUE(om.get_connected_players().empty());
+}
+
+TEST_F(ObjectsTest, AddEntityActivatesAtOnceAndAsksStaticDataRightAfter) {
+  register_mob();
+  ObjectRef r = om.add_entity(srv, {0, 3, 0}, "test:mob", "born");
+  EXPECT_EQ(calls, (std::vector<std::string>{"activate born 0", "staticdata"}));
+  EntityObject* e = om.get_entity(r);
+  ASSERT_NE(e, nullptr);
+  ASSERT_NE(e->data<std::string>(), nullptr);
+  EXPECT_EQ(*e->data<std::string>(), "born");
+  EXPECT_EQ(e->data<int>(), nullptr);
+  EXPECT_EQ(e->last_staticdata(), "hp=10");
+}
+
+TEST_F(ObjectsTest, EntitiesSurviveBlockUnloadAndRestartWithTheTimeAway) {
+  register_mob();
+  MemoryBlockStore store;
+  world.map.set_store(&store);
+  BlockPos block{{0, 0, 0}};
+  om.activate_block(srv, world.map, block, 100);
+  ObjectRef r = om.add_entity(srv, {2, 3, 2}, "test:mob");
+  om.set_hp(srv, r, 7);
+  calls.clear();
+
+  // Unload: stored with the block, gone from the world.
+  om.deactivate_block(srv, world.map, block);
+  om.flush_removals();
+  ASSERT_TRUE(world.map.unload_block(block, 100));
+  EXPECT_EQ(om.entity_count(), 0u);
+
+  // Reload 50 game seconds later.
+  ASSERT_EQ(world.map.load_block(block, 150), LoadStatus::Loaded);
+  om.activate_block(srv, world.map, block, 150);
+  EXPECT_EQ(calls, (std::vector<std::string>{"staticdata", "activate hp=7 50"}));
+  ASSERT_EQ(om.entity_count(), 1u);
+
+  // Shut-down, then a new map and manager over the same store ("restart"), 30 s later.
+  calls.clear();
+  om.deactivate_all(srv, world.map);
+  ASSERT_TRUE(world.map.save(200, true).ok);
+  TestWorld restarted{{}, 0, TestWorld::Start::Empty};
+  restarted.map.set_store(&store);
+  ObjectManager om2{*restarted.reg};
+  om2.register_entity("test:mob", *om.entity_def("test:mob"));
+  ASSERT_EQ(restarted.map.load_block(block, 230), LoadStatus::Loaded);
+  calls.clear();
+  om2.activate_block(srv, restarted.map, block, 230);
+  EXPECT_EQ(calls, (std::vector<std::string>{"activate hp=7 30"}));
+  ASSERT_EQ(om2.entity_count(), 1u);
+  EXPECT_EQ(om2.get(om2.all_objects()[0])->get_pos(), (v3f{2, 3, 2}));
+}
+
+TEST_F(ObjectsTest, StoringTwiceDoesNotDuplicateAndKeepsUnknownKinds) {
+  register_mob();
+  BlockPos block{{0, 0, 0}};
+  world.map.get_block(block)->objects.push_back({"gone:mod", "x", {1, 1, 1}});
+  om.activate_block(srv, world.map, block, 0);
+  om.add_entity(srv, {3, 3, 3}, "test:mob");
+  om.store_objects(srv, world.map);
+  om.store_objects(srv, world.map);
+  const auto& stored = world.map.get_block(block)->objects;
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].name, "gone:mod");
+  EXPECT_EQ(stored[1].name, "test:mob");
+}
+
+TEST_F(ObjectsTest, PunchDamageFollowsArmourAndPunchFraction) {
+  register_mob();
+  ToolCapabilities sword;
+  sword.full_punch_interval = 1.0f;
+  sword.damage_groups = {{"fleshy", 6}};
+  struct Case {
+    const char* what;
+    Groups armor;
+    float tflp;
+    int damage;
+  };
+  const Case cases[] = {
+      {"full punch", {{"fleshy", 100}}, 1.0f, 6},
+      {"half punch", {{"fleshy", 100}}, 0.5f, 3},
+      {"armoured", {{"fleshy", 50}}, 1.0f, 3},
+      {"no matching group", {{"cracky", 100}}, 1.0f, 0},
+      {"immortal", {{"fleshy", 100}, {"immortal", 1}}, 1.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ObjectRef r = om.add_entity(srv, {}, "test:mob");
+    om.get(r)->set_armor_groups(c.armor);
+    PunchResult res = om.punch(srv, r, {}, c.tflp, &sword, {1, 0, 0});
+    EXPECT_EQ(res.damage, c.damage);
+    EXPECT_EQ(om.get(r)->get_hp(), 10 - c.damage);
+  }
+}
+
+TEST_F(ObjectsTest, AnEntityDiesAtZeroUnlessItsPunchHandlerKeepsIt) {
+  ToolCapabilities club;
+  club.damage_groups = {{"fleshy", 20}};
+  for (bool handled : {false, true}) {
+    SCOPED_TRACE(handled ? "handled" : "not handled");
+    calls.clear();
+    register_mob(handled);
+    ObjectRef killer = om.add_player(handled ? "k2" : "k1")->ref();
+    ObjectRef r = om.add_entity(srv, {}, "test:mob");
+    calls.clear();
+    PunchResult res = om.punch(srv, r, killer, 1.0f, &club, {});
+    EXPECT_EQ(res.handled, handled);
+    EXPECT_EQ(res.killed, !handled);
+    if (handled) {
+      EXPECT_EQ(calls, (std::vector<std::string>{"punch 20"}));
+      ASSERT_NE(om.get(r), nullptr);
+      EXPECT_EQ(om.get(r)->get_hp(), 10);
+    } else {
+      EXPECT_EQ(calls, (std::vector<std::string>{"punch 20", "death by " + killer.str()}));
+      EXPECT_EQ(om.get(r), nullptr);
+    }
+  }
+}
+
+TEST_F(ObjectsTest, PlayerHealthGoesThroughTheModifierChain) {
+  PlayerObject* p = om.add_player("ann");
+  ObjectRef r = p->ref();
+  hooks.modifier = [](int change) { return change / 2; };
+  om.set_hp(srv, r, 10);  // asks for -10, the chain halves it
+  EXPECT_EQ(p->get_hp(), 15);
+  hooks.modifier = nullptr;
+  om.set_hp(srv, r, -5);
+  EXPECT_EQ(p->get_hp(), 0);
+  EXPECT_EQ(hooks.log, (std::vector<std::string>{"modify set_hp -10", "modify set_hp -20", "die set_hp"}));
+}
+
+TEST_F(ObjectsTest, FallDamageByHeightNodeAndArmour) {
+  struct Case {
+    const char* what;
+    char ground;
+    float height;
+    int armor_percent;
+    bool expect_damage;
+  };
+  const Case cases[] = {
+      {"short drop", '#', 5, 0, false},
+      {"long drop", '#', 30, 0, true},
+      {"long drop onto hay", 'b', 30, 0, false},
+      {"long drop, padded armour", '#', 30, -100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w{{{std::string(5, c.ground), std::string(5, c.ground), std::string(5, c.ground)}}};
+    ObjectManager m{*w.reg};
+    PlayerObject* p = m.add_player("faller");
+    if (c.armor_percent) p->set_armor_groups({{"fleshy", 100}, {"fall_damage_add_percent", c.armor_percent}});
+    p->set_pos({1, 0.5f + c.height, 1});
+    for (int i = 0; i < 80; ++i) m.step(srv, 0.05f, w.map);
+    EXPECT_NEAR(p->get_pos().y, 0.5f, 1e-3);
+    EXPECT_EQ(p->get_hp() < 20, c.expect_damage) << "hp " << p->get_hp();
+  }
+  // Formula checks: 1 hp per node/s above 14, scaled by the groups.
+  EXPECT_EQ(fall_damage(14, 0, 0), 0);
+  EXPECT_EQ(fall_damage(20, 0, 0), 6);
+  EXPECT_EQ(fall_damage(20, 50, 0), 16);
+  EXPECT_EQ(fall_damage(40, -50, 0), 6);
+  EXPECT_EQ(fall_damage(40, 0, -100), 0);
+}
+
+TEST_F(ObjectsTest, DrowningUsesBreathThenHealthAndStopsWithoutDamage) {
+  // Water up to the head: the player stands on stone at y 0, head at y 2.
+  world.draw({{"wwwww", "wwwww", "wwwww"}, {"wwwww", "wwwww", "wwwww"}}, 1);
+  PlayerObject* p = om.add_player("diver");
+  p->set_pos({1, 0.5f, 1});
+  om.set_config({.server_player_movement = false});
+  for (int i = 0; i < 10; ++i) om.step(srv, 2.0f, world.map);  // 20 s: 10 breath gone
+  EXPECT_EQ(p->get_breath(), 0);
+  EXPECT_EQ(p->get_hp(), 20);
+  om.step(srv, 2.0f, world.map);
+  EXPECT_EQ(p->get_hp(), 19);
+  om.set_config({.enable_damage = false, .server_player_movement = false});
+  om.step(srv, 10.0f, world.map);
+  EXPECT_EQ(p->get_hp(), 19);
+
+  // Out of the water the breath comes back.
+  om.set_config({.server_player_movement = false});
+  p->set_pos({4, 10.5f, 4});
+  world.put({4, 10, 4}, '#');
+  om.step(srv, 1.0f, world.map);
+  EXPECT_EQ(p->get_breath(), 2);
+}
+
+TEST_F(ObjectsTest, NodeDamageAtTheBody) {
+  world.draw({{"lllll", "lllll", "lllll"}}, 1);
+  PlayerObject* p = om.add_player("hot");
+  p->set_pos({1, 0.5f, 1});
+  om.set_config({.server_player_movement = false});
+  om.step(srv, 1.0f, world.map);
+  EXPECT_EQ(p->get_hp(), 16);
+  ASSERT_FALSE(hooks.log.empty());
+  EXPECT_EQ(hooks.log.back(), "modify node_damage -4");
+}
+
+TEST_F(ObjectsTest, RespawnModesAndRefusalWhileAlive) {
+  om.set_config({.static_spawnpoint = v3f{3, 1, 3}});
+  PlayerObject* p = om.add_player("ann");
+  ObjectRef r = p->ref();
+  RespawnResult alive = om.respawn(srv, world.map, r, 1);
+  EXPECT_FALSE(alive.ok);
+  EXPECT_FALSE(p->get_meta().contains("respawn_type"));
+
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    hooks.log.clear();
+    p->set_pos({9, 9, 9});
+    om.set_hp(srv, r, 0);
+    hooks.handle_respawn = mode == 2;  // a revive handler keeps the player in place
+    RespawnResult res = om.respawn(srv, world.map, r, mode);
+    EXPECT_TRUE(res.ok);
+    EXPECT_EQ(p->get_meta().get_string("respawn_type"), std::to_string(mode));
+    EXPECT_EQ(p->get_hp(), 20);
+    EXPECT_EQ(p->get_pos(), mode == 2 ? v3f(9, 9, 9) : v3f(3, 1, 3));
+    EXPECT_EQ(hooks.log.back(), "respawn");
+    // A second request (the form can send two) is refused: the player lives again.
+    EXPECT_FALSE(om.respawn(srv, world.map, r, mode).ok);
+  }
+}
+
+TEST_F(ObjectsTest, RespawnWithoutSpawnpointFindsFreeGroundNearOrigin) {
+  PlayerObject* p = om.add_player("ann");
+  om.set_hp(srv, p->ref(), 0);
+  om.respawn(srv, world.map, p->ref(), 1);
+  EXPECT_EQ(p->get_pos(), (v3f{0, 0.5f, 0}));
+}
+
+TEST_F(ObjectsTest, HudIdsAfterTheLeaveDoNothing) {
+  PlayerObject* p = om.add_player("ann");
+  ObjectRef r = p->ref();
+  HudElement bar{.type = "statbar", .text = "heart.png", .number = 20};
+  uint32_t id = om.hud_add(r, bar);
+  EXPECT_TRUE(om.hud_change(r, id, "number", Value(12)));
+  EXPECT_FALSE(om.hud_change(r, id, "number", Value("twelve")));
+  EXPECT_FALSE(om.hud_change(r, id + 1, "number", Value(1)));
+  EXPECT_TRUE(om.hud_change(r, id, "spec_size", [] {
+    Value v = Value::table();
+    v.set("x", 3.5);
+    v.set("y", 2.2);
+    return v;
+  }()));
+  EXPECT_EQ(p->hud_get(id)->number, 12u);
+  EXPECT_FLOAT_EQ(p->hud_get(id)->spec_size->x, 3.5f);
+  om.remove_player("ann");
+  om.flush_removals();
+  EXPECT_FALSE(om.hud_change(r, id, "number", Value(1)));
+  EXPECT_FALSE(om.hud_remove(r, id));
+  EXPECT_EQ(om.hud_add(r, bar), 0u);
+  // What the client was sent survives the leave.
+  ClientEvents* ev = om.events_for("ann");
+  ASSERT_NE(ev, nullptr);
+  ASSERT_EQ(ev->hud.size(), 3u);
+  EXPECT_EQ(ev->hud[1].field, "number");
+}
+
+TEST_F(ObjectsTest, RadiusAndAreaQueriesInCreationOrder) {
+  register_mob();
+  ObjectRef far = om.add_entity(srv, {10, 0, 0}, "test:mob");
+  ObjectRef b = om.add_entity(srv, {2, 0, 0}, "test:mob");
+  ObjectRef p = om.add_player("ann")->ref();
+  ObjectRef a = om.add_entity(srv, {0.5f, 0, 0}, "test:mob");
+  om.get(p)->set_pos({-1, 0, 0});
+  EXPECT_EQ(om.get_objects_inside_radius({0, 0, 0}, 3), (std::vector<ObjectRef>{b, p, a}));
+  EXPECT_EQ(om.get_objects_in_area({0, -1, -1}, {11, 1, 1}), (std::vector<ObjectRef>{far, b, a}));
+  om.remove(b);
+  EXPECT_EQ(om.get_objects_inside_radius({0, 0, 0}, 3), (std::vector<ObjectRef>{p, a}));
+}
+
+TEST_F(ObjectsTest, AttachedObjectsFollowTheirParentAndLoopsAreRefused) {
+  register_mob();
+  ObjectRef boat = om.add_entity(srv, {1, 3, 1}, "test:mob");
+  ObjectRef rider = om.add_player("ann")->ref();
+  ASSERT_TRUE(om.set_attach(srv, rider, boat, "", {0, 5, 0}));
+  EXPECT_FALSE(om.set_attach(srv, boat, rider));
+  EXPECT_FALSE(om.set_attach(srv, boat, boat));
+  om.get(boat)->set_pos({2, 3, 2});
+  om.get(boat)->set_velocity({0, 0, 0});
+  om.step(srv, 0.1f, world.map);
+  EXPECT_EQ(om.get(rider)->get_pos(), (v3f{2, 3.5f, 2}));
+  EXPECT_EQ(om.get(boat)->get_children(), (std::vector<ObjectRef>{rider}));
+  om.remove(boat);
+  EXPECT_FALSE(om.get(rider)->get_attach());
+}
+
+TEST_F(ObjectsTest, SoundsReachPlayersInHearingRange) {
+  PlayerObject* near = om.add_player("near");
+  PlayerObject* far = om.add_player("far");
+  far->set_pos({500, 0, 0});
+  SoundHandle h = om.sound_play({"default_dig", 1, 1}, {.pos = v3f{0, 0, 0}, .max_hear_distance = 10, .loop = true});
+  om.sound_play({"ding", 1, 1}, {.to_player = "far"});
+  om.sound_stop(h);
+  ASSERT_EQ(near->events().sounds.size(), 2u);
+  EXPECT_EQ(near->events().sounds[0].spec.name, "default_dig");
+  EXPECT_EQ(near->events().sounds[1].kind, SoundEvent::Kind::Stop);
+  ASSERT_EQ(far->events().sounds.size(), 1u);
+  EXPECT_EQ(far->events().sounds[0].spec.name, "ding");
+
+  om.add_particle({.pos = {1, 1, 1}, .texture = "smoke.png"});
+  uint32_t id = om.add_particlespawner({.amount = 5, .texture = "fire.png", .playername = "far"});
+  EXPECT_EQ(near->events().particles.size(), 1u);
+  ASSERT_EQ(far->events().particles.size(), 1u);
+  EXPECT_EQ(far->events().particles[0].spawner_id, id);
+}
+
+TEST_F(ObjectsTest, RaycastHitsObjectsAndNodesNearestFirst) {
+  register_mob();
+  ObjectRef mob = om.add_entity(srv, {2, 3, 2}, "test:mob");
+  auto hits = om.raycast(world.map, {2, 6, 2}, {2, -1, 2});
+  ASSERT_GE(hits.size(), 2u);
+  EXPECT_EQ(hits[0].thing.type, PointedThing::Type::Object);
+  EXPECT_EQ(hits[0].thing.ref, mob);
+  EXPECT_EQ(hits[1].thing.type, PointedThing::Type::Node);
+  EXPECT_EQ(hits[1].thing.under, (v3s16{2, 0, 2}));
+}
+
+TEST_F(ObjectsTest, PhysicalEntitiesFallAndReportTheirMove) {
+  EntityDef def;
+  def.initial_properties.physical = true;
+  def.initial_properties.collisionbox = {-0.3f, -0.5f, -0.3f, 0.3f, 0.5f, 0.3f};
+  bool grounded = false;
+  def.on_step = [&](Server&, ObjectRef, float, const CollisionMoveResult* mr) {
+    ASSERT_NE(mr, nullptr);
+    grounded = mr->touching_ground;
+  };
+  om.register_entity("test:rock", def);
+  ObjectRef r = om.add_entity(srv, {2, 4, 2}, "test:rock");
+  om.get(r)->set_acceleration({0, -9.81f, 0});
+  for (int i = 0; i < 40; ++i) om.step(srv, 0.05f, world.map);
+  EXPECT_TRUE(grounded);
+  EXPECT_NEAR(om.get(r)->get_pos().y, 1.0f, 1e-4);
+  EXPECT_EQ(om.get(r)->get_velocity().y, 0.0f);
+}
+
+}  // namespace
+}  // namespace qv

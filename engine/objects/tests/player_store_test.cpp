@@ -1,0 +1,76 @@
+#include "engine/objects/player_store.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/objects/object.h"
+#include "testing/temp_dir.h"
+
+namespace qv {
+namespace {
+
+TEST(PlayerStore, SavesAndLoadsAPlayerAcrossReopening) {
+  testing::TempDir dir("players");
+  PlayerObject p("ann");
+  p.set_pos({1.5f, 2, -3.25f});
+  p.set_look_yaw(1.25f);
+  p.set_look_vertical(-0.5f);
+  p.set_hp_loaded(13);
+  p.set_breath_raw(4);
+  p.inventory().set_stack("main", 3, ItemStack("default:dirt", 12));
+  p.inventory().set_size("armor", 6);
+  p.get_meta().set_string("respawn_type", "2");
+  p.get_meta().set_int("xp", 40);
+  {
+    auto store = PlayerStore::open(dir.file("players.sqlite"));
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->save(player_data_of(p)));
+    p.get_meta().set_string("respawn_type", "");  // a later save drops the field
+    ASSERT_TRUE(store->save(player_data_of(p)));
+  }
+  auto store = PlayerStore::open(dir.file("players.sqlite"));
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->exists("ann"));
+  EXPECT_FALSE(store->exists("bob"));
+  EXPECT_FALSE(store->load("bob"));
+  auto d = store->load("ann");
+  ASSERT_TRUE(d);
+  PlayerObject back("ann");
+  apply_player_data(back, *d);
+  EXPECT_EQ(back.get_pos(), (v3f{1.5f, 2, -3.25f}));
+  EXPECT_FLOAT_EQ(back.get_look_yaw(), 1.25f);
+  EXPECT_FLOAT_EQ(back.get_look_pitch(), -0.5f);
+  EXPECT_EQ(back.get_hp(), 13);
+  EXPECT_EQ(back.get_breath(), 4);
+  EXPECT_EQ(back.inventory().get_stack("main", 3).to_string(), "default:dirt 12");
+  EXPECT_EQ(back.inventory().get_size("armor"), 6);
+  EXPECT_EQ(back.inventory().get_width("craft"), 3);
+  EXPECT_FALSE(back.get_meta().contains("respawn_type"));
+  EXPECT_EQ(back.get_meta().get_int("xp"), 40);
+  EXPECT_EQ(store->list(), (std::vector<std::string>{"ann"}));
+  EXPECT_TRUE(store->remove("ann"));
+  EXPECT_FALSE(store->exists("ann"));
+}
+
+TEST(PlayerStore, NamesAreDataNotSql) {
+  testing::TempDir dir("players");
+  auto store = PlayerStore::open(dir.file("players.sqlite"));
+  ASSERT_TRUE(store);
+  PlayerData d;
+  d.name = "x'); DROP TABLE player; --";
+  ASSERT_TRUE(store->save(d));
+  EXPECT_TRUE(store->exists(d.name));
+  EXPECT_EQ(store->list().size(), 1u);
+}
+
+TEST(PlayerMeta, ReadsNumbersWithFallbacks) {
+  PlayerMeta m;
+  m.set_float("speed", 1.5);
+  m.set_string("word", "abc");
+  EXPECT_DOUBLE_EQ(m.get_float("speed"), 1.5);
+  EXPECT_EQ(m.get_int("word"), 0);
+  EXPECT_EQ(m.get_int("missing"), 0);
+  EXPECT_EQ(m.get_string("missing"), "");
+}
+
+}  // namespace
+}  // namespace qv
