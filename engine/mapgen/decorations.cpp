@@ -1,0 +1,131 @@
+// Decorations, in registration order: "simple" (a node or a column of nodes on a surface)
+// and "schematic". The chunk side is split into max(1, 80 / sidelen) equal squares; each
+// square gets fill_ratio (or the noise at its centre) times its area placements, the
+// fraction decided by a draw. The surface node must lie inside the chunk, so every surface is
+// decorated by exactly one chunk; what a placement writes outside the chunk spills over.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/mapgen/generator.h"
+#include "engine/world/node_table.h"
+
+namespace qv {
+
+namespace {
+
+struct Surface {
+  int y;
+  bool ceiling;
+};
+
+// The top surface of a column: first node under open air that is not air (and, unless the
+// liquid surface counts, not a liquid). Nothing when the column is full to the buffer's top.
+std::optional<int> top_surface(const ChunkBuffer& buf, const ResolvedMapgen& res, int x, int z, bool liquid_surface) {
+  const VoxelArea& a = buf.area;
+  size_t i = a.index(x, a.max.y, z);
+  if (buf.content[i] != kContentAir) return std::nullopt;
+  for (int y = a.max.y - 1; y >= a.min.y; --y) {
+    i -= a.y_stride();
+    ContentId c = buf.content[i];
+    if (c == kContentAir) continue;
+    if (res.is_liquid(c) && !liquid_surface) continue;
+    return y;
+  }
+  return std::nullopt;
+}
+
+void all_surfaces(const ChunkBuffer& buf, int x, int z, bool floors, bool ceilings, std::vector<Surface>& out) {
+  const VoxelArea& a = buf.area;
+  for (int y = buf.chunk.min.y; y <= buf.chunk.max.y; ++y) {
+    size_t i = a.index(x, y, z);
+    ContentId c = buf.content[i];
+    if (c == kContentAir) continue;
+    if (floors && buf.content[i + a.y_stride()] == kContentAir) out.push_back({y, false});
+    if (ceilings && buf.content[i - a.y_stride()] == kContentAir) out.push_back({y, true});
+  }
+}
+
+int count_spawn_by(const ChunkBuffer& buf, const ContentFilter& by, v3s16 p) {
+  int n = 0;
+  for (int dy = 0; dy <= 1; ++dy)
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (dx == 0 && dz == 0) continue;
+        n += by.contains(buf.get(p + v3s16{dx, dy, dz}));
+      }
+  return n;
+}
+
+}  // namespace
+
+void ChunkGenerator::decorations(ChunkResult& r) {
+  ChunkBuffer& buf = r.buf;
+  const ResolvedMapgen& res = *ctx_.res;
+  std::vector<Surface> surfaces;
+  for (const ResolvedDecoration& deco : res.decorations) {
+    const DecorationDef& d = deco.def;
+    const int divs = std::max(1, kChunkSize / std::max(1, d.sidelen));
+    PcgRandom rng(combine_seed(hash_seed(ctx_.seed, 0xdec0 + deco.index), r.minp), deco.index);
+    std::optional<PerlinNoise> noise;
+    if (d.noise_params) noise.emplace(*d.noise_params, ctx_.seed);
+    auto& notice = r.notices["decoration#" + std::to_string(deco.index)];
+    for (int sz = 0; sz < divs; ++sz)
+      for (int sx = 0; sx < divs; ++sx) {
+        int x0 = r.minp.x + sx * kChunkSize / divs, x1 = r.minp.x + (sx + 1) * kChunkSize / divs - 1;
+        int z0 = r.minp.z + sz * kChunkSize / divs, z1 = r.minp.z + (sz + 1) * kChunkSize / divs - 1;
+        int area = (x1 - x0 + 1) * (z1 - z0 + 1);
+        float ratio = noise ? noise->get2d((x0 + x1) / 2.0, (z0 + z1) / 2.0) : d.fill_ratio;
+        float want = area * ratio;
+        if (want <= 0) continue;
+        int count = static_cast<int>(std::floor(want));
+        if (rng.range(0, 999) < static_cast<int>((want - count) * 1000)) ++count;
+        count = std::min(count, area * 4);
+        for (int k = 0; k < count; ++k) {
+          int x = rng.range(x0, x1), z = rng.range(z0, z1);
+          surfaces.clear();
+          if (deco.all_floors || deco.all_ceilings) {
+            all_surfaces(buf, x, z, deco.all_floors, deco.all_ceilings, surfaces);
+          } else if (auto y = top_surface(buf, res, x, z, deco.liquid_surface)) {
+            surfaces.push_back({*y, false});
+          }
+          uint8_t biome = r.biomemap[static_cast<size_t>(z - r.minp.z) * kChunkSize + (x - r.minp.x)];
+          if (!deco.biomes.empty() && std::find(deco.biomes.begin(), deco.biomes.end(), biome) == deco.biomes.end())
+            continue;
+          for (const Surface& s : surfaces) {
+            if (s.y < r.minp.y || s.y > r.maxp.y || s.y < d.y_min || s.y > d.y_max) continue;
+            v3s16 ground{x, s.y, z};
+            if (!deco.place_on.contains(buf.get(ground))) continue;
+            const int dir = s.ceiling ? -1 : 1;
+            v3s16 at = ground + v3s16{0, dir, 0};
+            if (d.num_spawn_by >= 0 && !d.spawn_by.empty() && count_spawn_by(buf, deco.spawn_by, at) < d.num_spawn_by)
+              continue;
+            if (!deco.schematic) {
+              ContentId node = deco.nodes[deco.nodes.size() == 1 ? 0 : rng.range(0, static_cast<int>(deco.nodes.size()) - 1)];
+              int height = d.height_max > d.height ? rng.range(d.height, d.height_max) : d.height;
+              uint8_t p2 = d.param2_max > d.param2 ? static_cast<uint8_t>(rng.range(d.param2, d.param2_max)) : d.param2;
+              v3s16 p = at + v3s16{0, d.place_offset_y * dir, 0};
+              for (int h = 0; h < height; ++h, p.y = static_cast<int16_t>(p.y + dir)) {
+                ContentId old = buf.get(p);
+                if (!deco.force_placement && old != kContentAir && old != kContentIgnore) break;
+                buf.place(p, MapNode(node, 0, p2), deco.force_placement);
+              }
+            } else {
+              PlaceOptions opts = deco.place;
+              if (deco.random_rotation) opts.rotation = static_cast<Rotation>(rng.range(0, 3));
+              opts.force_placement = opts.force_placement || deco.force_placement;
+              // The schematic's y = 0 layer replaces the surface node itself.
+              v3s16 p = ground + v3s16{0, d.place_offset_y, 0};
+              if (s.ceiling) p.y = static_cast<int16_t>(ground.y - deco.schematic->size.y + 1 - d.place_offset_y);
+              opts.seed = combine_seed(r.blockseed, p);
+              ChunkTarget target(buf);
+              place_schematic_on(target, *ctx_.nodes, p, *deco.schematic, opts);
+            }
+            notice.push_back(at);
+          }
+        }
+      }
+    if (notice.empty()) r.notices.erase("decoration#" + std::to_string(deco.index));
+  }
+}
+
+}  // namespace qv

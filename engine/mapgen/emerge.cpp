@@ -1,0 +1,283 @@
+#include "engine/mapgen/emerge.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "engine/content/registry.h"
+#include "engine/mapgen/ores.h"
+#include "engine/world/map.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kMaxThreads = 8;
+
+int default_threads() {
+  unsigned hw = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(hw == 0 ? 1 : hw), 1, kMaxThreads);
+}
+
+}  // namespace
+
+Emerge::Emerge(Map& map, MapgenRegistry& mapgen, Log& log) : map_(map), mapgen_(mapgen), log_(log) {}
+
+Emerge::~Emerge() = default;
+
+void Emerge::set_threads(int n) { threads_ = std::max(0, n); }
+
+void Emerge::prepare(const Registry& reg) {
+  if (ctx_) return;
+  settings_.lock();
+  auto ctx = std::make_unique<GenContext>();
+  ctx->res = &mapgen_.resolve(reg, log_);
+  ctx->nodes = &map_.nodes();
+  ctx->mg_name = settings_.mg_name();
+  ctx->mg = resolve_mapgen_nodes(reg, log_, ctx->mg_name == "v6");
+  ctx->seed = settings_.seed();
+  ctx->water_level = settings_.water_level();
+  ctx->flags = settings_.mg_flags();
+  ctx->spflags = settings_.spflags(ctx->mg_name);
+  ctx->flat_ground_level = static_cast<int>(settings_.number("mgflat_ground_level").value_or(8));
+  ctx_ = std::move(ctx);
+  generators_.clear();
+  climate_.reset();
+}
+
+void Emerge::register_on_generated(OnGeneratedFn fn, std::string origin_mod) {
+  handlers_.push_back({std::move(fn), std::move(origin_mod)});
+}
+
+ChunkGenerator& Emerge::generator(size_t i) {
+  while (generators_.size() <= i) generators_.push_back(std::make_unique<ChunkGenerator>(*ctx_));
+  return *generators_[i];
+}
+
+Climate& Emerge::climate() {
+  if (!climate_) climate_ = std::make_unique<Climate>(settings_.seed());
+  return *climate_;
+}
+
+bool Emerge::is_generated(ChunkPos c) {
+  if (generated_.count(c)) return true;
+  MapBlock* b = map_.emerge_block(chunk_first_block(c), 0);
+  if (b && b->generated) {
+    generated_.insert(c);
+    return true;
+  }
+  return false;
+}
+
+size_t Emerge::generate(std::vector<ChunkPos> chunks, Server* server) {
+  if (!ctx_) {
+    log_.error("map generator: chunks asked for before prepare(); nothing generated");
+    return 0;
+  }
+  std::sort(chunks.begin(), chunks.end());
+  chunks.erase(std::unique(chunks.begin(), chunks.end()), chunks.end());
+  std::erase_if(chunks, [&](ChunkPos c) {
+    return is_generated(c) || !in_world(chunk_min(c)) || !in_world(chunk_max(c));
+  });
+  if (chunks.empty()) return 0;
+
+  std::vector<std::unique_ptr<ChunkResult>> results(chunks.size());
+  const size_t workers = std::min<size_t>(threads_ == 0 ? default_threads() : threads_, chunks.size());
+  for (size_t t = 0; t < workers; ++t) generator(t);  // created here, used by one thread each
+  if (workers <= 1) {
+    for (size_t i = 0; i < chunks.size(); ++i) results[i] = generator(0).generate(chunks[i]);
+  } else {
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < workers; ++t)
+      pool.emplace_back([&, t] {
+        ChunkGenerator& gen = *generators_[t];
+        for (size_t i = next++; i < chunks.size(); i = next++) results[i] = gen.generate(chunks[i]);
+      });
+    for (auto& th : pool) th.join();
+  }
+  for (auto& r : results) {
+    // A handler of an earlier chunk may have generated this one already.
+    if (generated_.count(r->chunk)) continue;
+    commit(*r);
+    if (server) run_handlers(*server, *r);
+  }
+  return chunks.size();
+}
+
+size_t Emerge::emerge_area(Server& server, v3s16 min, v3s16 max, const EmergeProgressFn& progress) {
+  return emerge_area_impl(&server, min, max, progress);
+}
+
+size_t Emerge::emerge_area(v3s16 min, v3s16 max, const EmergeProgressFn& progress) {
+  return emerge_area_impl(nullptr, min, max, progress);
+}
+
+size_t Emerge::emerge_area_impl(Server* server, v3s16 min, v3s16 max, const EmergeProgressFn& progress) {
+  v3s16 lo_n{std::min(min.x, max.x), std::min(min.y, max.y), std::min(min.z, max.z)};
+  v3s16 hi_n{std::max(min.x, max.x), std::max(min.y, max.y), std::max(min.z, max.z)};
+  ChunkPos lo = chunk_of_node(lo_n), hi = chunk_of_node(hi_n);
+  std::vector<ChunkPos> chunks;
+  for (int z = lo.p.z; z <= hi.p.z; ++z)
+    for (int y = lo.p.y; y <= hi.p.y; ++y)
+      for (int x = lo.p.x; x <= hi.p.x; ++x) chunks.push_back({{x, y, z}});
+  size_t made = generate(std::move(chunks), server);
+  if (progress) {
+    BlockPos bl = block_of(lo_n), bh = block_of(hi_n);
+    size_t total = static_cast<size_t>(bh.p.x - bl.p.x + 1) * (bh.p.y - bl.p.y + 1) * (bh.p.z - bl.p.z + 1), done = 0;
+    for (int z = bl.p.z; z <= bh.p.z; ++z)
+      for (int y = bl.p.y; y <= bh.p.y; ++y)
+        for (int x = bl.p.x; x <= bh.p.x; ++x) progress({{x, y, z}}, ++done, total);
+  }
+  return made;
+}
+
+bool Emerge::apply_write(v3s16 pos, MapNode n, bool forced) {
+  auto old = map_.get_node_or_none(pos);
+  if (!old) return false;
+  if (!forced && old->content != kContentAir && old->content != kContentIgnore) return false;
+  return map_.set_node_raw(pos, n);
+}
+
+void Emerge::write_node(v3s16 pos, MapNode n, bool forced) {
+  if (!in_world(pos)) return;
+  ChunkPos c = chunk_of_node(pos);
+  if (!is_generated(c)) {
+    pending_[c].push_back({pos, n, forced});
+    return;
+  }
+  map_.emerge_block(block_of(pos), 0);
+  apply_write(pos, n, forced);
+}
+
+size_t Emerge::pending_count() const {
+  size_t n = 0;
+  for (const auto& [c, list] : pending_) n += list.size();
+  return n;
+}
+
+void Emerge::commit(ChunkResult& r) {
+  const VoxelArea& a = r.buf.area;
+  const BlockPos first = chunk_first_block(r.chunk);
+  for (int bz = 0; bz < kChunkBlocks; ++bz)
+    for (int by = 0; by < kChunkBlocks; ++by)
+      for (int bx = 0; bx < kChunkBlocks; ++bx) {
+        BlockPos bp{first.p + v3s16{bx, by, bz}};
+        MapBlock* b = map_.create_block(bp, kAirNode);
+        if (!b) continue;
+        v3s16 o = block_origin(bp);
+        MapNode* out = b->data();
+        for (int z = 0; z < kBlockSize; ++z)
+          for (int y = 0; y < kBlockSize; ++y) {
+            size_t i = a.index(o.x, o.y + y, o.z + z);
+            for (int x = 0; x < kBlockSize; ++x, ++i, ++out) *out = MapNode(r.buf.content[i], 0, r.buf.param2[i]);
+          }
+        b->generated = true;
+        b->underground = r.underground[static_cast<size_t>((bz * kChunkBlocks + by) * kChunkBlocks + bx)];
+        b->modified = true;
+      }
+  generated_.insert(r.chunk);
+
+  // Writes other chunks left for this one, then this chunk's writes into its neighbours.
+  if (auto it = pending_.find(r.chunk); it != pending_.end()) {
+    for (const Spill& s : it->second) apply_write(s.pos, s.node, s.forced);
+    pending_.erase(it);
+  }
+  v3s16 touched_min = r.minp, touched_max = r.maxp;
+  for (const Spill& s : r.buf.spills) {
+    if (!in_world(s.pos)) continue;
+    ChunkPos c = chunk_of_node(s.pos);
+    if (!is_generated(c)) {
+      pending_[c].push_back(s);
+      continue;
+    }
+    map_.emerge_block(block_of(s.pos), 0);
+    if (apply_write(s.pos, s.node, s.forced)) {
+      touched_min = {std::min(touched_min.x, s.pos.x), std::min(touched_min.y, s.pos.y), std::min(touched_min.z, s.pos.z)};
+      touched_max = {std::max(touched_max.x, s.pos.x), std::max(touched_max.y, s.pos.y), std::max(touched_max.z, s.pos.z)};
+    }
+  }
+  if (ctx_->flags.is_set("light")) map_.update_lighting(touched_min, touched_max);
+  for (v3s16 p : r.liquids) map_.queue_liquid(p);
+}
+
+void Emerge::run_handlers(Server& server, ChunkResult& r) {
+  const ChunkResult* outer = current_;
+  std::unique_ptr<VoxelManip> outer_vm = std::move(current_vm_);
+  current_ = &r;
+  for (const Handler& h : handlers_) {
+    current_vm_.reset();
+    h.fn(server, r.minp, r.maxp, r.blockseed);
+  }
+  current_vm_ = std::move(outer_vm);
+  current_ = outer;
+}
+
+VoxelManip* Emerge::current_vmanip() {
+  if (!current_) return nullptr;
+  if (!current_vm_) {
+    current_vm_ = std::make_unique<VoxelManip>();
+    const v3s16 m{kChunkMargin, kChunkMargin, kChunkMargin};
+    current_vm_->read_from_map(map_, current_->minp - m, current_->maxp + m);
+  }
+  return current_vm_.get();
+}
+
+std::vector<v3s16> Emerge::gennotify(const std::string& name) const {
+  if (!current_) return {};
+  auto it = current_->notices.find(name);
+  return it == current_->notices.end() ? std::vector<v3s16>{} : it->second;
+}
+
+BiomeData Emerge::get_biome_data(v3s16 pos) {
+  BiomeData d;
+  d.heat = climate().heat(pos.x, pos.z);
+  d.humidity = climate().humidity(pos.x, pos.z);
+  d.biome = select_biome(mapgen_.resolved().biomes, d.heat, d.humidity, pos);
+  return d;
+}
+
+std::string Emerge::get_biome_name(uint8_t id) const {
+  const auto& b = mapgen_.resolved().biomes;
+  return id < b.size() ? b[id].name : "";
+}
+
+float Emerge::get_heat(v3s16 pos) { return climate().heat(pos.x, pos.z); }
+
+float Emerge::get_humidity(v3s16 pos) { return climate().humidity(pos.x, pos.z); }
+
+void Emerge::generate_ores(VoxelManip& vm, v3s16 minp, v3s16 maxp) {
+  const VoxelArea& area = vm.area();
+  std::vector<ContentId> content = vm.get_data();
+  std::vector<uint8_t> param2 = vm.get_param2_data();
+  const auto& biomes = mapgen_.resolved().biomes;
+  OreArea target{area, content, param2, [&](int x, int z) {
+                   float h = climate().heat(x, z), m = climate().humidity(x, z);
+                   return select_biome(biomes, h, m, {x, 0, z});
+                 }};
+  qv::generate_ores(mapgen_.resolved(), settings_.seed(), target, minp, maxp);
+  vm.set_data(content);
+  vm.set_param2_data(param2);
+}
+
+void Emerge::place_schematic(v3s16 pos, const Schematic& s, const PlaceOptions& opts) {
+  class PendingTarget final : public NodeTarget {
+   public:
+    explicit PendingTarget(Emerge& e) : e_(e) {}
+    void write(v3s16 p, MapNode n, bool forced) override { e_.write_node(p, n, forced); }
+
+   private:
+    Emerge& e_;
+  } target(*this);
+  place_schematic_on(target, map_.nodes(), pos, s, opts);
+  v3s16 o = placement_origin(s, pos, opts);
+  v3s16 size = rotated_size(s.size, opts.rotation);
+  v3s16 e{o.x + size.x - 1, o.y + size.y - 1, o.z + size.z - 1};
+  map_.update_lighting(o, e);
+  for (int z = o.z; z <= e.z; ++z)
+    for (int y = o.y; y <= e.y; ++y)
+      for (int x = o.x; x <= e.x; ++x)
+        if (map_.traits_at({x, y, z}).liquid != LiquidKind::None) map_.queue_liquid({x, y, z});
+}
+
+}  // namespace qv

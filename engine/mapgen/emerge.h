@@ -1,0 +1,153 @@
+// Emerge: makes map chunks on demand and owns the world's generator.
+//
+// A chunk is generated once: its 125 blocks are stored with the "generated" flag and never
+// generated again. Generation of a batch may run on worker threads (terrain through
+// decorations, which depend only on the seed and the chunk position); committing to the map
+// and every callback run on the calling (server) thread, chunk by chunk in position order.
+//
+// Per chunk, after the generator: the chunk's blocks are written, pending writes kept for it
+// are applied, its spills are written into generated neighbours or kept pending for
+// ungenerated ones, light is computed for the chunk and spread into its margin, liquids are
+// queued to settle, then map-chunk handlers run in registration order with
+// (server, minp, maxp, blockseed).
+//
+// Cross-border writes: a write into a chunk that does not exist yet (a tree's crown, a
+// schematic placed across the border, place_schematic into ungenerated space) is kept in a
+// pending list per chunk and applied right after that chunk's own generation, with the same
+// rule as a direct write (forced, or into air/ignore); so a structure stays whole whichever
+// chunk is made first.
+//
+// Inside a handler: current_vmanip() is a buffer over the chunk plus its one-block margin
+// read from the map when first asked (so it holds every earlier handler's and single-node
+// write); writing it back (VoxelManip::write_to_map) updates light and liquids. The
+// heightmap, biome map, heat and humidity maps (80×80, x fastest then z) and generator
+// notices ("dungeon": room centres; "decoration#N") are those of the chunk being handled.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/mapgen/biome.h"
+#include "engine/mapgen/chunk.h"
+#include "engine/mapgen/generator.h"
+#include "engine/mapgen/registry.h"
+#include "engine/mapgen/settings.h"
+#include "engine/world/voxel.h"
+
+namespace qv {
+
+class Map;
+class Registry;
+class Server;
+
+using OnGeneratedFn = std::function<void(Server&, v3s16 minp, v3s16 maxp, uint32_t blockseed)>;
+// Called once per block of the requested area as it becomes available: (block, done, total).
+using EmergeProgressFn = std::function<void(BlockPos, size_t done, size_t total)>;
+
+struct BiomeData {
+  uint8_t biome = kNoBiome;
+  float heat = 0, humidity = 0;
+};
+
+class Emerge {
+ public:
+  Emerge(Map& map, MapgenRegistry& mapgen, Log& log);
+  ~Emerge();
+  Emerge(const Emerge&) = delete;
+  Emerge& operator=(const Emerge&) = delete;
+
+  // The world's generator settings; changes take effect only before prepare().
+  MapgenSettings& settings() { return settings_; }
+  const MapgenSettings& settings() const { return settings_; }
+  // Worker threads for batches; 0 = one per core (at most 8). 1 generates on the calling thread.
+  void set_threads(int n);
+
+  // After the last mod: resolves the mapgen_* aliases, biomes, ores and decorations, and locks
+  // the settings. Nothing is generated before it (an error line says so).
+  void prepare(const Registry& reg);
+  bool prepared() const { return ctx_ != nullptr; }
+
+  // Handlers run in registration order after each chunk; the server passes itself in.
+  void register_on_generated(OnGeneratedFn fn, std::string origin_mod = "");
+  size_t handler_count() const { return handlers_.size(); }
+
+  bool is_generated(ChunkPos c);
+  // Generate when missing. The overloads without a server run no handlers (tests, tools).
+  void generate_chunk(Server& server, ChunkPos c) { generate({c}, &server); }
+  void generate_chunk(ChunkPos c) { generate({c}, nullptr); }
+  void ensure_generated(Server& server, BlockPos b) { generate({chunk_of(b)}, &server); }
+  void ensure_generated(BlockPos b) { generate({chunk_of(b)}, nullptr); }
+  // Every chunk touching the node box [min, max]; answers the number of chunks generated.
+  size_t emerge_area(Server& server, v3s16 min, v3s16 max, const EmergeProgressFn& progress = {});
+  size_t emerge_area(v3s16 min, v3s16 max, const EmergeProgressFn& progress = {});
+  // A batch of chunks, worker threads when there are several.
+  size_t generate(std::vector<ChunkPos> chunks, Server* server);
+
+  // --- for the map-chunk handler being run (null / empty outside one) ---
+  VoxelManip* current_vmanip();
+  const ChunkResult* current() const { return current_; }
+  const std::vector<int16_t>* current_heightmap() const { return current_ ? &current_->heightmap : nullptr; }
+  const std::vector<uint8_t>* current_biomemap() const { return current_ ? &current_->biomemap : nullptr; }
+  const std::vector<float>* current_heatmap() const { return current_ ? &current_->heat : nullptr; }
+  const std::vector<float>* current_humiditymap() const { return current_ ? &current_->humidity : nullptr; }
+  // Positions of one notice of the current chunk ("dungeon", "decoration#2").
+  std::vector<v3s16> gennotify(const std::string& name) const;
+
+  // --- biome queries ---
+  BiomeData get_biome_data(v3s16 pos);
+  std::optional<uint8_t> get_biome_id(std::string_view name) const { return mapgen_.biome_id(name); }
+  std::string get_biome_name(uint8_t id) const;
+  float get_heat(v3s16 pos);
+  float get_humidity(v3s16 pos);
+
+  // --- services ---
+  // Runs every registered ore again over [minp, maxp] of the buffer.
+  void generate_ores(VoxelManip& vm, v3s16 minp, v3s16 maxp);
+  // A schematic into the world; cells in chunks not generated yet are kept pending for them.
+  // No node hooks. Light and liquids are updated over the box.
+  void place_schematic(v3s16 pos, const Schematic& s, const PlaceOptions& opts);
+  // One structure write with the pending rule (see above).
+  void write_node(v3s16 pos, MapNode n, bool forced);
+  size_t pending_count() const;
+
+  Map& map() { return map_; }
+  MapgenRegistry& registry() { return mapgen_; }
+  uint64_t seed() const { return settings_.seed(); }
+
+ private:
+  struct Handler {
+    OnGeneratedFn fn;
+    std::string origin_mod;
+  };
+
+  size_t emerge_area_impl(Server* server, v3s16 min, v3s16 max, const EmergeProgressFn& progress);
+  void commit(ChunkResult& r);
+  void run_handlers(Server& server, ChunkResult& r);
+  bool apply_write(v3s16 pos, MapNode n, bool forced);
+  ChunkGenerator& generator(size_t i);
+  Climate& climate();
+
+  Map& map_;
+  MapgenRegistry& mapgen_;
+  Log& log_;
+  MapgenSettings settings_;
+  std::unique_ptr<GenContext> ctx_;
+  std::vector<std::unique_ptr<ChunkGenerator>> generators_;
+  std::unique_ptr<Climate> climate_;
+  int threads_ = 0;
+  std::vector<Handler> handlers_;
+  std::set<ChunkPos> generated_;
+  std::map<ChunkPos, std::vector<Spill>> pending_;
+  const ChunkResult* current_ = nullptr;
+  std::unique_ptr<VoxelManip> current_vm_;
+  bool generating_ = false;
+};
+
+}  // namespace qv

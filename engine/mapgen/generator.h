@@ -1,0 +1,73 @@
+// ChunkGenerator: makes one map chunk from the world seed alone, in this order: terrain
+// (stone, water below the water level, rivers), biome layers, caves and dungeons, ores,
+// decorations. The result depends only on the seed, the settings, the registered content and
+// the chunk position — never on other chunks or on the order chunks are made — so chunks can
+// be generated on worker threads. One generator per thread: it keeps its noise buffers.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/settings.h"
+#include "engine/mapgen/biome.h"
+#include "engine/mapgen/chunk.h"
+#include "engine/mapgen/mapgen_nodes.h"
+#include "engine/mapgen/registry.h"
+#include "engine/random/noise.h"
+#include "engine/random/pcg.h"
+
+namespace qv {
+
+class NodeTable;
+struct GeneratorNoises;
+
+// Read-only inputs shared by all generators of a world.
+struct GenContext {
+  const ResolvedMapgen* res = nullptr;
+  const NodeTable* nodes = nullptr;
+  MapgenNodes mg;
+  uint64_t seed = 0;
+  int water_level = 1;
+  std::string mg_name = "v7";
+  FlagSet flags;    // caves, dungeons, light, decorations, biomes, ores
+  FlagSet spflags;  // the generator's own flags
+  int flat_ground_level = 8;
+};
+
+// The seed handed to map-chunk handlers and used for a chunk's random draws.
+uint32_t chunk_blockseed(uint64_t world_seed, v3s16 minp);
+
+class ChunkGenerator {
+ public:
+  explicit ChunkGenerator(const GenContext& ctx);
+  ~ChunkGenerator();
+  std::unique_ptr<ChunkResult> generate(ChunkPos chunk);
+
+ private:
+  // terrain.cpp
+  void terrain_v7(ChunkResult& r);
+  void terrain_flat(ChunkResult& r);
+  void fill_columns(ChunkResult& r, const std::vector<int>& heights, const std::vector<int>& river_depth);
+  // mapgen_v6.cpp
+  void terrain_v6(ChunkResult& r);
+  void v6_surface_and_plants(ChunkResult& r);
+  // generator.cpp
+  void biome_layers(ChunkResult& r);
+  void column_maps(ChunkResult& r);
+  void finish(ChunkResult& r);
+  // caves.cpp
+  void caves(ChunkResult& r);
+  // dungeons.cpp
+  void dungeons(ChunkResult& r);
+  // decorations.cpp
+  void decorations(ChunkResult& r);
+
+  const GenContext& ctx_;
+  std::unique_ptr<GeneratorNoises> n_;
+  ClimateMap climate_;
+  std::vector<uint8_t> col_biome_;  // biome of each buffer column at its surface
+};
+
+}  // namespace qv

@@ -1,0 +1,37 @@
+// The noise buffers of one ChunkGenerator (private to the generator's source files).
+#pragma once
+
+#include <optional>
+
+#include "engine/mapgen/chunk.h"
+#include "engine/random/noise.h"
+
+namespace qv {
+
+constexpr int kBufSide = kChunkSize + 2 * kChunkMargin;  // 112
+
+inline NoiseParams np(float offset, float scale, float spread, int32_t seed, int octaves, float persistence) {
+  return {.offset = offset, .scale = scale, .spread = {spread, spread, spread}, .seed = seed, .octaves = octaves,
+          .persistence = persistence};
+}
+
+struct GeneratorNoises {
+  explicit GeneratorNoises(uint64_t seed) : seed(seed) {}
+  uint64_t seed;
+  // 2D over the buffer's columns.
+  std::optional<PerlinNoiseMap> base, alt, select, mount_height, uwater;
+  std::optional<PerlinNoiseMap> v6_base, v6_higher, v6_steep, v6_select, v6_biome, v6_trees;
+  // 3D over the chunk itself.
+  std::optional<PerlinNoiseMap> mountain, cave1, cave2, cavern;
+
+  PerlinNoiseMap& map2d(std::optional<PerlinNoiseMap>& slot, const NoiseParams& p) {
+    if (!slot) slot.emplace(p, seed, v3s16{kBufSide, kBufSide, 1});
+    return *slot;
+  }
+  PerlinNoiseMap& map3d(std::optional<PerlinNoiseMap>& slot, const NoiseParams& p) {
+    if (!slot) slot.emplace(p, seed, v3s16{kChunkSize, kChunkSize, kChunkSize});
+    return *slot;
+  }
+};
+
+}  // namespace qv

@@ -1,0 +1,178 @@
+#include "engine/mapgen/ores.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/settings.h"
+#include "engine/random/pcg.h"
+
+namespace qv {
+
+namespace {
+
+class OreWriter {
+ public:
+  OreWriter(const ResolvedOre& ore, OreArea& t, v3s16 lo, v3s16 hi) : ore_(ore), t_(t), lo_(lo), hi_(hi) {}
+
+  bool in_range(v3s16 p) const {
+    return p.x >= lo_.x && p.x <= hi_.x && p.y >= lo_.y && p.y <= hi_.y && p.z >= lo_.z && p.z <= hi_.z;
+  }
+  bool biome_ok(int x, int z) const {
+    if (ore_.biomes.empty() || !t_.biome) return true;
+    return std::find(ore_.biomes.begin(), ore_.biomes.end(), t_.biome(x, z)) != ore_.biomes.end();
+  }
+  // Places the ore where the node is one it may replace.
+  bool put(v3s16 p) {
+    if (!in_range(p)) return false;
+    size_t i = t_.area.index(p);
+    if (!ore_.wherein.contains(t_.content[i])) return false;
+    t_.content[i] = ore_.ore;
+    t_.param2[i] = ore_.def.ore_param2;
+    ++placed;
+    return true;
+  }
+  size_t placed = 0;
+
+ private:
+  const ResolvedOre& ore_;
+  OreArea& t_;
+  v3s16 lo_, hi_;
+};
+
+int64_t volume_of(v3s16 lo, v3s16 hi) {
+  return int64_t{hi.x - lo.x + 1} * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
+}
+
+// Clusters of clust_size³ cells, each cell ore with chance clust_num_ores / clust_size³.
+void scatter(const ResolvedOre& o, OreWriter& w, PcgRandom& rng, v3s16 lo, v3s16 hi, uint64_t seed, bool blob) {
+  const OreDef& d = o.def;
+  int size = std::max(1, d.clust_size);
+  int64_t clusters = volume_of(lo, hi) / std::max(1, d.clust_scarcity);
+  std::optional<PerlinNoise> noise;
+  if (d.noise_params) noise.emplace(*d.noise_params, seed);
+  int cells = size * size * size;
+  for (int64_t c = 0; c < clusters; ++c) {
+    v3s16 base{rng.range(lo.x, hi.x), rng.range(lo.y, hi.y), rng.range(lo.z, hi.z)};
+    if (!w.biome_ok(base.x, base.z)) continue;
+    if (noise && !blob && noise->get3d(base.x, base.y, base.z) < d.noise_threshold) continue;
+    float radius = size / 2.0f;
+    for (int z = 0; z < size; ++z)
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+          v3s16 p = base + v3s16{x, y, z};
+          if (blob) {
+            // A rounded lump: distance from the centre against a noise-wobbled radius.
+            float dx = x - radius + 0.5f, dy = y - radius + 0.5f, dz = z - radius + 0.5f;
+            float wobble = noise ? noise->get3d(p.x, p.y, p.z) * 0.5f : 0;
+            if (std::sqrt(dx * dx + dy * dy + dz * dz) > radius + wobble) continue;
+            w.put(p);
+          } else if (rng.range(0, cells - 1) < d.clust_num_ores) {
+            w.put(p);
+          }
+        }
+  }
+}
+
+// A layer whose middle height follows 2D noise; sheet thickness is drawn per column, puff
+// thickness above and below the middle follows two more noises.
+void sheet_or_puff(const ResolvedOre& o, OreWriter& w, PcgRandom& rng, v3s16 lo, v3s16 hi, uint64_t seed, bool puff) {
+  const OreDef& d = o.def;
+  NoiseParams base = d.noise_params.value_or(NoiseParams{});
+  PerlinNoise noise(base, seed);
+  std::optional<PerlinNoise> top, bottom;
+  if (puff && d.np_puff_top) top.emplace(*d.np_puff_top, seed);
+  if (puff && d.np_puff_bottom) bottom.emplace(*d.np_puff_bottom, seed);
+  const int mid = (d.y_min + d.y_max) / 2;
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int x = lo.x; x <= hi.x; ++x) {
+      if (!w.biome_ok(x, z)) continue;
+      float n = noise.get2d(x, z);
+      if (n < d.noise_threshold) continue;
+      int y0 = 0, y1 = 0;
+      if (puff) {
+        int t = top ? static_cast<int>(std::round(top->get2d(x, z))) : 0;
+        int b = bottom ? static_cast<int>(std::round(bottom->get2d(x, z))) : 0;
+        y0 = mid - std::max(0, b);
+        y1 = mid + std::max(0, t);
+      } else {
+        int height = rng.range(std::max(1, d.column_height_min), std::max(d.column_height_min, d.column_height_max));
+        int ystart = mid + static_cast<int>(std::round(n * 2)) - static_cast<int>(height * d.column_midpoint_factor);
+        y0 = ystart;
+        y1 = ystart + height - 1;
+      }
+      for (int y = std::max<int>(y0, lo.y); y <= std::min<int>(y1, hi.y); ++y) w.put({x, y, z});
+    }
+}
+
+// Thin winding veins where two 3D noises are both near zero.
+void vein(const ResolvedOre& o, OreWriter& w, PcgRandom& rng, v3s16 lo, v3s16 hi, uint64_t seed) {
+  const OreDef& d = o.def;
+  NoiseParams p1 = d.noise_params.value_or(NoiseParams{});
+  NoiseParams p2 = p1;
+  p2.seed += 5333;
+  v3s16 size{hi.x - lo.x + 1, hi.y - lo.y + 1, hi.z - lo.z + 1};
+  PerlinNoiseMap m1(p1, seed, size), m2(p2, seed, size);
+  const auto& n1 = m1.calc_3d(lo.x, lo.y, lo.z);
+  const auto& n2 = m2.calc_3d(lo.x, lo.y, lo.z);
+  float limit = d.noise_threshold > 0 ? d.noise_threshold : 0.1f;
+  int chance = static_cast<int>(std::clamp(d.random_factor, 0.0f, 1.0f) * 1000);
+  size_t i = 0;
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x, ++i) {
+        if (std::fabs(n1[i]) > limit || std::fabs(n2[i]) > limit) continue;
+        if (!w.biome_ok(x, z) || rng.range(0, 999) >= chance) continue;
+        w.put({x, y, z});
+      }
+}
+
+// A band of fixed or noise-varying height and thickness.
+void stratum(const ResolvedOre& o, OreWriter& w, v3s16 lo, v3s16 hi, uint64_t seed) {
+  const OreDef& d = o.def;
+  std::optional<PerlinNoise> mid, thick;
+  if (d.noise_params) mid.emplace(*d.noise_params, seed);
+  if (d.np_stratum_thickness) thick.emplace(*d.np_stratum_thickness, seed);
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int x = lo.x; x <= hi.x; ++x) {
+      if (!w.biome_ok(x, z)) continue;
+      int y0 = lo.y, y1 = hi.y;
+      if (mid) {
+        int m = static_cast<int>(std::round(mid->get2d(x, z)));
+        int t = thick ? static_cast<int>(std::round(thick->get2d(x, z))) : d.stratum_thickness;
+        y0 = std::max<int>(y0, m - t / 2);
+        y1 = std::min<int>(y1, m + (t - 1) / 2);
+      }
+      for (int y = y0; y <= y1; ++y) w.put({x, y, z});
+    }
+}
+
+}  // namespace
+
+size_t generate_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& t, v3s16 minp, v3s16 maxp) {
+  const OreDef& d = ore.def;
+  v3s16 lo{std::max(minp.x, t.area.min.x), std::max<int>(std::max(minp.y, t.area.min.y), d.y_min),
+           std::max(minp.z, t.area.min.z)};
+  v3s16 hi{std::min(maxp.x, t.area.max.x), std::min<int>(std::min(maxp.y, t.area.max.y), d.y_max),
+           std::min(maxp.z, t.area.max.z)};
+  if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return 0;
+  uint64_t seed = hash_seed(world_seed, 0x0e5 + ore.index);
+  PcgRandom rng(combine_seed(seed, minp), ore.index);
+  OreWriter w(ore, t, lo, hi);
+  const std::string& type = d.ore_type;
+  if (type == "scatter" || type == "blob") {
+    scatter(ore, w, rng, lo, hi, seed, type == "blob");
+  } else if (type == "sheet" || type == "puff") {
+    sheet_or_puff(ore, w, rng, lo, hi, seed, type == "puff");
+  } else if (type == "vein") {
+    vein(ore, w, rng, lo, hi, seed);
+  } else if (type == "stratum") {
+    stratum(ore, w, lo, hi, seed);
+  }
+  return w.placed;
+}
+
+void generate_ores(const ResolvedMapgen& res, uint64_t world_seed, OreArea& t, v3s16 minp, v3s16 maxp) {
+  for (const ResolvedOre& ore : res.ores) generate_ore(ore, world_seed, t, minp, maxp);
+}
+
+}  // namespace qv

@@ -1,0 +1,106 @@
+// Terrain of the "v7" and "flat" generators: heights from 2D noise, mountains from 3D noise,
+// river valleys along the zero line of a ridge noise.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/mapgen/generator.h"
+#include "engine/mapgen/generator_noises.h"
+
+namespace qv {
+
+namespace {
+
+const NoiseParams kBase = np(4, 70, 600, 82341, 5, 0.6f);
+const NoiseParams kAlt = np(4, 25, 600, 5934, 5, 0.6f);
+const NoiseParams kSelect = np(-8, 16, 500, 4213, 6, 0.7f);
+const NoiseParams kMountHeight = np(256, 112, 1000, 72449, 3, 0.6f);
+const NoiseParams kRidge = np(0, 1, 1000, 85039, 5, 0.6f);
+NoiseParams mountain_params() {
+  NoiseParams p = np(-0.6f, 1, 250, 5333, 5, 0.63f);
+  p.spread = {250, 350, 250};
+  return p;
+}
+
+constexpr float kValleyWidth = 0.3f;
+constexpr float kRiverWidth = 0.06f;
+constexpr int kRiverDepth = 4;
+
+float smooth(float t) { return t * t * (3 - 2 * t); }
+
+}  // namespace
+
+void ChunkGenerator::fill_columns(ChunkResult& r, const std::vector<int>& heights, const std::vector<int>& river) {
+  ChunkBuffer& buf = r.buf;
+  const VoxelArea& a = buf.area;
+  const int wl = ctx_.water_level;
+  const MapgenNodes& mg = ctx_.mg;
+  const size_t ystride = a.y_stride();
+  for (int z = a.min.z; z <= a.max.z; ++z)
+    for (int x = a.min.x; x <= a.max.x; ++x) {
+      size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
+      int h = heights[ci];
+      ContentId liquid = !river.empty() && river[ci] ? mg.river_water : mg.water;
+      size_t i = a.index(x, a.min.y, z);
+      for (int y = a.min.y; y <= a.max.y; ++y, i += ystride)
+        buf.content[i] = y <= h ? mg.stone : y <= wl ? liquid : kContentAir;
+    }
+}
+
+void ChunkGenerator::terrain_v7(ChunkResult& r) {
+  const VoxelArea& a = r.buf.area;
+  const int wl = ctx_.water_level;
+  const bool ridges = ctx_.spflags.is_set("ridges");
+  const auto& base = n_->map2d(n_->base, kBase).calc_2d(a.min.x, a.min.z);
+  const auto& alt = n_->map2d(n_->alt, kAlt).calc_2d(a.min.x, a.min.z);
+  const auto& sel = n_->map2d(n_->select, kSelect).calc_2d(a.min.x, a.min.z);
+  const std::vector<float>* uw = ridges ? &n_->map2d(n_->uwater, kRidge).calc_2d(a.min.x, a.min.z) : nullptr;
+  const size_t ncol = static_cast<size_t>(kBufSide) * kBufSide;
+  std::vector<int> heights(ncol);
+  std::vector<int> river(ncol, 0);
+  for (size_t ci = 0; ci < ncol; ++ci) {
+    float hb = base[ci], ha = alt[ci], hs = std::clamp(sel[ci], 0.0f, 1.0f);
+    float h = ha > hb ? ha : hb * hs + ha * (1 - hs);
+    if (uw) {
+      float u = std::fabs((*uw)[ci]);
+      if (u < kValleyWidth && h > wl) h = wl + (h - wl) * smooth(u / kValleyWidth);
+      if (u < kRiverWidth && h > wl - kRiverDepth - 2) {
+        river[ci] = 1;
+        float bed = wl - 1 - std::round(kRiverDepth * (1 - u / kRiverWidth));
+        h = std::min(h, bed);
+      }
+    }
+    heights[ci] = static_cast<int>(std::floor(h));
+  }
+  fill_columns(r, heights, river);
+
+  if (!ctx_.spflags.is_set("mountains")) return;
+  // Mountains rise above the base terrain; skip the 3D noise where none can reach the chunk.
+  const NoiseParams mp = mountain_params();
+  const auto& mh = n_->map2d(n_->mount_height, kMountHeight).calc_2d(a.min.x, a.min.z);
+  int lowest = 1 << 20;
+  float highest = -1e9f;
+  for (int z = r.minp.z; z <= r.maxp.z; ++z)
+    for (int x = r.minp.x; x <= r.maxp.x; ++x) {
+      size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
+      lowest = std::min(lowest, heights[ci]);
+      highest = std::max(highest, wl + std::max(1.0f, mh[ci]) * (mp.offset + noise_max_deviation(mp)));
+    }
+  if (r.maxp.y <= lowest || r.minp.y > highest) return;
+  const auto& mnt = n_->map3d(n_->mountain, mp).calc_3d(r.minp.x, r.minp.y, r.minp.z);
+  size_t ni = 0;
+  for (int z = r.minp.z; z <= r.maxp.z; ++z)
+    for (int y = r.minp.y; y <= r.maxp.y; ++y)
+      for (int x = r.minp.x; x <= r.maxp.x; ++x, ++ni) {
+        size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
+        if (y <= heights[ci] || river[ci]) continue;
+        float density = mnt[ni] - static_cast<float>(y - wl) / std::max(1.0f, mh[ci]);
+        if (density >= 0) r.buf.content[a.index(x, y, z)] = ctx_.mg.stone;
+      }
+}
+
+void ChunkGenerator::terrain_flat(ChunkResult& r) {
+  std::vector<int> heights(static_cast<size_t>(kBufSide) * kBufSide, ctx_.flat_ground_level);
+  fill_columns(r, heights, {});
+}
+
+}  // namespace qv

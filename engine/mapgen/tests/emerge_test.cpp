@@ -1,0 +1,314 @@
+#include "engine/mapgen/emerge.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/mapgen/tests/fixture.h"
+
+namespace qv::mgtest {
+namespace {
+
+TEST(ChunkGeometry, ChunksSpanEightyNodesFromMinusThirtyTwo) {
+  struct Case {
+    v3s16 node;
+    v3s16 chunk;
+  } cases[] = {
+      {{-32, -32, -32}, {0, 0, 0}}, {{47, 47, 47}, {0, 0, 0}},  {{48, 0, 0}, {1, 0, 0}},
+      {{-33, 0, 0}, {-1, 0, 0}},    {{0, -113, 0}, {0, -2, 0}}, {{0, -112, 0}, {0, -1, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(chunk_of_node(c.node).p, c.chunk) << to_string(c.node);
+    EXPECT_EQ(chunk_of(block_of(c.node)).p, c.chunk) << to_string(c.node);
+  }
+  EXPECT_EQ(chunk_min({{1, -1, 0}}), (v3s16{48, -112, -32}));
+  EXPECT_EQ(chunk_max({{1, -1, 0}}), (v3s16{127, -33, 47}));
+}
+
+// A small tree as a schematic decoration: ground layer at y = 0 (left as it is), a trunk and a
+// crown three wide, so crowns at chunk edges spill into the neighbour.
+Schematic tree_schematic() {
+  auto r = parse_schematic(R"(vrs 1
+size 3 4 3
+palette
+_ air prob=0
+t test:tree
+l test:leaves
+layer 0
+___
+___
+___
+layer 1
+___
+_t_
+___
+layer 2
+lll
+ltl
+lll
+layer 3
+_l_
+lll
+_l_
+)");
+  EXPECT_TRUE(r.schematic) << r.error;
+  return *r.schematic;
+}
+
+void add_content(World& w) {
+  w.mapgen.register_biome({.name = "plains", .node_top = "test:grass", .depth_top = 1, .node_filler = "test:dirt",
+                           .depth_filler = 3, .heat_point = 50, .humidity_point = 50});
+  w.mapgen.register_biome({.name = "beach", .node_top = "test:sand", .depth_top = 2, .y_max = 3,
+                           .heat_point = 50, .humidity_point = 50});
+  w.mapgen.register_ore({.ore = "test:coal", .wherein = {"test:stone"}, .clust_scarcity = 9 * 9 * 9});
+  auto tree = std::make_shared<Schematic>(tree_schematic());
+  w.mapgen.register_decoration({.deco_type = "schematic", .place_on = {"test:grass"}, .fill_ratio = 0.01f,
+                                .flags = "place_center_x, place_center_z", .schematic_data = tree,
+                                .rotation = "random"});
+  w.mapgen.register_decoration({.place_on = {"test:grass"}, .fill_ratio = 0.05f, .decoration = {"test:flower"}});
+}
+
+TEST(Emerge, SameSeedGivesSameChunksWhateverTheOrderAndThreads) {
+  const ChunkPos a{{0, 0, 0}}, b{{1, 0, 0}}, c{{0, -1, 0}};
+  World w1, w2, w3;
+  for (World* w : {&w1, &w2, &w3}) {
+    add_content(*w);
+    w->prepare();
+  }
+  w1.emerge->generate_chunk(a);
+  w1.emerge->generate_chunk(b);
+  w1.emerge->generate_chunk(c);
+  w2.emerge->generate_chunk(c);
+  w2.emerge->generate_chunk(b);
+  w2.emerge->generate_chunk(a);
+  w3.emerge->set_threads(4);
+  EXPECT_EQ(w3.emerge->generate({b, c, a}, nullptr), 3u);
+  for (ChunkPos p : {a, b, c}) {
+    auto n1 = chunk_nodes(*w1.map, p);
+    EXPECT_TRUE(n1 == chunk_nodes(*w2.map, p)) << "order changed chunk " << to_string(p.p);
+    EXPECT_TRUE(n1 == chunk_nodes(*w3.map, p)) << "threads changed chunk " << to_string(p.p);
+  }
+  // The world is not trivially uniform: land, water and air all occur.
+  auto n = chunk_nodes(*w1.map, a);
+  auto has = [&](ContentId id) { return std::any_of(n.begin(), n.end(), [&](MapNode m) { return m.content == id; }); };
+  EXPECT_TRUE(has(w1.id("test:stone")));
+  EXPECT_TRUE(has(kContentAir));
+}
+
+TEST(Emerge, ChunkIsGeneratedOnceAndKeepsLaterChanges) {
+  World w;
+  w.prepare();
+  EXPECT_EQ(w.emerge->emerge_area({0, 0, 0}, {10, 10, 10}), 1u);
+  w.map->set_node_raw({5, -20, 5}, MapNode(w.id("test:glass")));
+  EXPECT_EQ(w.emerge->emerge_area({0, 0, 0}, {10, 10, 10}), 0u);
+  w.emerge->ensure_generated(block_of({5, -20, 5}));
+  EXPECT_EQ(w.name_at({5, -20, 5}), "test:glass");
+  const MapBlock* blk = w.map->get_block(block_of({5, -20, 5}));
+  ASSERT_NE(blk, nullptr);
+  EXPECT_TRUE(blk->generated);
+}
+
+TEST(Emerge, ProgressIsReportedPerBlock) {
+  World w;
+  w.prepare();
+  size_t calls = 0, last_total = 0;
+  w.emerge->emerge_area({0, 0, 0}, {31, 15, 15}, [&](BlockPos, size_t done, size_t total) {
+    ++calls;
+    EXPECT_EQ(done, calls);
+    last_total = total;
+  });
+  EXPECT_EQ(calls, 2u);
+  EXPECT_EQ(last_total, 2u);
+}
+
+TEST(Emerge, NothingIsGeneratedBeforePrepare) {
+  World w;
+  EXPECT_EQ(w.emerge->emerge_area({0, 0, 0}, {1, 1, 1}), 0u);
+  EXPECT_TRUE(w.cap.contains(LogLevel::Error, "before prepare"));
+}
+
+TEST(Emerge, SettingsAreLockedOnceGenerationIsPrepared) {
+  World w;
+  EXPECT_TRUE(w.emerge->settings().set("mg_name", "flat"));
+  w.prepare();
+  EXPECT_FALSE(w.emerge->settings().set("mg_name", "v6"));
+  w.emerge->generate_chunk({{0, 0, 0}});
+  EXPECT_EQ(w.name_at({0, 8, 0}), "test:stone");  // flat ground at y = 8, no biomes registered
+  EXPECT_EQ(w.name_at({0, 9, 0}), "air");
+}
+
+TEST(Emerge, CavesAndDungeonsCarveOnlyGroundContent) {
+  // Deep chunks: with carvable stone there are hollows and dungeon rooms; with stone that is
+  // not ground content the same chunks stay solid and report no dungeon. Without caves every
+  // room centre stands on the dungeon's own floor.
+  const std::vector<ChunkPos> deep = {{{0, -2, 0}}, {{1, -2, 0}}, {{0, -2, 1}}, {{1, -2, 1}}, {{2, -2, 0}}, {{0, -3, 0}}};
+  struct Case {
+    bool ground;
+    const char* flags;
+  } cases[] = {{true, ""}, {true, "nocaves"}, {false, ""}};
+  for (const auto& c : cases) {
+    World w(c.ground);
+    w.emerge->settings().set("mg_flags", c.flags);
+    w.prepare();
+    std::vector<v3s16> rooms;
+    w.emerge->register_on_generated([&](Server&, v3s16, v3s16, uint32_t) {
+      auto r = w.emerge->gennotify("dungeon");
+      rooms.insert(rooms.end(), r.begin(), r.end());
+    });
+    size_t air = 0;
+    for (ChunkPos p : deep) {
+      w.emerge->generate_chunk(w.server, p);
+      for (MapNode n : chunk_nodes(*w.map, p)) air += n.content == kContentAir;
+    }
+    if (!c.ground) {
+      EXPECT_EQ(air, 0u);
+      EXPECT_TRUE(rooms.empty());
+      continue;
+    }
+    EXPECT_GT(air, 1000u) << c.flags;
+    ASSERT_FALSE(rooms.empty()) << "no dungeon in six deep chunks";
+    if (std::string(c.flags) != "nocaves") continue;
+    // A corridor of another dungeon may pass under a centre, so most (not all) floors count.
+    ContentId cobble = w.id("test:cobble"), mossy = w.id("test:mossy"), stair = w.id("test:stair");
+    size_t floors = 0;
+    for (v3s16 p : rooms) {
+      EXPECT_EQ(w.map->get_node(p).content, kContentAir) << to_string(p);
+      ContentId floor = w.map->get_node(p + v3s16{0, -1, 0}).content;
+      floors += floor == cobble || floor == mossy || floor == stair;
+    }
+    EXPECT_GE(floors * 4, rooms.size() * 3);
+  }
+}
+
+TEST(Emerge, SchematicAcrossABorderIntoAnUngeneratedChunkStaysWhole) {
+  World w;
+  w.emerge->settings().set("mg_name", "flat");
+  w.prepare();
+  w.emerge->generate_chunk({{0, 0, 0}});
+  Schematic cube{{3, 3, 3}, {"test:glass"}, std::vector<SchematicCell>(27), {}};
+  // x 46..48 crosses from chunk 0 (..47) into chunk 1 (48..), which does not exist yet.
+  w.emerge->place_schematic({46, 20, 0}, cube, {});
+  EXPECT_EQ(w.name_at({47, 20, 0}), "test:glass");
+  EXPECT_EQ(w.emerge->pending_count(), 9u);
+  w.emerge->generate_chunk({{1, 0, 0}});
+  EXPECT_EQ(w.emerge->pending_count(), 0u);
+  for (int z = 0; z < 3; ++z)
+    for (int y = 20; y < 23; ++y)
+      for (int x = 46; x <= 48; ++x) EXPECT_EQ(w.name_at({x, y, z}), "test:glass") << x << "," << y << "," << z;
+}
+
+TEST(Emerge, DecorationsAtChunkEdgesStayWholeWhicheverChunkIsMadeFirst) {
+  // A bar 9 nodes long centred on its position: bars near an edge reach into the neighbour.
+  auto bar = parse_schematic("vrs 1\nsize 9 2 1\npalette\n_ air prob=0\ng test:glass\nlayer 0\n_________\nlayer 1\nggggggggg\n");
+  ASSERT_TRUE(bar.schematic) << bar.error;
+  for (bool centre_first : {true, false}) {
+    World w;
+    w.emerge->settings().set("mg_name", "flat");
+    w.mapgen.register_biome({.name = "plains", .node_top = "test:grass", .depth_top = 1});
+    w.mapgen.register_decoration({.deco_type = "schematic", .place_on = {"test:grass"}, .sidelen = 80,
+                                  .fill_ratio = 0.002f, .flags = "place_center_x",
+                                  .schematic_data = std::make_shared<Schematic>(*bar.schematic)});
+    w.prepare();
+    std::vector<v3s16> placed;
+    w.emerge->register_on_generated([&](Server&, v3s16 minp, v3s16, uint32_t) {
+      if (minp == chunk_min({{0, 0, 0}})) placed = w.emerge->gennotify("decoration#0");
+    });
+    std::vector<ChunkPos> ring;
+    for (int z = -1; z <= 1; ++z)
+      for (int x = -1; x <= 1; ++x)
+        if (x || z) ring.push_back({{x, 0, z}});
+    if (centre_first) w.emerge->generate_chunk(w.server, {{0, 0, 0}});
+    for (ChunkPos c : ring) w.emerge->generate_chunk(w.server, c);
+    if (!centre_first) w.emerge->generate_chunk(w.server, {{0, 0, 0}});
+    ASSERT_GT(placed.size(), 3u);
+    bool crosses = false;
+    for (v3s16 p : placed) {
+      crosses = crosses || p.x - 4 < -32 || p.x + 4 > 47;
+      for (int dx = -4; dx <= 4; ++dx)
+        EXPECT_EQ(w.name_at(p + v3s16{dx, 0, 0}), "test:glass") << to_string(p) << " dx " << dx;
+    }
+    EXPECT_TRUE(crosses) << "no bar reached over the chunk's edge";
+  }
+}
+
+TEST(Emerge, HandlersRunInOrderAndSeeEarlierWrites) {
+  World w;
+  w.emerge->settings().set("mg_name", "flat");
+  w.prepare();
+  std::vector<std::string> order;
+  const v3s16 a{0, 30, 0}, b{1, 30, 0};
+  w.emerge->register_on_generated([&](Server&, v3s16 minp, v3s16 maxp, uint32_t) {
+    order.push_back("first");
+    EXPECT_EQ(maxp - minp, (v3s16{79, 79, 79}));
+    VoxelManip* vm = w.emerge->current_vmanip();
+    ASSERT_NE(vm, nullptr);
+    EXPECT_TRUE(vm->area().contains(minp - v3s16{16, 16, 16}));
+    vm->set_node(a, MapNode(w.id("test:glass")));
+    vm->write_to_map(*w.map);
+  });
+  w.emerge->register_on_generated([&](Server&, v3s16, v3s16, uint32_t) {
+    order.push_back("second");
+    EXPECT_EQ(w.emerge->current_vmanip()->get_node(a)->content, w.id("test:glass"));
+    w.map->set_node(b, MapNode(w.id("test:tree")));
+    ASSERT_NE(w.emerge->current_heightmap(), nullptr);
+    EXPECT_EQ(w.emerge->current_heightmap()->size(), 6400u);
+    EXPECT_EQ((*w.emerge->current_heightmap())[0], 8);
+  });
+  w.emerge->register_on_generated([&](Server&, v3s16, v3s16, uint32_t) {
+    order.push_back("third");
+    EXPECT_EQ(w.emerge->current_vmanip()->get_node(b)->content, w.id("test:tree"));
+  });
+  w.emerge->generate_chunk(w.server, {{0, 0, 0}});
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(w.emerge->current(), nullptr);
+  EXPECT_EQ(w.emerge->current_vmanip(), nullptr);
+}
+
+TEST(Emerge, LightAndLiquidsAfterGeneration) {
+  World w;
+  w.emerge->settings().set("mg_name", "flat");
+  w.prepare();
+  w.emerge->generate_chunk({{0, 0, 0}});
+  EXPECT_EQ(w.map->get_node_light({0, 9, 0}, 0.5f).value_or(0), 15);
+  EXPECT_EQ(w.map->get_node_light({0, 40, 0}, 0.5f).value_or(0), 15);
+}
+
+TEST(Emerge, MissingAliasesFallBackWithAWarning) {
+  testing::LogCapture cap;
+  Registry reg;
+  reg.set_current_mod("");
+  reg.finalize(cap.log);
+  MapgenNodes n = resolve_mapgen_nodes(reg, cap.log, false);
+  EXPECT_EQ(n.stone, kContentUnknown);
+  EXPECT_EQ(n.water, kContentAir);
+  EXPECT_EQ(n.cobble, kContentUnknown);
+  EXPECT_TRUE(cap.contains(LogLevel::Warning, "mapgen_stone"));
+}
+
+}  // namespace
+}  // namespace qv::mgtest
+
+namespace qv::mgtest {
+namespace {
+
+TEST(Emerge, EveryGeneratorMakesItsKindOfChunk) {
+  struct Case {
+    const char* mg_name;
+    bool has_stone, has_grass;
+  } cases[] = {{"singlenode", false, false}, {"v6", true, true}, {"flat", true, false}, {"v7", true, false},
+               {"carpathian", true, false}};
+  for (const auto& c : cases) {
+    World w;
+    w.emerge->settings().set("mg_name", c.mg_name);
+    w.prepare();
+    w.emerge->generate_chunk({{0, 0, 0}});
+    auto n = chunk_nodes(*w.map, {{0, 0, 0}});
+    auto has = [&](const char* name) {
+      ContentId id = w.id(name);
+      return std::any_of(n.begin(), n.end(), [&](MapNode m) { return m.content == id; });
+    };
+    EXPECT_EQ(has("test:stone"), c.has_stone) << c.mg_name;
+    EXPECT_EQ(has("test:grass"), c.has_grass) << c.mg_name;
+  }
+}
+
+}  // namespace
+}  // namespace qv::mgtest

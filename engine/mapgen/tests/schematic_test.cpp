@@ -1,0 +1,193 @@
+#include "engine/mapgen/schematic.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/mapgen/tests/fixture.h"
+#include "testing/temp_dir.h"
+
+namespace qv::mgtest {
+namespace {
+
+// An L of glass on a stone floor, with a forced cell and a half-chance cell:
+//   layer 0: stone floor 3×2; layer 1: the L, 'f' forced glass, '?' sand at prob 0 (never).
+constexpr const char* kL = R"(vrs 1
+# a test fixture
+size 3 2 2
+palette
+s test:stone
+g test:glass
+f test:glass force
+_ air prob=0
+? test:sand prob=0
+layer 0
+sss
+sss
+layer 1
+gf?
+g__
+)";
+
+Schematic l_shape() {
+  auto r = parse_schematic(kL);
+  EXPECT_TRUE(r.schematic) << r.error;
+  return *r.schematic;
+}
+
+// A loaded, empty (air) area of the world with a stone block at a few places.
+struct Canvas {
+  World w;
+  Canvas() {
+    for (int bx = -1; bx <= 1; ++bx)
+      for (int by = -1; by <= 1; ++by)
+        for (int bz = -1; bz <= 1; ++bz) w.map->create_block({{bx, by, bz}}, kAirNode);
+  }
+  // Layer y as rows of z from high to low (north up), a char per node: first letter of the
+  // node's own name, '.' for air.
+  std::vector<std::string> layer(int y, int size) const {
+    std::vector<std::string> rows;
+    for (int z = size - 1; z >= 0; --z) {
+      std::string row;
+      for (int x = 0; x < size; ++x) {
+        std::string n = w.name_at({x, y, z});
+        row += n == "air" ? '.' : n[5];
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+};
+
+TEST(Schematic, TextRoundTrip) {
+  Schematic s = l_shape();
+  EXPECT_EQ(s.size, (v3s16{3, 2, 2}));
+  EXPECT_TRUE(s.at(1, 1, 0).force);
+  EXPECT_EQ(s.at(2, 1, 0).prob, 0);
+  s.at(0, 0, 1).param2 = 3;
+  s.layer_prob = {255, 127};
+  auto back = parse_schematic(write_schematic(s));
+  ASSERT_TRUE(back.schematic) << back.error << "\n" << write_schematic(s);
+  EXPECT_TRUE(*back.schematic == s);
+}
+
+TEST(Schematic, FileRoundTripAndMissingFile) {
+  testing::TempDir dir("vrs");
+  Schematic s = l_shape();
+  ASSERT_TRUE(save_schematic(dir.file("l.vrs"), s));
+  auto r = read_schematic(dir.file("l.vrs"));
+  ASSERT_TRUE(r.schematic) << r.error;
+  EXPECT_TRUE(*r.schematic == s);
+  auto missing = read_schematic(dir.file("none.vrs"));
+  EXPECT_FALSE(missing.schematic);
+  EXPECT_NE(missing.error.find("none.vrs"), std::string::npos);
+}
+
+TEST(Schematic, ParseErrorsNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"", "empty"},
+      {"vrs 2\n", "not a .vrs"},
+      {"vrs 1\nsize 2 1 1\npalette\na air\nlayer 0\nab\n", "'b' is not in the palette"},
+      {"vrs 1\nsize 2 1 1\npalette\na air\nlayer 0\naaa\n", "line 6: row has the wrong length"},
+      {"vrs 1\nsize 2 2 1\npalette\na air\nlayer 0\naa\n", "a layer is missing"},
+      {"vrs 1\nsize 1 1 1\npalette\na air prob=300\n", "0..255"},
+      {"vrs 1\nsize 0 1 1\n", "bad size"},
+      {"vrs 1\nsize 1 1 1\npalette\na air\na stone\n", "used twice"},
+  };
+  for (const auto& c : cases) {
+    auto r = parse_schematic(c.text);
+    EXPECT_FALSE(r.schematic) << c.text;
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << c.text << " → " << r.error;
+  }
+}
+
+TEST(Schematic, RotationsTurnClockwiseSeenFromAbove) {
+  struct Case {
+    Rotation rot;
+    std::vector<std::string> top;  // layer 1, north (+z) up
+  } cases[] = {
+      {Rotation::R0, {"g..", "gg."}},
+      {Rotation::R90, {"gg", "g.", ".."}},
+      {Rotation::R180, {".gg", "..g"}},
+      {Rotation::R270, {"..", ".g", "gg"}},
+  };
+  for (const auto& c : cases) {
+    Canvas cv;
+    PlaceOptions opts;
+    opts.rotation = c.rot;
+    ASSERT_TRUE(place_schematic(*cv.w.map, {0, 0, 0}, l_shape(), opts));
+    v3s16 size = rotated_size({3, 2, 2}, c.rot);
+    std::vector<std::string> got;
+    for (int z = size.z - 1; z >= 0; --z) {
+      std::string row;
+      for (int x = 0; x < size.x; ++x) row += cv.w.name_at({x, 1, z}) == "air" ? '.' : 'g';
+      got.push_back(row);
+    }
+    EXPECT_EQ(got, c.top) << static_cast<int>(c.rot);
+  }
+}
+
+TEST(Schematic, ForceFlagsAndReplacements) {
+  struct Case {
+    bool force_placement;
+    std::vector<std::string> top;  // layer 1 over ground that holds dirt everywhere
+  } cases[] = {
+      // Unforced: only the forced cell replaces the dirt.
+      {false, {"ddd", "ddd", "dgd"}},
+      // Forced: every placed cell replaces; prob-0 cells still leave the dirt.
+      {true, {"ddd", "gdd", "ggd"}},
+  };
+  for (const auto& c : cases) {
+    Canvas cv;
+    for (int z = 0; z < 3; ++z)
+      for (int x = 0; x < 3; ++x) cv.w.map->set_node_raw({x, 1, z}, MapNode(cv.w.id("test:dirt")));
+    PlaceOptions opts;
+    opts.force_placement = c.force_placement;
+    place_schematic(*cv.w.map, {0, 0, 0}, l_shape(), opts);
+    auto top = cv.layer(1, 3);
+    EXPECT_EQ(top, c.top) << c.force_placement;
+  }
+  Canvas cv;
+  PlaceOptions opts;
+  opts.replacements = {{"test:glass", "test:tree"}};
+  opts.place_center_x = true;
+  place_schematic(*cv.w.map, {1, 0, 0}, l_shape(), opts);
+  EXPECT_EQ(cv.w.name_at({0, 1, 0}), "test:tree");
+  EXPECT_EQ(cv.w.name_at({0, 0, 0}), "test:stone");
+}
+
+TEST(Schematic, CreateFromTheWorldAndSaveARegion) {
+  Canvas cv;
+  place_schematic(*cv.w.map, {0, 0, 0}, l_shape(), {});
+  auto s = create_schematic(*cv.w.map, {0, 0, 0}, {2, 1, 1});
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->names[s->at(1, 1, 0).name], "test:glass");
+  EXPECT_EQ(s->names[s->at(2, 1, 0).name], "air");
+  EXPECT_FALSE(create_schematic(*cv.w.map, {2, 0, 0}, {0, 1, 1}));
+  testing::TempDir dir("vrs");
+  ASSERT_TRUE(save_region_schematic(*cv.w.map, {2, 1, 1}, {0, 0, 0}, dir.file("region.vrs")));
+  auto r = read_schematic(dir.file("region.vrs"));
+  ASSERT_TRUE(r.schematic) << r.error;
+  EXPECT_TRUE(*r.schematic == *s);
+  // Place the saved copy elsewhere: the same nodes appear.
+  place_schematic(*cv.w.map, {5, 0, 5}, *r.schematic, {});
+  EXPECT_EQ(cv.w.name_at({6, 1, 5}), "test:glass");
+  EXPECT_EQ(cv.w.name_at({5, 0, 6}), "test:stone");
+}
+
+TEST(Schematic, RegistryLoadsByNameOrFile) {
+  World w;
+  testing::LogCapture cap;
+  w.mapgen.register_schematic("l", l_shape());
+  EXPECT_TRUE(w.mapgen.load_schematic("l", cap.log));
+  testing::TempDir dir("vrs");
+  save_schematic(dir.file("x.vrs"), l_shape());
+  w.mapgen.set_schematic_folder(dir.path());
+  EXPECT_TRUE(w.mapgen.load_schematic("x.vrs", cap.log));
+  EXPECT_FALSE(w.mapgen.load_schematic("y.vrs", cap.log));
+  EXPECT_TRUE(cap.contains(LogLevel::Warning, "y.vrs"));
+}
+
+}  // namespace
+}  // namespace qv::mgtest
