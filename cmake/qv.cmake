@@ -37,11 +37,14 @@ function(qv_add_test name)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# qv_add_mod(GAME MOD SOURCES... [DEPS other mod targets...]): a game's mod as library
-# <game>_<mod>, with its tests in tests/*.cpp when that folder exists.
+# qv_add_mod(GAME MOD [SOURCES ...] [DEPS other mod targets...]): a game's mod as library
+# <game>_<mod> (sources default to the folder's *.cpp), with its tests in tests/*.cpp.
 function(qv_add_mod game mod)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   string(TOLOWER "${game}_${mod}" target)
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   qv_add_library(${target} SOURCES ${ARG_SOURCES} DEPS qv_engine qv_builtin ${ARG_DEPS})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)

@@ -1,0 +1,383 @@
+// Player actions: what a client sends, checked and turned into callbacks.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/dig.h"
+#include "engine/core/text.h"
+#include "engine/server/server.h"
+#include "engine/world/node_meta.h"
+
+namespace qv {
+namespace {
+
+// Slack beyond the item's range, for the distance from the eye to a node's centre.
+constexpr float kReachSlack = 1.0f;
+
+std::string form_name_for(v3s16 pos) {
+  return "nodemeta:" + std::to_string(pos.x) + "," + std::to_string(pos.y) + "," + std::to_string(pos.z);
+}
+
+std::optional<v3s16> node_form_pos(const std::string& formname) {
+  if (!starts_with(formname, "nodemeta:")) return std::nullopt;
+  auto parts = split(std::string_view(formname).substr(9), ',');
+  if (parts.size() != 3) return std::nullopt;
+  auto x = parse_int(parts[0]), y = parse_int(parts[1]), z = parse_int(parts[2]);
+  if (!x || !y || !z) return std::nullopt;
+  return v3s16{static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*z)};
+}
+
+}  // namespace
+
+bool Server::within_reach(const PlayerObject& p, v3s16 pos, const ItemStack& wielded) const {
+  float range = 4.0f;
+  if (const ItemDef* hand = registry_.item("")) range = hand->range;
+  if (const ItemDef* d = wielded.get_definition(registry_)) range = std::max(range, d->range);
+  v3f eye = p.get_pos() + v3f{0, p.eye_height(), 0};
+  return eye.distance(v3f(pos)) <= range + kReachSlack;
+}
+
+void Server::wield_result(ObjectRef player, const std::optional<ItemStack>& result) {
+  if (!result) return;
+  if (auto* p = objects_->get_player(player)) p->set_wielded_item(*result);
+}
+
+ItemStack Server::give_item(ObjectRef player, ItemStack stack) {
+  auto* p = objects_->get_player(player);
+  if (!p) return stack;
+  return p->inventory().add_item(registry_, "main", std::move(stack));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Digging
+
+ActionResult Server::dig(ObjectRef player, v3s16 pos) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  MapNodeInfo info;
+  const NodeDef* def = def_at(pos, &info);
+  if (!def || map_->get_node(pos).is_ignore()) return ActionResult::fail("the node is not loaded");
+  const ItemStack wielded = p->get_wielded_item();
+  if (!within_reach(*p, pos, wielded)) return ActionResult::fail("the node is out of reach");
+  if (def->on_dig) {
+    if (!def->on_dig(*this, pos, info, player)) return ActionResult::fail("the node refused to be dug");
+    return ActionResult::success();
+  }
+  return node_dig(pos, info, player);
+}
+
+ActionResult Server::node_dig(v3s16 pos, const MapNodeInfo& node, ObjectRef digger) {
+  const NodeDef* def = registry_.node_def(node.name);
+  if (!def) def = &registry_.node(kContentUnknown);
+  auto* p = objects_->get_player(digger);
+  const std::string name = p ? p->name() : "";
+  if (!def->diggable) return ActionResult::fail("the node is not diggable");
+  if (def->can_dig && !def->can_dig(*this, pos, digger)) return ActionResult::fail("the node cannot be dug now");
+  if (is_protected(pos, name)) {
+    record_protection_violation(pos, name);
+    return ActionResult::fail("the position is protected");
+  }
+  ItemStack wielded = p ? p->get_wielded_item() : ItemStack();
+  DigParams dp = get_dig_params(def->groups, wielded.get_tool_capabilities(registry_), wielded.wear);
+  if (!dp.diggable) {
+    // A tool that cannot dig the node leaves the hand to try.
+    const ItemDef* hand = registry_.item("");
+    if (hand && hand->tool_capabilities) dp = get_dig_params(def->groups, *hand->tool_capabilities);
+    if (!dp.diggable) return ActionResult::fail("the node cannot be dug with this tool");
+    dp.wear = 0;
+  }
+  auto drops = drops_to_stacks(
+      registry_, get_node_drops(*def, wielded.name, [this](int lo, int hi) { return pcg_.range(lo, hi); }, node.param2));
+  if (p && !wielded.empty()) {
+    const ItemDef* idef = wielded.get_definition(registry_);
+    if (idef && idef->after_use) {
+      wield_result(digger, idef->after_use(*this, wielded, digger, node, dp));
+    } else if (dp.wear > 0 && idef && idef->type == ItemDef::Type::Tool) {
+      wielded.add_wear(dp.wear);
+      p->set_wielded_item(wielded);
+    }
+  }
+  const NodeMeta* meta = map_->find_meta(pos);
+  const Value oldmeta = meta ? meta->to_table() : Value::table();
+  if (item_defaults_.handle_node_drops) {
+    item_defaults_.handle_node_drops(*this, pos, drops, digger);
+  } else if (p) {
+    for (auto& s : drops) give_item(digger, s);
+  }
+  map_->remove_node(pos);
+  if (def->after_dig_node) def->after_dig_node(*this, pos, node, oldmeta, digger);
+  events_.on_dignode.run(*this, pos, node, digger);
+  log_.action(name + " digs " + node.name + " at " + to_string(pos));
+  return ActionResult::success();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placing
+
+std::optional<ItemStack> Server::item_place_node(ItemStack stack, ObjectRef placer, const PointedThing& pointed,
+                                                 ActionResult* result) {
+  auto fail = [&](std::string why) -> std::optional<ItemStack> {
+    if (result) *result = ActionResult::fail(std::move(why));
+    return std::nullopt;
+  };
+  if (item_defaults_.place) return item_defaults_.place(*this, std::move(stack), placer, pointed);
+  if (pointed.type != PointedThing::Type::Node) return fail("not pointing at a node");
+  const NodeDef* ndef = registry_.node_def(stack.name);
+  if (!ndef) return fail("the item is not a node");
+  const NodeDef* under = def_at(pointed.under);
+  if (!under) return fail("the node is not loaded");
+  const v3s16 target = under->buildable_to ? pointed.under : pointed.above;
+  MapNodeInfo oldnode;
+  const NodeDef* tdef = def_at(target, &oldnode);
+  if (!tdef || map_->get_node(target).is_ignore()) return fail("the place is not loaded");
+  if (!tdef->buildable_to) return fail("the place is occupied");
+  auto* p = objects_->get_player(placer);
+  const std::string name = p ? p->name() : "";
+  if (is_protected(target, name)) {
+    record_protection_violation(target, name);
+    return fail("the position is protected");
+  }
+  MapNodeInfo newnode{ndef->name, 0, static_cast<uint8_t>(ndef->has_place_param2 ? ndef->place_param2 : 0)};
+  if (!set_node(target, newnode)) return fail("cannot place the node");
+  log_.action(name + " places node " + ndef->name + " at " + to_string(target));
+  bool take = true;
+  if (ndef->after_place_node && ndef->after_place_node(*this, target, placer, stack, pointed)) take = false;
+  if (events_.on_placenode.run_any_true(*this, target, newnode, placer, oldnode, stack, pointed)) take = false;
+  if (take) stack.take_item(1);
+  if (result) *result = ActionResult::success();
+  return stack;
+}
+
+ActionResult Server::place(ObjectRef player, const PointedThing& pointed) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  if (pointed.type == PointedThing::Type::Object) return rightclick_object(player, pointed.ref);
+  if (pointed.type == PointedThing::Type::Nothing) return secondary_use(player, pointed);
+  ItemStack wielded = p->get_wielded_item();
+  if (!within_reach(*p, pointed.under, wielded)) return ActionResult::fail("the node is out of reach");
+  const NodeDef* under = def_at(pointed.under);
+  if (!under) return ActionResult::fail("the node is not loaded");
+  if (!p->get_player_control().sneak) {
+    const NodeMeta* meta = map_->find_meta(pointed.under);
+    if ((meta && !meta->get_string("formspec").empty()) || under->on_rightclick) return rightclick_node(player, pointed.under);
+  }
+  if (wielded.empty()) return ActionResult::fail("nothing to place");
+  const ItemDef* idef = wielded.get_definition(registry_);
+  if (idef && idef->on_place) {
+    wield_result(player, idef->on_place(*this, wielded, player, pointed));
+    return ActionResult::success();
+  }
+  if (!idef || idef->type != ItemDef::Type::Node) {
+    if (item_defaults_.place) {
+      wield_result(player, item_defaults_.place(*this, wielded, player, pointed));
+      return ActionResult::success();
+    }
+    return ActionResult::fail("the item cannot be placed");
+  }
+  ActionResult r;
+  wield_result(player, item_place_node(wielded, player, pointed, &r));
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Punching, using, right-clicking
+
+void Server::node_punch(v3s16 pos, const MapNodeInfo& node, ObjectRef puncher, const PointedThing& pointed) {
+  events_.on_punchnode.run(*this, pos, node, puncher, pointed);
+}
+
+ActionResult Server::punch_node(ObjectRef player, v3s16 pos) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  MapNodeInfo info;
+  const NodeDef* def = def_at(pos, &info);
+  if (!def) return ActionResult::fail("the node is not loaded");
+  if (!within_reach(*p, pos, p->get_wielded_item())) return ActionResult::fail("the node is out of reach");
+  const PointedThing pt = PointedThing::node(pos, pos + v3s16{0, 1, 0});
+  if (def->on_punch)
+    def->on_punch(*this, pos, info, player, pt);
+  else
+    node_punch(pos, info, player, pt);
+  return ActionResult::success();
+}
+
+ActionResult Server::punch_object(ObjectRef player, ObjectRef target) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  const ServerObject* t = objects_->get(target);
+  if (!t) return ActionResult::fail("no such object");
+  if (target == player) return ActionResult::fail("a player cannot punch itself");
+  ItemStack wielded = p->get_wielded_item();
+  const ToolCapabilities caps = wielded.get_tool_capabilities(registry_);
+  const float tflp = p->take_time_from_last_punch();
+  const v3f dir = (t->get_pos() - p->get_pos()).normalize();
+  PunchResult r = objects_->punch(*this, target, player, tflp, &caps, dir);
+  if (r.wear > 0) {
+    const ItemDef* idef = wielded.get_definition(registry_);
+    if (idef && idef->type == ItemDef::Type::Tool && (p = objects_->get_player(player))) {
+      wielded.add_wear(r.wear);
+      p->set_wielded_item(wielded);
+    }
+  }
+  return ActionResult::success();
+}
+
+ActionResult Server::use(ObjectRef player, const PointedThing& pointed) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  ItemStack wielded = p->get_wielded_item();
+  const ItemDef* idef = wielded.get_definition(registry_);
+  if (idef && idef->on_use) {
+    wield_result(player, idef->on_use(*this, wielded, player, pointed));
+    return ActionResult::success();
+  }
+  if (pointed.type == PointedThing::Type::Node) return punch_node(player, pointed.under);
+  if (pointed.type == PointedThing::Type::Object) return punch_object(player, pointed.ref);
+  return ActionResult::fail("the item has no use");
+}
+
+ActionResult Server::secondary_use(ObjectRef player, const PointedThing& pointed) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  ItemStack wielded = p->get_wielded_item();
+  const ItemDef* idef = wielded.get_definition(registry_);
+  if (!idef || !idef->on_secondary_use) return ActionResult::fail("the item has no secondary use");
+  wield_result(player, idef->on_secondary_use(*this, wielded, player, pointed));
+  return ActionResult::success();
+}
+
+ActionResult Server::rightclick_node(ObjectRef player, v3s16 pos) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  MapNodeInfo info;
+  const NodeDef* def = def_at(pos, &info);
+  if (!def) return ActionResult::fail("the node is not loaded");
+  if (!within_reach(*p, pos, p->get_wielded_item())) return ActionResult::fail("the node is out of reach");
+  // A stored form wins: the client shows it and the node's handler is not called.
+  if (const NodeMeta* meta = map_->find_meta(pos); meta && !meta->get_string("formspec").empty()) {
+    show_formspec(p->name(), form_name_for(pos), expand_form(*meta, meta->get_string("formspec")));
+    return ActionResult::success();
+  }
+  if (!def->on_rightclick) return ActionResult::fail("the node does nothing on right-click");
+  const PointedThing pt = PointedThing::node(pos, pos + v3s16{0, 1, 0});
+  wield_result(player, def->on_rightclick(*this, pos, info, player, p->get_wielded_item(), pt));
+  return ActionResult::success();
+}
+
+ActionResult Server::rightclick_object(ObjectRef player, ObjectRef target) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  if (!objects_->get(target)) return ActionResult::fail("no such object");
+  objects_->right_click(*this, target, player);
+  return ActionResult::success();
+}
+
+ActionResult Server::drop_wielded(ObjectRef player, int count) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  ItemStack wielded = p->get_wielded_item();
+  if (wielded.empty()) return ActionResult::fail("nothing to drop");
+  ItemStack rest = wielded;
+  ItemStack dropped = count > 0 ? rest.take_item(count) : rest.take_item(rest.count);
+  const ItemDef* idef = wielded.get_definition(registry_);
+  const v3f pos = p->get_pos() + v3f{0, p->eye_height(), 0};
+  ItemDropFn fn = idef && idef->on_drop ? idef->on_drop : item_defaults_.drop;
+  if (!fn) return ActionResult::fail("items cannot be dropped here");
+  auto left = fn(*this, dropped, player, pos);
+  if (left) rest.add_item(registry_, *left);
+  p->set_wielded_item(rest);
+  return ActionResult::success();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Eating, crafting, respawning, forms
+
+std::optional<ItemStack> Server::item_eat(int hp_change, const std::string& replace_with, ItemStack stack,
+                                          ObjectRef user, const PointedThing& pointed) {
+  const auto& list = events_.on_item_eat.entries();
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i)
+    if (list[i].fn)
+      if (auto r = list[i].fn(*this, hp_change, replace_with, stack, user, pointed)) return r;
+  if (item_defaults_.eat) return item_defaults_.eat(*this, hp_change, replace_with, std::move(stack), user, pointed);
+  auto* p = objects_->get_player(user);
+  if (!p || stack.empty()) return std::nullopt;
+  HpChangeReason reason;
+  reason.type = HpChangeType::SetHp;
+  objects_->set_hp(*this, user, p->get_hp() + hp_change, reason);
+  stack.take_item(1);
+  if (!replace_with.empty()) {
+    ItemStack repl = ItemStack::from_string(registry_, replace_with);
+    if (stack.empty())
+      stack = repl;
+    else if ((p = objects_->get_player(user)))
+      p->inventory().add_item(registry_, "main", repl);
+  }
+  return stack;
+}
+
+ItemStack Server::craft_preview(ObjectRef player) {
+  auto* p = objects_->get_player(player);
+  if (!p) return {};
+  const auto grid = p->inventory().get_stacks("craft");
+  CraftResult r = crafts_.get_craft_result(registry_, CraftMethod::Normal, std::max(1, p->inventory().get_width("craft")), grid);
+  if (!r.ok) return {};
+  ItemStack out = r.output;
+  const auto loc = InventoryLocation::player(p->name());
+  events_.craft_predict.for_each([&](const auto& e) {
+    if (e.fn)
+      if (auto repl = e.fn(*this, out, player, grid, loc)) out = *repl;
+  });
+  return out;
+}
+
+ActionResult Server::craft(ObjectRef player) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  const auto grid = p->inventory().get_stacks("craft");
+  const int width = std::max(1, p->inventory().get_width("craft"));
+  CraftResult r = crafts_.get_craft_result(registry_, CraftMethod::Normal, width, grid);
+  if (!r.ok || r.output.empty()) return ActionResult::fail("no recipe matches the craft grid");
+  if (!p->inventory().room_for_item(registry_, "main", r.output)) return ActionResult::fail("no room for the result");
+  ItemStack out = r.output;
+  const auto loc = InventoryLocation::player(p->name());
+  p->inventory().set_list("craft", r.decremented);
+  events_.on_craft.for_each([&](const auto& e) {
+    if (e.fn)
+      if (auto repl = e.fn(*this, out, player, grid, loc)) out = *repl;
+  });
+  if (!(p = objects_->get_player(player))) return ActionResult::success();
+  p->inventory().add_item(registry_, "main", out);
+  for (const auto& extra : r.replacements) p->inventory().add_item(registry_, "main", extra);
+  log_.action(p->name() + " crafts " + out.to_string());
+  return ActionResult::success();
+}
+
+ActionResult Server::send_fields(ObjectRef player, const std::string& formname, const FormFields& fields) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  if (auto pos = node_form_pos(formname)) {
+    MapNodeInfo info;
+    const NodeDef* def = def_at(*pos, &info);
+    if (!def) return ActionResult::fail("the node is not loaded");
+    if (!within_reach(*p, *pos, p->get_wielded_item())) return ActionResult::fail("the node is out of reach");
+    if (def->on_receive_fields) def->on_receive_fields(*this, *pos, formname, fields, player);
+    return ActionResult::success();
+  }
+  events_.on_player_receive_fields.run_reverse_until_true(*this, player, formname, fields);
+  return ActionResult::success();
+}
+
+ActionResult Server::respawn(ObjectRef player, int mode) {
+  RespawnResult r = objects_->respawn(*this, *map_, player, mode);
+  if (!r.ok) return ActionResult::fail(r.reason);
+  return ActionResult::success();
+}
+
+}  // namespace qv

@@ -1,0 +1,126 @@
+// Periodic node handlers (run over active blocks at an interval) and block-load handlers (run
+// over a block's nodes when it becomes active), with the per-content lookup tables that keep
+// the periodic pass cheap.
+//
+// Periodic pass, for each handler whose interval elapsed: every node of an active block whose
+// content is in the handler's node set, within min_y..max_y, with a neighbour (26-neighbourhood)
+// in the neighbour set when one is given, runs the action with chance 1 in `chance`. When k
+// intervals elapsed at once, a catch_up handler runs once with chance / k (at least 1). A block
+// that becomes active after being inactive for T seconds gets one pass of each catch_up handler
+// with chance / floor(T / interval) when at least one interval was missed.
+//
+// Actions may change nodes anywhere (the pass reads each node when it reaches it) but must not
+// unload or replace blocks; the server does that only between passes.
+//
+// Block-load handlers run when a block becomes active after it was loaded. Without
+// run_at_every_load a handler runs on a block only when that block was last saved before the
+// handler became known to the world: each handler's introduction time (game seconds) is kept in
+// the world file "lbm_introductions.txt", and every block carries the game time of its last
+// save. The server starts each run a little past the saved game time, so blocks saved in this
+// run are always newer than introductions made at its start. Blocks never saved (just generated)
+// get only the run_at_every_load handlers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/content/defs.h"
+#include "engine/core/log.h"
+#include "engine/core/pos.h"
+#include "engine/world/mapnode.h"
+
+namespace qv {
+
+class Server;
+class Map;
+class MapBlock;
+class NodeTable;
+
+struct AbmDef {
+  std::string label;
+  std::vector<std::string> nodenames;  // names or "group:x"
+  std::vector<std::string> neighbors;  // empty = no neighbour needed
+  float interval = 10.0f;
+  int chance = 50;
+  bool catch_up = true;
+  int min_y = -32768;
+  int max_y = 32767;
+  // active_object_count: objects in the node's block; wider: in the 3×3×3 blocks around it.
+  std::function<void(Server&, v3s16 pos, const MapNodeInfo& node, int active_object_count,
+                     int active_object_count_wider)>
+      action;
+  std::string mod_origin;
+};
+
+struct LbmDef {
+  std::string name;  // "mod:name"; the key of its introduction record
+  std::vector<std::string> nodenames;
+  bool run_at_every_load = false;
+  // dtime_s: game seconds since the block was last saved (0 for a new block).
+  std::function<void(Server&, v3s16 pos, const MapNodeInfo& node, float dtime_s)> action;
+  std::string mod_origin;
+};
+
+// What a pass needs from its owner.
+struct AbmContext {
+  Server& server;  // handed to the actions
+  Map& map;
+  std::function<uint32_t()> random;               // uniform 32-bit draws
+  std::function<int(BlockPos)> objects_in_block;  // active objects in one block; null = none
+};
+
+class PeriodicHandlers {
+ public:
+  void add(AbmDef def) { defs_.push_back(std::move(def)); }
+  const std::vector<AbmDef>& defs() const { return defs_; }
+  // Builds the per-content tables; call once after the registry is final.
+  void resolve(const NodeTable& nodes);
+
+  struct Due {
+    size_t index;
+    int chance;  // the chance to apply this pass
+  };
+  // Advances the interval timers; answers the handlers due this step.
+  std::vector<Due> advance(float dtime);
+  // Catch-up passes for a block inactive for `inactive_seconds`.
+  std::vector<Due> catch_up(double inactive_seconds) const;
+  // Runs the due handlers over one block; answers the number of actions run.
+  size_t run_block(AbmContext& ctx, BlockPos block, const std::vector<Due>& due) const;
+
+ private:
+  struct Resolved {
+    std::vector<uint8_t> neighbors;  // by content id; empty = none needed
+  };
+  bool has_neighbor(const Map& map, const MapBlock& block, int index, v3s16 pos, const std::vector<uint8_t>& set) const;
+
+  std::vector<AbmDef> defs_;
+  std::vector<Resolved> resolved_;
+  std::vector<std::vector<uint16_t>> by_content_;  // content id → handler indices
+  std::vector<uint8_t> has_handler_;                // content id → any handler (the fast skip)
+  mutable std::vector<MapNodeInfo> infos_;          // content id → the node as actions see it
+  std::vector<double> timers_;
+};
+
+class BlockLoadHandlers {
+ public:
+  void add(LbmDef def) { defs_.push_back(std::move(def)); }
+  const std::vector<LbmDef>& defs() const { return defs_; }
+  // Reads the introduction file, records handlers new to the world at game_time and writes
+  // the file back when it changed.
+  void resolve(const NodeTable& nodes, const std::filesystem::path& intro_file, double game_time, Log& log);
+  double introduced_at(size_t index) const { return intro_[index]; }
+
+  // Runs the handlers that apply to a block just activated; answers how many once-only
+  // handlers ran (the caller marks the block changed so its new save time is stored).
+  size_t run_block(Server& server, Map& map, BlockPos block, double game_time) const;
+
+ private:
+  std::vector<LbmDef> defs_;
+  std::vector<double> intro_;
+  std::vector<std::vector<uint8_t>> nodes_;  // per handler, by content id
+};
+
+}  // namespace qv

@@ -1,0 +1,141 @@
+// Inventory moves by players, with the permission callbacks of node and free-standing
+// inventories: allow_* decides the count (0 refuses), the change happens, then on_* runs.
+// Only player actions fire these callbacks; mods changing inventories directly fire nothing.
+#include <algorithm>
+
+#include "engine/server/server.h"
+#include "engine/world/node_meta.h"
+
+namespace qv {
+namespace {
+
+// One end of a move: which inventory, and whose callbacks apply.
+struct Side {
+  InventoryLocation loc;
+  Inventory* inv = nullptr;
+  const NodeDef* node = nullptr;       // node inventories
+  DetachedInventory* detached = nullptr;
+};
+
+}  // namespace
+
+Inventory* Server::inventory_at(ObjectRef player, const InventoryLocation& loc) {
+  auto* p = objects_->get_player(player);
+  if (!p) return nullptr;
+  switch (loc.type) {
+    case InventoryLocation::Type::CurrentPlayer:
+      return &p->inventory();
+    case InventoryLocation::Type::Player:
+      // A player reaches only its own inventory.
+      return loc.name == p->name() ? &p->inventory() : nullptr;
+    case InventoryLocation::Type::NodeMeta: {
+      if (!within_reach(*p, loc.pos, p->get_wielded_item())) return nullptr;
+      NodeMeta* m = map_->meta(loc.pos);
+      return m ? &m->inventory() : nullptr;
+    }
+    case InventoryLocation::Type::Detached: {
+      DetachedInventory* d = detached_.get(loc.name);
+      return d && d->visible_to(p->name()) ? &d->inventory : nullptr;
+    }
+    case InventoryLocation::Type::Undefined:
+      break;
+  }
+  return nullptr;
+}
+
+ActionResult Server::inventory_move(ObjectRef player, const InventoryLocation& from, const std::string& from_list,
+                                    int from_index, const InventoryLocation& to, const std::string& to_list,
+                                    int to_index, int count) {
+  auto* p = objects_->get_player(player);
+  if (!p) return ActionResult::fail("no such player");
+  auto side = [&](const InventoryLocation& loc) {
+    Side s{loc, inventory_at(player, loc)};
+    if (loc.type == InventoryLocation::Type::NodeMeta) s.node = def_at(loc.pos);
+    if (loc.type == InventoryLocation::Type::Detached) s.detached = detached_.get(loc.name);
+    return s;
+  };
+  Side src = side(from), dst = side(to);
+  if (!src.inv || !dst.inv) return ActionResult::fail("the inventory is not reachable");
+  InventoryList* sl = src.inv->get_list(from_list);
+  InventoryList* dl = dst.inv->get_list(to_list);
+  if (!sl || !dl) return ActionResult::fail("no such inventory list");
+  const ItemStack have = sl->get_stack(from_index);
+  if (have.empty()) return ActionResult::fail("the slot is empty");
+  if (from_index < 0 || from_index >= sl->size() || to_index < 0 || to_index >= dl->size())
+    return ActionResult::fail("no such slot");
+  count = count <= 0 ? have.count : std::min(count, have.count);
+
+  if (src.inv == dst.inv) {
+    // A move inside one inventory asks allow_move only.
+    int allowed = count;
+    InventoryAction act{InventoryAction::Kind::Move, from_list, from_index, to_list, to_index, count, "", 0, {}};
+    if (src.node && src.node->allow_metadata_inventory_move)
+      allowed = src.node->allow_metadata_inventory_move(*this, from.pos, from_list, from_index, to_list, to_index,
+                                                        count, player);
+    else if (src.detached && src.detached->callbacks.allow_move)
+      allowed = src.detached->callbacks.allow_move(*this, act, player);
+    if (allowed <= 0) return ActionResult::fail("the move is not allowed");
+    count = std::min(count, allowed);
+    MoveResult mr = move_stack(registry_, *sl, from_index, *dl, to_index, count);
+    if (!mr.ok()) return ActionResult::fail(mr.reason.empty() ? "nothing moved" : mr.reason);
+    act.count = mr.moved;
+    if (src.node && src.node->on_metadata_inventory_move) {
+      map_->mark_modified(from.pos);
+      src.node->on_metadata_inventory_move(*this, from.pos, from_list, from_index, to_list, to_index, mr.moved, player);
+    } else if (src.node) {
+      map_->mark_modified(from.pos);
+    } else if (src.detached && src.detached->callbacks.on_move) {
+      src.detached->callbacks.on_move(*this, act, player);
+    }
+    return ActionResult::success();
+  }
+
+  // Between two inventories: a take from the source and a put into the destination.
+  ItemStack moving = have.peek_item(count);
+  int allowed_take = count;
+  if (src.node && src.node->allow_metadata_inventory_take)
+    allowed_take = src.node->allow_metadata_inventory_take(*this, from.pos, from_list, from_index, moving, player);
+  else if (src.detached && src.detached->callbacks.allow_take)
+    allowed_take = src.detached->callbacks.allow_take(
+        *this, {InventoryAction::Kind::Take, "", 0, "", 0, count, from_list, from_index, moving}, player);
+  if (allowed_take == 0) return ActionResult::fail("taking is not allowed");
+  const bool endless = allowed_take < 0 && src.detached;
+  if (allowed_take > 0) count = std::min(count, allowed_take);
+  moving = have.peek_item(count);
+  int allowed_put = count;
+  if (dst.node && dst.node->allow_metadata_inventory_put)
+    allowed_put = dst.node->allow_metadata_inventory_put(*this, to.pos, to_list, to_index, moving, player);
+  else if (dst.detached && dst.detached->callbacks.allow_put)
+    allowed_put = dst.detached->callbacks.allow_put(
+        *this, {InventoryAction::Kind::Put, "", 0, "", 0, count, to_list, to_index, moving}, player);
+  if (allowed_put <= 0) return ActionResult::fail("putting is not allowed");
+  count = std::min(count, allowed_put);
+  moving = have.peek_item(count);
+
+  int moved = 0;
+  if (endless) {
+    // The endless take copies: the source slot stays full.
+    ItemStack left = dl->add_item_at(registry_, to_index, moving);
+    moved = moving.count - left.count;
+  } else {
+    MoveResult mr = move_stack(registry_, *sl, from_index, *dl, to_index, count);
+    moved = mr.moved;
+  }
+  if (moved <= 0) return ActionResult::fail("nothing moved");
+  moving.count = moved;
+  if (src.node) map_->mark_modified(from.pos);
+  if (dst.node) map_->mark_modified(to.pos);
+  if (src.node && src.node->on_metadata_inventory_take)
+    src.node->on_metadata_inventory_take(*this, from.pos, from_list, from_index, moving, player);
+  else if (src.detached && src.detached->callbacks.on_take)
+    src.detached->callbacks.on_take(*this, {InventoryAction::Kind::Take, "", 0, "", 0, moved, from_list, from_index, moving},
+                                    player);
+  if (dst.node && dst.node->on_metadata_inventory_put)
+    dst.node->on_metadata_inventory_put(*this, to.pos, to_list, to_index, moving, player);
+  else if (dst.detached && dst.detached->callbacks.on_put)
+    dst.detached->callbacks.on_put(*this, {InventoryAction::Kind::Put, "", 0, "", 0, moved, to_list, to_index, moving},
+                                   player);
+  return ActionResult::success();
+}
+
+}  // namespace qv

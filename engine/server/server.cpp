@@ -1,0 +1,584 @@
+#include "engine/server/server.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/fs.h"
+#include "engine/core/text.h"
+#include "engine/mapgen/emerge.h"
+#include "engine/objects/player_store.h"
+#include "engine/storage/sqlite_store.h"
+#include "engine/storage/world_files.h"
+
+namespace qv {
+namespace {
+
+constexpr double kDefaultTimeSpeed = 72;
+constexpr double kDefaultSaveInterval = 5.3;
+constexpr double kDefaultUnloadTimeout = 29;
+constexpr int kDefaultActiveBlockRange = 4;
+// Each run starts this far past the saved game time, so blocks saved in this run are newer
+// than block-load handlers introduced at its start.
+constexpr double kRunStartOffset = 0.01;
+
+bool valid_mod_name(std::string_view name) {
+  if (name.empty()) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+}  // namespace
+
+Server::Server(ServerConfig cfg)
+    : cfg_(std::move(cfg)),
+      own_settings_(cfg_.settings ? nullptr : std::make_unique<Settings>()),
+      settings_(cfg_.settings ? cfg_.settings : own_settings_.get()),
+      clock_(cfg_.clock ? cfg_.clock : &system_clock_),
+      env_random_(static_cast<int64_t>(cfg_.random_seed.value_or(static_cast<uint64_t>(clock_->seconds())))),
+      pcg_(cfg_.random_seed.value_or(static_cast<uint64_t>(clock_->microseconds()))) {
+  map_ = std::make_unique<Map>(nodes_, &log_);
+  map_->set_hooks(this);
+  objects_ = std::make_unique<ObjectManager>(registry_, &log_);
+  objects_->set_hooks(this);
+  emerge_ = std::make_unique<Emerge>(*map_, mapgen_, log_);
+  if (!cfg_.admin_name.empty()) settings_->set_default("name", cfg_.admin_name);
+}
+
+Server::~Server() {
+  if (started_ && !stopped_) shutdown();
+  // Mods' state may refer to objects and the map: it goes first.
+  states_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+bool Server::open_world() {
+  WorldFolder world(cfg_.world_path);
+  if (!world.create()) {
+    log_.error("cannot create the world folder " + cfg_.world_path.string());
+    return false;
+  }
+  auto wm = world.read_world_meta();
+  for (const auto& p : wm.problems) log_.warning("world.mt: " + p);
+  WorldMeta meta = wm.value ? std::move(*wm.value) : WorldMeta{};
+  if (meta.game_id.empty() || !wm.value) {
+    meta.game_id = cfg_.game.id;
+    if (!world.write_world_meta(meta)) log_.error("cannot write world.mt");
+  } else if (!cfg_.game.id.empty() && meta.game_id != cfg_.game.id) {
+    log_.warning("world.mt names the game '" + meta.game_id + "', running '" + cfg_.game.id + "'");
+  }
+
+  auto mm = world.read_map_meta();
+  for (const auto& p : mm.problems) log_.warning("map_meta.txt: " + p);
+  MapMeta map_meta = mm.value ? std::move(*mm.value) : MapMeta{};
+  if (cfg_.seed)
+    map_meta.seed = *cfg_.seed;
+  else if (!mm.value)
+    map_meta.seed = static_cast<uint64_t>(clock_->microseconds());
+  if (!mm.value)
+    if (auto name = settings_->get("mg_name")) map_meta.mg_name = *name;
+  seed_ = map_meta.seed;
+  map_meta_ = std::move(map_meta);
+  emerge_->settings().load_from(map_meta_);
+  emerge_->settings().set("seed", std::to_string(seed_));
+
+  auto opened = SqliteBlockStore::open(world.map_db());
+  if (!opened.store) {
+    log_.error("cannot open the map database: " + opened.error);
+    return false;
+  }
+  store_ = std::move(opened.store);
+  map_->set_store(store_.get());
+
+  std::string error;
+  player_store_ = PlayerStore::open(cfg_.world_path / "players.sqlite", &error);
+  if (!player_store_) {
+    log_.error("cannot open players.sqlite: " + error);
+    return false;
+  }
+  if (!auth_) auth_ = std::make_unique<AuthFile>(cfg_.world_path / "auth.txt", log_);
+  load_env_meta();
+  return true;
+}
+
+void Server::load_env_meta() {
+  Settings env;
+  env.load_file(cfg_.world_path / "env_meta.txt");
+  game_time_ = env.get_number("game_time").value_or(0);
+  time_of_day_ = static_cast<float>(env.get_number("time_of_day").value_or(0.25));
+  day_count_ = static_cast<int>(env.get_number("day_count").value_or(0));
+}
+
+void Server::save_env_meta() {
+  Settings env;
+  env.load_file(cfg_.world_path / "env_meta.txt");
+  env.set("game_time", format_number(game_time_));
+  env.set("time_of_day", format_float(time_of_day_));
+  env.set("day_count", std::to_string(day_count_));
+  if (!env.save_to(cfg_.world_path / "env_meta.txt")) log_.error("cannot write env_meta.txt");
+}
+
+bool Server::load_mods() {
+  for (const auto& mod : cfg_.builtin_layer) {
+    registry_.set_current_mod("");
+    ModSpec spec = mod;
+    if (spec.name.empty()) spec.name = "__builtin";
+    ModContext ctx(*this, spec);
+    if (spec.init) spec.init(ctx);
+  }
+  std::set<std::string> seen;
+  for (const auto& mod : cfg_.game.mods) {
+    if (!valid_mod_name(mod.name)) {
+      log_.error("invalid mod name '" + mod.name + "'");
+      return false;
+    }
+    if (!seen.insert(mod.name).second) {
+      log_.error("mod '" + mod.name + "' is listed twice");
+      return false;
+    }
+    loaded_mods_.push_back(mod);
+    registry_.set_current_mod(mod.name);
+    ModContext ctx(*this, loaded_mods_.back());
+    if (mod.init) mod.init(ctx);
+    log_.info("loaded mod " + mod.name);
+  }
+  registry_.set_current_mod("");
+  return true;
+}
+
+bool Server::start() {
+  if (started_) return !stopped_;
+  if (!open_world()) return false;
+  ObjectConfig oc;
+  oc.enable_damage = settings_->get_bool("enable_damage").value_or(true);
+  oc.server_player_movement = settings_->get_bool("server_player_movement").value_or(true);
+  if (auto sp = settings_->get("static_spawnpoint")) {
+    if (auto p = parse_object_pos(*sp))
+      oc.static_spawnpoint = p->to_f();
+    else
+      log_.warning("invalid static_spawnpoint setting '" + *sp + "'");
+  }
+  objects_->set_config(oc);
+  if (!load_mods()) return false;
+
+  registry_.finalize(log_);
+  crafts_.finalize(registry_, log_);
+  nodes_ = NodeTable::from_registry(registry_);
+  emerge_->prepare(registry_);
+  emerge_->settings().store_to(map_meta_);
+  if (!WorldFolder(cfg_.world_path).write_map_meta(map_meta_)) log_.error("cannot write map_meta.txt");
+  abms_.resolve(nodes_);
+  lbms_.resolve(nodes_, cfg_.world_path / "lbm_introductions.txt", game_time_, log_);
+  game_time_ += kRunStartOffset;
+
+  started_ = true;
+  events_.on_mods_loaded.run(*this);
+  events_.on_server_started.run(*this);
+  log_.action("Server for gameid=\"" + cfg_.game.id + "\" started");
+  return true;
+}
+
+void Server::shutdown() {
+  if (!started_ || stopped_) return;
+  events_.on_shutdown.run(*this);
+  std::vector<std::string> names;
+  for (ObjectRef r : objects_->get_connected_players())
+    if (auto* p = objects_->get_player(r)) names.push_back(p->name());
+  for (const auto& n : names) leave(n, false);
+  objects_->deactivate_all(*this, *map_);
+  save_all(true);
+  stopped_ = true;
+  log_.action("Server stopped");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mods
+
+std::optional<std::filesystem::path> Server::get_modpath(std::string_view mod) const {
+  for (const auto& m : loaded_mods_)
+    if (m.name == mod) return m.path;
+  return std::nullopt;
+}
+
+std::vector<std::string> Server::get_modnames() const {
+  std::vector<std::string> out;
+  for (const auto& m : loaded_mods_) out.push_back(m.name);
+  return out;
+}
+
+void Server::register_abm(AbmDef def) {
+  if (def.mod_origin.empty()) def.mod_origin = registry_.current_mod();
+  abms_.add(std::move(def));
+}
+
+void Server::register_lbm(LbmDef def) {
+  if (def.mod_origin.empty()) def.mod_origin = registry_.current_mod();
+  lbms_.add(std::move(def));
+}
+
+void Server::register_on_generated(MapChunkFn fn) { emerge_->register_on_generated(std::move(fn), registry_.current_mod()); }
+
+DelayedHandle Server::after(double seconds, DelayedCalls::Fn fn) {
+  return delayed_.after(seconds, std::move(fn), registry_.current_mod());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void Server::set_time_of_day(float t) {
+  t = std::fmod(t, 1.0f);
+  if (t < 0) t += 1.0f;
+  time_of_day_ = t;
+}
+
+void Server::step(float dtime) {
+  if (!running()) return;
+  dtime = std::max(0.0f, dtime);
+  game_time_ += dtime;
+  const double speed = settings_->get_number("time_speed").value_or(kDefaultTimeSpeed);
+  double tod = time_of_day_ + dtime * speed / 86400.0;
+  while (tod >= 1.0) {
+    tod -= 1.0;
+    ++day_count_;
+  }
+  time_of_day_ = static_cast<float>(tod);
+
+  delayed_.run_due(*this, dtime);
+  events_.on_step.run(*this, dtime);
+  objects_->step(*this, dtime, *map_);
+  run_periodic_handlers(dtime);
+  map_->step_timers(dtime, [this](v3s16 pos, float elapsed) {
+    const NodeDef* def = def_at(pos);
+    return def && def->on_timer ? def->on_timer(*this, pos, elapsed) : false;
+  });
+  map_->update_liquids(static_cast<size_t>(settings_->get_number("liquid_update_budget").value_or(10000)));
+  update_active_blocks(dtime);
+
+  save_timer_ += dtime;
+  if (save_timer_ >= settings_->get_number("server_map_save_interval").value_or(kDefaultSaveInterval)) {
+    save_timer_ = 0;
+    save_all(false);
+  }
+}
+
+void Server::run_periodic_handlers(float dtime) {
+  auto due = abms_.advance(dtime);
+  if (due.empty() || active_.empty()) return;
+  std::unordered_map<BlockPos, int> counts;
+  for (ObjectRef r : objects_->all_objects())
+    if (const auto* o = objects_->get(r)) ++counts[block_of(round_to_node(o->get_pos()))];
+  AbmContext ctx{*this, *map_, [this] { return pcg_.next(); }, [&counts](BlockPos b) {
+                   auto it = counts.find(b);
+                   return it == counts.end() ? 0 : it->second;
+                 }};
+  // The action may change the active set (it never does within a step, but stay safe).
+  std::vector<BlockPos> blocks(active_.begin(), active_.end());
+  for (BlockPos b : blocks) abms_.run_block(ctx, b, due);
+}
+
+void Server::set_forceloaded(BlockPos b, bool on) {
+  if (on)
+    forceloaded_.insert(b);
+  else
+    forceloaded_.erase(b);
+  active_timer_ = 1e9;
+}
+
+void Server::ensure_block(BlockPos b) {
+  if (map_->get_block(b) || map_->is_corrupt(b)) return;
+  LoadStatus st = map_->load_block(b, game_time_);
+  if (st == LoadStatus::Loaded || st == LoadStatus::AlreadyLoaded || st == LoadStatus::Corrupt ||
+      st == LoadStatus::OutsideWorld)
+    return;
+  emerge_->ensure_generated(*this, b);
+}
+
+void Server::load_area(v3s16 minp, v3s16 maxp) {
+  BlockPos a = block_of(minp), z = block_of(maxp);
+  for (int x = a.p.x; x <= z.p.x; ++x)
+    for (int y = a.p.y; y <= z.p.y; ++y)
+      for (int zz = a.p.z; zz <= z.p.z; ++zz) ensure_block({{x, y, zz}});
+}
+
+void Server::activate_block(BlockPos b) {
+  ensure_block(b);
+  MapBlock* block = map_->get_block(b);
+  if (!block) return;
+  objects_->activate_block(*this, *map_, b, game_time_);
+  double inactive = -1;
+  if (auto it = inactive_since_.find(b); it != inactive_since_.end()) {
+    inactive = game_time_ - it->second;
+    inactive_since_.erase(it);
+  } else if (block->timestamp >= 0) {
+    inactive = game_time_ - block->timestamp;
+  }
+  if (lbm_done_.insert(b).second) {
+    if (lbms_.run_block(*this, *map_, b, game_time_) > 0)
+      if (MapBlock* again = map_->get_block(b)) again->modified = true;
+  }
+  if (inactive > 0) {
+    auto due = abms_.catch_up(inactive);
+    if (!due.empty()) {
+      AbmContext ctx{*this, *map_, [this] { return pcg_.next(); }, nullptr};
+      abms_.run_block(ctx, b, due);
+    }
+  }
+}
+
+void Server::update_active_blocks(float dtime) {
+  active_timer_ += dtime;
+  const int range = static_cast<int>(settings_->get_number("active_block_range").value_or(kDefaultActiveBlockRange));
+  std::set<BlockPos> want(forceloaded_.begin(), forceloaded_.end());
+  for (ObjectRef r : objects_->get_connected_players()) {
+    const auto* p = objects_->get_player(r);
+    if (!p) continue;
+    BlockPos c = block_of(round_to_node(p->get_pos()));
+    for (int dz = -range; dz <= range; ++dz)
+      for (int dy = -range; dy <= range; ++dy)
+        for (int dx = -range; dx <= range; ++dx) {
+          v3s16 q{c.p.x + dx, c.p.y + dy, c.p.z + dz};
+          if (in_world(q * kBlockSize)) want.insert({q});
+        }
+  }
+  if (want != active_) {
+    for (BlockPos b : active_)
+      if (!want.count(b)) {
+        objects_->deactivate_block(*this, *map_, b);
+        inactive_since_[b] = game_time_;
+      }
+    std::vector<BlockPos> added;
+    for (BlockPos b : want)
+      if (!active_.count(b)) added.push_back(b);
+    active_ = std::move(want);
+    for (BlockPos b : added) activate_block(b);
+  }
+  // Blocks that were generated but never activated count as inactive from now on.
+  if (active_timer_ < 1.0) return;
+  active_timer_ = 0;
+  const double timeout =
+      settings_->get_number("server_unload_unused_data_timeout").value_or(kDefaultUnloadTimeout);
+  for (BlockPos b : map_->loaded_blocks())
+    if (!active_.count(b) && !inactive_since_.count(b)) inactive_since_[b] = game_time_;
+  std::vector<BlockPos> drop;
+  for (const auto& [b, since] : inactive_since_)
+    if (game_time_ - since >= timeout) drop.push_back(b);
+  for (BlockPos b : drop) {
+    if (map_->get_block(b) && !map_->unload_block(b, game_time_)) continue;
+    inactive_since_.erase(b);
+    lbm_done_.erase(b);
+  }
+}
+
+void Server::save_all(bool everything) {
+  objects_->store_objects(*this, *map_);
+  SaveResult r = map_->save(game_time_, everything);
+  if (!r.ok) log_.error("saving the map failed: " + r.error);
+  for (ObjectRef ref : objects_->get_connected_players())
+    if (auto* p = objects_->get_player(ref)) save_player(*p);
+  save_env_meta();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Players
+
+ObjectRef Server::join(const std::string& name, std::string* reason) {
+  auto refuse = [&](std::string why) {
+    log_.action("refused join of '" + name + "': " + why);
+    if (reason) *reason = why;
+    return ObjectRef{};
+  };
+  if (!running()) return refuse("the server is not running");
+  if (!is_valid_player_name(name)) return refuse("invalid player name (letters, digits, '-' and '_', up to 20)");
+  if (objects_->get_player(name)) return refuse("a player of that name is connected");
+  if (!auth_->get_auth(name)) {
+    const auto privs = parse_privs(settings_->get("default_privs").value_or("interact, shout"));
+    if (!auth_->create_auth(name, "", privs)) return refuse("cannot create the account");
+  }
+  PlayerObject* p = objects_->add_player(name);
+  if (!p) return refuse("cannot add the player");
+  const ObjectRef ref = p->ref();
+  auto data = player_store_->load(name);
+  const bool is_new = !data;
+  if (data) {
+    apply_player_data(*p, *data);
+  } else {
+    p->set_pos(objects_->config().static_spawnpoint.value_or(v3f{0, 0, 0}));
+  }
+  auth_->record_login(name, clock_->seconds());
+  if (is_new) events_.on_newplayer.run(*this, ref);
+  events_.on_joinplayer.run(*this, ref);
+  log_.action(name + " joins game.");
+  active_timer_ = 1e9;
+  return ref;
+}
+
+bool Server::leave(const std::string& name, bool timed_out) {
+  PlayerObject* p = objects_->get_player(name);
+  if (!p) return false;
+  const ObjectRef ref = p->ref();
+  events_.on_leaveplayer.run(*this, ref, timed_out);
+  // Saved after the handlers, which often store state in the player's attributes.
+  if ((p = objects_->get_player(name))) save_player(*p);
+  objects_->remove_player(name);
+  log_.action(name + (timed_out ? " times out." : " leaves game."));
+  return true;
+}
+
+void Server::save_player(const PlayerObject& p) {
+  if (player_store_ && !player_store_->save(player_data_of(p)))
+    log_.error("cannot save player " + p.name() + ": " + player_store_->last_error());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accounts
+
+PrivSet Server::get_player_privs(const std::string& name) {
+  auto entry = auth_->get_auth(name);
+  if (!entry) return {};
+  if (privilege_hook_) return privilege_hook_(*this, name, entry->privileges);
+  PrivSet held = entry->privileges;
+  const bool admin = !name.empty() && settings_->get("name").value_or("") == name;
+  if (cfg_.singleplayer || admin)
+    for (const Privilege* priv : registry_.all_privileges())
+      if ((cfg_.singleplayer && priv->give_to_singleplayer) || (admin && priv->give_to_admin)) held.insert(priv->name);
+  return held;
+}
+
+std::pair<bool, std::vector<std::string>> Server::check_player_privs(const std::string& name, const PrivSet& privs) {
+  const PrivSet held = get_player_privs(name);
+  std::vector<std::string> missing;
+  for (const auto& p : privs)
+    if (!held.count(p)) missing.push_back(p);
+  return {missing.empty(), missing};
+}
+
+bool Server::set_player_privs(const std::string& name, const PrivSet& privs) {
+  return auth_->set_privileges(name, privs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chat
+
+void Server::chat_send_player(const std::string& name, const std::string& text) {
+  objects_->chat_send_player(name, text);
+}
+
+void Server::chat_send_all(const std::string& text) { objects_->chat_send_all(text); }
+
+void Server::show_formspec(const std::string& name, const std::string& formname, const std::string& formspec) {
+  objects_->show_formspec(name, formname, formspec);
+}
+
+ActionResult Server::handle_chat(const std::string& name, const std::string& line) {
+  if (trim(line).empty()) return ActionResult::fail("empty message");
+  if (line[0] == '/') {
+    std::string_view rest = std::string_view(line).substr(1);
+    size_t sp = rest.find(' ');
+    std::string cmd(rest.substr(0, sp));
+    std::string param = sp == std::string_view::npos ? "" : std::string(trim(rest.substr(sp + 1)));
+    const ChatCommandDef* def = registry_.chatcommand(cmd);
+    if (!def || !def->func) {
+      std::string msg = "Invalid command: /" + cmd;
+      chat_send_player(name, msg);
+      return ActionResult::fail(msg);
+    }
+    auto [ok, missing] = check_player_privs(name, PrivSet(def->privs.begin(), def->privs.end()));
+    if (!ok) {
+      std::string msg = "You don't have permission to run this command (missing privileges: " + qv::join(missing, ", ") + ").";
+      chat_send_player(name, msg);
+      return ActionResult::fail(msg);
+    }
+    // The parameters are not logged: commands such as password changes carry secrets.
+    log_.action(name + " runs command /" + cmd);
+    auto [success, answer] = def->func(*this, name, param);
+    if (!answer.empty()) chat_send_player(name, answer);
+    return success ? ActionResult::success() : ActionResult::fail(answer);
+  }
+  if (!check_player_privs(name, {"shout"}).first) {
+    std::string msg = "You don't have permission to shout.";
+    chat_send_player(name, msg);
+    return ActionResult::fail(msg);
+  }
+  if (events_.on_chat_message.run_any_true(*this, name, line)) return ActionResult::success();
+  log_.action("CHAT: <" + name + "> " + line);
+  chat_send_all("<" + name + "> " + line);
+  return ActionResult::success();
+}
+
+void Server::record_protection_violation(v3s16 pos, const std::string& name) {
+  protection_.record_protection_violation(pos, name);
+  events_.on_protection_violation.run(*this, pos, name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nodes
+
+const NodeDef* Server::def_at(v3s16 pos, MapNodeInfo* info) const {
+  auto n = map_->get_node_or_none(pos);
+  if (!n) return nullptr;
+  if (info) *info = {nodes_.name(n->content), n->param1, n->param2};
+  return &registry_.node(n->content);
+}
+
+MapNodeInfo Server::node_info(v3s16 pos) const {
+  MapNode n = map_->get_node(pos);
+  return {nodes_.name(n.content), n.param1, n.param2};
+}
+
+bool Server::set_node(v3s16 pos, const MapNodeInfo& node) {
+  auto id = nodes_.id(registry_.resolve_alias(node.name));
+  if (!id) return false;
+  return map_->set_node(pos, MapNode(*id, node.param1, node.param2));
+}
+
+// MapHooks: the node definitions' callbacks, with this server.
+void Server::on_construct(v3s16 pos) {
+  if (const NodeDef* d = def_at(pos); d && d->on_construct) d->on_construct(*this, pos);
+}
+void Server::on_destruct(v3s16 pos) {
+  if (const NodeDef* d = def_at(pos); d && d->on_destruct) d->on_destruct(*this, pos);
+}
+void Server::after_destruct(v3s16 pos, MapNode oldnode) {
+  const NodeDef& d = registry_.node(oldnode.content);
+  if (d.after_destruct) d.after_destruct(*this, pos, {nodes_.name(oldnode.content), oldnode.param1, oldnode.param2});
+}
+bool Server::on_flood(v3s16 pos, MapNode oldnode, MapNode newnode) {
+  const NodeDef& d = registry_.node(oldnode.content);
+  if (!d.on_flood) return false;
+  return d.on_flood(*this, pos, {nodes_.name(oldnode.content), oldnode.param1, oldnode.param2},
+                    {nodes_.name(newnode.content), newnode.param1, newnode.param2});
+}
+
+// ObjectHooks: the player event lists.
+int Server::modify_hp_change(ObjectRef player, int change, const HpChangeReason& reason) {
+  const auto& list = events_.on_hpchange_modifiers.entries();
+  for (size_t i = list.size(); i-- > 0;) {
+    if (!list[i].fn) continue;
+    HpModifier m = list[i].fn(*this, player, change, reason);
+    change = m.change;
+    if (m.stop) break;
+  }
+  return change;
+}
+
+void Server::on_hp_changed(ObjectRef player, int old_hp, const HpChangeReason& reason) {
+  const auto* p = objects_->get_player(player);
+  const int change = p ? p->get_hp() - old_hp : 0;
+  events_.on_hpchange.run(*this, player, change, reason);
+}
+
+void Server::on_die(ObjectRef player, const HpChangeReason& reason) {
+  if (const auto* p = objects_->get_player(player)) log_.action(p->name() + " dies");
+  events_.on_dieplayer.run(*this, player, reason);
+}
+
+bool Server::on_punch_player(ObjectRef player, ObjectRef hitter, float tflp, const ToolCapabilities* caps, v3f dir,
+                             int damage) {
+  return events_.on_punchplayer.run_any_true(*this, player, hitter, tflp, caps, dir, damage);
+}
+
+bool Server::on_respawn_player(ObjectRef player) { return events_.on_respawnplayer.run_any_true(*this, player); }
+
+}  // namespace qv

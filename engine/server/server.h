@@ -1,0 +1,386 @@
+// Server: one running world of one game. Owns the content registry, the map and its block
+// store, the active objects, the map generator, the settings view, the log, the random
+// generators, the accounts and the mods' state objects; loads the game's mods and runs the game.
+//
+// Start-up (start()): the world folder and its files, then the builtin layer's modules, then
+// each mod of the game in order (the registry knows the current mod while its init runs), then
+// the registry's resolve-and-freeze phase with the crafts, the map generator and the handlers,
+// then on_mods_loaded, then on_server_started.
+//
+// Step order (step(dtime), the only way game time moves):
+//   1. game time and time of day advance;
+//   2. delayed calls that are due;
+//   3. per-step callbacks (events().on_step) with dtime;
+//   4. entity and player steps (objects().step), removals flushed at its end;
+//   5. periodic node handlers over the active blocks;
+//   6. node timers;
+//   7. liquid updates;
+//   8. block activation and deactivation around players (setting active_block_range, default
+//      4 blocks; missing chunks are generated through emerge()); inactive blocks are unloaded
+//      after server_unload_unused_data_timeout seconds (default 29);
+//   9. saving changed blocks and players every server_map_save_interval seconds (default 5.3).
+//
+// Settings read at start: enable_damage, static_spawnpoint, server_player_movement (default
+// true: the engine moves players from their controls), default_privs ("interact, shout").
+//
+// Time of day runs 0..1 (0.5 noon) at time_speed (default 72: a day lasts 20 minutes); game time
+// and time of day are kept in the world file "env_meta.txt".
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/content/registry.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/settings.h"
+#include "engine/craft/craft.h"
+#include "engine/inventory/detached.h"
+#include "engine/mapgen/registry.h"
+#include "engine/objects/hooks.h"
+#include "engine/objects/object_manager.h"
+#include "engine/random/pcg.h"
+#include "engine/server/auth.h"
+#include "engine/server/block_handlers.h"
+#include "engine/server/delayed.h"
+#include "engine/server/events.h"
+#include "engine/storage/world_files.h"
+#include "engine/world/hooks.h"
+#include "engine/world/map.h"
+#include "engine/world/protection.h"
+
+namespace qv {
+
+class Emerge;
+class ModContext;
+class PlayerStore;
+class SqliteBlockStore;
+
+struct ModSpec {
+  std::string name;
+  std::filesystem::path path;
+  std::function<void(ModContext&)> init;
+};
+
+struct GameSpec {
+  std::string id;
+  std::string title;
+  std::vector<ModSpec> mods;
+};
+
+struct ServerConfig {
+  std::filesystem::path world_path;    // created if missing
+  GameSpec game;
+  std::vector<ModSpec> builtin_layer;  // loaded before the game's mods (mod name "" or "__builtin")
+  Settings* settings = nullptr;        // the app's settings store; null → an own empty store
+  Clock* clock = nullptr;              // null → SystemClock
+  std::optional<uint64_t> seed;        // fixed world seed (else map_meta's, else from the clock)
+  std::optional<uint64_t> random_seed; // fixed seed for the server's generators (tests)
+  bool singleplayer = false;
+  std::string admin_name;              // setting "name"
+};
+
+// A refused action says why.
+struct ActionResult {
+  bool ok = true;
+  std::string reason;
+  explicit operator bool() const { return ok; }
+  static ActionResult success() { return {}; }
+  static ActionResult fail(std::string why) { return {false, std::move(why)}; }
+};
+
+// The default item behaviours of the server layer (builtin/game/), called when an item has no
+// callback of its own. Empty members fall back to the engine's minimal behaviour:
+//   place: the item's node goes to `above` (or `under` when that is buildable_to), when it is a
+//          node and the target is buildable_to; one item is taken;
+//   drop: nothing is dropped (refused);
+//   eat: health changes by hp_change, one item is taken and replace_with is given;
+//   handle_node_drops: the drops go into the digger's "main", what does not fit is lost.
+struct ItemDefaults {
+  ItemPlaceFn place;
+  ItemDropFn drop;
+  std::function<std::optional<ItemStack>(Server&, int hp_change, const std::string& replace_with, ItemStack,
+                                         ObjectRef user, const PointedThing&)>
+      eat;
+  std::function<void(Server&, v3s16 pos, const std::vector<ItemStack>& drops, ObjectRef digger)> handle_node_drops;
+};
+
+// Privileges a player holds, from the stored set: (server, name, stored) → held.
+using PrivilegeHook = std::function<PrivSet(Server&, const std::string& name, const PrivSet& stored)>;
+
+// A map-chunk handler: (server, minp, maxp, blockseed) after a chunk was generated.
+using MapChunkFn = std::function<void(Server&, v3s16 minp, v3s16 maxp, uint32_t blockseed)>;
+
+class Server final : private MapHooks, private ObjectHooks {
+ public:
+  explicit Server(ServerConfig cfg);
+  ~Server() override;
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Loads mods and finalizes registries; false with log lines on failure.
+  bool start();
+  void step(float dtime);
+  // Saves everything and runs on_shutdown; players leave. Safe to call twice.
+  void shutdown();
+  bool running() const { return started_ && !stopped_; }
+
+  // --- what the server owns ---
+  Registry& registry() { return registry_; }
+  CraftRegistry& crafts() { return crafts_; }
+  Map& map() { return *map_; }
+  ObjectManager& objects() { return *objects_; }
+  MapgenRegistry& mapgen() { return mapgen_; }
+  Emerge& emerge() { return *emerge_; }
+  Settings& settings() { return *settings_; }
+  Log& log() { return log_; }
+  const Clock& clock() { return *clock_; }
+  EnvRandom& random() { return env_random_; }
+  PcgRandom& pcg() { return pcg_; }
+  ServerEvents& events() { return events_; }
+  DetachedInventories& detached() { return detached_; }
+  Protection& protection() { return protection_; }
+  ItemDefaults& item_defaults() { return item_defaults_; }
+  const std::filesystem::path& world_path() const { return cfg_.world_path; }
+  uint64_t seed() const { return seed_; }
+  const GameSpec& game() const { return cfg_.game; }
+
+  // One object per type per server, made on first use, kept until the server is destroyed.
+  template <class T>
+  T& state() {
+    const void* key = &StateKey<T>::tag;
+    auto it = states_.find(key);
+    if (it == states_.end())
+      it = states_.emplace(key, StatePtr(new T(), [](void* p) { delete static_cast<T*>(p); })).first;
+    return *static_cast<T*>(it->second.get());
+  }
+
+  // --- mods ---
+  // The mod whose init is running ("" outside loading and for the builtin layer).
+  const std::string& current_modname() const { return registry_.current_mod(); }
+  std::optional<std::filesystem::path> get_modpath(std::string_view mod) const;
+  // The game's mods in load order.
+  std::vector<std::string> get_modnames() const;
+  bool has_mod(std::string_view mod) const { return get_modpath(mod).has_value(); }
+
+  // Appends to an event list with the current mod as origin.
+  template <class Fn>
+  void add_callback(CallbackList<Fn>& list, std::type_identity_t<Fn> fn) {
+    list.add(std::move(fn), registry_.current_mod());
+  }
+
+  // --- handlers ---
+  void register_abm(AbmDef def);
+  void register_lbm(LbmDef def);
+  // Map-chunk handlers, run by emerge() after each generated chunk in registration order.
+  void register_on_generated(MapChunkFn fn);
+  DelayedHandle after(double seconds, DelayedCalls::Fn fn);
+  bool cancel(DelayedHandle h) { return delayed_.cancel(h); }
+
+  // --- time ---
+  double game_time() const { return game_time_; }
+  float time_of_day() const { return time_of_day_; }
+  void set_time_of_day(float t);
+  int day_count() const { return day_count_; }
+
+  // --- active area ---
+  bool is_block_active(BlockPos b) const { return active_.count(b) != 0; }
+  const std::set<BlockPos>& active_blocks() const { return active_; }
+  // Force-loaded blocks stay loaded and active without a player near.
+  void set_forceloaded(BlockPos b, bool on);
+  // Loads or generates the blocks of the box now (for mods and tests).
+  void load_area(v3s16 minp, v3s16 maxp);
+
+  // --- players ---
+  // A player joins; a null handle with the reason logged when the name is refused.
+  ObjectRef join(const std::string& name, std::string* reason = nullptr);
+  bool leave(const std::string& name, bool timed_out = false);
+  PlayerObject* player(std::string_view name) { return objects_->get_player(name); }
+  PlayerObject* player(ObjectRef ref) { return objects_->get_player(ref); }
+  void save_player(const PlayerObject& p);
+
+  // --- accounts and privileges ---
+  AuthHandler& auth() { return *auth_; }
+  void set_auth_handler(std::unique_ptr<AuthHandler> handler) { auth_ = std::move(handler); }
+  void set_privilege_hook(PrivilegeHook hook) { privilege_hook_ = std::move(hook); }
+  bool is_singleplayer() const { return cfg_.singleplayer; }
+  // The computed privileges (empty for a player without an account).
+  PrivSet get_player_privs(const std::string& name);
+  // ok, and the missing privileges in name order.
+  std::pair<bool, std::vector<std::string>> check_player_privs(const std::string& name, const PrivSet& privs);
+  bool set_player_privs(const std::string& name, const PrivSet& privs);
+
+  // --- chat ---
+  void chat_send_player(const std::string& name, const std::string& text);
+  void chat_send_all(const std::string& text);
+  // A line typed by a player: a "/command param" goes to the chat command (privileges checked,
+  // its answer sent back to the caller); anything else to on_chat_message, then to everybody as
+  // "<name> text". Refusals: "Invalid command: /<cmd>", and "You don't have permission to run
+  // this command (missing privileges: <a, b>)."
+  ActionResult handle_chat(const std::string& name, const std::string& line);
+  void show_formspec(const std::string& name, const std::string& formname, const std::string& formspec);
+
+  // --- protection ---
+  bool is_protected(v3s16 pos, const std::string& name) const { return protection_.is_protected(pos, name); }
+  void record_protection_violation(v3s16 pos, const std::string& name);
+
+  // --- node helpers for mods ---
+  MapNodeInfo node_info(v3s16 pos) const;
+  // set_node by name; false for an unknown name or an unloaded position.
+  bool set_node(v3s16 pos, const MapNodeInfo& node);
+  // The engine's default dig (what a node's empty on_dig does): can_dig, protection, drops,
+  // tool wear, removal, after_dig_node, on_dignode.
+  ActionResult node_dig(v3s16 pos, const MapNodeInfo& node, ObjectRef digger);
+  // The engine's default punch: runs on_punchnode.
+  void node_punch(v3s16 pos, const MapNodeInfo& node, ObjectRef puncher, const PointedThing& pointed);
+  // The default placement of a node item (ItemDefaults::place, else the engine's fallback).
+  std::optional<ItemStack> item_place_node(ItemStack stack, ObjectRef placer, const PointedThing& pointed,
+                                           ActionResult* result = nullptr);
+  // Eating through on_item_eat and ItemDefaults::eat; answers what the eaten stack becomes.
+  std::optional<ItemStack> item_eat(int hp_change, const std::string& replace_with, ItemStack stack, ObjectRef user,
+                                    const PointedThing& pointed);
+  // Adds to the player's "main"; answers the leftover.
+  ItemStack give_item(ObjectRef player, ItemStack stack);
+
+  // --- player actions (what a client sends) ---
+  ActionResult dig(ObjectRef player, v3s16 pos);
+  ActionResult place(ObjectRef player, const PointedThing& pointed);
+  ActionResult punch_node(ObjectRef player, v3s16 pos);
+  ActionResult punch_object(ObjectRef player, ObjectRef target);
+  ActionResult use(ObjectRef player, const PointedThing& pointed);
+  ActionResult secondary_use(ObjectRef player, const PointedThing& pointed);
+  ActionResult rightclick_node(ObjectRef player, v3s16 pos);
+  ActionResult rightclick_object(ObjectRef player, ObjectRef target);
+  ActionResult drop_wielded(ObjectRef player, int count = 0);
+  // Moves within or between inventories; node and free-standing inventories run their allow_*
+  // callbacks first and their on_* callbacks after the change.
+  ActionResult inventory_move(ObjectRef player, const InventoryLocation& from, const std::string& from_list,
+                              int from_index, const InventoryLocation& to, const std::string& to_list, int to_index,
+                              int count);
+  // Crafts once from the player's "craft" grid into "main".
+  ActionResult craft(ObjectRef player);
+  // The craft result the grid shows now (craft_predict applied).
+  ItemStack craft_preview(ObjectRef player);
+  // Fields of a form: node forms ("nodemeta:x,y,z" formnames as shown by rightclick_node) go to
+  // the node's on_receive_fields, everything else to on_player_receive_fields.
+  ActionResult send_fields(ObjectRef player, const std::string& formname, const FormFields& fields);
+  ActionResult respawn(ObjectRef player, int mode);
+
+ private:
+  using StatePtr = std::unique_ptr<void, void (*)(void*)>;
+  // One constant per type: its address keys the state map (cheaper to hash than a type_index).
+  template <class T>
+  struct StateKey {
+    static constexpr char tag = 0;
+  };
+  friend class ModContext;
+
+  bool open_world();
+  bool load_mods();
+  void load_env_meta();
+  void save_env_meta();
+  void save_all(bool everything);
+  void update_active_blocks(float dtime);
+  void activate_block(BlockPos b);
+  void ensure_block(BlockPos b);
+  void run_periodic_handlers(float dtime);
+  const NodeDef* def_at(v3s16 pos, MapNodeInfo* info = nullptr) const;
+  bool within_reach(const PlayerObject& p, v3s16 pos, const ItemStack& wielded) const;
+  void wield_result(ObjectRef player, const std::optional<ItemStack>& result);
+  Inventory* inventory_at(ObjectRef player, const InventoryLocation& loc);
+
+  // MapHooks
+  void on_construct(v3s16 pos) override;
+  void on_destruct(v3s16 pos) override;
+  void after_destruct(v3s16 pos, MapNode oldnode) override;
+  bool on_flood(v3s16 pos, MapNode oldnode, MapNode newnode) override;
+  // ObjectHooks
+  int modify_hp_change(ObjectRef player, int change, const HpChangeReason& reason) override;
+  void on_hp_changed(ObjectRef player, int old_hp, const HpChangeReason& reason) override;
+  void on_die(ObjectRef player, const HpChangeReason& reason) override;
+  bool on_punch_player(ObjectRef player, ObjectRef hitter, float time_from_last_punch, const ToolCapabilities* caps,
+                       v3f dir, int damage) override;
+  bool on_respawn_player(ObjectRef player) override;
+
+  ServerConfig cfg_;
+  std::unique_ptr<Settings> own_settings_;
+  Settings* settings_;
+  SystemClock system_clock_;
+  Clock* clock_;
+  Log log_;
+  Registry registry_;
+  CraftRegistry crafts_;
+  NodeTable nodes_;
+  std::unique_ptr<SqliteBlockStore> store_;
+  std::unique_ptr<Map> map_;
+  std::unique_ptr<ObjectManager> objects_;
+  MapgenRegistry mapgen_;
+  std::unique_ptr<Emerge> emerge_;
+  std::unique_ptr<PlayerStore> player_store_;
+  std::unique_ptr<AuthHandler> auth_;
+  PrivilegeHook privilege_hook_;
+  DetachedInventories detached_;
+  Protection protection_;
+  ItemDefaults item_defaults_;
+  EnvRandom env_random_;
+  PcgRandom pcg_;
+  ServerEvents events_;
+  PeriodicHandlers abms_;
+  BlockLoadHandlers lbms_;
+  DelayedCalls delayed_;
+  std::vector<ModSpec> loaded_mods_;
+  uint64_t seed_ = 0;
+  MapMeta map_meta_;
+
+  bool started_ = false, stopped_ = false;
+  double game_time_ = 0;
+  float time_of_day_ = 0.25f;
+  int day_count_ = 0;
+  double save_timer_ = 0;
+  double active_timer_ = 1e9;  // recompute the active area at the first step
+
+  std::set<BlockPos> active_;
+  std::set<BlockPos> forceloaded_;
+  std::unordered_map<BlockPos, double> inactive_since_;  // loaded blocks outside the active area
+  std::unordered_set<BlockPos> lbm_done_;                // blocks handled since they were loaded
+
+  std::unordered_map<const void*, StatePtr> states_;
+};
+
+// What a mod's init receives.
+class ModContext {
+ public:
+  ModContext(Server& s, const ModSpec& spec) : server_(s), spec_(spec) {}
+  Server& server() { return server_; }
+  const std::string& mod_name() const { return spec_.name; }
+  const std::filesystem::path& mod_path() const { return spec_.path; }
+  const std::filesystem::path& world_path() const { return server_.world_path(); }
+  Settings& settings() { return server_.settings(); }
+  Registry& registry() { return server_.registry(); }
+  template <class T>
+  T& state() {
+    return server_.state<T>();
+  }
+  // Appends to an event list with this mod as origin.
+  template <class Fn>
+  void on(CallbackList<Fn>& list, std::type_identity_t<Fn> fn) {
+    list.add(std::move(fn), spec_.name);
+  }
+
+ private:
+  Server& server_;
+  const ModSpec& spec_;
+};
+
+}  // namespace qv

@@ -1,0 +1,166 @@
+// Player actions with the engine's fallback item behaviours.
+#include <gtest/gtest.h>
+
+#include "engine/server/tests/test_content.h"
+#include "engine/world/node_meta.h"
+#include "testing/test_server.h"
+
+namespace qv {
+namespace {
+
+using testing::TestServer;
+
+struct Log2 {
+  std::vector<std::string> lines;
+};
+
+TEST(PlayerActions, PlaceANodeAndDigItIntoTheInventory) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.on(ctx.server().events().on_dignode, [](Server& s, v3s16, const MapNodeInfo& old, ObjectRef) {
+      s.state<Log2>().lines.push_back("dug " + old.name);
+    });
+    ctx.on(ctx.server().events().on_placenode,
+           [](Server& s, v3s16, const MapNodeInfo& n, ObjectRef, const MapNodeInfo&, const ItemStack&,
+              const PointedThing&) {
+             s.state<Log2>().lines.push_back("placed " + n.name);
+             return false;
+           });
+  }));
+  ts.join("alice");
+  ts.teleport("alice", {0, 1, 2});
+  ts.set_layers({0, 0, 0}, {"sb"}, {{'s', "testmod:stone"}, {'b', "testmod:bedrock"}});
+  ts.wield("alice", "testmod:dirt 3");
+  ASSERT_TRUE(ts.place("alice", {0, 0, 0}, {0, 1, 0}).ok);
+  EXPECT_EQ(ts.node({0, 1, 0}), "testmod:dirt");
+  EXPECT_EQ(ts.player("alice").get_wielded_item().count, 2);
+  EXPECT_FALSE(ts.place("alice", {0, 0, 0}, {0, 1, 0}).ok) << "occupied";
+
+  ts.wield("alice", "");
+  EXPECT_TRUE(ts.dig("alice", {0, 0, 0}).ok);
+  EXPECT_EQ(ts.node({0, 0, 0}), "air");
+  EXPECT_TRUE(ts.player("alice").inventory().contains_item("main", ItemStack("testmod:cobble")));
+  EXPECT_FALSE(ts.dig("alice", {1, 0, 0}).ok) << "bedrock is not diggable";
+  EXPECT_FALSE(ts.dig("alice", {0, 1, 40}).ok) << "out of reach";
+  EXPECT_EQ(ts->state<Log2>().lines, (std::vector<std::string>{"placed testmod:dirt", "dug testmod:stone"}));
+}
+
+TEST(PlayerActions, ProtectionRefusesAndReportsTheViolation) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.server().protection().add_check([](v3s16 p, const std::string&) { return std::optional<bool>(p.x == 0); });
+    ctx.on(ctx.server().events().on_protection_violation, [](Server& s, v3s16 p, const std::string& name) {
+      s.state<Log2>().lines.push_back(name + to_string(p));
+    });
+  }));
+  ts.join("alice");
+  ts.set_layers({0, 0, 0}, {"ss"}, {{'s', "testmod:stone"}});
+  EXPECT_FALSE(ts.dig("alice", {0, 0, 0}).ok);
+  EXPECT_TRUE(ts.dig("alice", {1, 0, 0}).ok);
+  EXPECT_EQ(ts->state<Log2>().lines, (std::vector<std::string>{"alice(0,0,0)"}));
+}
+
+TEST(PlayerActions, StoredFormWinsAndNodeFormFieldsGoToTheNode) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.registry().override_node("testmod:moss", [](NodeDef& d) {
+      d.on_rightclick = [](Server& s, v3s16, const MapNodeInfo&, ObjectRef, ItemStack, const PointedThing&) {
+        s.state<Log2>().lines.push_back("rightclick");
+        return std::optional<ItemStack>{};
+      };
+      d.on_receive_fields = [](Server& s, v3s16, const std::string&, const FormFields& f, ObjectRef) {
+        s.state<Log2>().lines.push_back("fields " + f.at("text"));
+      };
+    });
+    ctx.on(ctx.server().events().on_player_receive_fields,
+           [](Server& s, ObjectRef, const std::string& form, const FormFields&) {
+             s.state<Log2>().lines.push_back("list " + form);
+             return false;
+           });
+  }));
+  ts.join("alice");
+  ts.set_layers({0, 0, 0}, {"mm"}, {{'m', "testmod:moss"}});
+  ts->map().meta({1, 0, 0})->set_string("formspec", "size[1,1]label[0,0;${title}]");
+  ts->map().meta({1, 0, 0})->set_string("title", "a;b");
+  EXPECT_TRUE(ts.rightclick("alice", {0, 0, 0}).ok);
+  EXPECT_TRUE(ts.rightclick("alice", {1, 0, 0}).ok);
+  auto forms = ts.forms("alice");
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0].formname, "nodemeta:1,0,0");
+  EXPECT_EQ(forms[0].formspec, "size[1,1]label[0,0;a\\;b]");
+  ts.send_fields("alice", "nodemeta:1,0,0", {{"text", "x"}});
+  ts.send_fields("alice", "mod:form", {{"text", "y"}});
+  EXPECT_EQ(ts->state<Log2>().lines, (std::vector<std::string>{"rightclick", "fields x", "list mod:form"}));
+}
+
+TEST(PlayerActions, NodeInventoryMovesAskAllowAndReportAfter) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.registry().override_node("testmod:moss", [](NodeDef& d) {
+      d.allow_metadata_inventory_put = [](Server&, v3s16, const std::string&, int, const ItemStack& st, ObjectRef) {
+        return st.name == "testmod:apple" ? std::min(st.count, 2) : 0;
+      };
+      d.on_metadata_inventory_put = [](Server& s, v3s16, const std::string&, int, const ItemStack& st, ObjectRef) {
+        s.state<Log2>().lines.push_back("put " + st.to_string());
+      };
+    });
+  }));
+  ts.join("alice");
+  ts.set_layers({0, 0, 0}, {"m"}, {{'m', "testmod:moss"}});
+  ts->map().meta({0, 0, 0})->inventory().set_size("main", 4);
+  auto& inv = ts.player("alice").inventory();
+  inv.set_stack("main", 0, ItemStack("testmod:apple", 5));
+  inv.set_stack("main", 1, ItemStack("testmod:cobble", 5));
+  const auto me = InventoryLocation::current_player();
+  const auto chest = InventoryLocation::node({0, 0, 0});
+  EXPECT_TRUE(ts->inventory_move(ts.ref("alice"), me, "main", 0, chest, "main", 0, 5).ok);
+  EXPECT_FALSE(ts->inventory_move(ts.ref("alice"), me, "main", 1, chest, "main", 1, 5).ok);
+  EXPECT_EQ(inv.get_stack("main", 0).count, 3);
+  EXPECT_EQ(ts->map().find_meta({0, 0, 0})->inventory().get_stack("main", 0).count, 2);
+  EXPECT_EQ(ts->state<Log2>().lines, (std::vector<std::string>{"put testmod:apple 2"}));
+}
+
+TEST(PlayerActions, EatingRunsTheEatListFirst) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.on(ctx.server().events().on_item_eat,
+           [](Server&, int hp, const std::string&, const ItemStack&, ObjectRef, const PointedThing&) {
+             return hp > 5 ? std::optional<ItemStack>(ItemStack("testmod:cobble")) : std::nullopt;
+           });
+  }));
+  ObjectRef p = ts.join("alice");
+  ts->objects().set_hp(ts.server(), p, 10);
+  auto eaten = ts->item_eat(2, "", ItemStack("testmod:apple", 3), p, {});
+  ASSERT_TRUE(eaten);
+  EXPECT_EQ(eaten->count, 2);
+  EXPECT_EQ(ts.player("alice").get_hp(), 12);
+  auto taken = ts->item_eat(9, "", ItemStack("testmod:apple", 3), p, {});
+  EXPECT_EQ(taken->name, "testmod:cobble");
+  EXPECT_EQ(ts.player("alice").get_hp(), 12);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+struct Joins {
+  int new_players = 0;
+};
+
+TEST(PlayerData, InventoryAndAttributesSurviveARestart) {
+  auto mods = test_content::with_content([](ModContext& ctx) {
+    ctx.on(ctx.server().events().on_newplayer, [](Server& s, ObjectRef) { ++s.state<Joins>().new_players; });
+    ctx.on(ctx.server().events().on_leaveplayer, [](Server& s, ObjectRef p, bool) {
+      s.player(p)->get_meta().set_string("left", "yes");
+    });
+  });
+  testing::TestServer ts(mods);
+  ts.join("alice");
+  EXPECT_EQ(ts->state<Joins>().new_players, 1);
+  ts.player("alice").inventory().add_item(ts->registry(), "main", ItemStack("testmod:apple", 7));
+  ts.restart();
+  ts.join("alice");
+  EXPECT_EQ(ts->state<Joins>().new_players, 0) << "a known player is not new";
+  EXPECT_TRUE(ts.player("alice").inventory().contains_item("main", ItemStack("testmod:apple", 7)));
+  EXPECT_EQ(ts.player("alice").get_meta().get_string("left"), "yes") << "leave handlers run before the save";
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,128 @@
+// Periodic node handlers (neighbours, chance, catch-up) and block-load handlers across restarts.
+#include <gtest/gtest.h>
+
+#include "engine/server/tests/test_content.h"
+#include "testing/test_server.h"
+
+namespace qv {
+namespace {
+
+using testing::TestServer;
+
+struct Hits {
+  std::vector<v3s16> at;
+  int count = 0;
+};
+
+AbmDef counting_abm(std::vector<std::string> neighbors, int chance, float interval = 1.0f, bool catch_up = true) {
+  return {.label = "count",
+          .nodenames = {"group:soil"},
+          .neighbors = std::move(neighbors),
+          .interval = interval,
+          .chance = chance,
+          .catch_up = catch_up,
+          .action = [](Server& s, v3s16 pos, const MapNodeInfo&, int, int) {
+            s.state<Hits>().at.push_back(pos);
+            ++s.state<Hits>().count;
+          }};
+}
+
+TEST(PeriodicHandlers, RunOnlyWhereANeighbourMatches) {
+  TestServer ts(test_content::with_content(
+      [](ModContext& ctx) { ctx.server().register_abm(counting_abm({"testmod:moss"}, 1)); }));
+  ts.join("alice");
+  // Dirt at x=0 touches moss diagonally, dirt at x=3 touches nothing.
+  ts.set_layers({0, 0, 0}, {"d..d", ".m.."}, {{'d', "testmod:dirt"}, {'m', "testmod:moss"}});
+  ts.step(0.9);
+  EXPECT_EQ(ts->state<Hits>().count, 0) << "before the first interval";
+  ts.step(0.1);
+  EXPECT_EQ(ts->state<Hits>().at, (std::vector<v3s16>{{0, 0, 0}}));
+  ts.step(1.0);
+  EXPECT_EQ(ts->state<Hits>().count, 2);
+}
+
+TEST(PeriodicHandlers, ChanceIsOneInNUnderAFixedSeed) {
+  auto run = [] {
+    TestServer ts(test_content::with_content([](ModContext& ctx) { ctx.server().register_abm(counting_abm({}, 4)); }));
+    ts.join("alice");
+    std::string rows;
+    for (int z = 0; z < 16; ++z) rows += std::string(16, 'd') + (z < 15 ? "\n" : "");
+    ts.set_layers({0, 0, 0}, {rows}, {{'d', "testmod:dirt"}});
+    ts.step(10.0);
+    return ts->state<Hits>().at;
+  };
+  auto a = run();
+  auto b = run();
+  EXPECT_EQ(a, b) << "a fixed seed gives the same picks";
+  // 256 nodes × 10 passes at 1 in 4: about 640.
+  EXPECT_GT(a.size(), 560u);
+  EXPECT_LT(a.size(), 720u);
+}
+
+TEST(PeriodicHandlers, CatchUpAppliesMissedIntervalsWhenABlockReturns) {
+  for (bool catch_up : {true, false}) {
+    TestServer ts(test_content::with_content([catch_up](ModContext& ctx) {
+      ctx.server().register_abm(counting_abm({}, 1000, 1.0f, catch_up));
+    }));
+    ts.join("alice");
+    ts.set_layers({0, 0, 0}, {"dddd"}, {{'d', "testmod:dirt"}});
+    ts.teleport("alice", {500, 0, 0});
+    ts.step(0.1);
+    ASSERT_FALSE(ts->is_block_active({{0, 0, 0}}));
+    const int before = ts->state<Hits>().count;
+    // Away for 2000 intervals: chance 1000 / 2000 → every node runs once on return.
+    ts.step(2000, 10.0f);
+    ts.teleport("alice", {0, 0, 0});
+    ts.step(0.1);
+    ASSERT_TRUE(ts->is_block_active({{0, 0, 0}}));
+    EXPECT_EQ(ts->state<Hits>().count - before, catch_up ? 4 : 0) << catch_up;
+  }
+}
+
+struct LbmRuns {
+  int once = 0;
+  int every = 0;
+};
+
+std::vector<ModSpec> lbm_mods(bool with_lbms) {
+  return test_content::with_content([with_lbms](ModContext& ctx) {
+    if (!with_lbms) return;
+    ctx.server().register_lbm({.name = "extra:once",
+                               .nodenames = {"testmod:moss"},
+                               .action = [](Server& s, v3s16, const MapNodeInfo&, float) { ++s.state<LbmRuns>().once; }});
+    ctx.server().register_lbm({.name = "extra:every",
+                               .nodenames = {"testmod:moss"},
+                               .run_at_every_load = true,
+                               .action = [](Server& s, v3s16, const MapNodeInfo&, float) { ++s.state<LbmRuns>().every; }});
+  });
+}
+
+TEST(BlockLoadHandlers, RunOncePerBlockAcrossRestartsUnlessAtEveryLoad) {
+  TestServer ts(lbm_mods(false));
+  ts.join("alice");
+  ts.set_layers({0, 0, 0}, {"mm"}, {{'m', "testmod:moss"}});
+
+  // The next run knows the handlers: the block, saved before, gets both.
+  ts.restart(lbm_mods(true));
+  ts.join("alice");
+  EXPECT_EQ(ts->state<LbmRuns>().once, 2);
+  EXPECT_EQ(ts->state<LbmRuns>().every, 2);
+
+  // The block is unloaded while the player is away and loaded again.
+  ts.teleport("alice", {800, 0, 0});
+  ts.step(40, 1.0f);
+  ASSERT_FALSE(ts->map().get_block({{0, 0, 0}}));
+  ts.teleport("alice", {0, 0, 0});
+  ts.step(0.1);
+  EXPECT_EQ(ts->state<LbmRuns>().once, 2);
+  EXPECT_EQ(ts->state<LbmRuns>().every, 4);
+
+  // And after another restart only the every-load handler runs.
+  ts.restart();
+  ts.join("alice");
+  EXPECT_EQ(ts->state<LbmRuns>().once, 0);
+  EXPECT_EQ(ts->state<LbmRuns>().every, 2);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,129 @@
+// Chat commands with privileges, chat lines, the account file and password hashes.
+#include <gtest/gtest.h>
+
+#include "engine/server/sha256.h"
+#include "engine/server/tests/test_content.h"
+#include "testing/log_capture.h"
+#include "testing/temp_dir.h"
+#include "testing/test_server.h"
+
+namespace qv {
+namespace {
+
+using testing::TestServer;
+
+std::vector<ModSpec> command_mods() {
+  return test_content::with_content([](ModContext& ctx) {
+    ctx.registry().register_chatcommand(
+        "secret", {.params = "<text>",
+                   .privs = {"server", "fly"},
+                   .func = [](Server&, const std::string& name, const std::string& param) {
+                     return std::pair{true, name + " said " + param};
+                   }});
+  });
+}
+
+TEST(ChatCommands, PrivilegesAreCheckedAndTheAnswerGoesToTheCaller) {
+  TestServer ts(command_mods());
+  ts.join("alice");
+  ts.join("bob");
+  struct Case {
+    std::string line;
+    std::string answer;
+    bool ok;
+  } cases[] = {
+      {"/secret hi", "You don't have permission to run this command (missing privileges: fly, server).", false},
+      {"/nosuch x", "Invalid command: /nosuch", false},
+  };
+  for (const auto& c : cases) {
+    ts.clear_events("alice");
+    EXPECT_EQ(ts.chat("alice", c.line).ok, c.ok) << c.line;
+    EXPECT_EQ(ts.chat_lines("alice"), (std::vector<std::string>{c.answer})) << c.line;
+  }
+  ASSERT_TRUE(ts->set_player_privs("alice", {"interact", "shout", "server", "fly"}));
+  ts.clear_events("alice");
+  EXPECT_TRUE(ts.chat("alice", "/secret  hello there").ok);
+  EXPECT_EQ(ts.chat_lines("alice"), (std::vector<std::string>{"alice said hello there"}));
+  EXPECT_TRUE(ts.chat_lines("bob").empty()) << "a command's answer goes to its caller only";
+}
+
+TEST(ChatCommands, PlainChatReachesEveryoneUnlessAHandlerTakesIt) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.on(ctx.server().events().on_chat_message,
+           [](Server&, const std::string&, const std::string& msg) { return msg == "hidden"; });
+  }));
+  ts.join("alice");
+  ts.join("bob");
+  ts.chat("alice", "hello");
+  ts.chat("alice", "hidden");
+  EXPECT_EQ(ts.chat_lines("bob"), (std::vector<std::string>{"<alice> hello"}));
+}
+
+TEST(Privileges, SingleplayerGetsMarkedPrivilegesComputedOnEveryAnswer) {
+  TestServer ts(command_mods(), {.singleplayer = true});
+  ts.join("singleplayer");
+  auto privs = ts->get_player_privs("singleplayer");
+  EXPECT_TRUE(privs.count("fly"));
+  EXPECT_FALSE(privs.count("server")) << "registered as not for the single player";
+  ts->set_player_privs("singleplayer", {});
+  EXPECT_TRUE(ts->get_player_privs("singleplayer").count("fly"));
+  EXPECT_TRUE(ts->get_player_privs("nobody").empty());
+}
+
+TEST(Privileges, NewAccountsGetDefaultPrivsAndNamesAreChecked) {
+  TestServer ts(command_mods(), {.settings = {{"default_privs", "interact, fly"}}});
+  ts.join("carol");
+  EXPECT_EQ(ts->get_player_privs("carol"), (PrivSet{"fly", "interact"}));
+  for (std::string bad : {"", "../etc", "a b", "way_too_long_name_here_x"}) {
+    std::string why;
+    EXPECT_FALSE(ts->join(bad, &why)) << bad;
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(AuthFile, RoundTripKeepsACorruptLineAndReportsIt) {
+  testing::TempDir dir("auth");
+  const std::string text =
+      "alice:#sha256#00#abc:interact,shout:1700000000\n"
+      "this line is broken\n"
+      "bob::interact:-1\n";
+  dir.write("auth.txt", text);
+  testing::LogCapture cap;
+  AuthFile auth(dir.file("auth.txt"), cap.log);
+  EXPECT_TRUE(cap.contains(LogLevel::Error, "auth.txt line 2"));
+  EXPECT_FALSE(cap.contains(LogLevel::Error, "broken")) << "the line's text is not logged";
+  EXPECT_EQ(auth.bad_lines(), (std::vector<int>{2}));
+  auto alice = auth.get_auth("alice");
+  ASSERT_TRUE(alice);
+  EXPECT_EQ(alice->privileges, (PrivSet{"interact", "shout"}));
+  EXPECT_EQ(alice->last_login, 1700000000);
+  EXPECT_FALSE(auth.get_auth("bob")->last_login);
+
+  ASSERT_TRUE(auth.set_privileges("bob", {"fly"}));
+  EXPECT_EQ(dir.read("auth.txt"),
+            "alice:#sha256#00#abc:interact,shout:1700000000\n"
+            "this line is broken\n"
+            "bob::fly:-1\n");
+  AuthFile again(dir.file("auth.txt"), cap.log);
+  EXPECT_EQ(again.get_auth("bob")->privileges, (PrivSet{"fly"}));
+  EXPECT_EQ(again.names(), (std::vector<std::string>{"alice", "bob"}));
+}
+
+TEST(AuthFile, ParseRefusesMalformedLines) {
+  const char* bad[] = {"noname", "a:b", "bad name:x:y:1", "a:b:c:notanumber", "a:b:c:1:extra"};
+  for (const char* line : bad) EXPECT_FALSE(AuthFile::parse_line(line)) << line;
+}
+
+TEST(Passwords, Sha256AndSaltedHashes) {
+  EXPECT_EQ(sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  const std::string h = make_password_hash("alice", "pw", "salt");
+  EXPECT_TRUE(verify_password(h, "alice", "pw"));
+  EXPECT_FALSE(verify_password(h, "alice", "other"));
+  EXPECT_NE(h, make_password_hash("bob", "pw", "salt")) << "the name is part of the hash";
+  EXPECT_TRUE(verify_password("", "alice", ""));
+  EXPECT_FALSE(verify_password("", "alice", "pw"));
+}
+
+}  // namespace
+}  // namespace qv

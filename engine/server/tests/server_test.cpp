@@ -1,0 +1,153 @@
+// Mod loading, state objects, the step order, delayed calls and the time of day.
+#include "engine/server/server.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/server/tests/test_content.h"
+#include "testing/test_server.h"
+
+namespace qv {
+namespace {
+
+using testing::TestServer;
+
+struct Counter {
+  int n = 0;
+  std::vector<std::string> trace;
+};
+
+TEST(ServerLoad, ModsLoadInOrderWithTheirNamesKnown) {
+  std::vector<std::string> seen;
+  auto recorder = [&seen](ModContext& ctx) {
+    seen.push_back(ctx.server().current_modname() + "@" + ctx.mod_path().string());
+    // A mod sees the mods loaded before it, not those after.
+    seen.push_back(ctx.server().has_mod("alpha") ? "alpha-loaded" : "alpha-missing");
+    seen.push_back(ctx.server().has_mod("beta") ? "beta-loaded" : "beta-missing");
+  };
+  TestServer ts({{"alpha", "/m/alpha", recorder}, {"beta", "/m/beta", recorder}});
+  EXPECT_EQ(seen, (std::vector<std::string>{"alpha@/m/alpha", "alpha-loaded", "beta-missing", "beta@/m/beta",
+                                            "alpha-loaded", "beta-loaded"}));
+  EXPECT_EQ(ts->get_modnames(), (std::vector<std::string>{"alpha", "beta"}));
+  EXPECT_EQ(ts->get_modpath("beta")->string(), "/m/beta");
+  EXPECT_FALSE(ts->get_modpath("gamma"));
+  EXPECT_EQ(ts->current_modname(), "");
+}
+
+TEST(ServerLoad, RefusesBadAndDuplicateModNames) {
+  struct Case {
+    std::vector<std::string> names;
+    bool starts;
+  } cases[] = {{{"ok_mod", "other2"}, true}, {{"bad-name"}, false}, {{"twice", "twice"}, false}, {{""}, false}};
+  for (const auto& c : cases) {
+    std::vector<ModSpec> mods;
+    for (const auto& n : c.names) mods.push_back({n, "", nullptr});
+    TestServer ts(mods, {.start = false});
+    EXPECT_EQ(ts->start(), c.starts) << c.names[0];
+  }
+}
+
+TEST(ServerLoad, StateIsOnePerTypeAndServer) {
+  TestServer a({{"m", "", [](ModContext& ctx) { ctx.state<Counter>().n = 5; }}});
+  TestServer b({{"m", "", nullptr}});
+  EXPECT_EQ(a->state<Counter>().n, 5);
+  EXPECT_EQ(&a->state<Counter>(), &a->state<Counter>());
+  EXPECT_EQ(b->state<Counter>().n, 0);
+}
+
+TEST(ServerLoad, PhasesRunInOrderAndCallbacksKeepTheirMod) {
+  TestServer ts({{"first", "",
+                  [](ModContext& ctx) {
+                    ctx.on(ctx.server().events().on_mods_loaded, [](Server& s) {
+                      s.state<Counter>().trace.push_back(s.registry().frozen() ? "loaded:frozen" : "loaded:open");
+                    });
+                    ctx.server().add_callback(ctx.server().events().on_server_started,
+                                              [](Server& s) { s.state<Counter>().trace.push_back("started"); });
+                  }},
+                 {"second", "", [](ModContext& ctx) {
+                    ctx.on(ctx.server().events().on_mods_loaded,
+                           [](Server& s) { s.state<Counter>().trace.push_back("loaded2"); });
+                  }}});
+  EXPECT_EQ(ts->state<Counter>().trace, (std::vector<std::string>{"loaded:frozen", "loaded2", "started"}));
+  const auto& entries = ts->events().on_mods_loaded.entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].mod, "first");
+  EXPECT_EQ(entries[1].mod, "second");
+  EXPECT_EQ(ts->events().on_server_started.entries()[0].mod, "first");
+}
+
+TEST(ServerStep, DelayedCallsRunAtTheirStepAndCancelledOnesNever) {
+  TestServer ts(test_content::with_content());
+  auto& trace = ts->state<Counter>().trace;
+  ts->after(0, [](Server& s) {
+    s.state<Counter>().trace.push_back("zero");
+    // Registered while delayed calls run: waits for the next step.
+    s.after(0, [](Server& s2) { s2.state<Counter>().trace.push_back("nested"); });
+  });
+  ts->after(0.25, [](Server& s) { s.state<Counter>().trace.push_back("quarter"); });
+  DelayedHandle cancelled = ts->after(0.1, [](Server& s) { s.state<Counter>().trace.push_back("cancelled"); });
+  EXPECT_TRUE(ts->cancel(cancelled));
+  EXPECT_FALSE(ts->cancel(cancelled));
+
+  ts.step(0.1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"zero"}));
+  ts.step(0.1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"zero", "nested"}));
+  ts.step(0.1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"zero", "nested", "quarter"}));
+  ts.step(1.0);
+  EXPECT_EQ(trace.size(), 3u);
+}
+
+TEST(ServerStep, StepPhasesRunInTheDocumentedOrder) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.on(ctx.server().events().on_step, [](Server& s, float) {
+      s.state<Counter>().trace.push_back("step");
+    });
+    ctx.server().register_abm({.label = "t",
+                               .nodenames = {"testmod:moss"},
+                               .interval = 0.1f,
+                               .chance = 1,
+                               .action = [](Server& s, v3s16, const MapNodeInfo&, int, int) {
+                                 s.state<Counter>().trace.push_back("abm");
+                               }});
+    ctx.registry().override_node("testmod:dirt", [](NodeDef& d) {
+      d.on_timer = [](Server& s, v3s16, float) {
+        s.state<Counter>().trace.push_back("timer");
+        return false;
+      };
+    });
+  }));
+  ts.join("alice");
+  ts.set_layers({0, 0, 0}, {"md"}, {{'m', "testmod:moss"}, {'d', "testmod:dirt"}});
+  ts->state<Counter>().trace.clear();
+  ts->map().start_timer({1, 0, 0}, 0.1f);
+  ts->after(0, [](Server& s) { s.state<Counter>().trace.push_back("after"); });
+  ts.step(0.1);
+  EXPECT_EQ(ts->state<Counter>().trace, (std::vector<std::string>{"after", "step", "abm", "timer"}));
+}
+
+TEST(ServerStep, TimeOfDayFollowsTimeSpeedAndCountsDays) {
+  TestServer ts(test_content::with_content(), {.settings = {{"time_speed", "72"}}});
+  ts->set_time_of_day(0.9f);
+  const double t0 = ts->game_time();
+  ts.step(60, 1.0f);  // one game minute at 72× is 0.05 of a day
+  EXPECT_NEAR(ts->time_of_day(), 0.95, 1e-4);
+  EXPECT_NEAR(ts->game_time() - t0, 60, 1e-6);
+  ts.step(120, 1.0f);
+  EXPECT_NEAR(ts->time_of_day(), 0.05, 1e-4);
+  EXPECT_EQ(ts->day_count(), 1);
+  ts->set_time_of_day(1.25f);
+  EXPECT_NEAR(ts->time_of_day(), 0.25, 1e-6);
+}
+
+TEST(ServerStep, GameTimeSurvivesARestart) {
+  TestServer ts(test_content::with_content());
+  ts.step(3.0);
+  const double before = ts->game_time();
+  ts.restart();
+  EXPECT_GE(ts->game_time(), before);
+  EXPECT_LT(ts->game_time(), before + 0.1);
+}
+
+}  // namespace
+}  // namespace qv
