@@ -1,0 +1,237 @@
+#include "builtin/game/item_entity.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "builtin/game/constants.h"
+#include "engine/core/serialize.h"
+#include "engine/world/direction.h"
+
+namespace qv::builtin {
+
+namespace {
+
+constexpr Box kItemBox{-0.3f, -0.3f, -0.3f, 0.3f, 0.3f, 0.3f};
+constexpr float kMergeRadius = 1.0f;
+constexpr float kFlowSpeed = 1.0f;
+constexpr float kGroundFriction = 8.0f;  // per second, fraction of horizontal speed lost
+constexpr float kStopSpeed = 0.05f;
+
+EntityObject* entity_of(Server& server, ObjectRef ref) {
+  EntityObject* e = server.objects().get_entity(ref);
+  return e && e->name() == kItemEntityName ? e : nullptr;
+}
+
+float ttl_of(Server& server) {
+  return static_cast<float>(server.settings().get_number("item_entity_ttl").value_or(kDefaultItemEntityTtl));
+}
+
+const NodeDef& node_def_at(Server& server, v3s16 p, MapNode* out = nullptr) {
+  MapNode n = server.map().get_node(p);
+  if (out) *out = n;
+  return server.registry().node(n.content);
+}
+
+int group_of(const NodeDef& def, const char* group) {
+  auto it = def.groups.find(group);
+  return it == def.groups.end() ? 0 : it->second;
+}
+
+// The horizontal direction a flowing liquid at p runs: toward lower levels of itself and toward
+// places it can flood.
+v3f flow_direction(Server& server, v3s16 p, const NodeDef& here, MapNode hn) {
+  const int level = hn.param2 & 7;
+  v3f dir;
+  for (v3s16 d : kFourDirs) {
+    MapNode nn;
+    const NodeDef& nd = node_def_at(server, p + d, &nn);
+    const bool same = nd.name == here.name || nd.name == here.liquid_alternative_source;
+    if (same && nd.liquidtype == "flowing" && (nn.param2 & 7) < level) dir += v3f(d);
+    else if (!same && !nd.walkable && !nd.is_liquid() && nn.content != kContentIgnore) dir += v3f(d);
+  }
+  return dir.normalize();
+}
+
+void apply_item_look(EntityObject& e, const ItemStack& stack, const Registry& reg) {
+  ObjectProperties& pr = e.edit_properties();
+  if (stack.empty()) {
+    pr.is_visible = false;
+    pr.textures = {""};
+    pr.infotext.clear();
+    return;
+  }
+  const float size = 0.2f + 0.1f * std::min(4.0f, std::cbrt(static_cast<float>(stack.count)));
+  pr.is_visible = true;
+  pr.visual = "wielditem";
+  pr.textures = {stack.name};
+  pr.visual_size = {size, size};
+  pr.infotext = stack.get_description(reg);
+}
+
+void merge_nearby(Server& server, EntityObject& self, ItemEntity& data) {
+  ItemStack own = ItemStack::from_string(server.registry(), data.itemstring);
+  const int max = own.get_stack_max(server.registry());
+  for (ObjectRef other : server.objects().get_objects_inside_radius(self.get_pos(), kMergeRadius)) {
+    if (other == self.ref() || own.count >= max) continue;
+    EntityObject* oe = entity_of(server, other);
+    ItemEntity* od = oe ? oe->data<ItemEntity>() : nullptr;
+    if (!od || od->itemstring.empty() || !od->physical_state) continue;
+    ItemStack theirs = ItemStack::from_string(server.registry(), od->itemstring);
+    if (!own.stacks_with(theirs) || own.count + theirs.count > max) continue;
+    own.count += theirs.count;
+    data.age = std::min(data.age, od->age);
+    od->itemstring.clear();
+    server.objects().remove(other);
+  }
+  if (own.to_string() != data.itemstring) set_item(server, self.ref(), own);
+}
+
+void on_activate(Server& server, ObjectRef self, const std::string& staticdata, float dtime_s) {
+  EntityObject* e = entity_of(server, self);
+  if (!e) return;
+  ItemEntity& data = e->emplace_data<ItemEntity>();
+  auto parsed = deserialize(staticdata);
+  if (parsed.ok() && parsed.value->is_table()) {
+    const Value& t = *parsed.value;
+    data.itemstring = t.get("itemstring").as_string();
+    data.age = static_cast<float>(t.get("age").as_number(0)) + dtime_s;
+    data.collect = t.get("collect").as_bool(false);
+  } else {
+    data.itemstring = staticdata;
+  }
+  e->set_armor_groups({{"immortal", 1}});
+  e->set_velocity({0, 0, 0});
+  e->set_acceleration({0, -kDefaultGravity, 0});
+  apply_item_look(*e, ItemStack::from_string(server.registry(), data.itemstring), server.registry());
+}
+
+std::string get_staticdata(Server& server, ObjectRef self) {
+  EntityObject* e = entity_of(server, self);
+  const ItemEntity* data = e ? e->data<ItemEntity>() : nullptr;
+  if (!data) return "";
+  Value t = Value::table();
+  t.set("itemstring", data->itemstring);
+  t.set("age", static_cast<double>(data->age));
+  if (data->collect) t.set("collect", true);
+  return serialize(t);
+}
+
+// Moves a stack stuck in a solid node to the free node above it.
+void push_out(Server& server, EntityObject& e, v3s16 p) {
+  const v3s16 up = p + v3s16{0, 1, 0};
+  if (!node_def_at(server, up).walkable) e.set_pos(v3f(up));
+}
+
+void on_step(Server& server, ObjectRef self, float dtime, const CollisionMoveResult* moveresult) {
+  EntityObject* e = entity_of(server, self);
+  ItemEntity* data = e ? e->data<ItemEntity>() : nullptr;
+  if (!data) return;
+  data->age += dtime;
+  const float ttl = ttl_of(server);
+  if (data->itemstring.empty() || (ttl > 0 && data->age > ttl)) {
+    server.objects().remove(self);
+    return;
+  }
+  const v3s16 p = round_to_node(e->get_pos());
+  MapNode hn;
+  const NodeDef& here = node_def_at(server, p, &hn);
+  if (group_of(here, "lava") > 0) {
+    server.objects().sound_play({"builtin_item_lava", 1.0f, 1.0f},
+                                SoundParams{.pos = e->get_pos(), .gain = 1.0f, .max_hear_distance = 8});
+    data->itemstring.clear();
+    server.objects().remove(self);
+    return;
+  }
+  if (!data->physical_state) return;  // drawn in by someone; no physics of its own
+  if (here.walkable && hn.content != kContentIgnore) {
+    push_out(server, *e, p);
+    return;
+  }
+  v3f vel = e->get_velocity();
+  if (here.liquidtype == "flowing") {
+    const v3f dir = flow_direction(server, p, here, hn);
+    e->set_velocity({dir.x * kFlowSpeed, vel.y, dir.z * kFlowSpeed});
+    return;
+  }
+  if (!moveresult || !moveresult->touching_ground) return;
+  const v3s16 below = round_to_node(e->get_pos() - v3f{0, 0.35f, 0});
+  const int slippery = group_of(node_def_at(server, below), "slippery");
+  const float rate = slippery > 0 ? 0.5f / static_cast<float>(slippery) : kGroundFriction;
+  const float keep = std::max(0.0f, 1.0f - rate * dtime);
+  vel.x *= keep;
+  vel.z *= keep;
+  if (std::hypot(vel.x, vel.z) < kStopSpeed) vel.x = vel.z = 0;
+  e->set_velocity(vel);
+  if (vel.x == 0 && vel.z == 0) merge_nearby(server, *e, *data);
+}
+
+bool on_punch(Server& server, ObjectRef self, ObjectRef puncher, float, const ToolCapabilities*, v3f, int) {
+  EntityObject* e = entity_of(server, self);
+  ItemEntity* data = e ? e->data<ItemEntity>() : nullptr;
+  PlayerObject* p = server.objects().get_player(puncher);
+  if (!data || !p || data->itemstring.empty()) return true;
+  ItemStack stack = ItemStack::from_string(server.registry(), data->itemstring);
+  ItemStack left = p->inventory().add_item(server.registry(), "main", stack);
+  if (left.empty()) {
+    data->itemstring.clear();
+    server.objects().remove(self);
+  } else {
+    set_item(server, self, left);
+  }
+  return true;  // items take no damage
+}
+
+}  // namespace
+
+ItemEntity* item_entity(Server& server, ObjectRef ref) {
+  EntityObject* e = entity_of(server, ref);
+  return e ? e->data<ItemEntity>() : nullptr;
+}
+
+void set_item(Server& server, ObjectRef ref, const ItemStack& stack) {
+  EntityObject* e = entity_of(server, ref);
+  ItemEntity* data = e ? e->data<ItemEntity>() : nullptr;
+  if (!data) return;
+  data->itemstring = stack.empty() ? "" : stack.to_string();
+  apply_item_look(*e, stack, server.registry());
+}
+
+void set_item_physical(Server& server, ObjectRef ref, bool on) {
+  EntityObject* e = entity_of(server, ref);
+  ItemEntity* data = e ? e->data<ItemEntity>() : nullptr;
+  if (!data) return;
+  data->physical_state = on;
+  e->edit_properties().physical = on;
+  e->set_acceleration(on ? v3f{0, -kDefaultGravity, 0} : v3f{});
+}
+
+ObjectRef spawn_item_entity(Server& server, v3f pos, const ItemStack& stack) {
+  if (stack.empty()) return {};
+  Value t = Value::table();
+  t.set("itemstring", stack.to_string());
+  return server.objects().add_entity(server, pos, kItemEntityName, serialize(t));
+}
+
+EntityDef item_entity_def() {
+  EntityDef def;
+  ObjectProperties& pr = def.initial_properties;
+  pr.hp_max = 1;
+  pr.physical = true;
+  pr.collide_with_objects = false;
+  pr.collisionbox = kItemBox;
+  pr.selectionbox = kItemBox;
+  pr.visual = "wielditem";
+  pr.visual_size = {0.4f, 0.4f};
+  pr.textures = {""};
+  pr.is_visible = false;
+  def.on_activate = on_activate;
+  def.get_staticdata = get_staticdata;
+  def.on_step = on_step;
+  def.on_punch = on_punch;
+  def.mod_origin = "__builtin";
+  return def;
+}
+
+void init_item_entity(ModContext& ctx) { ctx.server().objects().register_entity(kItemEntityName, item_entity_def()); }
+
+}  // namespace qv::builtin

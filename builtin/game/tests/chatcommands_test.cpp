@@ -1,0 +1,161 @@
+#include "builtin/game/chatcommands.h"
+
+#include "builtin/game/auth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "builtin/game/tests/fixture.h"
+
+namespace qv::builtin {
+namespace {
+
+using test::make_server;
+
+class ChatCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ts = make_server();
+    ts->join("alice");
+    ts->join("bob");
+    ts->teleport("alice", {0, 1, 0});
+    ts->teleport("bob", {5, 1, 0});
+  }
+  // Runs the line as alice holding exactly these privileges; answers her last chat line.
+  std::string run(const PrivSet& privs, const std::string& line) {
+    ts->server().set_player_privs("alice", privs);
+    ts->clear_events("alice");
+    ts->chat("alice", line);
+    auto lines = ts->chat_lines("alice");
+    return lines.empty() ? "" : lines.back();
+  }
+  std::string last_line(const std::string& who) {
+    auto lines = ts->chat_lines(who);
+    return lines.empty() ? "" : lines.back();
+  }
+  std::unique_ptr<testing::TestServer> ts;
+};
+
+std::string missing(const std::string& p) { return fill_text(chat_text::kMissingPrivs, {p}); }
+
+TEST_F(ChatCommandTest, EachCommandAnswersItsMainPathAndRefusesWithoutThePrivilege) {
+  struct Case {
+    PrivSet privs;
+    const char* line;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {{}, "/help privs", "/privs [<name>]: Show privileges of yourself or another player"},
+      {{}, "/help nosuch", "Command not available: nosuch"},
+      {{"interact"}, "/privs", "Privileges of alice: interact"},
+      {{}, "/privs nobody", "Player nobody does not exist."},
+      {{"privs"}, "/grant bob fly", "Privileges of bob: fly, interact, shout"},
+      {{"privs"}, "/grant bob nosuch", "Unknown privilege: nosuch"},
+      {{}, "/grant bob fly", missing("privs")},
+      {{"basic_privs"}, "/grant bob fly", missing("privs")},
+      {{"basic_privs"}, "/grant bob interact", "Privileges of bob: fly, interact, shout"},
+      {{"privs"}, "/grantme give", "Privileges of alice: give, privs"},
+      {{}, "/grantme give", missing("privs")},
+      {{"privs"}, "/revoke bob shout", "Privileges of bob: fly, interact"},
+      {{}, "/revoke bob shout", missing("privs")},
+      {{"privs", "fly"}, "/revokeme fly", "Privileges of alice: privs"},
+      {{}, "/revokeme fly", missing("privs")},
+      {{}, "/admin", chat_text::kNoAdmin},
+      {{"teleport"}, "/teleport 1,2,3", "Teleporting to (1,2,3)."},
+      {{}, "/teleport 1,2,3", missing("teleport")},
+      {{"teleport"}, "/teleport bob 1,2,3", missing("bring")},
+      {{"teleport", "bring"}, "/teleport bob 1,2,3", "Teleporting bob to (1,2,3)."},
+      {{"settime"}, "/time 12:00", chat_text::kTimeSet},
+      {{}, "/time 12:00", missing("settime")},
+      {{}, "/time", "Current time is 12:00."},
+      {{}, "/days", "Current day is 0."},
+      {{"server"}, "/set -n foo bar", "foo = bar"},
+      {{"server"}, "/set other x", chat_text::kSettingNew},
+      {{}, "/set -n foo bar", missing("server")},
+      {{}, "/mods", "Mods: t"},
+      {{"shout"}, "/msg bob hi", chat_text::kMessageSent},
+      {{}, "/msg bob hi", missing("shout")},
+      {{}, "/me waves", missing("shout")},
+      {{}, "/pulverize", chat_text::kPulverizeNoItem},
+      {{"give"}, "/give bob t:dirt 5", "t:dirt 5 added to bob's inventory."},
+      {{"give"}, "/give bob t:nosuch", "Cannot give an unknown item: t:nosuch"},
+      {{}, "/give bob t:dirt", missing("give")},
+      {{"give"}, "/giveme t:stone 2", "t:stone 2 added to alice's inventory."},
+      {{}, "/giveme t:stone", missing("give")},
+      {{}, "/clearinv", chat_text::kClearedOwn},
+      {{}, "/clearinv bob", missing("server")},
+      {{"server"}, "/clearinv bob", "Cleared bob's inventory."},
+      {{}, "/kill bob", missing("server")},
+      {{"give", "interact"}, "/spawnentity __builtin:item 0,1,0", "__builtin:item spawned."},
+      {{"give", "interact"}, "/spawnentity t:nosuch", "Cannot spawn an unknown entity: t:nosuch"},
+      {{"interact"}, "/spawnentity __builtin:item", missing("give")},
+      {{"password"}, "/setpassword bob secret", "Password of player bob changed."},
+      {{}, "/setpassword bob secret", missing("password")},
+      {{}, "/last-login bob", "bob's last login time was 2023-11-14 22:13:20."},
+      {{}, "/kick bob", missing("kick")},
+      {{}, "/shutdown", missing("server")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(run(c.privs, c.line), c.answer);
+  }
+}
+
+TEST_F(ChatCommandTest, CommandsChangeTheWorld) {
+  run({"teleport", "bring"}, "/teleport bob 1,2,3");
+  EXPECT_EQ(ts->player("bob").get_pos(), (v3f{1, 2, 3}));
+  run({"settime"}, "/time 6:00");
+  EXPECT_FLOAT_EQ(ts->server().time_of_day(), 0.25f);
+  run({"give"}, "/give bob t:dirt 5");
+  EXPECT_TRUE(ts->player("bob").inventory().contains_item("main", ItemStack("t:dirt", 5)));
+  EXPECT_EQ(last_line("bob"), "alice gave you t:dirt 5.");
+  run({"shout"}, "/msg bob hello there");
+  EXPECT_EQ(last_line("bob"), "DM from alice: hello there");
+  run({"shout"}, "/me waves");
+  EXPECT_EQ(last_line("bob"), "* alice waves");
+  ts->wield("alice", "t:dirt 3");
+  EXPECT_EQ(run({}, "/pulverize"), chat_text::kPulverized);
+  EXPECT_TRUE(ts->player("alice").get_wielded_item().empty());
+  run({"password"}, "/setpassword bob secret");
+  EXPECT_TRUE(check_password(ts->server(), "bob", "secret"));
+}
+
+TEST_F(ChatCommandTest, KillKickAndShutdown) {
+  EXPECT_EQ(run({"server"}, "/kill bob"), "bob has been killed.");
+  EXPECT_TRUE(ts->player("bob").is_dead());
+  EXPECT_EQ(run({"server"}, "/kill bob"), "bob is already dead.");
+  EXPECT_EQ(run({"kick"}, "/kick bob too loud"), "Kicked bob.");
+  EXPECT_EQ(ts->server().player("bob"), nullptr);
+  const auto bob_lines = ts->chat_lines("bob");
+  EXPECT_NE(std::find(bob_lines.begin(), bob_lines.end(), "You have been kicked: too loud"), bob_lines.end());
+  run({"server"}, "/shutdown");
+  EXPECT_TRUE(ts->server().state<ShutdownState>().requested);
+  ts->step(0.2);
+  EXPECT_FALSE(ts->server().running());
+}
+
+TEST_F(ChatCommandTest, AdminIsTheNameSetting) {
+  ts->settings().set("name", "boss");
+  EXPECT_EQ(run({}, "/admin"), "The administrator of this server is boss.");
+}
+
+TEST_F(ChatCommandTest, HelpListsTheCommandsThePlayerMayRun) {
+  const std::string list = ts->server().registry().chatcommand("help") ? run({}, "/help") : "";
+  EXPECT_NE(list.find("privs"), std::string::npos);
+  EXPECT_EQ(list.find("teleport"), std::string::npos);
+  EXPECT_NE(run({"teleport"}, "/help").find("teleport"), std::string::npos);
+}
+
+TEST(TimeTextTest, ParsesAndFormats) {
+  EXPECT_EQ(parse_time_of_day("12:00"), 0.5f);
+  EXPECT_EQ(parse_time_of_day("6000"), 0.25f);
+  EXPECT_FALSE(parse_time_of_day("24:00"));
+  EXPECT_FALSE(parse_time_of_day("25000"));
+  EXPECT_FALSE(parse_time_of_day("noon"));
+  EXPECT_EQ(format_time_of_day(0.75f), "18:00");
+  EXPECT_EQ(fill_text("%s and %s", {"a", "b"}), "a and b");
+}
+
+}  // namespace
+}  // namespace qv::builtin

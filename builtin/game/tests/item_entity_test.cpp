@@ -1,0 +1,117 @@
+#include "builtin/game/item_entity.h"
+
+#include <gtest/gtest.h>
+
+#include "builtin/game/item.h"
+#include "builtin/game/tests/fixture.h"
+
+namespace qv::builtin {
+namespace {
+
+using test::dropped_items;
+using test::make_server;
+
+class ItemEntityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ts = make_server();
+    ts->join("alice");
+    std::string layer;
+    for (int r = 0; r < 7; ++r) layer += std::string(7, 's') + (r < 6 ? "\n" : "");
+    ts->set_layers({-3, 0, -3}, {layer}, {{'s', "t:stone"}});
+  }
+  Server& s() { return ts->server(); }
+  std::unique_ptr<testing::TestServer> ts;
+};
+
+TEST_F(ItemEntityTest, FallsAndComesToRestOnTheGround) {
+  ObjectRef item = add_item(s(), {0, 3, 0}, ItemStack("t:dirt", 2));
+  s().objects().get(item)->set_velocity({2, 0, 0});
+  ts->step(3.0);
+  const ServerObject* o = s().objects().get(item);
+  ASSERT_NE(o, nullptr);
+  EXPECT_NEAR(o->get_pos().y, 0.8f, 0.01f);  // resting on the floor's top at 0.5
+  EXPECT_EQ(o->get_velocity().x, 0.0f);      // friction stopped it
+  EXPECT_TRUE(item_entity(s(), item)->physical_state);
+}
+
+TEST_F(ItemEntityTest, PunchPicksUpIntoMain) {
+  ObjectRef item = add_item(s(), {0, 1, 0}, ItemStack("t:dirt", 4));
+  ts->teleport("alice", {1, 1, 0});
+  ASSERT_TRUE(ts->punch("alice", item).ok);
+  EXPECT_TRUE(ts->player("alice").inventory().contains_item("main", ItemStack("t:dirt", 4)));
+  EXPECT_EQ(s().objects().get(item), nullptr);
+}
+
+TEST_F(ItemEntityTest, PunchTakesWhatFitsAndLeavesTheRest) {
+  InventoryList* main = ts->player("alice").inventory().get_list("main");
+  for (int i = 0; i < main->size(); ++i) main->set_stack(i, ItemStack("t:pebble", i == 0 ? 7 : 10));
+  ObjectRef item = add_item(s(), {0, 1, 0}, ItemStack("t:pebble", 5));
+  ts->punch("alice", item);
+  EXPECT_EQ(main->get_stack(0).count, 10);
+  ASSERT_NE(item_entity(s(), item), nullptr);
+  EXPECT_EQ(item_entity(s(), item)->itemstring, "t:pebble 2");
+}
+
+TEST_F(ItemEntityTest, StacksOfTheSameItemMergeWhenTheyFit) {
+  add_item(s(), {0, 1, 0}, ItemStack("t:dirt", 3));
+  add_item(s(), {0.5f, 1, 0}, ItemStack("t:dirt", 4));
+  add_item(s(), {0, 1, 0.5f}, ItemStack("t:stone", 1));
+  ts->step(2.0);
+  auto items = dropped_items(s());
+  std::sort(items.begin(), items.end());
+  EXPECT_EQ(items, (std::vector<std::string>{"t:dirt 7", "t:stone"}));
+}
+
+TEST_F(ItemEntityTest, FullStacksDoNotMerge) {
+  add_item(s(), {0, 1, 0}, ItemStack("t:pebble", 6));
+  add_item(s(), {0.5f, 1, 0}, ItemStack("t:pebble", 6));
+  ts->step(2.0);
+  EXPECT_EQ(dropped_items(s()).size(), 2u);
+}
+
+TEST_F(ItemEntityTest, DespawnsAfterTheTimeToLive) {
+  ts->settings().set("item_entity_ttl", "5");
+  add_item(s(), {0, 1, 0}, ItemStack("t:dirt"));
+  ts->step(4.5);
+  EXPECT_EQ(dropped_items(s()).size(), 1u);
+  ts->step(1.0);
+  EXPECT_TRUE(dropped_items(s()).empty());
+}
+
+TEST_F(ItemEntityTest, BurnsInLava) {
+  ts->set_layers({0, 1, 0}, {"l"}, {{'l', "t:lava"}});
+  add_item(s(), {0, 1.2f, 0}, ItemStack("t:dirt"));
+  ts->step(0.5);
+  EXPECT_TRUE(dropped_items(s()).empty());
+}
+
+TEST_F(ItemEntityTest, SlidesFartherOnSlipperyNodes) {
+  std::string ice;
+  for (int r = 0; r < 7; ++r) ice += std::string(7, 'i') + (r < 6 ? "\n" : "");
+  ObjectRef on_stone = add_item(s(), {-3, 0.8f, -3}, ItemStack("t:dirt"));
+  ts->set_layers({-3, 0, 3}, {ice}, {{'i', "t:ice"}});
+  ts->set_layers({-3, 0, 4}, {ice}, {{'i', "t:ice"}});
+  ObjectRef on_ice = add_item(s(), {-3, 0.8f, 4}, ItemStack("t:stone"));
+  s().objects().get(on_stone)->set_velocity({3, 0, 0});
+  s().objects().get(on_ice)->set_velocity({3, 0, 0});
+  ts->step(1.0);
+  EXPECT_GT(s().objects().get(on_ice)->get_pos().x, s().objects().get(on_stone)->get_pos().x + 0.5f);
+}
+
+TEST_F(ItemEntityTest, RecordSurvivesARestart) {
+  ObjectRef item = add_item(s(), {0, 1, 0}, ItemStack("t:dirt", 9));
+  item_entity(s(), item)->collect = true;
+  ts->step(1.0);
+  ASSERT_TRUE(ts->restart());
+  ts->join("alice");
+  ts->load_area({-16, -16, -16}, {15, 15, 15});
+  ts->step(0.5);
+  ASSERT_EQ(dropped_items(s()), std::vector<std::string>{"t:dirt 9"});
+  ObjectRef back = s().objects().all_objects().back();
+  EXPECT_TRUE(item_entity(s(), back)->collect);
+  EXPECT_GT(item_entity(s(), back)->age, 1.0f);
+}
+
+}  // namespace
+}  // namespace qv::builtin

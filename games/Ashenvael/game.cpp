@@ -1,0 +1,19 @@
+#include "games/Ashenvael/game.h"
+
+#include <cstdlib>
+
+namespace ashenvael {
+
+std::filesystem::path default_games_root() {
+  if (const char* env = std::getenv("QUORVANE_GAMES"); env && *env) return env;
+  return QV_GAMES_SOURCE_DIR;
+}
+
+qv::GameSpec game_spec(const std::filesystem::path& games_root) {
+  const auto mods = games_root / "Ashenvael" / "mods";
+  (void)mods;
+  // Load order matters: callbacks of one kind run in the order their mods load.
+  return {.id = "Ashenvael", .title = "Ashenvael", .mods = {}};
+}
+
+}  // namespace ashenvael
