@@ -15,9 +15,9 @@ configure: deps
 build: configure
 	@ninja -C $(BUILD) -j $(JOBS)
 
+# Plays the demo script on a demo world of Ashenvael, made on first run.
 run: build
-	./$(BUILD)/app/quorvane --version
-	./$(BUILD)/app/quorvane selftest
+	./$(BUILD)/app/quorvane play --game Ashenvael --world $(BUILD)/demo-world --script app/demo.script
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -300,12 +300,14 @@ ActionResult Server::drop_wielded(ObjectRef player, int count) {
 
 std::optional<ItemStack> Server::item_eat(int hp_change, const std::string& replace_with, ItemStack stack,
                                           ObjectRef user, const PointedThing& pointed) {
+  // The server layer's eating runs the eat callbacks itself (a replaceable eat step may run them
+  // after its own changes), so they run here only when no server layer is loaded.
+  if (item_defaults_.eat) return item_defaults_.eat(*this, hp_change, replace_with, std::move(stack), user, pointed);
   const auto& list = events_.on_item_eat.entries();
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i)
     if (list[i].fn)
       if (auto r = list[i].fn(*this, hp_change, replace_with, stack, user, pointed)) return r;
-  if (item_defaults_.eat) return item_defaults_.eat(*this, hp_change, replace_with, std::move(stack), user, pointed);
   auto* p = objects_->get_player(user);
   if (!p || stack.empty()) return std::nullopt;
   HpChangeReason reason;

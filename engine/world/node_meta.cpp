@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/text.h"
+#include "engine/forms/escape.h"
 
 namespace qv {
 
@@ -111,16 +112,6 @@ std::map<std::string, std::string> NodeMeta::public_fields() const {
   std::map<std::string, std::string> out;
   for (const auto& [k, v] : fields_)
     if (!is_private(k)) out.emplace(k, v);
-  return out;
-}
-
-std::string escape_form_text(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\\' || c == '[' || c == ']' || c == ';' || c == ',') out += '\\';
-    out += c;
-  }
   return out;
 }
 

@@ -55,6 +55,5 @@ class NodeMeta {
 // A stored form with each "${key}" replaced by that field's value, escaped for forms
 // ("\", "[", "]", ";" and "," get a backslash). Unknown keys become "".
 std::string expand_form(const NodeMeta& meta, std::string_view form);
-std::string escape_form_text(std::string_view text);
 
 }  // namespace qv

@@ -1,0 +1,125 @@
+#include "app/games.h"
+
+#include "builtin/client/client.h"
+#include "builtin/orvendel/layer.h"
+#include "engine/core/text.h"
+#include "engine/storage/world_files.h"
+#include "games/Ashenvael/game.h"
+#include "games/Fernholt/game.h"
+
+namespace qv::app {
+
+const std::vector<GameEntry>& known_games() {
+  static const std::vector<GameEntry> kGames = {
+      {.id = "Ashenvael",
+       .title = "Ashenvael",
+       .spec = [] { return ashenvael::game_spec(); },
+       .map_defaults = {{"mg_name", "v7"}}},
+      {.id = "Fernholt",
+       .title = "Fernholt",
+       .spec = [] { return fernholt::game_spec(); },
+       .map_defaults = {{"mg_name", "v7"}}},
+  };
+  return kGames;
+}
+
+const GameEntry* find_game(std::string_view id) {
+  for (const auto& g : known_games())
+    if (to_lower(g.id) == to_lower(id)) return &g;
+  return nullptr;
+}
+
+std::string game_names() {
+  std::vector<std::string> names;
+  for (const auto& g : known_games()) names.push_back(g.id);
+  return join(names, ", ");
+}
+
+std::vector<ModSpec> builtin_layer(Shell* shell) { return builtin::app_server_layer(shell); }
+
+void setup_client_layer(ClientEnv& client, Shell& shell, Settings& settings) {
+  builtin::setup_client(client, shell, settings);
+}
+
+WorldSetup prepare_world(const std::filesystem::path& world, const std::string& game_id,
+                         std::optional<uint64_t> seed) {
+  WorldSetup out;
+  WorldFolder folder(world);
+  auto wm = folder.read_world_meta();
+  if (wm.value && !wm.value->game_id.empty()) {
+    out.game_id = wm.value->game_id;
+    if (!game_id.empty() && to_lower(game_id) != to_lower(out.game_id)) {
+      out.error = "the world " + world.string() + " belongs to the game " + out.game_id + ", not " + game_id;
+      return out;
+    }
+    out.ok = true;
+    return out;
+  }
+  const GameEntry* game = find_game(game_id);
+  if (!game) {
+    out.error = game_id.empty() ? "no world at " + world.string() + " (give --game to create one)"
+                                : "unknown game '" + game_id + "' (known: " + game_names() + ")";
+    return out;
+  }
+  if (!folder.create()) {
+    out.error = "cannot create the world folder " + world.string();
+    return out;
+  }
+  WorldMeta meta;
+  meta.game_id = game->id;
+  MapMeta map;
+  map.seed = seed.value_or(kDefaultSeed);
+  for (const auto& [key, value] : game->map_defaults) {
+    if (key == "mg_name") map.mg_name = value;
+    map.settings.set(key, value);
+  }
+  map.settings.set("seed", std::to_string(map.seed));
+  if (!folder.write_world_meta(std::move(meta)) || !folder.write_map_meta(std::move(map))) {
+    out.error = "cannot write the world files in " + world.string();
+    return out;
+  }
+  out.game_id = game->id;
+  out.created = true;
+  out.ok = true;
+  return out;
+}
+
+}  // namespace qv::app
+
+namespace qv::app {
+
+ServerStart start_server(const std::filesystem::path& world, const std::string& game_id, std::optional<uint64_t> seed,
+                         Settings& settings, bool singleplayer, const std::string& admin_name, Shell* shell) {
+  ServerStart out;
+  out.world = prepare_world(world, game_id, seed);
+  if (!out.world.ok) {
+    out.error = out.world.error;
+    return out;
+  }
+  out.game = find_game(out.world.game_id);
+  if (!out.game) {
+    out.error = "the world's game '" + out.world.game_id + "' is not part of this build (known: " + game_names() + ")";
+    return out;
+  }
+  if (!admin_name.empty()) settings.set("name", admin_name);
+  ServerConfig cfg{
+      .world_path = world,
+      .game = out.game->spec(),
+      .builtin_layer = builtin_layer(shell),
+      .settings = &settings,
+      .singleplayer = singleplayer,
+      .admin_name = admin_name,
+  };
+  auto server = std::make_unique<Server>(std::move(cfg));
+  auto console = std::make_shared<ConsoleSink>();
+  console->max_level = LogLevel::Warning;
+  server->log().add_sink(console);
+  if (!server->start()) {
+    out.error = "the server did not start (see the log lines above)";
+    return out;
+  }
+  out.server = std::move(server);
+  return out;
+}
+
+}  // namespace qv::app

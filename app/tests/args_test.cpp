@@ -1,0 +1,65 @@
+#include "app/args.h"
+
+#include <gtest/gtest.h>
+
+#include "app/menu.h"
+#include "engine/forms/parser.h"
+
+namespace {
+
+using qv::app::ArgSpec;
+using qv::app::parse_args;
+
+const ArgSpec kSpec{.options = {"world", "seed"}, .flags = {"fast"}, .max_positional = 1};
+
+TEST(ParseArgs, ReadsOptionsFlagsAndWords) {
+  auto a = parse_args({"--world", "w1", "--seed=5", "--fast", "extra"}, kSpec);
+  ASSERT_TRUE(a.ok()) << a.error;
+  EXPECT_EQ(a.get("world"), "w1");
+  EXPECT_EQ(a.get("seed"), "5");
+  EXPECT_TRUE(a.flags.count("fast"));
+  EXPECT_EQ(a.positional, std::vector<std::string>{"extra"});
+}
+
+TEST(ParseArgs, RefusesWhatTheCommandDoesNotTake) {
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } kCases[] = {
+      {{"--nope", "1"}, "unknown option --nope"},
+      {{"--world"}, "option --world needs a value"},
+      {{"--fast=yes"}, "option --fast takes no value"},
+      {{"a", "b"}, "unexpected argument 'b'"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(parse_args(c.args, kSpec).error, c.error);
+}
+
+TEST(ParseCoords, AcceptsWholeNumbersInTheWorldOnly) {
+  EXPECT_EQ(qv::app::parse_xyz("1, -2,3"), (qv::v3s16{1, -2, 3}));
+  EXPECT_EQ(qv::app::parse_xyz("(4,5,6)"), (qv::v3s16{4, 5, 6}));
+  EXPECT_EQ(qv::app::parse_xz("-7,8"), (std::pair{-7, 8}));
+  for (const char* bad : {"1,2", "1,2,3,4", "1.5,2,3", "a,b,c", "40000,0,0", ""})
+    EXPECT_FALSE(qv::app::parse_xyz(bad)) << bad;
+}
+
+TEST(MenuLine, TurnsTypedLinesIntoFormInput) {
+  const qv::Form form = qv::parse_form(
+      "field[1,1;3,1;name;Name;]button[1,2;3,1;create;Create]textlist[1,3;3,3;worlds;a,b;1;false]"
+      "tabheader[0,0;game;A,B;1;false;false]");
+  qv::FormFields edited;
+  auto typed = qv::app::read_menu_line(form, "name=Alpha", edited);
+  EXPECT_TRUE(typed.ok);
+  EXPECT_FALSE(typed.is_input);
+  auto pressed = qv::app::read_menu_line(form, "create", edited);
+  ASSERT_TRUE(pressed.is_input);
+  EXPECT_EQ(pressed.fields.at("create"), "true");
+  EXPECT_EQ(pressed.fields.at("name"), "Alpha");
+  EXPECT_TRUE(edited.empty());  // sent with the press
+  EXPECT_EQ(qv::app::read_menu_line(form, "select worlds 2", edited).fields.at("worlds"), "CHG:2");
+  EXPECT_EQ(qv::app::read_menu_line(form, "tab game 2", edited).fields.at("game"), "2");
+  EXPECT_EQ(qv::app::read_menu_line(form, "back", edited).fields.at("quit"), "true");
+  EXPECT_FALSE(qv::app::read_menu_line(form, "nosuch=1", edited).ok);
+  EXPECT_FALSE(qv::app::read_menu_line(form, "nosuchbutton", edited).ok);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// End-to-end tests: the built quorvane binary run on temporary worlds, its output checked.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/text.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::vector<std::string> lines;
+  bool has(std::string_view text) const { return out.find(text) != std::string::npos; }
+  // The first line that contains text ("" when none does).
+  std::string line_with(std::string_view text) const {
+    for (const auto& l : lines)
+      if (l.find(text) != std::string::npos) return l;
+    return "";
+  }
+};
+
+std::string quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  qv::testing::TempDir dir{"app"};
+
+  // Runs quorvane with the arguments, standard input from `input`; the user folder is the
+  // test's own, so the developer's settings play no part.
+  Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
+    const auto in = dir.write("stdin.txt", input);
+    const auto out = dir.file("stdout.txt");
+    std::string cmd = "QUORVANE_HOME=" + quote(dir.file("home").string()) + " " + quote(QV_QUORVANE_BIN);
+    for (const auto& a : args) cmd += " " + quote(a);
+    cmd += " < " + quote(in.string()) + " > " + quote(out.string()) + " 2> " + quote(dir.file("stderr.txt").string());
+    Outcome r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = dir.read("stdout.txt");
+    r.lines = qv::split(r.out, '\n', true);
+    return r;
+  }
+
+  // A flat world of Ashenvael: ground at y = 8, the player spawning on it at (0, 9, 0).
+  std::string flat_world() {
+    dir.write("flat/world.mt", "gameid = Ashenvael\n");
+    dir.write("flat/map_meta.txt", "seed = 7\nmg_name = flat\n");
+    dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\n");
+    return dir.file("flat").string();
+  }
+
+  Outcome play(const std::string& world, const std::string& script) {
+    return run({"play", "--world", world, "--script", dir.write("play.script", script).string()});
+  }
+};
+
+TEST_F(Cli, UnknownAndMalformedCommandsAreReportedAndFailTheScript) {
+  Outcome r = play(flat_world(), ".bogus\n.dig 1 2\n.pos\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.has("local: Unknown local command: .bogus")) << r.out;
+  EXPECT_TRUE(r.has("error: usage: .dig X Y Z")) << r.out;
+  // The script goes on after a bad line.
+  EXPECT_TRUE(r.has("local: pos (")) << r.out;
+}
+
+TEST_F(Cli, ACleanScriptExitsWithZeroAndServerCommandsAnswerInChat) {
+  Outcome r = play(flat_world(), "# comment lines are skipped\n.pos\n/privs\n.help pos\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("chat: Privileges of singleplayer:")) << r.out;
+  EXPECT_TRUE(r.has("local: .pos")) << r.out;
+}
+
+TEST_F(Cli, DiggingDownGivesEachNodesDropAndPlacingPutsItBack) {
+  // Slot 1 holds a pickaxe for stone; slot 2, the hand's slot, digs soil (and then holds it).
+  std::string script = "/giveme default:pick_stone\n";
+  for (int i = 0; i < 8; ++i) script += ".wield 2\n.dig ~ ~-1 ~\n.wield 1\n.dig ~ ~-1 ~\n.step 1.5\n";
+  script += ".inv main\n.wield 2\n.place ~1 ~2 ~ -x\n.node ~ ~2 ~\n";
+  Outcome r = play(flat_world(), script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  if (r.has("cannot dig unknown at")) GTEST_SKIP() << "the game's mods register no nodes in this build";
+  const std::string stone = r.line_with("dug default:stone at");
+  ASSERT_FALSE(stone.empty()) << r.out;
+  EXPECT_NE(stone.find("got default:cobble 1"), std::string::npos) << stone;
+  const std::string top = r.line_with("dug default:dirt_with_");
+  ASSERT_FALSE(top.empty()) << r.out;
+  EXPECT_NE(top.find("got default:dirt 1"), std::string::npos) << top;
+  // The hand cannot dig stone: the refusal names the node.
+  EXPECT_TRUE(r.has("local: cannot dig default:stone at")) << r.out;
+  // "placed ITEM against ..." and then the node there is that item.
+  const std::string placed = r.line_with("local: placed ");
+  ASSERT_FALSE(placed.empty()) << r.out;
+  const std::string item = qv::split(placed, ' ', true).at(2);
+  const std::string node = r.line_with("local: (0,");
+  EXPECT_NE(node.find(" " + item + " "), std::string::npos) << node << " / " << placed;
+}
+
+TEST_F(Cli, GotoWalksThroughAirAndStopsAtTheGround) {
+  Outcome r = play(flat_world(), ".goto 3 10 0\n.step 2\n.pos\n.goto 3 4 0\n.pos\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: walked to (3,10,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: blocked at (3,9,0)")) << r.out;
+  // Standing on the ground after falling, and still on it after walking into it.
+  int on_ground = 0;
+  for (const auto& l : r.lines) on_ground += l.find("local: pos") == 0 && l.find("node (3,9,0)") != std::string::npos;
+  EXPECT_EQ(on_ground, 2) << r.out;
+}
+
+TEST_F(Cli, ScriptFromStandardInput) {
+  flat_world();
+  Outcome r = run({"play", "--world", dir.file("flat").string(), "--script", "-"}, ".pos\n.quit\n.pos\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: leaving the game")) << r.out;
+  // Nothing after .quit runs.
+  EXPECT_EQ(r.out.find("> .pos", r.out.find("leaving the game")), std::string::npos) << r.out;
+}
+
+TEST_F(Cli, ANewWorldGetsTheDefaultSeed) {
+  Outcome r = play(dir.file("fresh").string(), ".pos\n");
+  // The game must be named to make a world.
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.has("give --game")) << r.out;
+  r = run({"play", "--game", "Ashenvael", "--world", dir.file("fresh").string(), "--script", "-"}, ".pos\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("(seed 1234567)")) << r.out;
+  EXPECT_TRUE(r.has("progress: generating the world")) << r.out;
+  EXPECT_NE(dir.read("fresh/map_meta.txt").find("1234567"), std::string::npos);
+}
+
+TEST_F(Cli, WorldToolsWriteTheirFiles) {
+  const std::string world = flat_world();
+  Outcome s = run({"schematic", "--world", world, "--from", "0,6,0", "--to", "2,9,2", "--out", dir.file("box.vrs").string()});
+  EXPECT_EQ(s.status, 0) << s.out;
+  EXPECT_FALSE(dir.read("box.vrs").empty());
+  Outcome m = run({"map", "--world", world, "--from", "-8,-8", "--to", "8,8", "--out", dir.file("m.png").string()});
+  EXPECT_EQ(m.status, 0) << m.out;
+  EXPECT_EQ(dir.read("m.png").substr(1, 3), "PNG");
+  Outcome bad = run({"map", "--world", world, "--from", "1", "--to", "8,8", "--out", dir.file("x.png").string()});
+  EXPECT_EQ(bad.status, 2);
+}
+
+TEST_F(Cli, HeadlessServerRunsConsoleCommandsAndSaves) {
+  const std::string world = flat_world();
+  Outcome r = run({"server", "--world", world, "--steps", "5"}, "/privs\n/nosuchcommand\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("server: saved and stopped")) << r.out;
+  EXPECT_TRUE(r.has("Invalid command: /nosuchcommand")) << r.out;
+}
+
+TEST_F(Cli, MenuCreatesAndDeletesAWorldOfTheChosenGame) {
+  Outcome r = run({"menu", "--simple"}, "name=Alpha\ncreate\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(dir.read("home/worlds/Alpha/world.mt").find("Ashenvael"), std::string::npos) << r.out;
+  EXPECT_TRUE(r.has("1. Alpha")) << r.out;
+  // Deleting asks first; "no" keeps the world, "yes" removes it.
+  r = run({"menu", "--simple"}, "delete\nno\ndelete\nyes\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("Delete the world Alpha?")) << r.out;
+  EXPECT_TRUE(dir.read("home/worlds/Alpha/world.mt").empty()) << r.out;
+}
+
+TEST_F(Cli, TheAppsMainMenuDrawsItsPagesAndEndsWithTheInput) {
+  Outcome r = run({"menu"}, "");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("menu| ")) << r.out;
+}
+
+TEST_F(Cli, UsageErrorsExitWithTwo) {
+  EXPECT_EQ(run({"play"}).status, 2);
+  EXPECT_EQ(run({"play", "--world"}).status, 2);
+  EXPECT_EQ(run({"play", "--world", "w", "--bogus", "1"}).status, 2);
+  EXPECT_EQ(run({"nosuch"}).status, 2);
+}
+
+}  // namespace
