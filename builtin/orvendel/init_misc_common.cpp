@@ -235,9 +235,6 @@ void on_server_init(Server& server, const InitMiscConfig& config) {
 
 void init_mod(ModContext& ctx, InitMiscConfig config) {
   load_saved_position_module(ctx);
-  // The skin command belongs to the server layer; registering it here too keeps it present when
-  // the layer has not (a second registration does nothing).
-  register_skin_command(ctx.server());
   register_on_server_init_success(ctx.server(), [config = std::move(config)](Server& s) { on_server_init(s, config); });
 }
 

@@ -3,6 +3,8 @@
 #include "builtin/game/privilege_grant.h"
 #include "builtin/game/respawn_policy.h"
 #include "builtin/game/server_layer.h"
+#include "builtin/game/skins.h"
+#include "builtin/game/teleport_targets.h"
 #include "builtin/orvendel/server.h"
 
 namespace qv::builtin {
@@ -30,6 +32,11 @@ std::vector<ModSpec> app_server_layer(Shell* shell) {
       extend(spec, [](ModContext& ctx) { install_privilege_grant(ctx.server()); });
     else if (spec.path == kSpawnModulePath)
       extend(spec, install_respawn_policy);
+    else if (spec.path == kChatCommandsModulePath)
+      extend(spec, [](ModContext& ctx) {
+        extend_teleport_command(ctx.server());
+        register_skin_command(ctx.server());
+      });
     out.push_back(std::move(spec));
   }
   out.push_back(

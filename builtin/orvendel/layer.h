@@ -17,6 +17,7 @@
 namespace qv::builtin {
 
 inline constexpr const char* kAccountModulePath = "builtin/game/auth";
+inline constexpr const char* kChatCommandsModulePath = "builtin/game/chatcommands";
 inline constexpr const char* kSpawnModulePath = "builtin/game/spawn";
 
 std::vector<ModSpec> app_server_layer(Shell* shell = nullptr);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "games/Fernholt/mods/orvendel_init_misc/orvendel_init_misc.h"
+
 namespace fernholt {
 
 std::filesystem::path default_games_root() {
@@ -11,9 +13,11 @@ std::filesystem::path default_games_root() {
 
 qv::GameSpec game_spec(const std::filesystem::path& games_root) {
   const auto mods = games_root / "Fernholt" / "mods";
-  (void)mods;
   // Load order matters: callbacks of one kind run in the order their mods load.
-  return {.id = "Fernholt", .title = "Fernholt", .mods = {}};
+  return {.id = "Fernholt", .title = "Fernholt", .mods = {
+              // The start-up mod comes last; its server-init function sees every registered item.
+              {"orvendel_init_misc", mods / "orvendel_init_misc", fernholt::orvendel_init_misc::init},
+          }};
 }
 
 }  // namespace fernholt

@@ -1,0 +1,115 @@
+#include "builtin/game/skins.h"
+
+#include <gtest/gtest.h>
+
+#include "builtin/game/chatcommands.h"
+#include "builtin/orvendel/tests/app_fixture.h"
+
+namespace qv::builtin {
+namespace {
+
+using test::app_test_mod;
+using test::AppServer;
+using test::make_app_server;
+
+class SkinsTest : public ::testing::Test {
+ protected:
+  // with_hook: the game offers on_player_skin_set_command (the first game's armour does).
+  void start(bool with_hook) {
+    auto layer_part = app_test_mod("skins", [this, with_hook](ModContext& ctx) {
+      register_skin_command(ctx.server());
+      if (with_hook)
+        ctx.state<SkinRegistry>().on_player_skin_set_command = [this](Server&, ObjectRef p) { redrawn.push_back(p); };
+    });
+    app = make_app_server({}, {}, {layer_part});
+    ts().join("alice");
+    ts().join("bob");
+  }
+  testing::TestServer& ts() { return *app->ts; }
+  Server& server() { return ts().server(); }
+  std::vector<std::string> run(const std::string& line) {
+    ts().clear_events("alice");
+    ts().chat("alice", line);
+    return ts().chat_lines("alice");
+  }
+
+  std::unique_ptr<AppServer> app;
+  std::vector<ObjectRef> redrawn;
+};
+
+TEST_F(SkinsTest, APlayerWithoutASkinWearsTheDefaultAndTheReadIsLogged) {
+  start(false);
+  EXPECT_EQ(get_player_skin_texture(server(), "bob"), kDefaultSkin);
+  EXPECT_TRUE(ts().log_contains(LogLevel::None, "get_player_skin_texture bob => character.png"));
+}
+
+TEST_F(SkinsTest, TheCommandSetsTheCallersSkinAndRedrawsThePlayer) {
+  start(true);
+  EXPECT_TRUE(run("/##set_player_texture player_alice.png").empty());
+  EXPECT_TRUE(ts().log_contains(LogLevel::None, "set_player_skin_texture alice => player_alice.png"));
+  EXPECT_EQ(get_player_skin_texture(server(), "alice"), "player_alice.png");
+  EXPECT_EQ(get_player_skin_texture(server(), "bob"), kDefaultSkin);
+  EXPECT_EQ(redrawn, std::vector<ObjectRef>{ts().ref("alice")});
+}
+
+TEST_F(SkinsTest, WithoutTheRedrawHookOnlyTheRegistryChanges) {
+  start(false);
+  EXPECT_TRUE(run("/##set_player_texture character.png").empty());
+  EXPECT_EQ(server().state<SkinRegistry>().textures.at("alice"), "character.png");
+}
+
+TEST_F(SkinsTest, OnlyTheGamesSkinsAreTaken) {
+  start(true);
+  ASSERT_TRUE(add_listed_skin(server(), "skin_knight.png"));
+  struct Case {
+    const char* texture;
+    bool taken;
+  };
+  const Case kCases[] = {
+      {"skin_knight.png", true},
+      {"character.png", true},
+      {"player_alice.png", true},
+      {"player_bob.png", false},  // another player's own skin
+      {"unknown.png", false},
+      {"character.png^[colorize:red", false},
+      {"[combine:16x16:0,0=x.png", false},
+      {"../player_alice.png", false},
+      {"textures/character.png", false},
+      {"character.PNG", false},
+  };
+  for (const auto& c : kCases) {
+    server().state<SkinRegistry>().textures.erase("alice");
+    redrawn.clear();
+    const auto lines = run(std::string("/##set_player_texture ") + c.texture);
+    const std::string worn = get_player_skin_texture(server(), "alice");
+    if (c.taken) {
+      EXPECT_TRUE(lines.empty()) << c.texture;
+      EXPECT_EQ(worn, c.texture);
+      EXPECT_EQ(redrawn.size(), 1u) << c.texture;
+    } else {
+      EXPECT_EQ(lines, std::vector<std::string>{fill_text(kUnknownSkin, {c.texture})});
+      EXPECT_EQ(worn, kDefaultSkin) << c.texture;
+      EXPECT_TRUE(redrawn.empty()) << c.texture;
+    }
+  }
+}
+
+TEST_F(SkinsTest, AnEmptyParameterStoresTheEmptyName) {
+  start(false);
+  EXPECT_TRUE(run("/##set_player_texture").empty());
+  EXPECT_EQ(get_player_skin_texture(server(), "alice"), "");
+}
+
+TEST(SkinNames, ListedSkinsMustBePlainFileNames) {
+  struct Case {
+    const char* name;
+    bool plain;
+  };
+  const Case kCases[] = {{"a.png", true},    {"skin-2_b.png", true}, {".png", false},  {"a.png^b.png", false},
+                         {"a/b.png", false}, {"a..png", false},      {"a.jpg", false}, {"", false},
+                         {"a b.png", false}};
+  for (const auto& c : kCases) EXPECT_EQ(is_plain_texture_name(c.name), c.plain) << c.name;
+}
+
+}  // namespace
+}  // namespace qv::builtin

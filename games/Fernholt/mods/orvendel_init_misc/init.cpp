@@ -1,0 +1,18 @@
+#include "games/Fernholt/mods/orvendel_init_misc/orvendel_init_misc.h"
+
+namespace fernholt::orvendel_init_misc {
+
+const std::vector<qv::builtin::init_misc::GroupPair>& game_overrides() {
+  static const std::vector<qv::builtin::init_misc::GroupPair> kPairs = {
+      {"group:mushroom", "braxfarming:red_mushroom"},
+      {"group:tree", "default:tree"},
+      {"group:salad", "braxfarming:cabbage"},
+  };
+  return kPairs;
+}
+
+void init(qv::ModContext& ctx) {
+  qv::builtin::init_misc::init_mod(ctx, {.data_folder = ctx.mod_path() / "data", .game_overrides = game_overrides()});
+}
+
+}  // namespace fernholt::orvendel_init_misc
