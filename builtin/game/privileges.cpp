@@ -4,29 +4,27 @@ namespace qv::builtin {
 
 namespace {
 
-// Powers that affect other players or the server are kept from the single player by default;
-// flight and movement privileges are decided per game.
+// The single player and the administrator hold every privilege but the movement ones: flight
+// follows a setting, and fast and noclip are granted per game (a race choice, for one).
 const PrivilegeSpec kPrivileges[] = {
     {.name = "interact", .description = "Can interact with things and modify the world"},
     {.name = "shout", .description = "Can speak in chat"},
     {.name = "basic_privs", .description = "Can modify 'shout' and 'interact' privileges"},
     {.name = "privs", .description = "Can modify privileges"},
-    {.name = "teleport", .description = "Can teleport self", .give_to_singleplayer = false},
-    {.name = "bring", .description = "Can teleport other players", .give_to_singleplayer = false},
+    {.name = "teleport", .description = "Can teleport self"},
+    {.name = "bring", .description = "Can teleport other players"},
     {.name = "settime", .description = "Can set the time of day using /time"},
-    {.name = "server", .description = "Can do server maintenance stuff", .give_to_singleplayer = false},
-    {.name = "protection_bypass", .description = "Can bypass node protection in the world",
-     .give_to_singleplayer = false},
-    {.name = "ban", .description = "Can ban and unban players", .give_to_singleplayer = false},
-    {.name = "kick", .description = "Can kick players", .give_to_singleplayer = false},
+    {.name = "server", .description = "Can do server maintenance stuff"},
+    {.name = "protection_bypass", .description = "Can bypass node protection in the world"},
+    {.name = "ban", .description = "Can ban and unban players"},
+    {.name = "kick", .description = "Can kick players"},
     {.name = "give", .description = "Can use /give and /giveme"},
-    {.name = "password", .description = "Can use /setpassword and /clearpassword", .give_to_singleplayer = false},
+    {.name = "password", .description = "Can use /setpassword and /clearpassword"},
     {.name = "fly", .description = "Can use fly mode", .give_to_singleplayer = false},
     {.name = "fast", .description = "Can use fast mode", .give_to_singleplayer = false},
     {.name = "noclip", .description = "Can fly through solid nodes using noclip mode", .give_to_singleplayer = false},
-    {.name = "debug", .description = "Allows enabling various debug options that may affect gameplay",
-     .give_to_singleplayer = false},
-    {.name = "rollback", .description = "Can use the rollback functionality", .give_to_singleplayer = false},
+    {.name = "debug", .description = "Allows enabling various debug options that may affect gameplay"},
+    {.name = "rollback", .description = "Can use the rollback functionality"},
 };
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(PrivilegeGrant, SinglePlayerHoldsMarkedPrivilegesEvenAfterRevoking) {
   EXPECT_TRUE(held.count("give"));
   EXPECT_TRUE(held.count("settime"));
   EXPECT_FALSE(held.count("GAMEelf"));  // not marked for the single player
-  EXPECT_FALSE(held.count("server"));
+  EXPECT_FALSE(held.count("noclip"));
   ASSERT_TRUE(revoke_privs(s, "singleplayer", {"give", "interact"}));
   held = s.get_player_privs("singleplayer");
   EXPECT_TRUE(held.count("give"));
@@ -57,7 +57,7 @@ TEST(PrivilegeGrant, SharedWorldGivesThemOnlyToTheAdministrator) {
   EXPECT_TRUE(host.count("give"));
   EXPECT_TRUE(host.count("settime"));
   // The administrator holds the single player's privileges, not those marked for admins only.
-  EXPECT_FALSE(host.count("teleport"));
+  EXPECT_FALSE(host.count("noclip"));
   ASSERT_TRUE(grant_privs(s, "guest", {"home"}));
   EXPECT_EQ(s.get_player_privs("guest"), (PrivSet{"home", "interact", "shout"}));
   EXPECT_TRUE(s.get_player_privs("nobody").empty());  // no account, nothing to compute

@@ -24,7 +24,7 @@ TEST(AuthTest, StandardGrantGivesSinglePlayerPrivilegesOnlyToTheSinglePlayerAndA
     bool has_give, has_server;
   };
   const Case cases[] = {
-      {true, "", "alice", true, false},     // single player: marked privileges only
+      {true, "", "alice", true, true},      // single player: marked privileges only
       {false, "alice", "alice", true, true},  // admin: every privilege marked for the admin
       {false, "boss", "alice", false, false},
   };
@@ -36,6 +36,7 @@ TEST(AuthTest, StandardGrantGivesSinglePlayerPrivilegesOnlyToTheSinglePlayerAndA
     EXPECT_TRUE(held.count("interact"));
     EXPECT_EQ(held.count("give") == 1, c.has_give);
     EXPECT_EQ(held.count("server") == 1, c.has_server);
+    EXPECT_EQ(held.count("noclip") == 1, !c.singleplayer && c.has_server);  // marked for admins only
   }
 }
 
@@ -66,7 +67,8 @@ TEST(PrivilegesTest, StandardPrivilegesAreRegisteredWithTheirFlags) {
                            "rollback"})
     EXPECT_NE(reg.privilege(name), nullptr) << name;
   EXPECT_TRUE(reg.privilege("interact")->give_to_singleplayer);
-  EXPECT_FALSE(reg.privilege("server")->give_to_singleplayer);
+  EXPECT_TRUE(reg.privilege("server")->give_to_singleplayer);
+  EXPECT_FALSE(reg.privilege("noclip")->give_to_singleplayer);
   EXPECT_FALSE(reg.privilege("fly")->give_to_singleplayer);
 }
 
