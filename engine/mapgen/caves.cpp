@@ -37,30 +37,35 @@ void ChunkGenerator::caves(ChunkResult& r) {
   const auto& n2 = n_->map3d(n_->cave2, kCave2).calc_3d(r.minp.x, r.minp.y, r.minp.z);
   const std::vector<float>* cav = nullptr;
   if (r.minp.y < kCavernLimit) cav = &n_->map3d(n_->cavern, cavern_params()).calc_3d(r.minp.x, r.minp.y, r.minp.z);
-  const size_t ystride = a.y_stride();
   const ResolvedMapgen& res = *ctx_.res;
-  for (int z = r.minp.z; z <= r.maxp.z; ++z)
-    for (int x = r.minp.x; x <= r.maxp.x; ++x) {
-      int solid_below_liquid = 1 << 20;
-      size_t i = a.index(x, a.max.y, z);
-      for (int y = a.max.y; y >= r.minp.y; --y, i -= ystride) {
-        ContentId c = buf.content[i];
+  // Layer by layer from the buffer's top, so rows are read in memory order; per column, the
+  // solid nodes counted since the last liquid above.
+  solid_below_liquid_.assign(static_cast<size_t>(kChunkSize) * kChunkSize, 1 << 20);
+  for (int y = a.max.y; y >= r.minp.y; --y) {
+    const bool in_chunk = y <= r.maxp.y;
+    for (int z = r.minp.z; z <= r.maxp.z; ++z) {
+      ContentId* row = &buf.content[a.index(r.minp.x, y, z)];
+      int* seal = &solid_below_liquid_[static_cast<size_t>(z - r.minp.z) * kChunkSize];
+      const size_t nrow = (static_cast<size_t>(z - r.minp.z) * kChunkSize + (y - r.minp.y)) * kChunkSize;
+      for (int x = 0; x < kChunkSize; ++x) {
+        const ContentId c = row[x];
         if (res.is_liquid(c)) {
-          solid_below_liquid = 0;
+          seal[x] = 0;
           continue;
         }
         if (c == kContentAir) continue;
-        ++solid_below_liquid;
-        if (y > r.maxp.y || !res.is_ground(c) || solid_below_liquid <= kSealDepth) continue;
-        size_t ni = (static_cast<size_t>(z - r.minp.z) * kChunkSize + (y - r.minp.y)) * kChunkSize + (x - r.minp.x);
+        ++seal[x];
+        if (!in_chunk || !res.is_ground(c) || seal[x] <= kSealDepth) continue;
+        const size_t ni = nrow + x;
         bool carve = contour(n1[ni]) * contour(n2[ni]) > kCaveWidth;
         if (!carve && cav && y < kCavernLimit) {
           float taper = std::min(1.0f, static_cast<float>(kCavernLimit - y) / kCavernTaper);
           carve = (*cav)[ni] * taper > kCavernThreshold;
         }
-        if (carve) buf.content[i] = kContentAir;
+        if (carve) row[x] = kContentAir;
       }
     }
+  }
 }
 
 }  // namespace qv

@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/pos.h"
 #include "engine/mapgen/schematic.h"
+#include "engine/world/mapblock.h"
 #include "engine/world/mapnode.h"
 #include "engine/world/voxel.h"
 
@@ -57,7 +59,8 @@ struct ChunkBuffer {
   std::vector<uint8_t> param2;
   std::vector<Spill> spills;
 
-  void reset(v3s16 minp, v3s16 maxp);
+  // fill_air = false leaves the content as it was, for generators that write every node.
+  void reset(v3s16 minp, v3s16 maxp, bool fill_air = true);
   ContentId get(v3s16 p) const { return area.contains(p) ? content[area.index(p)] : kContentIgnore; }
   // A structure write: forced, or into air/ignore. Outside the chunk it is also kept as a spill.
   void place(v3s16 p, MapNode n, bool forced);
@@ -74,7 +77,7 @@ class ChunkTarget final : public NodeTarget {
 };
 
 // What the generator hands back for one chunk; built on a worker thread, committed to the map
-// on the server thread.
+// on the server thread. Reused from chunk to chunk, so every field is reset by the generator.
 struct ChunkResult {
   ChunkPos chunk;
   v3s16 minp, maxp;
@@ -85,8 +88,12 @@ struct ChunkResult {
   std::vector<uint8_t> biomemap;
   std::vector<float> heat, humidity;
   std::map<std::string, std::vector<v3s16>> notices;
-  std::vector<v3s16> liquids;      // liquid nodes next to space they can flow into
-  std::vector<bool> underground;   // per block of the chunk, (z*5 + y)*5 + x
+  std::vector<v3s16> liquids;     // liquid nodes next to space they can flow into
+  std::vector<bool> underground;  // per block of the chunk, (z*5 + y)*5 + x
+  // The chunk's 125 blocks ready for the map, in the same order; lit as the lone chunk when
+  // `lit` (see chunk_light.h).
+  std::vector<std::unique_ptr<MapBlock>> blocks;
+  bool lit = false;
 };
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <thread>
 
 #include "engine/content/registry.h"
@@ -40,8 +41,10 @@ void Emerge::prepare(const Registry& reg) {
   ctx->flags = settings_.mg_flags();
   ctx->spflags = settings_.spflags(ctx->mg_name);
   ctx->flat_ground_level = static_cast<int>(settings_.number("mgflat_ground_level").value_or(8));
+  ctx->light = LightTable(map_.nodes());
   ctx_ = std::move(ctx);
   generators_.clear();
+  main_generator_.reset();
   climate_.reset();
 }
 
@@ -76,33 +79,90 @@ size_t Emerge::generate(std::vector<ChunkPos> chunks, Server* server) {
   }
   std::sort(chunks.begin(), chunks.end());
   chunks.erase(std::unique(chunks.begin(), chunks.end()), chunks.end());
-  std::erase_if(chunks, [&](ChunkPos c) {
-    return is_generated(c) || !in_world(chunk_min(c)) || !in_world(chunk_max(c));
-  });
+  std::erase_if(chunks,
+                [&](ChunkPos c) { return is_generated(c) || !in_world(chunk_min(c)) || !in_world(chunk_max(c)); });
   if (chunks.empty()) return 0;
 
-  std::vector<std::unique_ptr<ChunkResult>> results(chunks.size());
-  const size_t workers = std::min<size_t>(threads_ == 0 ? default_threads() : threads_, chunks.size());
-  for (size_t t = 0; t < workers; ++t) generator(t);  // created here, used by one thread each
+  // A batch from inside a handler runs on this thread: the workers' generators may be busy.
+  const bool nested = batch_depth_ > 0;
+  const size_t workers = nested ? 1 : std::min<size_t>(threads_ == 0 ? default_threads() : threads_, chunks.size());
+  ++batch_depth_;
   if (workers <= 1) {
-    for (size_t i = 0; i < chunks.size(); ++i) results[i] = generator(0).generate(chunks[i]);
+    if (!main_generator_) main_generator_ = std::make_unique<ChunkGenerator>(*ctx_);
+    for (ChunkPos c : chunks) {
+      // A handler of an earlier chunk may have generated this one already.
+      if (generated_.count(c)) continue;
+      auto r = take_result();
+      main_generator_->generate(c, *r);
+      commit_and_handle(*r, server);
+      give_back(std::move(r));
+    }
   } else {
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
-    for (size_t t = 0; t < workers; ++t)
-      pool.emplace_back([&, t] {
-        ChunkGenerator& gen = *generators_[t];
-        for (size_t i = next++; i < chunks.size(); i = next++) results[i] = gen.generate(chunks[i]);
-      });
-    for (auto& th : pool) th.join();
+    generate_in_workers(chunks, workers, server);
   }
-  for (auto& r : results) {
-    // A handler of an earlier chunk may have generated this one already.
-    if (generated_.count(r->chunk)) continue;
-    commit(*r);
-    if (server) run_handlers(*server, *r);
-  }
+  --batch_depth_;
   return chunks.size();
+}
+
+void Emerge::generate_in_workers(const std::vector<ChunkPos>& chunks, size_t workers, Server* server) {
+  for (size_t t = 0; t < workers; ++t) generator(t);  // created here, used by one thread each
+  struct Slot {
+    std::unique_ptr<ChunkResult> result;
+    bool ready = false;
+  };
+  std::vector<Slot> slots(chunks.size());
+  std::mutex mutex;
+  std::condition_variable done;
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  for (size_t t = 0; t < workers; ++t)
+    pool.emplace_back([&, t] {
+      ChunkGenerator& gen = *generators_[t];
+      for (size_t i = next++; i < chunks.size(); i = next++) {
+        auto r = take_result();
+        gen.generate(chunks[i], *r);
+        {
+          std::lock_guard lock(mutex);
+          slots[i].result = std::move(r);
+          slots[i].ready = true;
+        }
+        done.notify_all();
+      }
+    });
+  // Commit in position order as results arrive, while the workers make the later chunks.
+  for (Slot& slot : slots) {
+    {
+      std::unique_lock lock(mutex);
+      done.wait(lock, [&] { return slot.ready; });
+    }
+    // A handler of an earlier chunk may have generated this one already.
+    if (!generated_.count(slot.result->chunk)) commit_and_handle(*slot.result, server);
+    give_back(std::move(slot.result));
+  }
+  for (auto& th : pool) th.join();
+}
+
+void Emerge::commit_and_handle(ChunkResult& r, Server* server) {
+  commit(r);
+  if (server) run_handlers(*server, r);
+}
+
+std::unique_ptr<ChunkResult> Emerge::take_result() {
+  {
+    std::lock_guard lock(spare_mutex_);
+    if (!spare_.empty()) {
+      auto r = std::move(spare_.back());
+      spare_.pop_back();
+      return r;
+    }
+  }
+  return std::make_unique<ChunkResult>();
+}
+
+void Emerge::give_back(std::unique_ptr<ChunkResult> r) {
+  constexpr size_t kKeep = 2 * kMaxThreads;
+  std::lock_guard lock(spare_mutex_);
+  if (spare_.size() < kKeep) spare_.push_back(std::move(r));
 }
 
 size_t Emerge::emerge_area(Server& server, v3s16 min, v3s16 max, const EmergeProgressFn& progress) {
@@ -157,30 +217,15 @@ size_t Emerge::pending_count() const {
 }
 
 void Emerge::commit(ChunkResult& r) {
-  const VoxelArea& a = r.buf.area;
-  const BlockPos first = chunk_first_block(r.chunk);
-  for (int bz = 0; bz < kChunkBlocks; ++bz)
-    for (int by = 0; by < kChunkBlocks; ++by)
-      for (int bx = 0; bx < kChunkBlocks; ++bx) {
-        BlockPos bp{first.p + v3s16{bx, by, bz}};
-        MapBlock* b = map_.create_block(bp, kAirNode);
-        if (!b) continue;
-        v3s16 o = block_origin(bp);
-        MapNode* out = b->data();
-        for (int z = 0; z < kBlockSize; ++z)
-          for (int y = 0; y < kBlockSize; ++y) {
-            size_t i = a.index(o.x, o.y + y, o.z + z);
-            for (int x = 0; x < kBlockSize; ++x, ++i, ++out) *out = MapNode(r.buf.content[i], 0, r.buf.param2[i]);
-          }
-        b->generated = true;
-        b->underground = r.underground[static_cast<size_t>((bz * kChunkBlocks + by) * kChunkBlocks + bx)];
-        b->modified = true;
-      }
+  bool whole = true;  // every block of the chunk is in the map
+  for (auto& b : r.blocks) whole &= map_.insert_block(std::move(b)) != nullptr;
   generated_.insert(r.chunk);
 
   // Writes other chunks left for this one, then this chunk's writes into its neighbours.
+  std::vector<v3s16> changed;
   if (auto it = pending_.find(r.chunk); it != pending_.end()) {
-    for (const Spill& s : it->second) apply_write(s.pos, s.node, s.forced);
+    for (const Spill& s : it->second)
+      if (apply_write(s.pos, s.node, s.forced)) changed.push_back(s.pos);
     pending_.erase(it);
   }
   v3s16 touched_min = r.minp, touched_max = r.maxp;
@@ -193,11 +238,17 @@ void Emerge::commit(ChunkResult& r) {
     }
     map_.emerge_block(block_of(s.pos), 0);
     if (apply_write(s.pos, s.node, s.forced)) {
-      touched_min = {std::min(touched_min.x, s.pos.x), std::min(touched_min.y, s.pos.y), std::min(touched_min.z, s.pos.z)};
-      touched_max = {std::max(touched_max.x, s.pos.x), std::max(touched_max.y, s.pos.y), std::max(touched_max.z, s.pos.z)};
+      touched_min = {std::min(touched_min.x, s.pos.x), std::min(touched_min.y, s.pos.y),
+                     std::min(touched_min.z, s.pos.z)};
+      touched_max = {std::max(touched_max.x, s.pos.x), std::max(touched_max.y, s.pos.y),
+                     std::max(touched_max.z, s.pos.z)};
     }
   }
-  if (ctx_->flags.is_set("light")) map_.update_lighting(touched_min, touched_max);
+  if (ctx_->flags.is_set("light")) {
+    const bool joined = r.lit && whole && !full_relight_ &&
+                        join_chunk_light(map_, ctx_->light, r.minp, r.maxp, touched_min, touched_max, changed);
+    if (!joined) map_.update_lighting(touched_min, touched_max);
+  }
   for (v3s16 p : r.liquids) map_.queue_liquid(p);
 }
 

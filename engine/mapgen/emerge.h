@@ -9,7 +9,11 @@
 // are applied, its spills are written into generated neighbours or kept pending for
 // ungenerated ones, light is computed for the chunk and spread into its margin, liquids are
 // queued to settle, then map-chunk handlers run in registration order with
-// (server, minp, maxp, blockseed).
+// (server, minp, maxp, blockseed). Workers light each chunk alone; the commit joins that
+// light to the world around (chunk_light.h), with the result of Map::update_lighting over the
+// chunk and the nodes its spills wrote. Chunks are committed in position order while the
+// workers go on with later ones; a batch asked for from inside a handler is generated on the
+// calling thread.
 //
 // Cross-border writes: a write into a chunk that does not exist yet (a tree's crown, a
 // schematic placed across the border, place_schematic into ungenerated space) is kept in a
@@ -68,6 +72,9 @@ class Emerge {
   const MapgenSettings& settings() const { return settings_; }
   // Worker threads for batches; 0 = one per core (at most 8). 1 generates on the calling thread.
   void set_threads(int n);
+  // Light every committed chunk with Map::update_lighting from scratch instead of joining the
+  // workers' light: the slow reference the fast path must match.
+  void set_full_relight(bool on) { full_relight_ = on; }
 
   // After the last mod: resolves the mapgen_* aliases, biomes, ores and decorations, and locks
   // the settings. Nothing is generated before it (an error line says so).
@@ -128,6 +135,10 @@ class Emerge {
   };
 
   size_t emerge_area_impl(Server* server, v3s16 min, v3s16 max, const EmergeProgressFn& progress);
+  void generate_in_workers(const std::vector<ChunkPos>& chunks, size_t workers, Server* server);
+  void commit_and_handle(ChunkResult& r, Server* server);
+  std::unique_ptr<ChunkResult> take_result();
+  void give_back(std::unique_ptr<ChunkResult> r);
   void commit(ChunkResult& r);
   void run_handlers(Server& server, ChunkResult& r);
   bool apply_write(v3s16 pos, MapNode n, bool forced);
@@ -139,7 +150,12 @@ class Emerge {
   Log& log_;
   MapgenSettings settings_;
   std::unique_ptr<GenContext> ctx_;
-  std::vector<std::unique_ptr<ChunkGenerator>> generators_;
+  std::vector<std::unique_ptr<ChunkGenerator>> generators_;  // one per worker thread
+  std::unique_ptr<ChunkGenerator> main_generator_;           // the calling thread's
+  std::mutex spare_mutex_;
+  std::vector<std::unique_ptr<ChunkResult>> spare_;  // results kept for reuse
+  int batch_depth_ = 0;
+  bool full_relight_ = false;
   std::unique_ptr<Climate> climate_;
   int threads_ = 0;
   std::vector<Handler> handlers_;
@@ -147,7 +163,6 @@ class Emerge {
   std::map<ChunkPos, std::vector<Spill>> pending_;
   const ChunkResult* current_ = nullptr;
   std::unique_ptr<VoxelManip> current_vm_;
-  bool generating_ = false;
 };
 
 }  // namespace qv

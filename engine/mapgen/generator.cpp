@@ -7,11 +7,15 @@
 
 namespace qv {
 
-void ChunkBuffer::reset(v3s16 minp, v3s16 maxp) {
+void ChunkBuffer::reset(v3s16 minp, v3s16 maxp, bool fill_air) {
   chunk = VoxelArea(minp, maxp);
   const v3s16 m{kChunkMargin, kChunkMargin, kChunkMargin};
   area = VoxelArea(minp - m, maxp + m);
-  content.assign(area.volume(), kContentAir);
+  if (fill_air) {
+    content.assign(area.volume(), kContentAir);
+  } else {
+    content.resize(area.volume());
+  }
   param2.assign(area.volume(), 0);
   spills.clear();
 }
@@ -36,16 +40,24 @@ ChunkGenerator::~ChunkGenerator() = default;
 
 std::unique_ptr<ChunkResult> ChunkGenerator::generate(ChunkPos chunk) {
   auto r = std::make_unique<ChunkResult>();
+  generate(chunk, *r);
+  return r;
+}
+
+void ChunkGenerator::generate(ChunkPos chunk, ChunkResult& out) {
+  ChunkResult* r = &out;
   r->chunk = chunk;
+  r->notices.clear();
+  r->liquids.clear();
   r->minp = chunk_min(chunk);
   r->maxp = chunk_max(chunk);
   r->blockseed = chunk_blockseed(ctx_.seed, r->minp);
-  r->buf.reset(r->minp, r->maxp);
+  const std::string& name = ctx_.mg_name;
+  const bool singlenode = name == "singlenode";
+  r->buf.reset(r->minp, r->maxp, singlenode);  // the other generators write every node
   climate_.calc(r->buf.area.min.x, r->buf.area.min.z);
   col_biome_.assign(static_cast<size_t>(kBufSide) * kBufSide, kNoBiome);
 
-  const std::string& name = ctx_.mg_name;
-  const bool singlenode = name == "singlenode";
   if (name == "v6") {
     terrain_v6(*r);
   } else if (name == "flat") {
@@ -69,7 +81,41 @@ std::unique_ptr<ChunkResult> ChunkGenerator::generate(ChunkPos chunk) {
     if (ctx_.flags.is_set("decorations")) decorations(*r);
   }
   finish(*r);
-  return r;
+  r->lit = ctx_.flags.is_set("light");
+  if (r->lit) lighter_.light(ctx_.light, r->buf, r->underground, true);
+  make_blocks(*r);
+}
+
+void ChunkGenerator::make_blocks(ChunkResult& r) {
+  const VoxelArea& a = r.buf.area;
+  const BlockPos first = chunk_first_block(r.chunk);
+  r.blocks.resize(kChunkBlocks * kChunkBlocks * kChunkBlocks);
+  size_t k = 0;
+  for (int bz = 0; bz < kChunkBlocks; ++bz)
+    for (int by = 0; by < kChunkBlocks; ++by)
+      for (int bx = 0; bx < kChunkBlocks; ++bx, ++k) {
+        const BlockPos bp{first.p + v3s16{bx, by, bz}};
+        auto b = std::make_unique<MapBlock>(bp, kAirNode);
+        const v3s16 o = block_origin(bp);
+        const v3s16 local = o - r.minp;
+        MapNode* out = b->data();
+        for (int z = 0; z < kBlockSize; ++z)
+          for (int y = 0; y < kBlockSize; ++y, out += kBlockSize) {
+            const size_t i = a.index(o.x, o.y + y, o.z + z);
+            const ContentId* c = &r.buf.content[i];
+            const uint8_t* p2 = &r.buf.param2[i];
+            if (r.lit) {
+              const uint8_t* p1 = lighter_.param1_row(local.x, local.y + y, local.z + z);
+              for (int x = 0; x < kBlockSize; ++x) out[x] = MapNode(c[x], p1[x], p2[x]);
+            } else {
+              for (int x = 0; x < kBlockSize; ++x) out[x] = MapNode(c[x], 0, p2[x]);
+            }
+          }
+        b->generated = true;
+        b->underground = r.underground[k];
+        b->modified = true;
+        r.blocks[k] = std::move(b);
+      }
 }
 
 void ChunkGenerator::biome_layers(ChunkResult& r) {
@@ -78,71 +124,78 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
   const auto& biomes = ctx_.res->biomes;
   const MapgenNodes& mg = ctx_.mg;
   const size_t ystride = a.y_stride();
-  enum class Above { Unknown, Open, Water, River, Solid };
   // The chunk's columns and a one-node ring (what neighbour tests at the edge look at); the
-  // rest of the margin keeps plain terrain.
-  for (int z = r.minp.z - 1; z <= r.maxp.z + 1; ++z)
-    for (int x = r.minp.x - 1; x <= r.maxp.x + 1; ++x) {
-      const size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
-      const float heat = climate_.heat()[ci], hum = climate_.humidity()[ci];
-      uint8_t biome = kNoBiome;
-      uint8_t surface_biome = kNoBiome;
-      bool surface_seen = false;
-      int depth = 0, water_depth = 0;
-      bool riverbed = false;
-      Above above = Above::Unknown;
-      size_t i = a.index(x, a.max.y, z);
-      for (int y = a.max.y; y >= a.min.y; --y, i -= ystride) {
-        const ContentId c = buf.content[i];
+  // rest of the margin keeps plain terrain. Layer by layer from the top, so rows are read in
+  // memory order; each column keeps its walk's state.
+  const int x0 = r.minp.x - 1, z0 = r.minp.z - 1, side = kChunkSize + 2;
+  columns_.assign(static_cast<size_t>(side) * side, BiomeColumn{});
+  for (int y = a.max.y; y >= a.min.y; --y)
+    for (int z = z0; z < z0 + side; ++z) {
+      ContentId* row = &buf.content[a.index(x0, y, z)];
+      BiomeColumn* cols = &columns_[static_cast<size_t>(z - z0) * side];
+      const size_t crow = static_cast<size_t>(z - a.min.z) * kBufSide + (x0 - a.min.x);
+      for (int k = 0; k < side; ++k) {
+        BiomeColumn& col = cols[k];
+        ContentId& cell = row[k];
+        const ContentId c = cell;
+        const v3s16 p{x0 + k, y, z};
+        const size_t ci = crow + k;
         if (c == mg.stone) {
-          if (above != Above::Solid) {
-            biome = select_biome(biomes, heat, hum, {x, y, z});
+          if (col.above != Above::Solid) {
+            col.biome = select_biome(biomes, climate_.heat()[ci], climate_.humidity()[ci], p);
             // Under an unknown top the real surface is above the buffer: only stone layers.
-            depth = above == Above::Unknown ? 1 << 20 : 0;
-            riverbed = above == Above::River;
-            if (!surface_seen && above == Above::Open) {
-              surface_seen = true;
-              surface_biome = biome;
-              if (biome != kNoBiome && biomes[biome].dust != kNoContent && y < a.max.y &&
-                  buf.content[i + ystride] == kContentAir)
-                buf.content[i + ystride] = biomes[biome].dust;
+            col.depth = col.above == Above::Unknown ? 1 << 20 : 0;
+            col.riverbed = col.above == Above::River;
+            if (!col.surface_seen && col.above == Above::Open) {
+              col.surface_seen = true;
+              col.surface_biome = col.biome;
+              if (col.biome != kNoBiome && biomes[col.biome].dust != kNoContent && y < a.max.y &&
+                  (&cell)[ystride] == kContentAir)
+                (&cell)[ystride] = biomes[col.biome].dust;
             }
           }
-          if (biome != kNoBiome) {
-            const ResolvedBiome& b = biomes[biome];
+          if (col.biome != kNoBiome) {
+            const ResolvedBiome& b = biomes[col.biome];
             ContentId put = b.stone;
-            if (riverbed) {
-              if (depth < b.depth_riverbed) put = b.riverbed;
-            } else if (depth < b.depth_top) {
+            if (col.riverbed) {
+              if (col.depth < b.depth_riverbed) put = b.riverbed;
+            } else if (col.depth < b.depth_top) {
               put = b.top;
-            } else if (depth < b.depth_top + b.depth_filler) {
+            } else if (col.depth < b.depth_top + b.depth_filler) {
               put = b.filler;
             }
-            if (put != kNoContent) buf.content[i] = put;
+            if (put != kNoContent) cell = put;
           }
-          ++depth;
-          above = Above::Solid;
+          ++col.depth;
+          col.above = Above::Solid;
         } else if (c == mg.water) {
-          if (above != Above::Water) {
-            biome = select_biome(biomes, heat, hum, {x, y, z});
-            water_depth = above == Above::Unknown ? 1 << 20 : 0;
+          if (col.above != Above::Water) {
+            col.biome = select_biome(biomes, climate_.heat()[ci], climate_.humidity()[ci], p);
+            col.water_depth = col.above == Above::Unknown ? 1 << 20 : 0;
           }
-          if (biome != kNoBiome) {
-            const ResolvedBiome& b = biomes[biome];
-            ContentId put = water_depth < b.depth_water_top && b.water_top != kNoContent ? b.water_top : b.water;
-            if (put != kNoContent) buf.content[i] = put;
+          if (col.biome != kNoBiome) {
+            const ResolvedBiome& b = biomes[col.biome];
+            ContentId put = col.water_depth < b.depth_water_top && b.water_top != kNoContent ? b.water_top : b.water;
+            if (put != kNoContent) cell = put;
           }
-          ++water_depth;
-          above = Above::Water;
+          ++col.water_depth;
+          col.above = Above::Water;
         } else if (c == mg.river_water) {
-          if (above != Above::River) biome = select_biome(biomes, heat, hum, {x, y, z});
-          if (biome != kNoBiome && biomes[biome].river_water != kNoContent) buf.content[i] = biomes[biome].river_water;
-          above = Above::River;
+          if (col.above != Above::River)
+            col.biome = select_biome(biomes, climate_.heat()[ci], climate_.humidity()[ci], p);
+          if (col.biome != kNoBiome && biomes[col.biome].river_water != kNoContent)
+            cell = biomes[col.biome].river_water;
+          col.above = Above::River;
         } else {
-          above = c == kContentAir ? Above::Open : Above::Solid;
+          col.above = c == kContentAir ? Above::Open : Above::Solid;
         }
       }
-      col_biome_[ci] = surface_seen ? surface_biome : biome;
+    }
+  for (int z = z0; z < z0 + side; ++z)
+    for (int x = x0; x < x0 + side; ++x) {
+      const BiomeColumn& col = columns_[static_cast<size_t>(z - z0) * side + (x - x0)];
+      col_biome_[static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x)] =
+          col.surface_seen ? col.surface_biome : col.biome;
     }
 }
 
@@ -193,8 +246,8 @@ void ChunkGenerator::finish(ChunkResult& r) {
       int lowest = 1 << 20;
       for (int z = 0; z < kBlockSize; ++z)
         for (int x = 0; x < kBlockSize; ++x)
-          lowest = std::min<int>(lowest, r.heightmap[static_cast<size_t>(bz * kBlockSize + z) * kChunkSize +
-                                                     bx * kBlockSize + x]);
+          lowest = std::min<int>(
+              lowest, r.heightmap[static_cast<size_t>(bz * kBlockSize + z) * kChunkSize + bx * kBlockSize + x]);
       for (int by = 0; by < kChunkBlocks; ++by) {
         int top = r.minp.y + (by + 1) * kBlockSize - 1;
         r.underground[static_cast<size_t>((bz * kChunkBlocks + by) * kChunkBlocks + bx)] = top < lowest;

@@ -13,6 +13,7 @@
 #include "engine/core/settings.h"
 #include "engine/mapgen/biome.h"
 #include "engine/mapgen/chunk.h"
+#include "engine/mapgen/chunk_light.h"
 #include "engine/mapgen/mapgen_nodes.h"
 #include "engine/mapgen/registry.h"
 #include "engine/random/noise.h"
@@ -34,6 +35,7 @@ struct GenContext {
   FlagSet flags;    // caves, dungeons, light, decorations, biomes, ores
   FlagSet spflags;  // the generator's own flags
   int flat_ground_level = 8;
+  LightTable light;
 };
 
 // The seed handed to map-chunk handlers and used for a chunk's random draws.
@@ -44,6 +46,8 @@ class ChunkGenerator {
   explicit ChunkGenerator(const GenContext& ctx);
   ~ChunkGenerator();
   std::unique_ptr<ChunkResult> generate(ChunkPos chunk);
+  // The same into a result reused from an earlier chunk (its buffers keep their memory).
+  void generate(ChunkPos chunk, ChunkResult& out);
 
  private:
   // terrain.cpp
@@ -57,6 +61,7 @@ class ChunkGenerator {
   void biome_layers(ChunkResult& r);
   void column_maps(ChunkResult& r);
   void finish(ChunkResult& r);
+  void make_blocks(ChunkResult& r);
   // caves.cpp
   void caves(ChunkResult& r);
   // dungeons.cpp
@@ -67,7 +72,18 @@ class ChunkGenerator {
   const GenContext& ctx_;
   std::unique_ptr<GeneratorNoises> n_;
   ClimateMap climate_;
-  std::vector<uint8_t> col_biome_;  // biome of each buffer column at its surface
+  ChunkLighter lighter_;
+  std::vector<uint8_t> col_biome_;       // biome of each buffer column at its surface
+  std::vector<int> solid_below_liquid_;  // caves: per chunk column
+  // biome_layers: the walk down one column.
+  enum class Above : uint8_t { Unknown, Open, Water, River, Solid };
+  struct BiomeColumn {
+    uint8_t biome = kNoBiome, surface_biome = kNoBiome;
+    bool surface_seen = false, riverbed = false;
+    Above above = Above::Unknown;
+    int depth = 0, water_depth = 0;
+  };
+  std::vector<BiomeColumn> columns_;
 };
 
 }  // namespace qv

@@ -65,9 +65,10 @@ struct ResolvedMapgen {
   std::vector<ResolvedBiome> biomes;
   std::vector<ResolvedOre> ores;
   std::vector<ResolvedDecoration> decorations;
-  std::vector<bool> ground_content;  // by content id
-  std::vector<bool> liquid;          // by content id
-  std::vector<bool> walkable;        // by content id
+  // By content id, one byte each (read per node in the generator's loops).
+  std::vector<uint8_t> ground_content;
+  std::vector<uint8_t> liquid;
+  std::vector<uint8_t> walkable;
   bool is_ground(ContentId c) const { return c < ground_content.size() && ground_content[c]; }
   bool is_liquid(ContentId c) const { return c < liquid.size() && liquid[c]; }
   bool is_walkable(ContentId c) const { return c < walkable.size() && walkable[c]; }

@@ -34,16 +34,20 @@ void ChunkGenerator::fill_columns(ChunkResult& r, const std::vector<int>& height
   const VoxelArea& a = buf.area;
   const int wl = ctx_.water_level;
   const MapgenNodes& mg = ctx_.mg;
-  const size_t ystride = a.y_stride();
-  for (int z = a.min.z; z <= a.max.z; ++z)
-    for (int x = a.min.x; x <= a.max.x; ++x) {
-      size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
-      int h = heights[ci];
-      ContentId liquid = !river.empty() && river[ci] ? mg.river_water : mg.water;
-      size_t i = a.index(x, a.min.y, z);
-      for (int y = a.min.y; y <= a.max.y; ++y, i += ystride)
-        buf.content[i] = y <= h ? mg.stone : y <= wl ? liquid : kContentAir;
+  // Row by row along x, the order of the buffer.
+  for (int z = a.min.z; z <= a.max.z; ++z) {
+    const size_t crow = static_cast<size_t>(z - a.min.z) * kBufSide;
+    const int* h = &heights[crow];
+    const int* riv = river.empty() ? nullptr : &river[crow];
+    for (int y = a.min.y; y <= a.max.y; ++y) {
+      ContentId* out = &buf.content[a.index(a.min.x, y, z)];
+      if (y > wl) {
+        for (int x = 0; x < kBufSide; ++x) out[x] = y <= h[x] ? mg.stone : kContentAir;
+      } else {
+        for (int x = 0; x < kBufSide; ++x) out[x] = y <= h[x] ? mg.stone : riv && riv[x] ? mg.river_water : mg.water;
+      }
     }
+  }
 }
 
 void ChunkGenerator::terrain_v7(ChunkResult& r) {

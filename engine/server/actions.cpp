@@ -66,6 +66,24 @@ ActionResult Server::dig(ObjectRef player, v3s16 pos) {
   return node_dig(pos, info, player);
 }
 
+DigParams Server::dig_params_with(const NodeDef& def, const ItemStack& wielded) const {
+  DigParams dp = get_dig_params(def.groups, wielded.get_tool_capabilities(registry_), wielded.wear);
+  if (dp.diggable) return dp;
+  // A tool that cannot dig the node leaves the hand to try.
+  const ItemDef* hand = registry_.item("");
+  if (hand && hand->tool_capabilities) dp = get_dig_params(def.groups, *hand->tool_capabilities);
+  dp.wear = 0;
+  return dp;
+}
+
+std::optional<float> Server::dig_time(ObjectRef player, v3s16 pos) const {
+  auto* p = objects_->get_player(player);
+  const NodeDef* def = registry_.node_def(registry_.node_name(map_->get_node(pos).content));
+  if (!p || !def || !def->diggable) return std::nullopt;
+  const DigParams dp = dig_params_with(*def, p->get_wielded_item());
+  return dp.diggable ? std::optional<float>(dp.time) : std::nullopt;
+}
+
 ActionResult Server::node_dig(v3s16 pos, const MapNodeInfo& node, ObjectRef digger) {
   const NodeDef* def = registry_.node_def(node.name);
   if (!def) def = &registry_.node(kContentUnknown);
@@ -78,14 +96,8 @@ ActionResult Server::node_dig(v3s16 pos, const MapNodeInfo& node, ObjectRef digg
     return ActionResult::fail("the position is protected");
   }
   ItemStack wielded = p ? p->get_wielded_item() : ItemStack();
-  DigParams dp = get_dig_params(def->groups, wielded.get_tool_capabilities(registry_), wielded.wear);
-  if (!dp.diggable) {
-    // A tool that cannot dig the node leaves the hand to try.
-    const ItemDef* hand = registry_.item("");
-    if (hand && hand->tool_capabilities) dp = get_dig_params(def->groups, *hand->tool_capabilities);
-    if (!dp.diggable) return ActionResult::fail("the node cannot be dug with this tool");
-    dp.wear = 0;
-  }
+  const DigParams dp = dig_params_with(*def, wielded);
+  if (!dp.diggable) return ActionResult::fail("the node cannot be dug with this tool");
   auto drops = drops_to_stacks(
       registry_, get_node_drops(*def, wielded.name, [this](int lo, int hi) { return pcg_.range(lo, hi); }, node.param2));
   if (p && !wielded.empty()) {

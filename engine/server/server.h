@@ -255,6 +255,9 @@ class Server final : private MapHooks, private ObjectHooks {
 
   // --- player actions (what a client sends) ---
   ActionResult dig(ObjectRef player, v3s16 pos);
+  // How long the player's wielded item (or the hand) takes to dig the node; none when it cannot.
+  // A client holds its dig for this long before it sends the dig.
+  std::optional<float> dig_time(ObjectRef player, v3s16 pos) const;
   ActionResult place(ObjectRef player, const PointedThing& pointed);
   ActionResult punch_node(ObjectRef player, v3s16 pos);
   ActionResult punch_object(ObjectRef player, ObjectRef target);
@@ -278,6 +281,8 @@ class Server final : private MapHooks, private ObjectHooks {
   ActionResult respawn(ObjectRef player, int mode);
 
  private:
+  // The dig parameters of the wielded item on the node, falling back to the hand.
+  DigParams dig_params_with(const NodeDef& def, const ItemStack& wielded) const;
   using StatePtr = std::unique_ptr<void, void (*)(void*)>;
   // One constant per type: its address keys the state map (cheaper to hash than a type_index).
   template <class T>

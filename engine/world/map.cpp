@@ -208,6 +208,15 @@ MapBlock* Map::create_block(BlockPos b, MapNode fill) {
   return block;
 }
 
+MapBlock* Map::insert_block(std::unique_ptr<MapBlock> block) {
+  const BlockPos b = block->pos();
+  if (!in_world(block_origin(b)) || is_corrupt(b)) return nullptr;
+  block->modified = true;
+  MapBlock* placed = index_.insert(pack_block_key(b), std::move(block));
+  reset_cache();
+  return placed;
+}
+
 LoadStatus Map::load_block(BlockPos b, double game_time) {
   if (!in_world(block_origin(b))) return LoadStatus::OutsideWorld;
   if (get_block(b)) return LoadStatus::AlreadyLoaded;

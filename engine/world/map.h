@@ -113,6 +113,9 @@ class Map {
   // A new block filled with `fill` (replacing a loaded one); null outside the world or where a
   // stored block failed to decode (it must never be overwritten).
   MapBlock* create_block(BlockPos b, MapNode fill = kIgnoreNode);
+  // A block built elsewhere (a map generator's worker) put in as create_block would: it
+  // replaces a loaded one and is marked changed; null (the block dropped) in the same cases.
+  MapBlock* insert_block(std::unique_ptr<MapBlock> block);
   // Loads a stored block; its timers advance by game_time minus the block's timestamp.
   LoadStatus load_block(BlockPos b, double game_time);
   // The loaded block, loading it from the store when stored; null otherwise. Generates nothing.

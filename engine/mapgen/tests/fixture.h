@@ -2,6 +2,7 @@
 // a mapgen registry and an emerge with a fixed seed.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,8 +59,9 @@ struct World {
   std::unique_ptr<Emerge> emerge;
   Server server;
 
-  // stone_ground = false makes the generator's stone not ground content (nothing may carve it).
-  explicit World(bool stone_ground = true) {
+  // stone_ground = false makes the generator's stone not ground content (nothing may carve it);
+  // extra_nodes registers more nodes before the registry is finalized.
+  explicit World(bool stone_ground = true, const std::function<void(Registry&)>& extra_nodes = {}) {
     reg.set_current_mod("");
     reg.register_node("test:stone", solid({{"stone", 1}}, stone_ground));
     reg.register_node("test:water", liquid());
@@ -88,6 +90,7 @@ struct World {
         {"mapgen_leaves", "test:leaves"},
     };
     for (auto& a : aliases) reg.register_alias(a[0], a[1]);
+    if (extra_nodes) extra_nodes(reg);
     reg.finalize(cap.log);
     nodes = std::make_unique<NodeTable>(NodeTable::from_registry(reg));
     map = std::make_unique<Map>(*nodes, &cap.log);

@@ -1,0 +1,147 @@
+#include "engine/mapgen/chunk_light.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/mapgen/tests/fixture.h"
+
+namespace qv::mgtest {
+namespace {
+
+// The fixture's world with lamps (light sources that are solid) and panes (light enters, but
+// full sunlight does not pass straight down) scattered on the ground, trees whose crowns
+// spill over chunk edges, and fast or reference (full recompute) light.
+void add_lamps_and_panes(Registry& reg) {
+  NodeDef lamp = solid({}, false);
+  lamp.light_source = 12;
+  reg.register_node("test:lamp", lamp);
+  NodeDef pane = solid({}, false);
+  pane.paramtype = "light";
+  reg.register_node("test:pane", pane);
+}
+
+struct LitWorld {
+  World w{true, add_lamps_and_panes};
+
+  explicit LitWorld(bool reference) {
+    auto tree = parse_schematic(R"(vrs 1
+size 3 4 3
+palette
+_ air prob=0
+t test:tree
+l test:leaves
+layer 0
+___
+___
+___
+layer 1
+___
+_t_
+___
+layer 2
+lll
+ltl
+lll
+layer 3
+_l_
+lll
+_l_
+)");
+    EXPECT_TRUE(tree.schematic) << tree.error;
+    w.mapgen.register_biome({.name = "plains",
+                             .node_top = "test:grass",
+                             .depth_top = 1,
+                             .node_filler = "test:dirt",
+                             .depth_filler = 3,
+                             .heat_point = 50,
+                             .humidity_point = 50});
+    w.mapgen.register_decoration({.deco_type = "schematic",
+                                  .place_on = {"test:grass"},
+                                  .fill_ratio = 0.02f,
+                                  .flags = "place_center_x, place_center_z",
+                                  .schematic_data = std::make_shared<Schematic>(*tree.schematic)});
+    w.mapgen.register_decoration({.place_on = {"test:grass"}, .fill_ratio = 0.01f, .decoration = {"test:lamp"}});
+    w.mapgen.register_decoration(
+        {.place_on = {"test:grass", "test:stone"}, .fill_ratio = 0.02f, .decoration = {"test:pane"}, .height = 3});
+    w.emerge->set_full_relight(reference);
+    w.prepare();
+  }
+};
+
+// Every node of every loaded block, light included, and the blocks' light flags.
+::testing::AssertionResult same_world(Map& a, Map& b) {
+  auto blocks = a.loaded_blocks();
+  if (blocks.size() != b.block_count())
+    return ::testing::AssertionFailure() << blocks.size() << " blocks against " << b.block_count();
+  for (BlockPos p : blocks) {
+    const MapBlock* x = a.get_block(p);
+    const MapBlock* y = b.get_block(p);
+    if (!y) return ::testing::AssertionFailure() << "block " << to_string(p.p) << " missing";
+    if (x->lighting_complete != y->lighting_complete)
+      return ::testing::AssertionFailure() << "lighting_complete differs at block " << to_string(p.p);
+    for (int i = 0; i < kBlockVolume; ++i)
+      if (!(x->get(i) == y->get(i)))
+        return ::testing::AssertionFailure()
+               << "node " << to_string(block_origin(p) + index_offset(i)) << ": content " << x->get(i).content
+               << " light " << int{x->get(i).param1} << " against content " << y->get(i).content << " light "
+               << int{y->get(i).param1};
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ChunkLight, JoinedLightEqualsAFullRecomputeInEveryOrder) {
+  using Steps = std::function<void(Emerge&)>;
+  auto one_by_one = [](std::vector<ChunkPos> order) {
+    return Steps([order](Emerge& e) {
+      for (ChunkPos c : order) e.generate_chunk(c);
+    });
+  };
+  const ChunkPos mid{{0, 0, 0}}, east{{1, 0, 0}}, up{{0, 1, 0}}, down{{0, -1, 0}}, north{{0, 0, 1}};
+  struct Case {
+    std::string name;
+    Steps steps;
+  } cases[] = {
+      {"bottom up", one_by_one({down, mid, up})},
+      // The chunk above exists first: the lower one's assumed sunlight must be taken back.
+      {"top down", one_by_one({up, mid, down})},
+      // Crowns spill into generated neighbours (the box grows) and into ungenerated ones
+      // (pending writes relit inside the later chunk).
+      {"neighbours", one_by_one({mid, east, north, {{1, 0, 1}}})},
+      {"neighbours reversed", one_by_one({{{1, 0, 1}}, north, east, mid})},
+      {"batch on threads",
+       [=](Emerge& e) {
+         e.set_threads(4);
+         e.generate({mid, east, north, {{1, 0, 1}}, up, down}, nullptr);
+       }},
+      // A roof across the bottom of the chunk above, put there before the chunk below exists.
+      {"roof above",
+       [=](Emerge& e) {
+         e.generate_chunk(up);
+         for (int z = -10; z < 10; ++z)
+           for (int x = -10; x < 10; ++x) e.map().set_node_raw({x, 48, z}, MapNode(*e.map().nodes().id("test:glass")));
+         e.generate_chunk(mid);
+       }},
+      {"structure waiting for its chunk",
+       [=](Emerge& e) {
+         e.generate_chunk(mid);
+         Schematic cube{{5, 5, 5}, {"test:glass"}, std::vector<SchematicCell>(125), {}};
+         // x 45..49 crosses into chunk east, still ungenerated, high in the open air.
+         e.place_schematic({45, 30, 0}, cube, {});
+         // A lamp in the air there: its light reaches 11 nodes around it at night.
+         Schematic lamp{{1, 1, 1}, {"test:lamp"}, std::vector<SchematicCell>(1), {}};
+         e.place_schematic({70, 35, 20}, lamp, {});
+         e.generate_chunk(east);
+       }},
+  };
+  for (const auto& c : cases) {
+    LitWorld fast(false), reference(true);
+    c.steps(*fast.w.emerge);
+    c.steps(*reference.w.emerge);
+    EXPECT_TRUE(same_world(*fast.w.map, *reference.w.map)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace qv::mgtest
