@@ -134,7 +134,13 @@ bool PlaySession::start() {
     print_("error: cannot join as " + options_.player + ": " + why);
     return false;
   }
-  if (auto* p = player()) was_dead_ = p->is_dead();
+  if (auto* p = player()) {
+    was_dead_ = p->is_dead();
+    // The blocks around the player are there from the first command on, as a client waits for them.
+    const v3s16 at = round_to_node(p->get_pos());
+    const v3s16 reach{16, 16, 16};
+    server_->load_area(at - reach, at + reach);
+  }
   pump();
   return true;
 }
