@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "games/Ashenvael/mods/default/default.h"
+#include "games/Ashenvael/mods/item_drop/item_drop.h"
 #include "games/Ashenvael/mods/orvendel_init_misc/orvendel_init_misc.h"
 
 namespace ashenvael {
@@ -15,6 +17,8 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
   const auto mods = games_root / "Ashenvael" / "mods";
   // Load order matters: callbacks of one kind run in the order their mods load.
   return {.id = "Ashenvael", .title = "Ashenvael", .mods = {
+              {"default", mods / "default", ashenvael::default_::init},
+              {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", ashenvael::orvendel_init_misc::init},
           }};

@@ -1,0 +1,43 @@
+// A test world running the server layer and the base mod (plus optional test mods after it).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "builtin/game/server_layer.h"
+#include "games/Ashenvael/mods/default/default.h"
+#include "testing/test_server.h"
+
+namespace ashenvael::default_::test {
+
+inline std::filesystem::path mod_dir() { return std::filesystem::path(__FILE__).parent_path().parent_path(); }
+
+inline qv::GameSpec game_with(std::vector<qv::ModSpec> extra = {}) {
+  qv::GameSpec g{"Ashenvael", "Ashenvael", {{"default", mod_dir(), init}}};
+  for (auto& m : extra) g.mods.push_back(std::move(m));
+  return g;
+}
+
+inline qv::testing::TestServerOptions world_options(qv::testing::TestServerOptions o = {}) {
+  o.builtin_layer = qv::builtin::server_layer_modules();
+  return o;
+}
+
+// A server with the base mod; `extra` mods load after it (test recipes, lockable nodes).
+struct World {
+  explicit World(std::vector<qv::ModSpec> extra = {}, qv::testing::TestServerOptions o = {})
+      : ts(game_with(std::move(extra)), world_options(std::move(o))) {}
+  qv::Server& server() { return ts.server(); }
+  qv::Registry& reg() { return ts->registry(); }
+  // A player standing near the origin, noon, so light and reach tests work.
+  qv::ObjectRef join_near_origin(const std::string& name = "alice") {
+    qv::ObjectRef r = ts.join(name);
+    ts.teleport(name, {0.5f, 1, -2});
+    ts->set_time_of_day(0.5f);
+    return r;
+  }
+  qv::testing::TestServer ts;
+};
+
+}  // namespace ashenvael::default_::test
