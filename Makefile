@@ -3,6 +3,9 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The engine's test programs, one per engine folder that has tests.
+ENGINE_TESTS := $(patsubst engine/%/tests,qv_%_tests,$(wildcard engine/*/tests))
+space := $(subst ,, )
 
 .PHONY: deps configure build run test test-sanitize bench clean
 
@@ -25,8 +28,8 @@ test: build
 # The engine's tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF >/dev/null
-	@ninja -C $(ASAN_BUILD) -j $(JOBS) $$(ninja -C $(ASAN_BUILD) -t targets all | grep -o '^qv_[a-z]*_tests' | sort -u)
-	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure -R '^qv_[a-z]+_tests\.'
+	@ninja -C $(ASAN_BUILD) -j $(JOBS) $(ENGINE_TESTS)
+	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure -R '^($(subst $(space),|,$(ENGINE_TESTS)))\.'
 
 bench: build
 	@for b in $(BUILD)/bench/qv_bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
