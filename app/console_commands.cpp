@@ -304,6 +304,36 @@ Result cmd_move(PlaySession& s, const std::string& param) {
   return ok("moved " + w[0] + " " + w[1] + " to " + w[2] + " " + w[3]);
 }
 
+Result cmd_craft(PlaySession& s, const std::string& param) {
+  constexpr long long kMaxCrafts = 99;
+  long long times = 1;
+  if (!trim(param).empty()) {
+    auto n = parse_int(std::string(trim(param)), 1, kMaxCrafts);
+    if (!n) return usage(s, "usage: .craft [COUNT] (1 to 99)");
+    times = *n;
+  }
+  return with_player(s, [&](PlayerObject& p) {
+    const ObjectRef ref = p.ref();
+    const auto before = item_counts(p.inventory());
+    long long made = 0;
+    std::string why;
+    for (; made < times; ++made) {
+      ActionResult r = s.server().craft(ref);
+      if (!r) {
+        why = r.reason;
+        break;
+      }
+      if (!s.player()) break;  // an on_craft callback may have removed the player
+    }
+    if (made == 0) return refused("cannot craft: " + why);
+    PlayerObject* after = s.player();
+    std::string out = "crafted " + (made == 1 ? std::string("once") : std::to_string(made) + " times") + ", got " +
+                      (after ? gained(before, item_counts(after->inventory())) : "nothing");
+    if (made < times && !why.empty()) out += "; then stopped: " + why;
+    return ok(out);
+  });
+}
+
 Result cmd_form(PlaySession& s, const std::string&) {
   const OpenForm* f = s.client().open_form();
   if (!f) return ok("no form is open");
@@ -401,6 +431,7 @@ const CommandRow kCommands[] = {
     {"wield", "N", "hold hotbar slot N", cmd_wield},
     {"inv", "[[LOCATION/]LIST]", "show the inventory", cmd_inv},
     {"move", "FROM_LIST I TO_LIST J [COUNT]", "move items between slots (lists as [LOCATION/]LIST)", cmd_move},
+    {"craft", "[COUNT]", "craft from the craft grid into the main list (COUNT times, default once)", cmd_craft},
     {"form", "", "show the open form", cmd_form},
     {"press", "NAME [FIELD=VALUE ...]", "fill fields and press a button of the open form", cmd_press},
     {"close", "", "close the open form", cmd_close},

@@ -21,6 +21,8 @@
 //   .move FROM I TO J [COUNT]
 //                          move a stack; FROM and TO are "[LOCATION/]LIST" (LOCATION:
 //                          current_player, context, nodemeta:X,Y,Z, detached:NAME), slots from 1
+//   .craft [COUNT]         craft from the "craft" grid into "main", COUNT times (default
+//                          once), stopping early when the grid no longer makes anything
 //   .form                  show the open form again
 //   .press NAME [FIELD=VALUE ...]
 //                          fill fields of the open form and press a button

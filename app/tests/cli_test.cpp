@@ -106,6 +106,86 @@ TEST_F(Cli, DiggingDownGivesEachNodesDropAndPlacingPutsItBack) {
   EXPECT_NE(node.find(" " + item + " "), std::string::npos) << node << " / " << placed;
 }
 
+// From bare hands to smelted iron, as a new player plays it on the flat world (the player stands
+// at (0,9,0) on ground at y = 8). The set-up lines stand for finding the raw nodes in the world:
+// the player is given them and places them at fixed spots around itself, so the test does not
+// depend on what the generator puts where. From the first ".dig" on, everything is real play.
+TEST_F(Cli, ANewPlayerCraftsItsWayFromBareHandsToSmeltedIron) {
+  std::string script =
+      "/giveme default:tree\n/giveme default:stone 11\n/giveme default:stone_with_coal\n/giveme default:stone_with_iron\n"
+      ".wield 1\n.place 2 8 0 above\n.wield 3\n.place 2 8 -1 above\n.wield 4\n.place 2 8 1 above\n.wield 2\n";
+  // Eleven stones in two rows of five and one more: 3 cobble for the pick, 8 for the furnace.
+  const int stones[][2] = {{-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {-2, 2}, {-1, 2}, {0, 2}, {1, 2}, {2, 2}, {-2, 0}};
+  for (const auto& s : stones) script += ".place " + std::to_string(s[0]) + " 8 " + std::to_string(s[1]) + " above\n";
+  script += ".inv main\n.step 1\n.wield 1\n";
+  // Bare hands: the trunk comes off, stone does not.
+  script += ".dig -2 9 0\n.dig 2 9 0\n";
+  // The trunk into four planks (a second craft finds an empty grid), one plank into sticks,
+  // three planks and two sticks into a wooden pick.
+  script += ".craft\n.move main 1 craft 1\n.craft 2\n.move main 1 craft 1 1\n.craft\n"
+            ".move main 1 craft 1 1\n.move main 1 craft 2 1\n.move main 1 craft 3\n.move main 2 craft 5 1\n"
+            ".move main 2 craft 8 1\n.craft\n";
+  // The wooden pick (slot 1) breaks the stones into cobble (slot 3).
+  for (const auto& s : stones) script += ".dig " + std::to_string(s[0]) + " 9 " + std::to_string(s[1]) + "\n";
+  // A stone pick (slot 2) from three cobble and the last two sticks; a furnace (slot 3) from eight cobble.
+  script += ".move main 3 craft 1 1\n.move main 3 craft 2 1\n.move main 3 craft 3 1\n.move main 2 craft 5 1\n"
+            ".move main 2 craft 8 1\n.craft\n";
+  for (int slot : {1, 2, 3, 4, 6, 7, 8, 9}) script += ".move main 3 craft " + std::to_string(slot) + " 1\n";
+  script += ".craft\n.inv main\n";
+  // Iron ore needs the stone pick; the lumps land in slots 4 (iron) and 5 (coal).
+  script += ".wield 2\n.dig 2 9 1\n.dig 2 9 -1\n";
+  // The furnace where the middle stone of the first row stood; coal in through the open form's
+  // context, iron straight into the node's source list.
+  script += ".wield 3\n.place 0 8 -2 above\n.rightclick 0 9 -2\n.move main 4 context/fuel 1\n.move main 5 context/fuel 1\n"
+            ".move main 4 nodemeta:0,9,-2/src 1\n.close\n.step 12\n.node 0 9 -2\n.inv nodemeta:0,9,-2/dst\n"
+            ".move nodemeta:0,9,-2/dst 1 main 3\n.inv main\n";
+  Outcome r = play(flat_world(), script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(r.has("local: main (32): empty")) << "the set-up left items behind\n" << r.out;
+
+  // Each of these, in this order, starting a local line.
+  const char* const kExpected[] = {
+      "cannot dig default:stone at (-2,9,0)",
+      "dug default:tree at (2,9,0), got default:tree 1",
+      "cannot craft: no recipe matches the craft grid",
+      "crafted once, got default:wood 4; then stopped: no recipe matches the craft grid",
+      "crafted once, got default:stick 4",
+      "crafted once, got default:pick_wood 1",
+      "dug default:stone at (-2,9,-2), got default:cobble 1",
+      "dug default:stone at (-2,9,0), got default:cobble 1",
+      "crafted once, got default:pick_stone 1",
+      "crafted once, got default:furnace 1",
+      "main (32): 1: default:pick_wood 1 ",
+      "dug default:stone_with_iron at (2,9,1), got default:iron_lump 1",
+      "dug default:stone_with_coal at (2,9,-1), got default:coal_lump 1",
+      "placed default:furnace against (0,8,-2); (0,9,-2) is default:furnace",
+      "right-clicked default:furnace at (0,9,-2)",
+      "cannot move: putting is not allowed",  // iron is no fuel
+      "moved main 5 to context/fuel 1",
+      "moved main 4 to nodemeta:0,9,-2/src 1",
+      "(0,9,-2) default:furnace",
+      "nodemeta:0,9,-2/dst (4): 1: default:steel_ingot",
+      "moved nodemeta:0,9,-2/dst 1 to main 3",
+      "main (32): 1: default:pick_wood 1 ",
+  };
+  size_t at = 0;
+  for (const char* want : kExpected) {
+    size_t found = r.out.find(std::string("local: ") + want, at);
+    ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << want << "\n" << r.out;
+    at = found;
+  }
+  int cobbles = 0;
+  for (const auto& l : r.lines) cobbles += l.find("got default:cobble 1") != std::string::npos;
+  EXPECT_EQ(cobbles, 11) << r.out;
+  // The two picks and the ingot are all the player ends with.
+  std::string end;
+  for (const auto& l : r.lines)
+    if (l.rfind("local: main (32):", 0) == 0) end = l;
+  EXPECT_NE(end.find("2: default:pick_stone 1 "), std::string::npos) << end;
+  EXPECT_NE(end.find("3: default:steel_ingot"), std::string::npos) << end;
+  EXPECT_EQ(end.find("lump"), std::string::npos) << end;
+}
+
 TEST_F(Cli, GotoWalksThroughAirAndStopsAtTheGround) {
   Outcome r = play(flat_world(), ".goto 3 10 0\n.step 2\n.pos\n.goto 3 4 0\n.pos\n");
   EXPECT_EQ(r.status, 0) << r.out;

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "builtin/game/constants.h"
+#include "builtin/game/entity_base.h"
 #include "builtin/game/item.h"
 #include "engine/content/dig.h"
 #include "engine/core/serialize.h"
@@ -15,15 +16,7 @@ namespace {
 constexpr Box kFallingBox{-0.49f, -0.49f, -0.49f, 0.49f, 0.49f, 0.49f};
 constexpr int kMaxChecksPerCall = 4096;
 
-int group_of(const NodeDef& def, const char* g) {
-  auto it = def.groups.find(g);
-  return it == def.groups.end() ? 0 : it->second;
-}
-
-EntityObject* entity_of(Server& server, ObjectRef ref) {
-  EntityObject* e = server.objects().get_entity(ref);
-  return e && e->name() == kFallingNodeEntityName ? e : nullptr;
-}
+EntityObject* entity_of(Server& server, ObjectRef ref) { return entity_named(server, ref, kFallingNodeEntityName); }
 
 RandomFn server_rng(Server& server) {
   return [&server](int lo, int hi) { return static_cast<int>(server.random().random(lo, hi)); };
@@ -141,7 +134,7 @@ bool lacks_support(Server& server, v3s16 pos) {
   auto n = server.map().get_node_or_none(pos);
   if (!n || n->is_ignore()) return false;
   const NodeDef& def = server.registry().node(n->content);
-  if (group_of(def, "falling_node") == 0 && group_of(def, "attached_node") == 0) return false;
+  if (group_rating(def.groups, "falling_node") == 0 && group_rating(def.groups, "attached_node") == 0) return false;
   return !server.map().is_supported(pos);
 }
 
@@ -174,7 +167,7 @@ int check_for_falling(Server& server, v3s16 pos) {
     queue.pop_front();
     if (!lacks_support(server, p)) continue;
     const NodeDef* def = server.registry().node_def(server.node_info(p).name);
-    if (def && group_of(*def, "attached_node") > 0) drop_attached_node(server, p);
+    if (def && group_rating(def->groups, "attached_node") > 0) drop_attached_node(server, p);
     else spawn_falling_node(server, p);
     ++changed;
     for (v3s16 d : kSixDirs) queue.push_back(p + d);
@@ -183,22 +176,12 @@ int check_for_falling(Server& server, v3s16 pos) {
 }
 
 EntityDef falling_node_entity_def() {
-  EntityDef def;
-  ObjectProperties& pr = def.initial_properties;
-  pr.hp_max = 1;
-  pr.physical = true;
-  pr.collide_with_objects = false;
-  pr.collisionbox = kFallingBox;
-  pr.selectionbox = kFallingBox;
-  pr.pointable = false;
-  pr.visual = "wielditem";
-  pr.visual_size = {0.667f, 0.667f};
-  pr.textures = {""};
+  EntityDef def = wielditem_entity_def(kFallingBox, {0.667f, 0.667f});
+  def.initial_properties.pointable = false;
   def.on_activate = on_activate;
   def.get_staticdata = get_staticdata;
   def.on_step = on_step;
   def.on_punch = on_punch;
-  def.mod_origin = "__builtin";
   return def;
 }
 

@@ -44,8 +44,7 @@ uint8_t placement_param2(Server& server, const NodeDef& def, const ItemStack& st
 
 // Where an attached node hangs, by the same rules the map uses for support.
 v3s16 attachment_offset(const NodeDef& def, uint8_t param2) {
-  int rating = 0;
-  if (auto it = def.groups.find("attached_node"); it != def.groups.end()) rating = it->second;
+  const int rating = group_rating(def.groups, "attached_node");
   if (rating == 3) return {0, -1, 0};
   if (rating == 4) return {0, 1, 0};
   if (rating == 2) return is_facedir(def.paramtype2) ? facedir_to_dir(param2) : v3s16{0, -1, 0};
@@ -53,8 +52,7 @@ v3s16 attachment_offset(const NodeDef& def, uint8_t param2) {
 }
 
 bool attached_support_ok(Server& server, const NodeDef& def, v3s16 pos, uint8_t param2) {
-  auto g = def.groups.find("attached_node");
-  if (g == def.groups.end() || g->second == 0) return true;
+  if (group_rating(def.groups, "attached_node") == 0) return true;
   auto s = server.map().get_node_or_none(pos + attachment_offset(def, param2));
   if (!s || s->is_ignore()) return true;
   return server.registry().node(s->content).walkable;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "builtin/game/constants.h"
+#include "builtin/game/entity_base.h"
 #include "engine/core/serialize.h"
 #include "engine/world/direction.h"
 
@@ -17,10 +18,7 @@ constexpr float kFlowSpeed = 1.0f;
 constexpr float kGroundFriction = 8.0f;  // per second, fraction of horizontal speed lost
 constexpr float kStopSpeed = 0.05f;
 
-EntityObject* entity_of(Server& server, ObjectRef ref) {
-  EntityObject* e = server.objects().get_entity(ref);
-  return e && e->name() == kItemEntityName ? e : nullptr;
-}
+EntityObject* entity_of(Server& server, ObjectRef ref) { return entity_named(server, ref, kItemEntityName); }
 
 float ttl_of(Server& server) {
   return static_cast<float>(server.settings().get_number("item_entity_ttl").value_or(kDefaultItemEntityTtl));
@@ -30,11 +28,6 @@ const NodeDef& node_def_at(Server& server, v3s16 p, MapNode* out = nullptr) {
   MapNode n = server.map().get_node(p);
   if (out) *out = n;
   return server.registry().node(n.content);
-}
-
-int group_of(const NodeDef& def, const char* group) {
-  auto it = def.groups.find(group);
-  return it == def.groups.end() ? 0 : it->second;
 }
 
 // The horizontal direction a flowing liquid at p runs: toward lower levels of itself and toward
@@ -135,7 +128,7 @@ void on_step(Server& server, ObjectRef self, float dtime, const CollisionMoveRes
   const v3s16 p = round_to_node(e->get_pos());
   MapNode hn;
   const NodeDef& here = node_def_at(server, p, &hn);
-  if (group_of(here, "lava") > 0) {
+  if (group_rating(here.groups, "lava") > 0) {
     server.objects().sound_play({"builtin_item_lava", 1.0f, 1.0f},
                                 SoundParams{.pos = e->get_pos(), .gain = 1.0f, .max_hear_distance = 8});
     data->itemstring.clear();
@@ -155,7 +148,7 @@ void on_step(Server& server, ObjectRef self, float dtime, const CollisionMoveRes
   }
   if (!moveresult || !moveresult->touching_ground) return;
   const v3s16 below = round_to_node(e->get_pos() - v3f{0, 0.35f, 0});
-  const int slippery = group_of(node_def_at(server, below), "slippery");
+  const int slippery = group_rating(node_def_at(server, below).groups, "slippery");
   const float rate = slippery > 0 ? 0.5f / static_cast<float>(slippery) : kGroundFriction;
   const float keep = std::max(0.0f, 1.0f - rate * dtime);
   vel.x *= keep;
@@ -213,22 +206,12 @@ ObjectRef spawn_item_entity(Server& server, v3f pos, const ItemStack& stack) {
 }
 
 EntityDef item_entity_def() {
-  EntityDef def;
-  ObjectProperties& pr = def.initial_properties;
-  pr.hp_max = 1;
-  pr.physical = true;
-  pr.collide_with_objects = false;
-  pr.collisionbox = kItemBox;
-  pr.selectionbox = kItemBox;
-  pr.visual = "wielditem";
-  pr.visual_size = {0.4f, 0.4f};
-  pr.textures = {""};
-  pr.is_visible = false;
+  EntityDef def = wielditem_entity_def(kItemBox, {0.4f, 0.4f});
+  def.initial_properties.is_visible = false;  // shown once it carries a stack
   def.on_activate = on_activate;
   def.get_staticdata = get_staticdata;
   def.on_step = on_step;
   def.on_punch = on_punch;
-  def.mod_origin = "__builtin";
   return def;
 }
 

@@ -33,6 +33,12 @@ constexpr ContentId kContentIgnore = 127;
 // name → rating. A group present with rating 0 is not the same as an absent group.
 using Groups = std::map<std::string, int>;
 
+// The rating of a group, 0 when absent.
+inline int group_rating(const Groups& groups, const std::string& name) {
+  auto it = groups.find(name);
+  return it == groups.end() ? 0 : it->second;
+}
+
 struct SoundSpec {
   std::string name;  // "" = no sound
   float gain = 1.0f;

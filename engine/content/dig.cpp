@@ -7,11 +7,6 @@ namespace qv {
 
 namespace {
 
-int group_rating(const Groups& groups, const std::string& name) {
-  auto it = groups.find(name);
-  return it == groups.end() ? 0 : it->second;
-}
-
 uint16_t wear_for_real_uses(long long real_uses) {
   if (real_uses <= 0) return 0;
   real_uses = std::min<long long>(real_uses, kMaxWear);

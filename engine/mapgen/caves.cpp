@@ -1,5 +1,6 @@
 // Caves: noise tunnels where two 3D noises are both near zero, and large caverns deep down.
 // Only ground content is carved, and never right under a liquid, so seas keep their floors.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/mapgen/generator.h"
@@ -41,23 +42,37 @@ void ChunkGenerator::caves(ChunkResult& r) {
   // Layer by layer from the buffer's top, so rows are read in memory order; per column, the
   // solid nodes counted since the last liquid above.
   solid_below_liquid_.assign(static_cast<size_t>(kChunkSize) * kChunkSize, 1 << 20);
+  // Per content id: 1 liquid, 2 ground (raw tables: the byte stores below could alias vectors).
+  cave_kind_.assign(std::max(res.liquid.size(), res.ground_content.size()), 0);
+  for (size_t c = 0; c < cave_kind_.size(); ++c)
+    cave_kind_[c] = static_cast<uint8_t>(res.is_liquid(static_cast<ContentId>(c)) ? 1
+                                         : res.is_ground(static_cast<ContentId>(c)) ? 2
+                                                                                    : 0);
+  const uint8_t* kind = cave_kind_.data();
+  const size_t nkind = cave_kind_.size();
+  const float* noise1 = n1.data();
+  const float* noise2 = n2.data();
   for (int y = a.max.y; y >= r.minp.y; --y) {
     const bool in_chunk = y <= r.maxp.y;
     for (int z = r.minp.z; z <= r.maxp.z; ++z) {
       ContentId* row = &buf.content[a.index(r.minp.x, y, z)];
+      unsigned solid = 0;
+      for (int x = 0; x < kChunkSize; ++x) solid |= static_cast<unsigned>(row[x] ^ kContentAir);
+      if (solid == 0) continue;  // air changes nothing, above or in the chunk
       int* seal = &solid_below_liquid_[static_cast<size_t>(z - r.minp.z) * kChunkSize];
       const size_t nrow = (static_cast<size_t>(z - r.minp.z) * kChunkSize + (y - r.minp.y)) * kChunkSize;
       for (int x = 0; x < kChunkSize; ++x) {
         const ContentId c = row[x];
-        if (res.is_liquid(c)) {
+        const uint8_t k = c < nkind ? kind[c] : 0;
+        if (k == 1) {
           seal[x] = 0;
           continue;
         }
         if (c == kContentAir) continue;
         ++seal[x];
-        if (!in_chunk || !res.is_ground(c) || seal[x] <= kSealDepth) continue;
+        if (!in_chunk || k != 2 || seal[x] <= kSealDepth) continue;
         const size_t ni = nrow + x;
-        bool carve = contour(n1[ni]) * contour(n2[ni]) > kCaveWidth;
+        bool carve = contour(noise1[ni]) * contour(noise2[ni]) > kCaveWidth;
         if (!carve && cav && y < kCavernLimit) {
           float taper = std::min(1.0f, static_cast<float>(kCavernLimit - y) / kCavernTaper);
           carve = (*cav)[ni] * taper > kCavernThreshold;

@@ -232,18 +232,28 @@ void ChunkLighter::light(const LightTable& table, const ChunkBuffer& buf, const 
   const VoxelArea& a = buf.area;
   const v3s16 minp = buf.chunk.min, maxp = buf.chunk.max;
   std::vector<uint32_t>& sources = buckets_[0];  // level 0 is never spread: a free list
+  emitters_.clear();
 
+  // The night bank starts as the sources alone; it is only filled in when some source spreads.
+  // Raw table pointers: byte stores could alias the vectors' own pointers.
+  const uint8_t* const tflags = table.flag_data();
+  const uint8_t* const tsource = table.source_data();
+  const size_t tsize = table.size();
+  const ContentId tunknown = table.unknown();
   for (int z = 0; z < kChunkCells; ++z)
     for (int y = 0; y < kChunkCells; ++y) {
       const ContentId* src = &buf.content[a.index(minp.x, minp.y + y, minp.z + z)];
       const size_t row = index(0, y, z);
       uint8_t* f = &flags_[row];
       uint8_t* d = &day_[row];
-      uint8_t* n = &night_[row];
       for (int x = 0; x < kChunkCells; ++x) {
-        f[x] = table.flags(src[x]);
-        const uint8_t s = (f[x] & LightTable::kRelevant) ? table.source(src[x]) : 0;
-        d[x] = n[x] = s;
+        const ContentId c = src[x] < tsize ? src[x] : tunknown;
+        const uint8_t fl = tflags[c];
+        f[x] = fl;
+        const uint8_t s = (fl & LightTable::kRelevant) ? tsource[c] : 0;
+        d[x] = s;
+        if (s == 0) continue;
+        emitters_.push_back(static_cast<uint32_t>((row + x) << 4 | s));
         if (s > 1) sources.push_back(static_cast<uint32_t>(row + x));
       }
     }
@@ -251,43 +261,50 @@ void ChunkLighter::light(const LightTable& table, const ChunkBuffer& buf, const 
   // Sunlight straight down the open columns, layer by layer from the top.
   std::vector<uint8_t>& open = open_;
   open.assign(static_cast<size_t>(kChunkCells) * kChunkCells, 0);
+  int open_columns = 0;
   if (sky)
     for (int z = 0; z < kChunkCells; ++z)
       for (int x = 0; x < kChunkCells; ++x) {
         const size_t ub =
             static_cast<size_t>((z / kBlockSize * kChunkBlocks + kTopBlockLayer) * kChunkBlocks + x / kBlockSize);
-        open[static_cast<size_t>(z) * kChunkCells + x] =
-            !underground[ub] && in_world(minp.x + x, maxp.y + 1, minp.z + z);
+        const bool o = !underground[ub] && in_world(minp.x + x, maxp.y + 1, minp.z + z);
+        open[static_cast<size_t>(z) * kChunkCells + x] = o;
+        open_columns += o;
       }
   const int sz = kSide * kSide;
-  for (int y = kChunkCells - 1; y >= 0; --y) {
+  const uint8_t* const fl = flags_.data();
+  uint8_t* const dl = day_.data();
+  // Down to the layer where the last column is shut; below it sunlight only spreads.
+  for (int y = kChunkCells - 1; y >= 0 && open_columns > 0; --y) {
     bool any = false;
     for (int z = 0; z < kChunkCells; ++z) {
       const size_t row = index(0, y, z);
       uint8_t* col = &open[static_cast<size_t>(z) * kChunkCells];
       for (int x = 0; x < kChunkCells; ++x) {
         if (!col[x]) continue;
-        const uint8_t f = flags_[row + x];
+        const uint8_t f = fl[row + x];
         if ((f & LightTable::kProp) && (f & LightTable::kSun)) {
-          day_[row + x] = kLightMax;
+          dl[row + x] = kLightMax;
           any = true;
           continue;
         }
         col[x] = 0;
-        if ((f & LightTable::kProp) && day_[row + x] < kLightMax - 1) {
-          day_[row + x] = kLightMax - 1;
+        --open_columns;
+        if ((f & LightTable::kProp) && dl[row + x] < kLightMax - 1) {
+          dl[row + x] = kLightMax - 1;
           buckets_[kLightMax - 1].push_back(static_cast<uint32_t>(row + x));
         }
       }
     }
-    if (!any) continue;
+    // A layer sunlit throughout has no darker neighbour in it.
+    if (!any || open_columns == kChunkCells * kChunkCells) continue;
     // Sunlit nodes with a darker open neighbour beside them start the spread.
     for (int z = 0; z < kChunkCells; ++z) {
       const size_t row = index(0, y, z);
       for (int x = 0; x < kChunkCells; ++x) {
         const size_t i = row + x;
-        if (day_[i] != kLightMax) continue;
-        auto dark = [&](size_t j) { return (flags_[j] & LightTable::kProp) && day_[j] < kLightMax - 1; };
+        if (dl[i] != kLightMax) continue;
+        auto dark = [&](size_t j) { return (fl[j] & LightTable::kProp) && dl[j] < kLightMax - 1; };
         if (dark(i + 1) || dark(i - 1) || dark(i + sz) || dark(i - sz))
           buckets_[kLightMax].push_back(static_cast<uint32_t>(i));
       }
@@ -297,6 +314,8 @@ void ChunkLighter::light(const LightTable& table, const ChunkBuffer& buf, const 
     if (day_[i] < kLightMax) buckets_[day_[i]].push_back(i);
   spread(day_, true);
   if (!sources.empty()) {
+    std::fill(night_.begin(), night_.end(), 0);
+    for (uint32_t e : emitters_) night_[e >> 4] = static_cast<uint8_t>(e & 15);
     for (uint32_t i : sources) buckets_[night_[i]].push_back(i);
     spread(night_, false);
     for (size_t i = 0; i < volume; ++i) day_[i] = static_cast<uint8_t>(day_[i] | (night_[i] << 4));

@@ -31,6 +31,11 @@ class LightTable {
   explicit LightTable(const NodeTable& nodes);
   uint8_t flags(ContentId c) const { return flags_[c < flags_.size() ? c : unknown_]; }
   uint8_t source(ContentId c) const { return source_[c < source_.size() ? c : unknown_]; }
+  // The raw tables, for loops over many nodes: index min(c, size) with ids past the end as unknown.
+  size_t size() const { return flags_.size(); }
+  ContentId unknown() const { return unknown_; }
+  const uint8_t* flag_data() const { return flags_.data(); }
+  const uint8_t* source_data() const { return source_.data(); }
 
  private:
   std::vector<uint8_t> flags_, source_;
@@ -53,6 +58,7 @@ class ChunkLighter {
 
   std::vector<uint8_t> flags_, day_, night_;  // day_ ends up holding param1
   std::vector<uint8_t> open_;                 // per column: sunlight still going down
+  std::vector<uint32_t> emitters_;            // nodes with a light source: index << 4 | level
   std::vector<uint32_t> buckets_[16];
 };
 

@@ -1,9 +1,15 @@
 #include "engine/mapgen/generator.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "engine/mapgen/generator_noises.h"
 #include "engine/mapgen/ores.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qv {
 
@@ -86,6 +92,33 @@ void ChunkGenerator::generate(ChunkPos chunk, ChunkResult& out) {
   make_blocks(*r);
 }
 
+namespace {
+
+constexpr uint8_t kZeroRow[kBlockSize] = {};
+
+// One block row of nodes from the three planes of the buffer.
+void pack_row(MapNode* out, const ContentId* c, const uint8_t* p1, const uint8_t* p2) {
+#if defined(__SSE2__)
+  // A node is content | param1 << 16 | param2 << 24 in memory: interleave the planes.
+  static_assert(sizeof(MapNode) == 4 && offsetof(MapNode, param1) == 2 && offsetof(MapNode, param2) == 3);
+  static_assert(kBlockSize == 16 && sizeof(ContentId) == 2);
+  const __m128i params_lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1));
+  const __m128i params_hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p2));
+  const __m128i pp0 = _mm_unpacklo_epi8(params_lo, params_hi), pp1 = _mm_unpackhi_epi8(params_lo, params_hi);
+  const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+  const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8));
+  auto* dst = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(dst, _mm_unpacklo_epi16(c0, pp0));
+  _mm_storeu_si128(dst + 1, _mm_unpackhi_epi16(c0, pp0));
+  _mm_storeu_si128(dst + 2, _mm_unpacklo_epi16(c1, pp1));
+  _mm_storeu_si128(dst + 3, _mm_unpackhi_epi16(c1, pp1));
+#else
+  for (int x = 0; x < kBlockSize; ++x) out[x] = MapNode(c[x], p1[x], p2[x]);
+#endif
+}
+
+}  // namespace
+
 void ChunkGenerator::make_blocks(ChunkResult& r) {
   const VoxelArea& a = r.buf.area;
   const BlockPos first = chunk_first_block(r.chunk);
@@ -95,21 +128,15 @@ void ChunkGenerator::make_blocks(ChunkResult& r) {
     for (int by = 0; by < kChunkBlocks; ++by)
       for (int bx = 0; bx < kChunkBlocks; ++bx, ++k) {
         const BlockPos bp{first.p + v3s16{bx, by, bz}};
-        auto b = std::make_unique<MapBlock>(bp, kAirNode);
+        auto b = std::make_unique<MapBlock>(bp, UnfilledNodes{});
         const v3s16 o = block_origin(bp);
         const v3s16 local = o - r.minp;
         MapNode* out = b->data();
         for (int z = 0; z < kBlockSize; ++z)
           for (int y = 0; y < kBlockSize; ++y, out += kBlockSize) {
             const size_t i = a.index(o.x, o.y + y, o.z + z);
-            const ContentId* c = &r.buf.content[i];
-            const uint8_t* p2 = &r.buf.param2[i];
-            if (r.lit) {
-              const uint8_t* p1 = lighter_.param1_row(local.x, local.y + y, local.z + z);
-              for (int x = 0; x < kBlockSize; ++x) out[x] = MapNode(c[x], p1[x], p2[x]);
-            } else {
-              for (int x = 0; x < kBlockSize; ++x) out[x] = MapNode(c[x], 0, p2[x]);
-            }
+            const uint8_t* p1 = r.lit ? lighter_.param1_row(local.x, local.y + y, local.z + z) : kZeroRow;
+            pack_row(out, &r.buf.content[i], p1, &r.buf.param2[i]);
           }
         b->generated = true;
         b->underground = r.underground[k];
@@ -118,20 +145,47 @@ void ChunkGenerator::make_blocks(ChunkResult& r) {
       }
 }
 
+namespace {
+
+bool all_equal(const ContentId* row, int n, ContentId v) {
+  unsigned diff = 0;
+  for (int i = 0; i < n; ++i) diff |= static_cast<unsigned>(row[i] ^ v);
+  return diff == 0;
+}
+
+}  // namespace
+
 void ChunkGenerator::biome_layers(ChunkResult& r) {
   ChunkBuffer& buf = r.buf;
   const VoxelArea& a = buf.area;
   const auto& biomes = ctx_.res->biomes;
   const MapgenNodes& mg = ctx_.mg;
   const size_t ystride = a.y_stride();
+  // Depth from which a biome leaves stone as it is (never, when it replaces stone). A column
+  // that deep in stone is settled: more stone below changes nothing in it.
+  std::array<int, 256> settle_depth{};
+  for (size_t i = 0; i < biomes.size() && i < kNoBiome; ++i) {
+    const ResolvedBiome& b = biomes[i];
+    settle_depth[i] = b.stone != kNoContent ? 1 << 30 : std::max(b.depth_top + b.depth_filler, b.depth_riverbed);
+  }
   // The chunk's columns and a one-node ring (what neighbour tests at the edge look at); the
   // rest of the margin keeps plain terrain. Layer by layer from the top, so rows are read in
   // memory order; each column keeps its walk's state.
   const int x0 = r.minp.x - 1, z0 = r.minp.z - 1, side = kChunkSize + 2;
   columns_.assign(static_cast<size_t>(side) * side, BiomeColumn{});
+  // Per row along x, how many of its columns are not settled and not under open air: a row
+  // of stone under settled columns, or of air under open ones, leaves everything as it is.
+  struct RowState {
+    int unsettled, not_open;
+  };
+  std::vector<RowState> rows(static_cast<size_t>(side), RowState{side, side});
   for (int y = a.max.y; y >= a.min.y; --y)
     for (int z = z0; z < z0 + side; ++z) {
       ContentId* row = &buf.content[a.index(x0, y, z)];
+      RowState& rs = rows[static_cast<size_t>(z - z0)];
+      if (rs.unsettled == 0 && all_equal(row, side, mg.stone)) continue;
+      if (rs.not_open == 0 && all_equal(row, side, kContentAir)) continue;
+      rs = {0, 0};
       BiomeColumn* cols = &columns_[static_cast<size_t>(z - z0) * side];
       const size_t crow = static_cast<size_t>(z - a.min.z) * kBufSide + (x0 - a.min.x);
       for (int k = 0; k < side; ++k) {
@@ -140,6 +194,7 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
         const ContentId c = cell;
         const v3s16 p{x0 + k, y, z};
         const size_t ci = crow + k;
+        bool settled = false;
         if (c == mg.stone) {
           if (col.above != Above::Solid) {
             col.biome = select_biome(biomes, climate_.heat()[ci], climate_.humidity()[ci], p);
@@ -168,6 +223,7 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
           }
           ++col.depth;
           col.above = Above::Solid;
+          settled = col.depth >= settle_depth[col.biome];
         } else if (c == mg.water) {
           if (col.above != Above::Water) {
             col.biome = select_biome(biomes, climate_.heat()[ci], climate_.humidity()[ci], p);
@@ -189,6 +245,8 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
         } else {
           col.above = c == kContentAir ? Above::Open : Above::Solid;
         }
+        rs.unsettled += !settled;
+        rs.not_open += col.above != Above::Open;
       }
     }
   for (int z = z0; z < z0 + side; ++z)
@@ -227,13 +285,15 @@ void ChunkGenerator::column_maps(ChunkResult& r) {
 
 void ChunkGenerator::finish(ChunkResult& r) {
   const VoxelArea& a = r.buf.area;
-  const auto& content = r.buf.content;
+  const ContentId* content = r.buf.content.data();
+  const uint8_t* liquid = ctx_.res->liquid.data();
+  const size_t nliquid = ctx_.res->liquid.size();
   const size_t ys = a.y_stride(), zs = a.z_stride();
   for (int z = r.minp.z; z <= r.maxp.z; ++z)
     for (int y = r.minp.y; y <= r.maxp.y; ++y) {
       size_t i = a.index(r.minp.x, y, z);
       for (int x = r.minp.x; x <= r.maxp.x; ++x, ++i) {
-        if (!ctx_.res->is_liquid(content[i])) continue;
+        if (content[i] >= nliquid || !liquid[content[i]]) continue;
         if (content[i - 1] == kContentAir || content[i + 1] == kContentAir || content[i - ys] == kContentAir ||
             content[i - zs] == kContentAir || content[i + zs] == kContentAir)
           r.liquids.push_back({x, y, z});

@@ -75,6 +75,7 @@ class ChunkGenerator {
   ChunkLighter lighter_;
   std::vector<uint8_t> col_biome_;       // biome of each buffer column at its surface
   std::vector<int> solid_below_liquid_;  // caves: per chunk column
+  std::vector<uint8_t> cave_kind_;       // caves: per content id, liquid or ground
   // biome_layers: the walk down one column.
   enum class Above : uint8_t { Unknown, Open, Water, River, Solid };
   struct BiomeColumn {

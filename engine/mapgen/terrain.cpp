@@ -35,16 +35,25 @@ void ChunkGenerator::fill_columns(ChunkResult& r, const std::vector<int>& height
   const int wl = ctx_.water_level;
   const MapgenNodes& mg = ctx_.mg;
   // Row by row along x, the order of the buffer.
+  // Heights clamped into the buffer's y range and the fluid of each column as 16-bit rows,
+  // so the selects below run over same-width lanes.
+  const int lo = a.min.y - 1, hi = a.max.y;
+  int16_t h[kBufSide];
+  ContentId fluid[kBufSide];
+  const ContentId stone = mg.stone;
   for (int z = a.min.z; z <= a.max.z; ++z) {
     const size_t crow = static_cast<size_t>(z - a.min.z) * kBufSide;
-    const int* h = &heights[crow];
-    const int* riv = river.empty() ? nullptr : &river[crow];
+    for (int x = 0; x < kBufSide; ++x) {
+      h[x] = static_cast<int16_t>(std::clamp(heights[crow + x], lo, hi));
+      fluid[x] = !river.empty() && river[crow + x] ? mg.river_water : mg.water;
+    }
     for (int y = a.min.y; y <= a.max.y; ++y) {
       ContentId* out = &buf.content[a.index(a.min.x, y, z)];
+      const auto yy = static_cast<int16_t>(y);
       if (y > wl) {
-        for (int x = 0; x < kBufSide; ++x) out[x] = y <= h[x] ? mg.stone : kContentAir;
+        for (int x = 0; x < kBufSide; ++x) out[x] = yy <= h[x] ? stone : kContentAir;
       } else {
-        for (int x = 0; x < kBufSide; ++x) out[x] = y <= h[x] ? mg.stone : riv && riv[x] ? mg.river_water : mg.water;
+        for (int x = 0; x < kBufSide; ++x) out[x] = yy <= h[x] ? stone : fluid[x];
       }
     }
   }

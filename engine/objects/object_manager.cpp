@@ -71,6 +71,7 @@ struct ObjectManager::Impl {
     int damage_per_second = 0;
     int fall_add_percent = 0;
     bool liquid = false;
+    bool climbable = false;
   };
   const Map* map = nullptr;
   std::unique_ptr<MapCollisionWorld> world;
@@ -98,7 +99,7 @@ ObjectManager::Impl& ObjectManager::impl(const Map& map) {
     for (size_t id = 0; id < im.facts.size(); ++id) {
       const NodeDef& d = reg_.node(static_cast<ContentId>(id));
       auto g = d.groups.find("fall_damage_add_percent");
-      im.facts[id] = {d.drowning, d.damage_per_second, g == d.groups.end() ? 0 : g->second, d.is_liquid()};
+      im.facts[id] = {d.drowning, d.damage_per_second, g == d.groups.end() ? 0 : g->second, d.is_liquid(), d.climbable};
     }
   }
   return im;
@@ -497,6 +498,32 @@ void ObjectManager::step_entity(Server& srv, EntityObject& e, float dtime) {
   if (e.def().on_step) e.def().on_step(srv, self, dtime, physical ? &res : nullptr);
 }
 
+namespace {
+
+// The node cells the box reaches into; a box only touching a cell's face (feet standing on the
+// top of a ladder) is not inside it.
+template <typename Fn>
+bool any_cell_inside(const Aabb& box, Fn&& fn) {
+  constexpr float kSkin = 0.01f;
+  v3s16 lo = round_to_node(box.min + v3f{kSkin, kSkin, kSkin});
+  v3s16 hi = round_to_node(box.max - v3f{kSkin, kSkin, kSkin});
+  for (int x = lo.x; x <= hi.x; ++x)
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int z = lo.z; z <= hi.z; ++z)
+        if (fn(v3s16{x, y, z})) return true;
+  return false;
+}
+
+// On a climbable node the controls set the vertical speed: jump or forward climbs, sneak or
+// backward descends, nothing held keeps the player where it is.
+float climb_velocity(const PlayerControls& c, float speed) {
+  if (c.jump || c.up) return speed;
+  if (c.sneak || c.down) return -speed;
+  return 0;
+}
+
+}  // namespace
+
 void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const Map& map) {
   p.since_punch_ += dtime;
   if (p.attach_) {
@@ -515,9 +542,14 @@ void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const
   p.vel_.z = wish.z;
   Impl& im = *impl_;
   bool in_liquid = im.fact(map.get_node(round_to_node(p.pos_ + v3f{0, 0.1f, 0})).content).liquid;
-  float gravity = config_.gravity * ph.gravity * (in_liquid ? 0.1f : 1.0f);
-  if (c.jump && (p.on_ground_ || in_liquid)) p.vel_.y = in_liquid ? 2.0f : config_.jump_speed * ph.jump;
-  if (in_liquid) p.vel_.y = std::max(p.vel_.y, -2.0f);
+  const bool climbing = any_cell_inside(Aabb::at(p.pos_, p.props_.collisionbox),
+                                        [&](v3s16 n) { return im.fact(map.get_node(n).content).climbable; });
+  float gravity = climbing ? 0.0f : config_.gravity * ph.gravity * (in_liquid ? 0.1f : 1.0f);
+  if (climbing)
+    p.vel_.y = climb_velocity(c, config_.climb_speed * ph.speed);
+  else if (c.jump && (p.on_ground_ || in_liquid))
+    p.vel_.y = in_liquid ? 2.0f : config_.jump_speed * ph.jump;
+  if (in_liquid && !climbing) p.vel_.y = std::max(p.vel_.y, -2.0f);
   MoveInput in{p.props_.collisionbox, p.props_.stepheight, true, {}, p.ref()};
   CollisionMoveResult res = move_box(*im.world, in, p.pos_, p.vel_, {0, -gravity, 0}, dtime);
   p.on_ground_ = res.touching_ground;

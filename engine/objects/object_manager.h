@@ -50,6 +50,7 @@ struct ObjectConfig {
   float gravity = 9.81f;
   float walk_speed = 4.0f;
   float jump_speed = 6.5f;
+  float climb_speed = 3.0f;  // nodes/s up or down a climbable node (setting movement_speed_climb)
 };
 
 struct PunchResult {

@@ -26,6 +26,22 @@ std::optional<v3s16> node_form_pos(const std::string& formname) {
   return v3s16{static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*z)};
 }
 
+// Why the player cannot act now, or nullopt when it can.
+std::optional<ActionResult> cannot_act(const PlayerObject* p) {
+  if (!p) return ActionResult::fail("no such player");
+  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  return std::nullopt;
+}
+
+// Runs the craft callbacks in order; each may replace the result.
+void run_craft_callbacks(Server& server, const CallbackList<CraftFn>& list, ItemStack& out, ObjectRef player,
+                         const std::vector<ItemStack>& grid, const InventoryLocation& loc) {
+  list.for_each([&](const auto& e) {
+    if (e.fn)
+      if (auto repl = e.fn(server, out, player, grid, loc)) out = *repl;
+  });
+}
+
 }  // namespace
 
 bool Server::within_reach(const PlayerObject& p, v3s16 pos, const ItemStack& wielded) const {
@@ -34,6 +50,19 @@ bool Server::within_reach(const PlayerObject& p, v3s16 pos, const ItemStack& wie
   if (const ItemDef* d = wielded.get_definition(registry_)) range = std::max(range, d->range);
   v3f eye = p.get_pos() + v3f{0, p.eye_height(), 0};
   return eye.distance(v3f(pos)) <= range + kReachSlack;
+}
+
+Server::ReachedNode Server::reach_node(const PlayerObject& p, v3s16 pos) const {
+  ReachedNode n;
+  const NodeDef* def = def_at(pos, &n.info);
+  if (!def) {
+    n.why = ActionResult::fail("the node is not loaded");
+  } else if (!within_reach(p, pos, p.get_wielded_item())) {
+    n.why = ActionResult::fail("the node is out of reach");
+  } else {
+    n.def = def;
+  }
+  return n;
 }
 
 void Server::wield_result(ObjectRef player, const std::optional<ItemStack>& result) {
@@ -52,8 +81,7 @@ ItemStack Server::give_item(ObjectRef player, ItemStack stack) {
 
 ActionResult Server::dig(ObjectRef player, v3s16 pos) {
   auto* p = objects_->get_player(player);
-  if (!p) return ActionResult::fail("no such player");
-  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  if (auto why = cannot_act(p)) return *why;
   MapNodeInfo info;
   const NodeDef* def = def_at(pos, &info);
   if (!def || map_->get_node(pos).is_ignore()) return ActionResult::fail("the node is not loaded");
@@ -162,8 +190,7 @@ std::optional<ItemStack> Server::item_place_node(ItemStack stack, ObjectRef plac
 
 ActionResult Server::place(ObjectRef player, const PointedThing& pointed) {
   auto* p = objects_->get_player(player);
-  if (!p) return ActionResult::fail("no such player");
-  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  if (auto why = cannot_act(p)) return *why;
   if (pointed.type == PointedThing::Type::Object) return rightclick_object(player, pointed.ref);
   if (pointed.type == PointedThing::Type::Nothing) return secondary_use(player, pointed);
   ItemStack wielded = p->get_wielded_item();
@@ -201,24 +228,20 @@ void Server::node_punch(v3s16 pos, const MapNodeInfo& node, ObjectRef puncher, c
 
 ActionResult Server::punch_node(ObjectRef player, v3s16 pos) {
   auto* p = objects_->get_player(player);
-  if (!p) return ActionResult::fail("no such player");
-  if (p->is_dead()) return ActionResult::fail("the player is dead");
-  MapNodeInfo info;
-  const NodeDef* def = def_at(pos, &info);
-  if (!def) return ActionResult::fail("the node is not loaded");
-  if (!within_reach(*p, pos, p->get_wielded_item())) return ActionResult::fail("the node is out of reach");
+  if (auto why = cannot_act(p)) return *why;
+  const ReachedNode node = reach_node(*p, pos);
+  if (!node.def) return node.why;
   const PointedThing pt = PointedThing::node(pos, pos + v3s16{0, 1, 0});
-  if (def->on_punch)
-    def->on_punch(*this, pos, info, player, pt);
+  if (node.def->on_punch)
+    node.def->on_punch(*this, pos, node.info, player, pt);
   else
-    node_punch(pos, info, player, pt);
+    node_punch(pos, node.info, player, pt);
   return ActionResult::success();
 }
 
 ActionResult Server::punch_object(ObjectRef player, ObjectRef target) {
   auto* p = objects_->get_player(player);
-  if (!p) return ActionResult::fail("no such player");
-  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  if (auto why = cannot_act(p)) return *why;
   const ServerObject* t = objects_->get(target);
   if (!t) return ActionResult::fail("no such object");
   if (target == player) return ActionResult::fail("a player cannot punch itself");
@@ -239,8 +262,7 @@ ActionResult Server::punch_object(ObjectRef player, ObjectRef target) {
 
 ActionResult Server::use(ObjectRef player, const PointedThing& pointed) {
   auto* p = objects_->get_player(player);
-  if (!p) return ActionResult::fail("no such player");
-  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  if (auto why = cannot_act(p)) return *why;
   ItemStack wielded = p->get_wielded_item();
   const ItemDef* idef = wielded.get_definition(registry_);
   if (idef && idef->on_use) {
@@ -254,8 +276,7 @@ ActionResult Server::use(ObjectRef player, const PointedThing& pointed) {
 
 ActionResult Server::secondary_use(ObjectRef player, const PointedThing& pointed) {
   auto* p = objects_->get_player(player);
-  if (!p) return ActionResult::fail("no such player");
-  if (p->is_dead()) return ActionResult::fail("the player is dead");
+  if (auto why = cannot_act(p)) return *why;
   ItemStack wielded = p->get_wielded_item();
   const ItemDef* idef = wielded.get_definition(registry_);
   if (!idef || !idef->on_secondary_use) return ActionResult::fail("the item has no secondary use");
@@ -265,20 +286,17 @@ ActionResult Server::secondary_use(ObjectRef player, const PointedThing& pointed
 
 ActionResult Server::rightclick_node(ObjectRef player, v3s16 pos) {
   auto* p = objects_->get_player(player);
-  if (!p) return ActionResult::fail("no such player");
-  if (p->is_dead()) return ActionResult::fail("the player is dead");
-  MapNodeInfo info;
-  const NodeDef* def = def_at(pos, &info);
-  if (!def) return ActionResult::fail("the node is not loaded");
-  if (!within_reach(*p, pos, p->get_wielded_item())) return ActionResult::fail("the node is out of reach");
+  if (auto why = cannot_act(p)) return *why;
+  const ReachedNode node = reach_node(*p, pos);
+  if (!node.def) return node.why;
   // A stored form wins: the client shows it and the node's handler is not called.
   if (const NodeMeta* meta = map_->find_meta(pos); meta && !meta->get_string("formspec").empty()) {
     show_formspec(p->name(), form_name_for(pos), expand_form(*meta, meta->get_string("formspec")));
     return ActionResult::success();
   }
-  if (!def->on_rightclick) return ActionResult::fail("the node does nothing on right-click");
+  if (!node.def->on_rightclick) return ActionResult::fail("the node does nothing on right-click");
   const PointedThing pt = PointedThing::node(pos, pos + v3s16{0, 1, 0});
-  wield_result(player, def->on_rightclick(*this, pos, info, player, p->get_wielded_item(), pt));
+  wield_result(player, node.def->on_rightclick(*this, pos, node.info, player, p->get_wielded_item(), pt));
   return ActionResult::success();
 }
 
@@ -344,10 +362,7 @@ ItemStack Server::craft_preview(ObjectRef player) {
   if (!r.ok) return {};
   ItemStack out = r.output;
   const auto loc = InventoryLocation::player(p->name());
-  events_.craft_predict.for_each([&](const auto& e) {
-    if (e.fn)
-      if (auto repl = e.fn(*this, out, player, grid, loc)) out = *repl;
-  });
+  run_craft_callbacks(*this, events_.craft_predict, out, player, grid, loc);
   return out;
 }
 
@@ -362,10 +377,7 @@ ActionResult Server::craft(ObjectRef player) {
   ItemStack out = r.output;
   const auto loc = InventoryLocation::player(p->name());
   p->inventory().set_list("craft", r.decremented);
-  events_.on_craft.for_each([&](const auto& e) {
-    if (e.fn)
-      if (auto repl = e.fn(*this, out, player, grid, loc)) out = *repl;
-  });
+  run_craft_callbacks(*this, events_.on_craft, out, player, grid, loc);
   if (!(p = objects_->get_player(player))) return ActionResult::success();
   p->inventory().add_item(registry_, "main", out);
   for (const auto& extra : r.replacements) p->inventory().add_item(registry_, "main", extra);
@@ -377,11 +389,9 @@ ActionResult Server::send_fields(ObjectRef player, const std::string& formname, 
   auto* p = objects_->get_player(player);
   if (!p) return ActionResult::fail("no such player");
   if (auto pos = node_form_pos(formname)) {
-    MapNodeInfo info;
-    const NodeDef* def = def_at(*pos, &info);
-    if (!def) return ActionResult::fail("the node is not loaded");
-    if (!within_reach(*p, *pos, p->get_wielded_item())) return ActionResult::fail("the node is out of reach");
-    if (def->on_receive_fields) def->on_receive_fields(*this, *pos, formname, fields, player);
+    const ReachedNode node = reach_node(*p, *pos);
+    if (!node.def) return node.why;
+    if (node.def->on_receive_fields) node.def->on_receive_fields(*this, *pos, formname, fields, player);
     return ActionResult::success();
   }
   events_.on_player_receive_fields.run_reverse_until_true(*this, player, formname, fields);

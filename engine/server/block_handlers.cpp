@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
@@ -24,6 +26,13 @@ std::vector<uint8_t> content_table(const NodeTable& nodes, const std::vector<std
 
 bool in_table(const std::vector<uint8_t>& t, ContentId id) { return id < t.size() && t[id]; }
 
+// A content id set by byte table, as a pointer and size the neighbour loops keep in registers.
+struct ContentSet {
+  const uint8_t* table;
+  size_t size;
+  bool has(ContentId id) const { return id < size && table[id]; }
+};
+
 MapNodeInfo node_info(const NodeTable& nodes, MapNode n) { return {nodes.name(n.content), n.param1, n.param2}; }
 
 constexpr double kTimeEpsilon = 1e-6;
@@ -31,31 +40,150 @@ constexpr double kTimeEpsilon = 1e-6;
 // The 26 neighbour offsets, faces first: a neighbour condition is usually met by a face.
 struct Offsets {
   v3s16 d[26];
+  int step[26];  // the same offsets as index steps inside one block
   Offsets() {
     int n = 0;
     for (int dist = 1; dist <= 3; ++dist)
       for (int dz = -1; dz <= 1; ++dz)
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx)
-            if (dx * dx + dy * dy + dz * dz == dist) d[n++] = {dx, dy, dz};
+            if (dx * dx + dy * dy + dz * dz == dist) {
+              d[n] = {dx, dy, dz};
+              step[n++] = (dz * kBlockSize + dy) * kBlockSize + dx;
+            }
   }
 };
 const Offsets kNeighbours;
 
+// Whether the kRunNodes nodes from `n` all hold content c: two 8-byte compares of the content
+// fields, the params masked out.
+constexpr int kRunNodes = 4;
+static_assert(kBlockVolume % kRunNodes == 0);
+bool same_content(const MapNode* n, ContentId c) {
+  static_assert(sizeof(MapNode) * 2 == sizeof(uint64_t));
+  const MapNode pair_mask[2] = {MapNode(0xffff), MapNode(0xffff)};
+  const MapNode pair_want[2] = {MapNode(c), MapNode(c)};
+  uint64_t mask, want, a, b;
+  std::memcpy(&mask, pair_mask, sizeof mask);
+  std::memcpy(&want, pair_want, sizeof want);
+  std::memcpy(&a, n, sizeof a);
+  std::memcpy(&b, n + 2, sizeof b);
+  return ((a & mask) == want) & ((b & mask) == want);
+}
+
+bool on_block_edge(v3s16 o) {
+  return o.x == 0 || o.y == 0 || o.z == 0 || o.x == kBlockSize - 1 || o.y == kBlockSize - 1 || o.z == kBlockSize - 1;
+}
+
+// The 3×3×3 blocks around one block, so that neighbours of its edge nodes are read without a
+// map lookup each. Actions never remove or replace blocks during a pass but may add some, so
+// the pointers are fetched again whenever the map's block count changed.
+class Neighbourhood {
+ public:
+  Neighbourhood(const Map& map, BlockPos centre) : map_(map), centre_(centre) {}
+
+  // Whether a node at `local` (inside the centre block) has one of its 26 neighbours in `set`.
+  bool any_around(v3s16 local, ContentSet set) {
+    sync();
+    for (const v3s16& o : kNeighbours.d) {
+      const v3s16 q = local + o;  // -1..16 on each axis
+      const MapBlock* b = blocks_[(((q.z >> 4) + 1) * 3 + (q.y >> 4) + 1) * 3 + (q.x >> 4) + 1];
+      if (set.has(b ? b->get(block_index(q)).content : kContentIgnore)) return true;
+    }
+    return false;
+  }
+
+ private:
+  void sync() {
+    if (map_.block_count() == fetched_count_) return;
+    fetched_count_ = map_.block_count();
+    int n = 0;
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const BlockPos b{centre_.p + v3s16{dx, dy, dz}};
+          // The world's limits fall on block edges: a block outside them reads as "ignore".
+          blocks_[n++] = in_world(block_origin(b)) ? map_.get_block(b) : nullptr;
+        }
+  }
+
+  const Map& map_;
+  BlockPos centre_;
+  size_t fetched_count_ = SIZE_MAX;
+  const MapBlock* blocks_[27] = {};
+};
+
 }  // namespace
+
+struct PeriodicHandlers::BlockPass {
+  AbmContext& ctx;
+  const Plan& plan;
+  BlockPos pos;
+  const MapBlock& block;
+  v3s16 origin;
+  Neighbourhood around;
+  int count = -1;  // active objects in the block; -1 = not counted yet
+  int wider = 0;   // and in the 3×3×3 blocks around it
+
+  bool has_neighbor(int index, ContentSet set) {
+    const v3s16 local = index_offset(index);
+    if (on_block_edge(local)) return around.any_around(local, set);
+    const MapNode* d = block.data() + index;
+    for (int step : kNeighbours.step)
+      if (set.has(d[step].content)) return true;
+    return false;
+  }
+
+  // Counted once per block, at the first action that runs there.
+  void count_objects() {
+    if (count >= 0) return;
+    const auto& in_block = ctx.objects_in_block;
+    count = in_block ? in_block(pos) : 0;
+    if (!in_block) return;
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) wider += in_block({pos.p + v3s16{dx, dy, dz}});
+  }
+};
 
 void PeriodicHandlers::resolve(const NodeTable& nodes) {
   resolved_.clear();
   by_content_.assign(std::max<size_t>(nodes.size(), 128), {});
   timers_.assign(defs_.size(), 0.0);
+  plan_ = {};
   for (size_t i = 0; i < defs_.size(); ++i) {
     resolved_.push_back({content_table(nodes, defs_[i].neighbors)});
     ContentFilter f = nodes.filter(defs_[i].nodenames);
     for (size_t id = 0; id < by_content_.size(); ++id)
       if (f.contains(static_cast<ContentId>(id))) by_content_[id].push_back(static_cast<uint16_t>(i));
   }
-  has_handler_.assign(by_content_.size(), 0);
-  for (size_t id = 0; id < by_content_.size(); ++id) has_handler_[id] = by_content_[id].empty() ? 0 : 1;
+}
+
+const PeriodicHandlers::Plan& PeriodicHandlers::plan_for(const std::vector<Due>& due) const {
+  if (plan_.due == due && !plan_.wanted.empty()) return plan_;
+  plan_.due = due;
+  std::vector<int> chance_of(defs_.size(), 0);
+  plan_.min_y = 32767;
+  plan_.max_y = -32768;
+  for (const Due& d : due) {
+    chance_of[d.index] = d.chance;
+    plan_.min_y = std::min(plan_.min_y, defs_[d.index].min_y);
+    plan_.max_y = std::max(plan_.max_y, defs_[d.index].max_y);
+  }
+  plan_.wanted.assign(by_content_.size(), 0);
+  plan_.first.assign(by_content_.size() + 1, 0);
+  plan_.entries.clear();
+  for (size_t id = 0; id < by_content_.size(); ++id) {
+    plan_.first[id] = static_cast<uint32_t>(plan_.entries.size());
+    for (uint16_t h : by_content_[id]) {
+      if (chance_of[h] == 0) continue;
+      const auto& near = resolved_[h].neighbors;
+      plan_.entries.push_back({&defs_[h], near.empty() ? nullptr : near.data(), near.size(), chance_of[h]});
+      plan_.wanted[id] = 1;
+    }
+  }
+  plan_.first.back() = static_cast<uint32_t>(plan_.entries.size());
+  return plan_;
 }
 
 std::vector<PeriodicHandlers::Due> PeriodicHandlers::advance(float dtime) {
@@ -87,67 +215,57 @@ std::vector<PeriodicHandlers::Due> PeriodicHandlers::catch_up(double inactive_se
   return due;
 }
 
-bool PeriodicHandlers::has_neighbor(const Map& map, const MapBlock& block, int index, v3s16 pos,
-                                    const std::vector<uint8_t>& set) const {
-  v3s16 o = index_offset(index);
-  const bool interior = o.x > 0 && o.y > 0 && o.z > 0 && o.x < 15 && o.y < 15 && o.z < 15;
-  if (interior) {
-    const MapNode* d = block.data();
-    for (const v3s16& o : kNeighbours.d)
-      if (in_table(set, d[index + (o.z * kBlockSize + o.y) * kBlockSize + o.x].content)) return true;
-    return false;
-  }
-  for (const v3s16& o : kNeighbours.d)
-    if (in_table(set, map.get_node(pos + o).content)) return true;
-  return false;
-}
-
 size_t PeriodicHandlers::run_block(AbmContext& ctx, BlockPos bp, const std::vector<Due>& due) const {
   if (due.empty()) return 0;
-  // Which of the handlers are due this pass, and with what chance.
-  std::vector<int> chance_of(defs_.size(), 0);
-  for (const Due& d : due) chance_of[d.index] = d.chance;
-
   const MapBlock* block = ctx.map.get_block(bp);
   if (!block) return 0;
+  const Plan& plan = plan_for(due);
   const v3s16 origin = block_origin(bp);
-  const int ymin = origin.y, ymax = origin.y + kBlockSize - 1;
-  int count = -1, wider = -1;
-  size_t ran = 0;
+  if (plan.min_y > origin.y + kBlockSize - 1 || plan.max_y < origin.y) return 0;
+  BlockPass pass{ctx, plan, bp, *block, origin, Neighbourhood(ctx.map, bp)};
+  // A linear scan: each node is read when the pass reaches it, after earlier actions ran.
   const MapNode* data = block->data();
-  const size_t ncontent = has_handler_.size();
-  for (int i = 0; i < kBlockVolume; ++i) {
-    const MapNode n = data[i];
-    if (n.content >= ncontent || !has_handler_[n.content]) continue;
-    const auto& list = by_content_[n.content];
-    const v3s16 pos = origin + index_offset(i);
-    for (uint16_t h : list) {
-      int chance = chance_of[h];
-      if (chance == 0) continue;
-      const AbmDef& def = defs_[h];
-      if (def.min_y > ymax || def.max_y < ymin || pos.y < def.min_y || pos.y > def.max_y) continue;
-      if (!resolved_[h].neighbors.empty() && !has_neighbor(ctx.map, *block, i, pos, resolved_[h].neighbors)) continue;
-      if (chance > 1 && ctx.random() % static_cast<uint32_t>(chance) != 0) continue;
-      if (count < 0) {
-        count = ctx.objects_in_block ? ctx.objects_in_block(bp) : 0;
-        wider = 0;
-        for (int dz = -1; dz <= 1; ++dz)
-          for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-              wider += ctx.objects_in_block ? ctx.objects_in_block({bp.p + v3s16{dx, dy, dz}}) : 0;
-      }
-      if (def.action) {
-        if (n.content >= infos_.size()) infos_.resize(n.content + 1);
-        MapNodeInfo& info = infos_[n.content];
-        if (info.name.empty()) info.name = ctx.map.nodes().name(n.content);
-        info.param1 = n.param1;
-        info.param2 = n.param2;
-        def.action(ctx.server, pos, info, count, wider);
-      }
-      ++ran;
-      // The action may have changed this node: later handlers see the new one.
-      if (block->get(i).content != n.content) break;
+  const uint8_t* wanted = plan.wanted.data();
+  const size_t ncontent = plan.wanted.size();
+  size_t ran = 0;
+  // Runs of one unwanted content (air, stone) are skipped four nodes at a time.
+  ContentId skip = kContentIgnore;
+  for (int i = 0; i < kBlockVolume; i += kRunNodes) {
+    if (same_content(data + i, skip)) continue;
+    for (int j = i; j < i + kRunNodes; ++j) {
+      const ContentId c = data[j].content;
+      if (c < ncontent && wanted[c])
+        ran += run_node(pass, j);
+      else
+        skip = c;
     }
+  }
+  return ran;
+}
+
+size_t PeriodicHandlers::run_node(BlockPass& pass, int index) const {
+  const MapNode n = pass.block.get(index);
+  const v3s16 pos = pass.origin + index_offset(index);
+  const Plan& plan = pass.plan;
+  size_t ran = 0;
+  for (uint32_t e = plan.first[n.content], end = plan.first[n.content + 1]; e < end; ++e) {
+    const Plan::Entry& entry = plan.entries[e];
+    const AbmDef& def = *entry.def;
+    if (pos.y < def.min_y || pos.y > def.max_y) continue;
+    if (entry.neighbors && !pass.has_neighbor(index, {entry.neighbors, entry.neighbors_size})) continue;
+    if (entry.chance > 1 && pass.ctx.random() % static_cast<uint32_t>(entry.chance) != 0) continue;
+    pass.count_objects();
+    if (def.action) {
+      if (n.content >= infos_.size()) infos_.resize(n.content + 1);
+      MapNodeInfo& info = infos_[n.content];
+      if (info.name.empty()) info.name = pass.ctx.map.nodes().name(n.content);
+      info.param1 = n.param1;
+      info.param2 = n.param2;
+      def.action(pass.ctx.server, pos, info, pass.count, pass.wider);
+    }
+    ++ran;
+    // The action may have changed this node: later handlers see the new one.
+    if (pass.block.get(index).content != n.content) break;
   }
   return ran;
 }

@@ -74,7 +74,10 @@ struct AbmContext {
 
 class PeriodicHandlers {
  public:
-  void add(AbmDef def) { defs_.push_back(std::move(def)); }
+  void add(AbmDef def) {
+    defs_.push_back(std::move(def));
+    plan_ = {};  // it points into defs_
+  }
   const std::vector<AbmDef>& defs() const { return defs_; }
   // Builds the per-content tables; call once after the registry is final.
   void resolve(const NodeTable& nodes);
@@ -82,6 +85,7 @@ class PeriodicHandlers {
   struct Due {
     size_t index;
     int chance;  // the chance to apply this pass
+    bool operator==(const Due&) const = default;
   };
   // Advances the interval timers; answers the handlers due this step.
   std::vector<Due> advance(float dtime);
@@ -94,13 +98,30 @@ class PeriodicHandlers {
   struct Resolved {
     std::vector<uint8_t> neighbors;  // by content id; empty = none needed
   };
-  bool has_neighbor(const Map& map, const MapBlock& block, int index, v3s16 pos, const std::vector<uint8_t>& set) const;
+  // What one set of due handlers needs, kept while the same set runs over block after block.
+  struct Plan {
+    // One due handler for one content id, with what its test needs at hand.
+    struct Entry {
+      const AbmDef* def;
+      const uint8_t* neighbors;  // by content id; null = none needed
+      size_t neighbors_size;
+      int chance;
+    };
+    std::vector<Due> due;
+    std::vector<uint8_t> wanted;  // content id → some due handler takes it (the fast skip)
+    std::vector<uint32_t> first;  // content id c → its entries: first[c] .. first[c + 1]
+    std::vector<Entry> entries;   // by content id, then in registration order
+    int min_y = 0, max_y = -1;    // the union of the due handlers' height ranges
+  };
+  const Plan& plan_for(const std::vector<Due>& due) const;
+  struct BlockPass;  // one block's pass: the block, its neighbour blocks, its object counts
+  size_t run_node(BlockPass& pass, int index) const;
 
   std::vector<AbmDef> defs_;
   std::vector<Resolved> resolved_;
   std::vector<std::vector<uint16_t>> by_content_;  // content id → handler indices
-  std::vector<uint8_t> has_handler_;                // content id → any handler (the fast skip)
-  mutable std::vector<MapNodeInfo> infos_;          // content id → the node as actions see it
+  mutable Plan plan_;
+  mutable std::vector<MapNodeInfo> infos_;  // content id → the node as actions see it
   std::vector<double> timers_;
 };
 

@@ -154,6 +154,7 @@ bool Server::start() {
   ObjectConfig oc;
   oc.enable_damage = settings_->get_bool("enable_damage").value_or(true);
   oc.server_player_movement = settings_->get_bool("server_player_movement").value_or(true);
+  oc.climb_speed = static_cast<float>(settings_->get_number("movement_speed_climb").value_or(3.0));
   if (auto sp = settings_->get("static_spawnpoint")) {
     if (auto p = parse_object_pos(*sp))
       oc.static_spawnpoint = p->to_f();

@@ -302,6 +302,14 @@ class Server final : private MapHooks, private ObjectHooks {
   void run_periodic_handlers(float dtime);
   const NodeDef* def_at(v3s16 pos, MapNodeInfo* info = nullptr) const;
   bool within_reach(const PlayerObject& p, v3s16 pos, const ItemStack& wielded) const;
+  // The loaded node at pos when the player reaches it with the wielded item; else def is null
+  // and why says what is wrong.
+  struct ReachedNode {
+    const NodeDef* def = nullptr;
+    MapNodeInfo info;
+    ActionResult why;
+  };
+  ReachedNode reach_node(const PlayerObject& p, v3s16 pos) const;
   void wield_result(ObjectRef player, const std::optional<ItemStack>& result);
   Inventory* inventory_at(ObjectRef player, const InventoryLocation& loc);
 

@@ -29,9 +29,13 @@ struct StoredObject {
 constexpr int block_index(v3s16 p) { return (((p.z & 15) * kBlockSize) + (p.y & 15)) * kBlockSize + (p.x & 15); }
 constexpr v3s16 index_offset(int i) { return {i & 15, (i >> 4) & 15, i >> 8}; }
 
+// Tag for a block whose nodes the caller writes in full right away (no fill first).
+struct UnfilledNodes {};
+
 class MapBlock {
  public:
   explicit MapBlock(BlockPos pos, MapNode fill = kIgnoreNode) : pos_(pos) { nodes_.fill(fill); }
+  MapBlock(BlockPos pos, UnfilledNodes) : pos_(pos) {}
 
   BlockPos pos() const { return pos_; }
   MapNode get(int index) const { return nodes_[index]; }

@@ -116,19 +116,9 @@ std::map<std::string, std::string> NodeMeta::public_fields() const {
 }
 
 std::string expand_form(const NodeMeta& meta, std::string_view form) {
-  std::string out;
-  size_t i = 0;
-  while (i < form.size()) {
-    size_t start = form.find("${", i);
-    if (start == std::string_view::npos) break;
-    size_t end = form.find('}', start + 2);
-    if (end == std::string_view::npos) break;
-    out.append(form.substr(i, start - i));
-    out += escape_form_text(meta.get_string(form.substr(start + 2, end - start - 2)));
-    i = end + 1;
-  }
-  out.append(form.substr(i));
-  return out;
+  return substitute_fields(form, [&meta](std::string_view key) -> std::optional<std::string> {
+    return meta.get_string(key);  // an unknown key reads as ""
+  });
 }
 
 }  // namespace qv

@@ -28,12 +28,8 @@ NodeTraits traits_from(const NodeDef& def) {
              : def.paramtype2 == "wallmounted"   ? Param2Kind::Wallmounted
              : def.paramtype2 == "flowingliquid" ? Param2Kind::FlowingLiquid
                                                  : Param2Kind::Other;
-  auto g = [&](const char* name) {
-    auto it = def.groups.find(name);
-    return it == def.groups.end() ? 0 : it->second;
-  };
-  t.falling_node = g("falling_node");
-  t.attached_node = g("attached_node");
+  t.falling_node = group_rating(def.groups, "falling_node");
+  t.attached_node = group_rating(def.groups, "attached_node");
   return t;
 }
 

@@ -22,7 +22,8 @@ namespace qv::testing {
 
 // Legend: '.' air, '#' stone, '_' bottom slab, 'p' plant (not walkable), 'w' water (drowning 1),
 // 'l' lava (damage 4 a second), 's' soft ground (fall_damage_add_percent -50),
-// 'b' bouncy hay (fall_damage_add_percent -100).
+// 'b' bouncy hay (fall_damage_add_percent -100), 'H' ladder (climbable, a thin solid board on the
+// node's +z face, so it stands against a wall on that side).
 inline std::unique_ptr<Registry> make_registry() {
   auto reg = std::make_unique<Registry>();
   reg->set_current_mod("");
@@ -46,6 +47,11 @@ inline std::unique_ptr<Registry> make_registry() {
   soft.groups = {{"fall_damage_add_percent", -50}};
   NodeDef hay;
   hay.groups = {{"fall_damage_add_percent", -100}};
+  NodeDef ladder;
+  ladder.drawtype = "nodebox";
+  ladder.node_box.type = "fixed";
+  ladder.node_box.fixed = {{-0.5f, -0.5f, 0.4375f, 0.5f, 0.5f, 0.5f}};
+  ladder.climbable = true;
   reg->register_node("test:stone", NodeDef{});
   reg->register_node("test:slab", slab);
   reg->register_node("test:plant", plant);
@@ -53,6 +59,7 @@ inline std::unique_ptr<Registry> make_registry() {
   reg->register_node("test:lava", lava);
   reg->register_node("test:soft", soft);
   reg->register_node("test:hay", hay);
+  reg->register_node("test:ladder", ladder);
   Log log;
   reg->finalize(log);
   return reg;
@@ -67,6 +74,7 @@ inline const char* node_for(char c) {
     case 'l': return "test:lava";
     case 's': return "test:soft";
     case 'b': return "test:hay";
+    case 'H': return "test:ladder";
     default: return nullptr;
   }
 }

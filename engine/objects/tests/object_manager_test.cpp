@@ -242,6 +242,55 @@ TEST_F(ObjectsTest, FallDamageByHeightNodeAndArmour) {
   EXPECT_EQ(fall_damage(40, 0, -100), 0);
 }
 
+TEST_F(ObjectsTest, PlayersClimbLaddersAndHoldOnWithoutControls) {
+  // Seen from above at each height: z rows from 0, a wall at z 2 and, at x 1 z 1, a ladder
+  // column on it from y 1 to y 4 (its top face at 4.5); the floor is y 0 (top face at 0.5).
+  const std::vector<std::string> kFloor = {"###", "###", "###"};
+  const std::vector<std::string> kLadder = {"...", ".H.", "###"};
+  const std::vector<std::string> kWall = {"...", "...", "###"};
+  struct Case {
+    const char* what;
+    bool ladder;
+    float start_y;  // feet
+    PlayerControls controls;
+    float seconds;
+    float climb_speed;
+    float min_y, max_y;  // where the feet end
+  };
+  const Case cases[] = {
+      {"jump climbs from the floor", true, 0.5f, {.jump = true}, 1.0f, 3.0f, 3.45f, 3.55f},
+      {"forward climbs too", true, 0.5f, {.up = true}, 0.5f, 3.0f, 1.95f, 2.05f},
+      {"the climb speed is the setting's", true, 0.5f, {.jump = true}, 1.0f, 1.5f, 1.95f, 2.05f},
+      {"no control holds on mid-ladder", true, 2.5f, {}, 2.0f, 3.0f, 2.49f, 2.51f},
+      {"sneak climbs down", true, 3.5f, {.sneak = true}, 0.5f, 3.0f, 1.95f, 2.05f},
+      // Backward also walks off the ladder, so only a moment of it.
+      {"backward climbs down", true, 3.5f, {.down = true}, 0.1f, 3.0f, 3.15f, 3.25f},
+      {"sneak climbs down to the floor", true, 3.5f, {.sneak = true}, 3.0f, 3.0f, 0.49f, 0.51f},
+      {"climbing stops at the top", true, 0.5f, {.jump = true}, 5.0f, 3.0f, 4.2f, 4.8f},
+      // Within the step it falls into the ladder's top node.
+      {"a falling player catches the ladder", true, 30.0f, {}, 4.0f, 3.0f, 3.4f, 4.5f},
+      {"without the ladder the player falls", false, 2.5f, {}, 2.0f, 3.0f, 0.49f, 0.51f},
+      {"without the ladder jumping comes back down", false, 0.5f, {.jump = true}, 0.3f, 3.0f, 1.0f, 2.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto& middle = c.ladder ? kLadder : kWall;
+    TestWorld w{{kFloor, middle, middle, middle, middle, kWall, kWall}};
+    ObjectManager m{*w.reg};
+    m.set_config({.climb_speed = c.climb_speed});
+    PlayerObject* p = m.add_player("climber");
+    p->set_pos({1, c.start_y, 1});
+    p->set_player_control(c.controls);
+    for (float t = 0; t < c.seconds - 1e-4f; t += 0.05f) m.step(srv, 0.05f, w.map);
+    EXPECT_GE(p->get_pos().y, c.min_y);
+    EXPECT_LE(p->get_pos().y, c.max_y);
+    // Climbing never hurts, even after a long fall onto the ladder.
+    if (c.ladder) {
+      EXPECT_EQ(p->get_hp(), 20);
+    }
+  }
+}
+
 TEST_F(ObjectsTest, DrowningUsesBreathThenHealthAndStopsWithoutDamage) {
   // Water up to the head: the player stands on stone at y 0, head at y 2.
   world.draw({{"wwwww", "wwwww", "wwwww"}, {"wwwww", "wwwww", "wwwww"}}, 1);

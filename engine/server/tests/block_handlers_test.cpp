@@ -41,6 +41,35 @@ TEST(PeriodicHandlers, RunOnlyWhereANeighbourMatches) {
   EXPECT_EQ(ts->state<Hits>().count, 2);
 }
 
+TEST(PeriodicHandlers, NeighboursAreFoundAcrossBlockFacesEdgesAndCorners) {
+  struct Case {
+    v3s16 dirt, moss;
+    bool runs;
+  };
+  const Case kCases[] = {
+      {{15, 15, 15}, {16, 16, 16}, true},   // diagonal through a block corner
+      {{15, 15, 15}, {16, 15, 15}, true},   // face of the next block in x
+      {{15, 15, 15}, {15, 16, 14}, true},   // diagonal across an edge in y
+      {{15, 15, 15}, {14, 14, 14}, true},   // same block
+      {{15, 15, 15}, {17, 15, 15}, false},  // two nodes away, in the next block
+      {{0, 0, 0}, {-1, -1, -1}, true},      // into negative block coordinates
+      {{0, 0, 0}, {-1, 1, 0}, true},        // diagonal into the block below in x
+      {{0, 0, 0}, {-2, 0, 0}, false},       // two nodes away, below in x
+      {{7, 7, 7}, {8, 8, 6}, true},         // inside a block, away from its edges
+      {{7, 7, 7}, {9, 7, 7}, false},        // two nodes away inside a block
+  };
+  for (const Case& c : kCases) {
+    TestServer ts(test_content::with_content(
+        [](ModContext& ctx) { ctx.server().register_abm(counting_abm({"testmod:moss"}, 1)); }));
+    ts.join("alice");
+    ts.load_area({-16, -16, -16}, {31, 31, 31});
+    ts.set_layers(c.dirt, {"d"}, {{'d', "testmod:dirt"}});
+    ts.set_layers(c.moss, {"m"}, {{'m', "testmod:moss"}});
+    ts.step(1.0);
+    EXPECT_EQ(ts->state<Hits>().count, c.runs ? 1 : 0) << to_string(c.dirt) << " beside " << to_string(c.moss);
+  }
+}
+
 TEST(PeriodicHandlers, ChanceIsOneInNUnderAFixedSeed) {
   auto run = [] {
     TestServer ts(test_content::with_content([](ModContext& ctx) { ctx.server().register_abm(counting_abm({}, 4)); }));

@@ -1,6 +1,4 @@
 // The base recipes: shaped and shapeless crafting, tool repair, cooking and fuel, as tables.
-// Recipes naming nodes of later modules of the mod (chests, signs, ladders, bookshelf) are
-// dropped by the craft registry with a warning while those nodes are missing.
 #include "games/Ashenvael/mods/default/default.h"
 
 namespace ashenvael::default_ {

@@ -260,19 +260,14 @@ TEST_F(Catalogue, MapgenAliasesNameRegisteredNodes) {
 namespace ashenvael::default_::test {
 namespace {
 
-// Every name the mod uses is registered, except the container and sign nodes its recipes
-// already name, which come with a later part of the mod.
+// Every name the mod uses is registered: a recipe, drop or alias naming an unknown item is
+// reported at start-up and fails here.
 TEST(StartUp, NamesOnlyKnownItems) {
   World w;
   EXPECT_FALSE(w.ts.log_contains(qv::LogLevel::Error, ""));
-  const std::vector<std::string> later = {"default:sign_wall_wood", "default:sign_wall_steel", "default:chest",
-                                          "default:chest_locked", "default:bookshelf", "default:ladder_wood",
-                                          "default:ladder_steel"};
   for (const std::string& line : w.ts.log_lines()) {
-    if (line.find("unknown") == std::string::npos) continue;
-    bool expected = false;
-    for (const auto& n : later) expected = expected || line.find("'" + n + "'") != std::string::npos;
-    EXPECT_TRUE(expected) << line;
+    EXPECT_EQ(line.find("unknown"), std::string::npos) << line;
+    EXPECT_EQ(line.find("bad recipe"), std::string::npos) << line;
   }
 }
 

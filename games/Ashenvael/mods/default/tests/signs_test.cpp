@@ -136,5 +136,32 @@ TEST(Ladders, AreSolidAndClimbable) {
   }
 }
 
+// A player in a ladder's node climbs it with jump, holds on with no control and climbs down
+// with sneak, as the server moves it from its controls.
+TEST(Ladders, PlayersClimbUpHoldOnAndClimbDown) {
+  World w({}, {.settings = {{"server_player_movement", "true"}}});
+  // Layers from y 0 at (-1, 0, -1): a floor, then a wall along z 1 with a wooden ladder on it
+  // at x 0 from y 1 to y 4 (its boards at the node's +z side, against the wall).
+  const std::string kLadder = "...\n.H.\nsss", kWall = "...\n...\nsss";
+  w.ts.load_area({-2, -1, -2}, {2, 8, 2});
+  w.ts.set_layers({-1, 0, -1}, {"sss\nsss\nsss", kLadder, kLadder, kLadder, kLadder, kWall, kWall},
+                  {{'s', "default:stone"}, {'H', "default:ladder_wood"}});
+  w.ts.join("alice");
+  w.ts.teleport("alice", {0, 0.5f, 0});
+  qv::PlayerObject& p = w.ts.player("alice");
+  struct Phase {
+    qv::PlayerControls controls;
+    double seconds;
+    float feet_y;  // where the feet are after it
+  };
+  const Phase phases[] = {{{.jump = true}, 1.0, 3.5f}, {{}, 2.0, 3.5f}, {{.sneak = true}, 0.5, 2.0f}, {{.sneak = true}, 2.0, 0.5f}};
+  for (const Phase& ph : phases) {
+    p.set_player_control(ph.controls);
+    w.ts.step(ph.seconds);
+    EXPECT_NEAR(p.get_pos().y, ph.feet_y, 0.15f) << "after " << ph.seconds << " s, jump " << ph.controls.jump;
+  }
+  EXPECT_EQ(p.get_hp(), 20);
+}
+
 }  // namespace
 }  // namespace ashenvael::default_::test
