@@ -8,17 +8,7 @@
 namespace ashenvael::default_::test {
 namespace {
 
-class Catalogue : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { world_ = new World(); }
-  static void TearDownTestSuite() {
-    delete world_;
-    world_ = nullptr;
-  }
-  static World* world_;
-  qv::Registry& reg() { return world_->reg(); }
-};
-World* Catalogue::world_ = nullptr;
+class Catalogue : public SharedWorldTest<Catalogue> {};
 
 std::vector<std::string> drop_items(const qv::NodeDef& d) {
   std::vector<std::string> out;

@@ -6,15 +6,8 @@
 namespace ashenvael::default_::test {
 namespace {
 
-class Crafting : public ::testing::Test {
+class Crafting : public SharedWorldTest<Crafting> {
  protected:
-  static void SetUpTestSuite() { world_ = new World(); }
-  static void TearDownTestSuite() {
-    delete world_;
-    world_ = nullptr;
-  }
-  static World* world_;
-  qv::Registry& reg() { return world_->reg(); }
   // The craft result of a 3×3 grid given row by row ("" empty).
   std::string craft(std::vector<std::string> cells) {
     cells.resize(9);
@@ -28,7 +21,6 @@ class Crafting : public ::testing::Test {
     return r.ok ? r.time : 0;
   }
 };
-World* Crafting::world_ = nullptr;
 
 TEST_F(Crafting, ShapedAndShapeless) {
   const std::string W = "default:wood", S = "default:stick", I = "default:steel_ingot", C = "default:copper_ingot";

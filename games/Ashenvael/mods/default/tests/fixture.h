@@ -1,6 +1,8 @@
 // A test world running the server layer and the base mod (plus optional test mods after it).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +40,19 @@ struct World {
     return r;
   }
   qv::testing::TestServer ts;
+};
+
+// A suite whose cases share one started world: they only read what the game registered.
+template <class Suite>
+class SharedWorldTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { world_ = new World(); }
+  static void TearDownTestSuite() {
+    delete world_;
+    world_ = nullptr;
+  }
+  static inline World* world_ = nullptr;
+  qv::Registry& reg() { return world_->reg(); }
 };
 
 }  // namespace ashenvael::default_::test

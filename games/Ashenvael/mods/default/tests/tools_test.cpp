@@ -8,15 +8,8 @@
 namespace ashenvael::default_::test {
 namespace {
 
-class Tools : public ::testing::Test {
+class Tools : public SharedWorldTest<Tools> {
  protected:
-  static void SetUpTestSuite() { world_ = new World(); }
-  static void TearDownTestSuite() {
-    delete world_;
-    world_ = nullptr;
-  }
-  static World* world_;
-  qv::Registry& reg() { return world_->reg(); }
   // Seconds to dig the node with the tool ("" = the hand); negative when it cannot.
   float dig_time(const std::string& tool, const std::string& node) {
     const qv::ItemDef* t = reg().item(tool);
@@ -25,7 +18,6 @@ class Tools : public ::testing::Test {
     return p.diggable ? p.time : -1;
   }
 };
-World* Tools::world_ = nullptr;
 
 TEST_F(Tools, WhoDigsWhatAndHowFast) {
   struct Case {
