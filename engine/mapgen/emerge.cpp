@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "engine/content/registry.h"
+#include "engine/core/fs.h"
 #include "engine/mapgen/ores.h"
+#include "engine/mapgen/pending_file.h"
 #include "engine/world/map.h"
 
 namespace qv {
@@ -14,6 +16,7 @@ namespace qv {
 namespace {
 
 constexpr int kMaxThreads = 8;
+constexpr size_t kMaxPendingFileBytes = size_t{256} << 20;
 
 int default_threads() {
   unsigned hw = std::thread::hardware_concurrency();
@@ -46,6 +49,7 @@ void Emerge::prepare(const Registry& reg) {
   generators_.clear();
   main_generator_.reset();
   climate_.reset();
+  load_pending();
 }
 
 void Emerge::register_on_generated(OnGeneratedFn fn, std::string origin_mod) {
@@ -67,6 +71,8 @@ bool Emerge::is_generated(ChunkPos c) {
   MapBlock* b = map_.emerge_block(chunk_first_block(c), 0);
   if (b && b->generated) {
     generated_.insert(c);
+    // Only a pending file older than the map's last save can hold writes for it: applied already.
+    if (pending_.erase(c)) pending_dirty_ = true;
     return true;
   }
   return false;
@@ -203,17 +209,55 @@ void Emerge::write_node(v3s16 pos, MapNode n, bool forced) {
   if (!in_world(pos)) return;
   ChunkPos c = chunk_of_node(pos);
   if (!is_generated(c)) {
-    pending_[c].push_back({pos, n, forced});
+    add_pending({pos, n, forced});
     return;
   }
   map_.emerge_block(block_of(pos), 0);
   apply_write(pos, n, forced);
 }
 
+void Emerge::add_pending(const Spill& s) {
+  pending_[chunk_of_node(s.pos)].push_back(s);
+  pending_dirty_ = true;
+}
+
 size_t Emerge::pending_count() const {
   size_t n = 0;
   for (const auto& [c, list] : pending_) n += list.size();
   return n;
+}
+
+void Emerge::load_pending() {
+  if (pending_path_.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(pending_path_, ec)) return;
+  const std::string file = pending_path_.filename().string();
+  auto text = read_file(pending_path_, kMaxPendingFileBytes);
+  PendingParse parsed = text ? parse_pending(*text, map_.nodes()) : PendingParse{std::nullopt, "cannot be read"};
+  if (!parsed.writes) {
+    auto aside = move_aside(pending_path_);
+    log_.error("map generator: " + file + " is damaged (" + parsed.error +
+               "); structures waiting for ungenerated chunks are lost. " +
+               (aside ? "The file was kept as " + aside->filename().string()
+                      : "It could not be moved aside, so it is not written this run"));
+    if (!aside) pending_path_.clear();
+    pending_dirty_ = true;
+    return;
+  }
+  for (auto& [c, list] : *parsed.writes) {
+    auto& into = pending_[c];
+    into.insert(into.end(), list.begin(), list.end());
+  }
+}
+
+bool Emerge::save_pending() {
+  if (pending_path_.empty() || !pending_dirty_) return true;
+  if (!atomic_write_file(pending_path_, serialize_pending(pending_, map_.nodes()))) {
+    log_.error("map generator: cannot write " + pending_path_.string());
+    return false;
+  }
+  pending_dirty_ = false;
+  return true;
 }
 
 void Emerge::commit(ChunkResult& r) {
@@ -227,13 +271,14 @@ void Emerge::commit(ChunkResult& r) {
     for (const Spill& s : it->second)
       if (apply_write(s.pos, s.node, s.forced)) changed.push_back(s.pos);
     pending_.erase(it);
+    pending_dirty_ = true;
   }
   v3s16 touched_min = r.minp, touched_max = r.maxp;
   for (const Spill& s : r.buf.spills) {
     if (!in_world(s.pos)) continue;
     ChunkPos c = chunk_of_node(s.pos);
     if (!is_generated(c)) {
-      pending_[c].push_back(s);
+      add_pending(s);
       continue;
     }
     map_.emerge_block(block_of(s.pos), 0);

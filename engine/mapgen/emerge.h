@@ -19,7 +19,11 @@
 // schematic placed across the border, place_schematic into ungenerated space) is kept in a
 // pending list per chunk and applied right after that chunk's own generation, with the same
 // rule as a direct write (forced, or into air/ignore); so a structure stays whole whichever
-// chunk is made first.
+// chunk is made first. With a pending file set, the list survives restarts: prepare() reads
+// it, save_pending() writes it (the server does so right after each map save). A file that
+// does not parse is reported and moved aside, and generation goes on without its writes.
+// Writes for a chunk that turns out to be generated already (the map was saved after them)
+// are dropped when that chunk is first looked at.
 //
 // Inside a handler: current_vmanip() is a buffer over the chunk plus its one-block margin
 // read from the map when first asked (so it holds every earlier handler's and single-node
@@ -28,6 +32,7 @@
 // notices ("dungeon": room centres; "decoration#N") are those of the chunk being handled.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,6 +83,7 @@ class Emerge {
 
   // After the last mod: resolves the mapgen_* aliases, biomes, ores and decorations, and locks
   // the settings. Nothing is generated before it (an error line says so).
+  // Also reads the pending file when one is set.
   void prepare(const Registry& reg);
   bool prepared() const { return ctx_ != nullptr; }
 
@@ -123,6 +129,12 @@ class Emerge {
   // One structure write with the pending rule (see above).
   void write_node(v3s16 pos, MapNode n, bool forced);
   size_t pending_count() const;
+  // Where pending writes are kept between runs (the world folder's kPendingFileName); set it
+  // before prepare().
+  void set_pending_file(std::filesystem::path path) { pending_path_ = std::move(path); }
+  // Writes the pending file when the list changed since it was read or last written. False
+  // (logged, old file untouched) when the write failed; true when there was nothing to do.
+  bool save_pending();
 
   Map& map() { return map_; }
   MapgenRegistry& registry() { return mapgen_; }
@@ -142,6 +154,8 @@ class Emerge {
   void commit(ChunkResult& r);
   void run_handlers(Server& server, ChunkResult& r);
   bool apply_write(v3s16 pos, MapNode n, bool forced);
+  void add_pending(const Spill& s);
+  void load_pending();
   ChunkGenerator& generator(size_t i);
   Climate& climate();
 
@@ -161,6 +175,8 @@ class Emerge {
   std::vector<Handler> handlers_;
   std::set<ChunkPos> generated_;
   std::map<ChunkPos, std::vector<Spill>> pending_;
+  std::filesystem::path pending_path_;  // empty: pending writes are not kept between runs
+  bool pending_dirty_ = false;          // changed since the file was read or written
   const ChunkResult* current_ = nullptr;
   std::unique_ptr<VoxelManip> current_vm_;
 };

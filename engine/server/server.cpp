@@ -6,6 +6,7 @@
 #include "engine/core/fs.h"
 #include "engine/core/text.h"
 #include "engine/mapgen/emerge.h"
+#include "engine/mapgen/pending_file.h"
 #include "engine/objects/player_store.h"
 #include "engine/storage/sqlite_store.h"
 #include "engine/storage/world_files.h"
@@ -91,6 +92,7 @@ bool Server::open_world() {
   }
   store_ = std::move(opened.store);
   map_->set_store(store_.get());
+  emerge_->set_pending_file(cfg_.world_path / kPendingFileName);
 
   std::string error;
   player_store_ = PlayerStore::open(cfg_.world_path / "players.sqlite", &error);
@@ -376,6 +378,9 @@ void Server::save_all(bool everything) {
   objects_->store_objects(*this, *map_);
   SaveResult r = map_->save(game_time_, everything);
   if (!r.ok) log_.error("saving the map failed: " + r.error);
+  // Only after the map: an older pending file may repeat applied writes (dropped once their chunk is found generated), but
+  // a newer one would miss the writes of chunks the failed save did not keep.
+  if (r.ok) emerge_->save_pending();
   for (ObjectRef ref : objects_->get_connected_players())
     if (auto* p = objects_->get_player(ref)) save_player(*p);
   save_env_meta();

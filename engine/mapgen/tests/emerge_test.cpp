@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/mapgen/pending_file.h"
 #include "engine/mapgen/tests/fixture.h"
+#include "testing/temp_dir.h"
 
 namespace qv::mgtest {
 namespace {
@@ -193,6 +195,109 @@ TEST(Emerge, SchematicAcrossABorderIntoAnUngeneratedChunkStaysWhole) {
   for (int z = 0; z < 3; ++z)
     for (int y = 20; y < 23; ++y)
       for (int x = 46; x <= 48; ++x) EXPECT_EQ(w.name_at({x, y, z}), "test:glass") << x << "," << y << "," << z;
+}
+
+// Runs of one world: each run is a fresh Map and Emerge over the same block store and folder.
+struct WorldRun {
+  World w;
+  explicit WorldRun(MemoryBlockStore& store, const std::filesystem::path& pending) {
+    w.emerge->settings().set("mg_name", "flat");
+    w.map->set_store(&store);
+    w.emerge->set_pending_file(pending);
+    w.prepare();
+  }
+  // What the server does at a save.
+  void save() {
+    ASSERT_TRUE(w.map->save(0, true).ok);
+    ASSERT_TRUE(w.emerge->save_pending());
+  }
+};
+
+// A 3×3×3 glass cube at x 46..48: its x = 48 layer lies in chunk (1,0,0).
+void place_cube_across_border(World& w) {
+  Schematic cube{{3, 3, 3}, {"test:glass"}, std::vector<SchematicCell>(27), {}};
+  w.emerge->place_schematic({46, 20, 0}, cube, {});
+}
+
+void expect_cube_whole(World& w) {
+  for (v3s16 p : {v3s16{46, 20, 0}, v3s16{48, 20, 0}}) w.map->emerge_block(block_of(p), 0);  // from the store
+  for (int z = 0; z < 3; ++z)
+    for (int y = 20; y < 23; ++y)
+      for (int x = 46; x <= 48; ++x) EXPECT_EQ(w.name_at({x, y, z}), "test:glass") << x << "," << y << "," << z;
+}
+
+TEST(EmergePending, WritesForAnUngeneratedChunkSurviveARestart) {
+  testing::TempDir dir("pending");
+  const auto file = dir.file(kPendingFileName);
+  MemoryBlockStore store;
+  {
+    WorldRun first(store, file);
+    first.w.emerge->generate_chunk({{0, 0, 0}});
+    place_cube_across_border(first.w);
+    ASSERT_EQ(first.w.emerge->pending_count(), 9u);
+    first.save();
+  }
+  {
+    WorldRun second(store, file);
+    EXPECT_EQ(second.w.emerge->pending_count(), 9u);
+    second.w.emerge->generate_chunk({{1, 0, 0}});
+    EXPECT_EQ(second.w.emerge->pending_count(), 0u);
+    expect_cube_whole(second.w);
+    second.save();
+  }
+  // Applied writes are gone from the file: a later run does not see them again.
+  WorldRun third(store, file);
+  EXPECT_EQ(third.w.emerge->pending_count(), 0u);
+  EXPECT_FALSE(third.w.cap.contains(LogLevel::Error, ""));
+}
+
+TEST(EmergePending, AnOlderFileDoesNotUndoChangesToAChunkSavedSince) {
+  testing::TempDir dir("pending");
+  const auto file = dir.file(kPendingFileName);
+  MemoryBlockStore store;
+  {
+    WorldRun first(store, file);
+    first.w.emerge->generate_chunk({{0, 0, 0}});
+    place_cube_across_border(first.w);
+    first.save();
+  }
+  {
+    // The neighbour is made and changed, the map saved, and the run stops before its pending
+    // file is written.
+    WorldRun second(store, file);
+    second.w.emerge->generate_chunk({{1, 0, 0}});
+    second.w.map->set_node_raw({48, 21, 1}, MapNode(kContentAir));
+    ASSERT_TRUE(second.w.map->save(0, true).ok);
+  }
+  WorldRun third(store, file);
+  EXPECT_EQ(third.w.emerge->pending_count(), 9u);
+  third.w.emerge->ensure_generated(block_of({48, 21, 1}));
+  EXPECT_EQ(third.w.emerge->pending_count(), 0u);
+  third.w.map->emerge_block(block_of({48, 21, 1}), 0);
+  EXPECT_EQ(third.w.name_at({48, 21, 1}), "air");
+  EXPECT_EQ(third.w.name_at({48, 20, 0}), "test:glass");
+}
+
+TEST(EmergePending, ADamagedFileIsReportedKeptAsideAndGenerationGoesOn) {
+  testing::TempDir dir("pending");
+  const auto file = dir.file(kPendingFileName);
+  const std::string damaged = "quorvane mapgen pending 1\nnode 0 test:glass\nw 48 20 0 0 0\n";
+  dir.write(kPendingFileName, damaged);
+  MemoryBlockStore store;
+  WorldRun run(store, file);
+  EXPECT_TRUE(run.w.cap.contains(LogLevel::Error, "mapgen_pending.txt is damaged"));
+  EXPECT_TRUE(run.w.cap.contains(LogLevel::Error, "kept as mapgen_pending.txt.corrupt-1"));
+  EXPECT_EQ(dir.read("mapgen_pending.txt.corrupt-1"), damaged);
+  EXPECT_EQ(run.w.emerge->pending_count(), 0u);
+
+  run.w.emerge->generate_chunk({{0, 0, 0}});
+  place_cube_across_border(run.w);
+  run.save();
+  EXPECT_EQ(dir.read("mapgen_pending.txt.corrupt-1"), damaged);
+  WorldRun next(store, file);
+  EXPECT_EQ(next.w.emerge->pending_count(), 9u);
+  next.w.emerge->generate_chunk({{1, 0, 0}});
+  expect_cube_whole(next.w);
 }
 
 TEST(Emerge, DecorationsAtChunkEdgesStayWholeWhicheverChunkIsMadeFirst) {
