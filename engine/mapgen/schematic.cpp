@@ -10,6 +10,7 @@
 #include "engine/core/fs.h"
 #include "engine/core/settings.h"
 #include "engine/random/pcg.h"
+#include "engine/world/direction.h"
 #include "engine/world/map.h"
 #include "engine/world/node_table.h"
 #include "engine/world/voxel.h"
@@ -47,16 +48,13 @@ std::string_view trim_right(std::string_view s) {
   return s;
 }
 
-// param2 of a turned node: facedir turns its low two bits, wallmounted its four side values.
+// param2 of a node in a box turned by quarter steps about y. The box's turn (+z → +x) is the
+// world helpers' positive turn; both keep the bits above the orientation.
 uint8_t rotate_param2(uint8_t p2, Param2Kind kind, int steps) {
   if (steps == 0) return p2;
-  if (kind == Param2Kind::Facedir) return static_cast<uint8_t>((p2 & ~3) | ((p2 + steps) & 3));
-  if (kind == Param2Kind::Wallmounted) {
-    static constexpr uint8_t kTurn[8] = {0, 1, 5, 4, 2, 3, 6, 7};  // +x→-z, -x→+z, +z→+x, -z→-x
-    uint8_t v = p2 & 7;
-    for (int i = 0; i < steps; ++i) v = kTurn[v];
-    return static_cast<uint8_t>((p2 & ~7) | v);
-  }
+  if (kind == Param2Kind::Facedir) return facedir_rotate(p2, Axis::Y, steps);
+  // 6 and 7 are not directions; leave them alone.
+  if (kind == Param2Kind::Wallmounted && (p2 & 7) < 6) return wallmounted_rotate(p2, Axis::Y, steps);
   return p2;
 }
 

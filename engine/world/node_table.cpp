@@ -23,11 +23,12 @@ NodeTraits traits_from(const NodeDef& def) {
   t.liquid_range = static_cast<uint8_t>(std::clamp(def.liquid_range, 0, 8));
   t.liquid_viscosity = static_cast<uint8_t>(std::clamp(def.liquid_viscosity, 0, 7));
   t.liquid_renewable = def.liquid_renewable;
-  t.param2 = def.paramtype2 == ""                ? Param2Kind::None
-             : def.paramtype2 == "facedir"       ? Param2Kind::Facedir
-             : def.paramtype2 == "wallmounted"   ? Param2Kind::Wallmounted
-             : def.paramtype2 == "flowingliquid" ? Param2Kind::FlowingLiquid
-                                                 : Param2Kind::Other;
+  // The coloured kinds keep their colour in the high bits and orient by the low ones.
+  t.param2 = def.paramtype2 == ""                                                      ? Param2Kind::None
+             : def.paramtype2 == "facedir" || def.paramtype2 == "colorfacedir"         ? Param2Kind::Facedir
+             : def.paramtype2 == "wallmounted" || def.paramtype2 == "colorwallmounted" ? Param2Kind::Wallmounted
+             : def.paramtype2 == "flowingliquid"                                       ? Param2Kind::FlowingLiquid
+                                                                                       : Param2Kind::Other;
   t.falling_node = group_rating(def.groups, "falling_node");
   t.attached_node = group_rating(def.groups, "attached_node");
   return t;

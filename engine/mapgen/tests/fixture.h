@@ -50,6 +50,13 @@ inline NodeDef liquid() {
   return d;
 }
 
+// A node whose param2 is an orientation ("facedir" or "wallmounted").
+inline NodeDef oriented(const char* paramtype2) {
+  NodeDef d = solid({}, false);
+  d.paramtype2 = paramtype2;
+  return d;
+}
+
 struct World {
   testing::LogCapture cap;
   Registry reg;

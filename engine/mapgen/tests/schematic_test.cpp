@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/mapgen/tests/fixture.h"
+#include "engine/world/direction.h"
 #include "testing/temp_dir.h"
 
 namespace qv::mgtest {
@@ -35,7 +36,10 @@ Schematic l_shape() {
 
 // A loaded, empty (air) area of the world with a stone block at a few places.
 struct Canvas {
-  World w;
+  World w{true, [](Registry& reg) {
+            reg.register_node("test:facedir", oriented("facedir"));
+            reg.register_node("test:torch", oriented("wallmounted"));
+          }};
   Canvas() {
     for (int bx = -1; bx <= 1; ++bx)
       for (int by = -1; by <= 1; ++by)
@@ -126,6 +130,76 @@ TEST(Schematic, RotationsTurnClockwiseSeenFromAbove) {
     }
     EXPECT_EQ(got, c.top) << static_cast<int>(c.rot);
   }
+}
+
+// One oriented cell placed with a rotation; answers the param2 that lands in the world.
+uint8_t placed_param2(const char* node, uint8_t param2, Rotation rot) {
+  Canvas cv;
+  Schematic s;
+  s.size = {1, 1, 1};
+  s.names = {node};
+  s.cells = {SchematicCell{.name = 0, .param2 = param2}};
+  PlaceOptions opts;
+  opts.rotation = rot;
+  EXPECT_TRUE(place_schematic(*cv.w.map, {0, 0, 0}, s, opts));
+  EXPECT_EQ(cv.w.name_at({0, 0, 0}), node);
+  return cv.w.map->get_node({0, 0, 0}).param2;
+}
+
+constexpr Rotation kRotations[4] = {Rotation::R0, Rotation::R90, Rotation::R180, Rotation::R270};
+constexpr v3s16 kPx{1, 0, 0}, kNx{-1, 0, 0}, kPy{0, 1, 0}, kNy{0, -1, 0}, kPz{0, 0, 1}, kNz{0, 0, -1};
+
+// Directions turn with the box: +z → +x → -z → -x (as the L above turns).
+TEST(Schematic, RotationTurnsFacedirNodes) {
+  struct Case {
+    const char* what;
+    uint8_t param2;
+    v3s16 front[4];  // per rotation 0, 90, 180, 270
+    v3s16 top[4];
+  } cases[] = {
+      {"upright, facing +z", 0, {kPz, kPx, kNz, kNx}, {kPy, kPy, kPy, kPy}},
+      {"upright, facing +x, bits 64 and 32 set", 96 + 1, {kPx, kNz, kNx, kPz}, {kPy, kPy, kPy, kPy}},
+      {"upside down, facing +z, bit 128 set", 128 + 20, {kPz, kPx, kNz, kNx}, {kNy, kNy, kNy, kNy}},
+      {"top towards +z", 4, {kNy, kNy, kNy, kNy}, {kPz, kPx, kNz, kNx}},
+      {"top towards -x, bit 32 set", 32 + 16, {kPz, kPx, kNz, kNx}, {kNx, kPz, kPx, kNz}},
+  };
+  for (const auto& c : cases)
+    for (int r = 0; r < 4; ++r) {
+      uint8_t got = placed_param2("test:facedir", c.param2, kRotations[r]);
+      SCOPED_TRACE(std::string(c.what) + ", rotation " + std::to_string(r * 90) + ": param2 " +
+                   std::to_string(got));
+      EXPECT_EQ(got & ~31, c.param2 & ~31) << "bits from 32 up must be kept";
+      EXPECT_EQ(facedir_top(got), c.top[r]);
+      EXPECT_EQ(facedir_to_dir(got), c.front[r]);
+      if (c.top[r] == kPy) {
+        EXPECT_EQ((got & 31) / 4, 0) << "an upright node stays on the y axis";
+      }
+    }
+}
+
+TEST(Schematic, RotationTurnsWallmountedNodes) {
+  struct Case {
+    uint8_t param2;
+    v3s16 dir[4];  // per rotation 0, 90, 180, 270
+  } cases[] = {
+      {2, {kPx, kNz, kNx, kPz}},  // on the +x wall
+      {5, {kNz, kNx, kPz, kPx}},  // on the -z wall
+      {0, {kPy, kPy, kPy, kPy}},  // hanging from the ceiling
+      {1, {kNy, kNy, kNy, kNy}},  // standing on the floor
+  };
+  for (const auto& c : cases)
+    for (int r = 0; r < 4; ++r) {
+      uint8_t got = placed_param2("test:torch", c.param2, kRotations[r]);
+      EXPECT_EQ(wallmounted_to_dir(got), c.dir[r]) << "param2 " << int(c.param2) << ", rotation " << r * 90;
+      if (c.param2 < 2) {
+        EXPECT_EQ(got, c.param2) << "rotation " << r * 90;
+      }
+    }
+}
+
+// Param2 of nodes without an orientation is data, not a direction: rotation leaves it alone.
+TEST(Schematic, RotationKeepsPlainParam2) {
+  for (Rotation rot : kRotations) EXPECT_EQ(placed_param2("test:glass", 7, rot), 7);
 }
 
 TEST(Schematic, ForceFlagsAndReplacements) {
