@@ -592,14 +592,18 @@ void ObjectManager::player_damage(Server& srv, PlayerObject& p, float dtime, con
        p.node_damage_timer_ -= kNodeDamageInterval) {
     live = get_player(ref);
     if (!live || live->hp_ <= 0) return;
-    // The strongest damage among the nodes at the feet, the middle and the head.
-    int best = 0;
-    v3s16 where = head;
+    // The strongest damage among the nodes at the feet, the middle and the head; with no
+    // damaging node there, the strongest healing one (a harmless node must not hide it).
+    int harm = 0, heal = 0;
+    v3s16 harm_at = head, heal_at = head;
     for (float dy : {0.1f, p.eye_height() * 0.5f, p.eye_height()}) {
       v3s16 n = round_to_node(p.pos_ + v3f{0, dy, 0});
       int dps = im.fact(map.get_node(n).content).damage_per_second;
-      if (dps > best || (best <= 0 && dps < best)) best = dps, where = n;
+      if (dps > harm) harm = dps, harm_at = n;
+      if (dps < heal) heal = dps, heal_at = n;
     }
+    const int best = harm > 0 ? harm : heal;
+    const v3s16 where = harm > 0 ? harm_at : heal_at;
     if (best != 0)
       set_hp(srv, ref, live->hp_ - best,
              {HpChangeType::NodeDamage, {}, reg_.node_name(map.get_node(where).content), where, false});
@@ -657,8 +661,11 @@ void ObjectManager::activate_block(Server& srv, Map& map, BlockPos block, double
   impl_->last_stored[block] = stored;
   auto& unknown = impl_->unknown[block];
   unknown.clear();
-  float away = b->timestamp >= 0 ? static_cast<float>(std::max(0.0, game_time - b->timestamp)) : 0.0f;
+  const double block_saved = b->timestamp;
   for (const StoredObject& so : stored) {
+    // Time away counts from when the object left the active area, else from the block's save.
+    const double since = so.stored_at >= 0 ? so.stored_at : block_saved;
+    const float away = since >= 0 ? static_cast<float>(std::max(0.0, game_time - since)) : 0.0f;
     if (!entity_def(so.name)) {
       if (log_) log_->warning("stored entity of unknown kind '" + so.name + "' kept at " + to_string(so.pos));
       unknown.push_back(so);
@@ -668,14 +675,15 @@ void ObjectManager::activate_block(Server& srv, Map& map, BlockPos block, double
   }
 }
 
-void ObjectManager::store_block(Server& srv, Map& map, BlockPos block, const std::vector<uint32_t>& ids) {
+void ObjectManager::store_block(Server& srv, Map& map, BlockPos block, const std::vector<uint32_t>& ids,
+                                double stored_at) {
   MapBlock* b = map.get_block(block);
   if (!b) return;
   std::vector<StoredObject> list = impl_->unknown[block];
   for (uint32_t id : ids) {
     auto* e = get_entity({id, 1});
     if (!e || !e->props_.static_save) continue;
-    list.push_back({e->name(), ask_staticdata(srv, *e), e->pos_});
+    list.push_back({e->name(), ask_staticdata(srv, *e), e->pos_, stored_at});
   }
   auto& last = impl_->last_stored[block];
   if (list != last) {
@@ -694,14 +702,14 @@ void ObjectManager::store_objects(Server& srv, Map& map) {
   for (BlockPos block : std::vector<BlockPos>(active_blocks_.begin(), active_blocks_.end())) {
     if (!map.get_block(block)) continue;
     auto it = groups.find(block);
-    store_block(srv, map, block, it == groups.end() ? std::vector<uint32_t>{} : it->second);
+    store_block(srv, map, block, it == groups.end() ? std::vector<uint32_t>{} : it->second, -1);
   }
 }
 
 void ObjectManager::deactivate_block(Server& srv, Map& map, BlockPos block) {
   auto groups = entities_by_block();
   std::vector<uint32_t> ids = groups[block];
-  if (is_block_active(block) || !ids.empty()) store_block(srv, map, block, ids);
+  if (is_block_active(block) || !ids.empty()) store_block(srv, map, block, ids, game_time_);
   for (uint32_t id : ids) {
     EntityObject* e = get_entity({id, 1});
     if (!e) continue;

@@ -148,6 +148,8 @@ class ObjectManager {
   void activate_block(Server& srv, Map& map, BlockPos block, double game_time);
   void store_objects(Server& srv, Map& map);
   void deactivate_block(Server& srv, Map& map, BlockPos block);
+  // The server's game time, kept current by the server each step (deactivation stamps objects with it).
+  void set_game_time(double t) { game_time_ = t; }
   void deactivate_all(Server& srv, Map& map);
   bool is_block_active(BlockPos b) const { return active_blocks_.count(b) != 0; }
 
@@ -172,7 +174,8 @@ class ObjectManager {
   struct Impl;
   ServerObject* insert(std::unique_ptr<ServerObject> obj);
   ObjectRef spawn_entity(Server& srv, v3f pos, const std::string& name, const std::string& staticdata, float dtime_s);
-  void store_block(Server& srv, Map& map, BlockPos b, const std::vector<uint32_t>& ids);
+  // stored_at: the game time the objects leave the active area, or -1 for a save of an active block.
+  void store_block(Server& srv, Map& map, BlockPos b, const std::vector<uint32_t>& ids, double stored_at);
   std::map<BlockPos, std::vector<uint32_t>> entities_by_block() const;
   v3f spawn_position(const Map& map) const;
   Impl& impl(const Map& map);
@@ -199,6 +202,7 @@ class ObjectManager {
   std::map<std::string, ClientEvents, std::less<>> events_;
   std::map<SoundHandle, std::vector<std::string>> sound_listeners_;
   std::unique_ptr<Impl> impl_;  // cached collision world and node facts
+  double game_time_ = 0;
   uint32_t next_id_ = 1;
   SoundHandle next_sound_ = 1;
   uint32_t next_spawner_ = 1;

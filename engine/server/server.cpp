@@ -240,6 +240,7 @@ void Server::step(float dtime) {
   if (!running()) return;
   dtime = std::max(0.0f, dtime);
   game_time_ += dtime;
+  objects_->set_game_time(game_time_);
   const double speed = settings_->get_number("time_speed").value_or(kDefaultTimeSpeed);
   double tod = time_of_day_ + dtime * speed / 86400.0;
   while (tod >= 1.0) {

@@ -162,6 +162,7 @@ std::string serialize_block(const MapBlock& block, const NodeTable& nodes) {
     w.f32(o.pos.x);
     w.f32(o.pos.y);
     w.f32(o.pos.z);
+    w.f64(o.stored_at);
   }
   return out;
 }
@@ -171,7 +172,8 @@ BlockDecode deserialize_block(BlockPos pos, std::string_view data, NodeTable& no
   auto fail = [](std::string why) { return BlockDecode{nullptr, std::move(why)}; };
   uint8_t version = r.u8();
   if (!r.ok()) return fail("empty block data");
-  if (version != kBlockFormatVersion) return fail("unsupported block version " + std::to_string(version));
+  if (version < 1 || version > kBlockFormatVersion)
+    return fail("unsupported block version " + std::to_string(version));
   auto block = std::make_unique<MapBlock>(pos);
   uint8_t flags = r.u8();
   block->generated = flags & 1;
@@ -237,6 +239,7 @@ BlockDecode deserialize_block(BlockPos pos, std::string_view data, NodeTable& no
     obj.pos.x = r.f32();
     obj.pos.y = r.f32();
     obj.pos.z = r.f32();
+    if (version >= 2) obj.stored_at = r.f64();
     block->objects.push_back(std::move(obj));
   }
   if (!r.ok()) return fail("truncated block data");

@@ -19,7 +19,8 @@
 
 namespace qv {
 
-constexpr uint8_t kBlockFormatVersion = 1;
+// Version 2 added each stored object's time of storing; version 1 blocks still read.
+constexpr uint8_t kBlockFormatVersion = 2;
 
 std::string serialize_block(const MapBlock& block, const NodeTable& nodes);
 

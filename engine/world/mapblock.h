@@ -22,6 +22,9 @@ struct StoredObject {
   std::string name;
   std::string staticdata;
   v3f pos;
+  // Game time at which the object left the active area; -1 while its block was active when
+  // stored, so its time away counts from the block's own save time.
+  double stored_at = -1;
   bool operator==(const StoredObject&) const = default;
 };
 

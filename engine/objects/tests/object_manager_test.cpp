@@ -103,7 +103,8 @@ TEST_F(ObjectsTest, EntitiesSurviveBlockUnloadAndRestartWithTheTimeAway) {
   om.set_hp(srv, r, 7);
   calls.clear();
 
-  // Unload: stored with the block, gone from the world.
+  // Unload at game time 100: stored with the block, gone from the world.
+  om.set_game_time(100);
   om.deactivate_block(srv, world.map, block);
   om.flush_removals();
   ASSERT_TRUE(world.map.unload_block(block, 100));
