@@ -21,7 +21,7 @@ MapBlock sample_block(NodeTable& nodes) {
   m.inventory().set_size("main", 1);
   m.inventory().set_stack("main", 0, ItemStack("t:stone", 3));
   b.timers[20] = NodeTimer{5, 1.25f};
-  b.objects.push_back({"mobs:cow", "return {hp = 3}", {1.5f, 2, 3}});
+  b.objects.push_back({"mobs:cow", "return {hp = 3}", {1.5f, 2, 3}, 42.25});
   return b;
 }
 
@@ -39,6 +39,21 @@ TEST(BlockSerial, RoundTripKeepsEverything) {
   EXPECT_EQ(back.block->meta.at(10).inventory().get_stack("main", 0).count, 3);
   EXPECT_EQ(back.block->timers.at(20), (NodeTimer{5, 1.25f}));
   EXPECT_EQ(back.block->objects, b.objects);
+}
+
+TEST(BlockSerial, BlocksOfTheFirstFormatStillRead) {
+  NodeTable nodes;
+  add_test_nodes(nodes);
+  MapBlock b = sample_block(nodes);
+  // The first format ended each stored object after its position.
+  std::string v1 = serialize_block(b, nodes);
+  v1[0] = 1;
+  v1.resize(v1.size() - sizeof(double));
+  BlockDecode back = deserialize_block(b.pos(), v1, nodes);
+  ASSERT_TRUE(back.block) << back.error;
+  ASSERT_EQ(back.block->objects.size(), 1u);
+  EXPECT_EQ(back.block->objects[0].staticdata, "return {hp = 3}");
+  EXPECT_EQ(back.block->objects[0].stored_at, -1) << "no time of storing: the block's save time counts";
 }
 
 TEST(BlockSerial, NamesMapToTheReadersIdsAndUnknownNamesSurvive) {
