@@ -293,8 +293,28 @@ void Emerge::commit(ChunkResult& r) {
     const bool joined = r.lit && whole && !full_relight_ &&
                         join_chunk_light(map_, ctx_->light, r.minp, r.maxp, touched_min, touched_max, changed);
     if (!joined) map_.update_lighting(touched_min, touched_max);
+    relight_chunk_below_if_shaded(r);
   }
   for (v3s16 p : r.liquids) map_.queue_liquid(p);
+}
+
+void Emerge::relight_chunk_below_if_shaded(const ChunkResult& r) {
+  // Joining only brightens across faces. A chunk below made earlier was lit as under open sky;
+  // where this chunk's bottom layer now shades a column that still has full sunlight under it,
+  // that chunk is lit again from its new surroundings.
+  const ChunkPos below{{r.chunk.p.x, r.chunk.p.y - 1, r.chunk.p.z}};
+  if (r.minp.y - 1 < kWorldMin || !is_generated(below)) return;
+  const int y = r.minp.y;
+  for (int z = r.minp.z; z <= r.maxp.z; ++z)
+    for (int x = r.minp.x; x <= r.maxp.x; ++x) {
+      const MapNode top = map_.get_node({x, y, z});
+      const MapNode under = map_.get_node({x, y - 1, z});
+      if (top.is_ignore() || under.is_ignore()) continue;
+      if ((under.param1 & 0x0f) == 15 && (top.param1 & 0x0f) < 15) {
+        map_.update_lighting(chunk_min(below), chunk_max(below));
+        return;
+      }
+    }
 }
 
 void Emerge::run_handlers(Server& server, ChunkResult& r) {

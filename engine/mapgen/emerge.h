@@ -152,6 +152,7 @@ class Emerge {
   std::unique_ptr<ChunkResult> take_result();
   void give_back(std::unique_ptr<ChunkResult> r);
   void commit(ChunkResult& r);
+  void relight_chunk_below_if_shaded(const ChunkResult& r);
   void run_handlers(Server& server, ChunkResult& r);
   bool apply_write(v3s16 pos, MapNode n, bool forced);
   void add_pending(const Spill& s);

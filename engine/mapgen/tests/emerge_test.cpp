@@ -417,3 +417,29 @@ TEST(Emerge, EveryGeneratorMakesItsKindOfChunk) {
 
 }  // namespace
 }  // namespace qv::mgtest
+
+namespace qv::mgtest {
+namespace {
+
+TEST(Emerge, AStructureOfALaterChunkShadesTheChunkMadeBelowIt) {
+  World w;
+  w.emerge->settings().set("mg_name", "flat");
+  w.emerge->settings().set("mgflat_ground_level", "-60");
+  w.emerge->settings().set("water_level", "-100");  // dry air down to the ground
+  w.prepare();
+  const ChunkPos below{{0, -1, 0}}, above{{0, 0, 0}};
+  w.emerge->generate_chunk(below);
+  const v3s16 under_roof{5, -33, 5};
+  ASSERT_EQ(w.map->get_node(under_roof).param1 & 0x0f, 15) << "open sky before the chunk above exists";
+  // A roof in the chunk above, written before that chunk exists: it waits and lands with it.
+  for (int x = 0; x <= 10; ++x)
+    for (int z = 0; z <= 10; ++z) w.emerge->write_node({x, -32, z}, MapNode(w.id("test:stone")), true);
+  w.emerge->generate_chunk(above);
+  ASSERT_EQ(w.name_at({5, -32, 5}), "test:stone");
+  EXPECT_LT(w.map->get_node(under_roof).param1 & 0x0f, 15) << "the roof shades the chunk below";
+  EXPECT_LT(w.map->get_node({5, -50, 5}).param1 & 0x0f, 15) << "down to the ground";
+  EXPECT_EQ(w.map->get_node({30, -33, 30}).param1 & 0x0f, 15) << "open sky beside the roof";
+}
+
+}  // namespace
+}  // namespace qv::mgtest
