@@ -26,30 +26,6 @@ struct LitWorld {
   World w{true, add_lamps_and_panes};
 
   explicit LitWorld(bool reference) {
-    auto tree = parse_schematic(R"(vrs 1
-size 3 4 3
-palette
-_ air prob=0
-t test:tree
-l test:leaves
-layer 0
-___
-___
-___
-layer 1
-___
-_t_
-___
-layer 2
-lll
-ltl
-lll
-layer 3
-_l_
-lll
-_l_
-)");
-    EXPECT_TRUE(tree.schematic) << tree.error;
     w.mapgen.register_biome({.name = "plains",
                              .node_top = "test:grass",
                              .depth_top = 1,
@@ -61,7 +37,7 @@ _l_
                                   .place_on = {"test:grass"},
                                   .fill_ratio = 0.02f,
                                   .flags = "place_center_x, place_center_z",
-                                  .schematic_data = std::make_shared<Schematic>(*tree.schematic)});
+                                  .schematic_data = std::make_shared<Schematic>(tree_schematic())});
     w.mapgen.register_decoration({.place_on = {"test:grass"}, .fill_ratio = 0.01f, .decoration = {"test:lamp"}});
     w.mapgen.register_decoration(
         {.place_on = {"test:grass", "test:stone"}, .fill_ratio = 0.02f, .decoration = {"test:pane"}, .height = 3});

@@ -25,36 +25,6 @@ TEST(ChunkGeometry, ChunksSpanEightyNodesFromMinusThirtyTwo) {
   EXPECT_EQ(chunk_max({{1, -1, 0}}), (v3s16{127, -33, 47}));
 }
 
-// A small tree as a schematic decoration: ground layer at y = 0 (left as it is), a trunk and a
-// crown three wide, so crowns at chunk edges spill into the neighbour.
-Schematic tree_schematic() {
-  auto r = parse_schematic(R"(vrs 1
-size 3 4 3
-palette
-_ air prob=0
-t test:tree
-l test:leaves
-layer 0
-___
-___
-___
-layer 1
-___
-_t_
-___
-layer 2
-lll
-ltl
-lll
-layer 3
-_l_
-lll
-_l_
-)");
-  EXPECT_TRUE(r.schematic) << r.error;
-  return *r.schematic;
-}
-
 void add_content(World& w) {
   w.mapgen.register_biome({.name = "plains", .node_top = "test:grass", .depth_top = 1, .node_filler = "test:dirt",
                            .depth_filler = 3, .heat_point = 50, .humidity_point = 50});

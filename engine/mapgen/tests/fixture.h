@@ -2,6 +2,8 @@
 // a mapgen registry and an emerge with a fixed seed.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "engine/content/registry.h"
 #include "engine/mapgen/emerge.h"
+#include "engine/mapgen/schematic.h"
 #include "engine/world/map.h"
 #include "testing/log_capture.h"
 
@@ -122,6 +125,36 @@ inline std::vector<MapNode> chunk_nodes(Map& map, ChunkPos c) {
         out.push_back(MapNode(n.content, 0, n.param2));
       }
   return out;
+}
+
+// A small tree as a schematic decoration: ground layer at y = 0 (left as it is), a trunk and a
+// crown three wide, so crowns at chunk edges spill into the neighbour.
+inline Schematic tree_schematic() {
+  auto r = parse_schematic(R"(vrs 1
+size 3 4 3
+palette
+_ air prob=0
+t test:tree
+l test:leaves
+layer 0
+___
+___
+___
+layer 1
+___
+_t_
+___
+layer 2
+lll
+ltl
+lll
+layer 3
+_l_
+lll
+_l_
+)");
+  EXPECT_TRUE(r.schematic) << r.error;
+  return *r.schematic;
 }
 
 }  // namespace qv::mgtest
