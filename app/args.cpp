@@ -107,10 +107,10 @@ std::optional<std::pair<int, int>> parse_xz(const std::string& text) {
   return std::pair{(*c)[0], (*c)[1]};
 }
 
-std::optional<v3s16> parse_xyz(const std::string& text) {
+std::optional<Vec3s> parse_xyz(const std::string& text) {
   auto c = parse_coords(text, 3);
   if (!c) return std::nullopt;
-  return v3s16{(*c)[0], (*c)[1], (*c)[2]};
+  return Vec3s{(*c)[0], (*c)[1], (*c)[2]};
 }
 
 }  // namespace qv::app

@@ -38,6 +38,6 @@ std::optional<uint64_t> parse_u64(const std::string& text);
 std::optional<double> parse_real(const std::string& text);
 // "X,Z" and "X,Y,Z" (spaces allowed, parentheses optional) into node coordinates.
 std::optional<std::pair<int, int>> parse_xz(const std::string& text);
-std::optional<v3s16> parse_xyz(const std::string& text);
+std::optional<Vec3s> parse_xyz(const std::string& text);
 
 }  // namespace qv::app

@@ -7,7 +7,7 @@
 #include "app/session.h"
 #include "app/walk.h"
 #include "engine/core/text.h"
-#include "engine/mapgen/emerge.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/objects/physics.h"
 #include "engine/world/map.h"
 #include "engine/world/node_meta.h"
@@ -44,13 +44,13 @@ std::optional<int> read_coord(const std::string& w, int base) {
   return base + static_cast<int>(*d);
 }
 
-std::optional<v3s16> read_pos(PlaySession& s, const std::vector<std::string>& w, size_t at) {
+std::optional<Vec3s> read_pos(PlaySession& s, const std::vector<std::string>& w, size_t at) {
   if (w.size() < at + 3) return std::nullopt;
-  v3s16 base;
+  Vec3s base;
   if (PlayerObject* p = s.player()) base = round_to_node(p->get_pos());
   auto x = read_coord(w[at], base.x), y = read_coord(w[at + 1], base.y), z = read_coord(w[at + 2], base.z);
   if (!x || !y || !z) return std::nullopt;
-  return v3s16{*x, *y, *z};
+  return Vec3s{*x, *y, *z};
 }
 
 std::map<std::string, int> item_counts(const Inventory& inv) {
@@ -72,17 +72,17 @@ std::string gained(const std::map<std::string, int>& before, const std::map<std:
   return parts.empty() ? "nothing" : join(parts, ", ");
 }
 
-std::string node_name(PlaySession& s, v3s16 p) { return s.server().node_info(p).name; }
+std::string node_name(PlaySession& s, Vec3s p) { return s.server().node_info(p).name; }
 
-v3f eye_of(const PlayerObject& p) { return p.get_pos() + v3f{0, p.eye_height(), 0}; }
+Vec3f eye_of(const PlayerObject& p) { return p.get_pos() + Vec3f{0, p.eye_height(), 0}; }
 
 // The face of node `under` that looks towards the player.
-v3s16 face_towards(const PlayerObject& p, v3s16 under) {
-  v3f d = eye_of(p) - v3f(under);
+Vec3s face_towards(const PlayerObject& p, Vec3s under) {
+  Vec3f d = eye_of(p) - Vec3f(under);
   float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
-  if (ay >= ax && ay >= az) return under + v3s16{0, d.y >= 0 ? 1 : -1, 0};
-  if (ax >= az) return under + v3s16{d.x >= 0 ? 1 : -1, 0, 0};
-  return under + v3s16{0, 0, d.z >= 0 ? 1 : -1};
+  if (ay >= ax && ay >= az) return under + Vec3s{0, d.y >= 0 ? 1 : -1, 0};
+  if (ax >= az) return under + Vec3s{d.x >= 0 ? 1 : -1, 0, 0};
+  return under + Vec3s{0, 0, d.z >= 0 ? 1 : -1};
 }
 
 Result with_player(PlaySession& s, const std::function<Result(PlayerObject&)>& fn) {
@@ -100,8 +100,8 @@ Result cmd_step(PlaySession& s, const std::string& param) {
 
 Result cmd_pos(PlaySession& s, const std::string&) {
   return with_player(s, [&](PlayerObject& p) {
-    v3f pos = p.get_pos();
-    v3f shown{std::round(pos.x * 100) / 100, std::round(pos.y * 100) / 100, std::round(pos.z * 100) / 100};
+    Vec3f pos = p.get_pos();
+    Vec3f shown{std::round(pos.x * 100) / 100, std::round(pos.y * 100) / 100, std::round(pos.z * 100) / 100};
     return ok("pos " + to_string(shown) + " node " + to_string(round_to_node(pos)) + " hp " + std::to_string(p.get_hp()) +
               " breath " + std::to_string(p.get_breath()));
   });
@@ -111,11 +111,11 @@ Result cmd_goto(PlaySession& s, const std::string& param) {
   auto target = read_pos(s, words(param), 0);
   if (!target || words(param).size() != 3) return usage(s, "usage: .goto X Y Z");
   return with_player(s, [&](PlayerObject& p) {
-    const v3f from = p.get_pos();
+    const Vec3f from = p.get_pos();
     // The feet stand on the bottom of the target node.
-    const v3f to{static_cast<float>(target->x), target->y - 0.5f, static_cast<float>(target->z)};
+    const Vec3f to{static_cast<float>(target->x), target->y - 0.5f, static_cast<float>(target->z)};
     if (from.distance(to) > kMaxGoto) return refused("too far to walk in one go (at most 200 nodes)");
-    v3s16 a = round_to_node(from), b = *target;
+    Vec3s a = round_to_node(from), b = *target;
     s.server().load_area({std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::min(a.z, b.z) - 2},
                          {std::max(a.x, b.x) + 2, std::max(a.y, b.y) + 3, std::max(a.z, b.z) + 2});
     MapCollisionWorld world(s.server().map(), s.server().registry());
@@ -125,10 +125,10 @@ Result cmd_goto(PlaySession& s, const std::string& param) {
     p.set_velocity({});
     if (r.reached) return ok("walked to " + to_string(*target) + " in " + format_number(std::round(r.seconds * 10) / 10) + " s");
     // The node in the way: beside the knees, under the feet or over the head.
-    const v3f d = (to - r.pos).normalize();
-    v3f probe = r.pos + v3f{d.x * 0.4f, 0, d.z * 0.4f};
+    const Vec3f d = (to - r.pos).normalize();
+    Vec3f probe = r.pos + Vec3f{d.x * 0.4f, 0, d.z * 0.4f};
     probe.y += d.y < -0.5f ? -0.05f : d.y > 0.5f ? wp.box.y2 + 0.05f : 0.5f;
-    v3s16 ahead = round_to_node(probe);
+    Vec3s ahead = round_to_node(probe);
     return ok("blocked at " + to_string(round_to_node(r.pos)) + " by " + node_name(s, ahead) + " " + to_string(ahead));
   });
 }
@@ -137,7 +137,7 @@ Result cmd_look(PlaySession& s, const std::string& param) {
   auto target = read_pos(s, words(param), 0);
   if (!target || words(param).size() != 3) return usage(s, "usage: .look X Y Z");
   return with_player(s, [&](PlayerObject& p) {
-    v3f d = v3f(*target) - eye_of(p);
+    Vec3f d = Vec3f(*target) - eye_of(p);
     if (d.length() == 0) return ok("looking at " + to_string(*target));
     float horiz = std::sqrt(d.x * d.x + d.z * d.z);
     p.set_look_yaw(std::atan2(-d.x, d.z));
@@ -149,7 +149,7 @@ Result cmd_look(PlaySession& s, const std::string& param) {
 Result cmd_node(PlaySession& s, const std::string& param) {
   auto pos = read_pos(s, words(param), 0);
   if (!pos || words(param).size() != 3) return usage(s, "usage: .node X Y Z");
-  MapNodeInfo n = s.server().node_info(*pos);
+  NodeInfo n = s.server().node_info(*pos);
   std::string out = to_string(*pos) + " " + n.name + " param1=" + std::to_string(n.param1) +
                     " param2=" + std::to_string(n.param2);
   if (auto light = s.server().map().get_node_light(*pos, s.server().time_of_day())) out += " light=" + std::to_string(*light);
@@ -176,11 +176,11 @@ Result cmd_dig(PlaySession& s, const std::string& param) {
 }
 
 // The face words of .place and the neighbour each names.
-const std::pair<const char*, v3s16> kFaces[] = {
+const std::pair<const char*, Vec3s> kFaces[] = {
     {"above", {0, 1, 0}}, {"under", {0, -1, 0}}, {"+x", {1, 0, 0}}, {"-x", {-1, 0, 0}}, {"+z", {0, 0, 1}}, {"-z", {0, 0, -1}},
 };
 
-std::optional<v3s16> face_offset(const std::string& word) {
+std::optional<Vec3s> face_offset(const std::string& word) {
   for (const auto& [name, off] : kFaces)
     if (word == name) return off;
   return std::nullopt;
@@ -189,11 +189,11 @@ std::optional<v3s16> face_offset(const std::string& word) {
 Result cmd_place(PlaySession& s, const std::string& param) {
   auto w = words(param);
   auto under = read_pos(s, w, 0);
-  std::optional<v3s16> face = w.size() == 4 ? face_offset(w[3]) : std::nullopt;
+  std::optional<Vec3s> face = w.size() == 4 ? face_offset(w[3]) : std::nullopt;
   if (!under || w.size() < 3 || w.size() > 4 || (w.size() == 4 && !face))
     return usage(s, "usage: .place X Y Z [above|under|+x|-x|+z|-z]");
   return with_player(s, [&](PlayerObject& p) {
-    v3s16 above = face ? *under + *face : face_towards(p, *under);
+    Vec3s above = face ? *under + *face : face_towards(p, *under);
     const std::string item = p.get_wielded_item().name;
     if (item.empty()) return refused("nothing is wielded");
     ActionResult r = s.server().place(p.ref(), PointedThing::node(*under, above));
@@ -202,10 +202,10 @@ Result cmd_place(PlaySession& s, const std::string& param) {
   });
 }
 
-std::optional<ObjectRef> find_object(PlaySession& s, const std::string& text) {
+std::optional<ObjectHandle> find_object(PlaySession& s, const std::string& text) {
   auto id = parse_int(text, 1, 0xffffffffLL);
   if (!id) return std::nullopt;
-  for (ObjectRef r : s.server().objects().all_objects())
+  for (ObjectHandle r : s.server().objects().all_objects())
     if (r.id == static_cast<uint32_t>(*id)) return r;
   return std::nullopt;
 }
@@ -234,7 +234,7 @@ Result cmd_rightclick(PlaySession& s, const std::string& param) {
 Result cmd_use(PlaySession& s, const std::string& param) {
   if (!trim(param).empty()) return usage(s, "usage: .use");
   return with_player(s, [&](PlayerObject& p) {
-    const v3f eye = eye_of(p);
+    const Vec3f eye = eye_of(p);
     PointedThing pointed;
     for (const auto& hit : s.server().objects().raycast(s.server().map(), eye, eye + p.get_look_dir() * 4.0f)) {
       if (hit.thing.type == PointedThing::Type::Object && hit.thing.ref == p.ref()) continue;
@@ -313,7 +313,7 @@ Result cmd_craft(PlaySession& s, const std::string& param) {
     times = *n;
   }
   return with_player(s, [&](PlayerObject& p) {
-    const ObjectRef ref = p.ref();
+    const ObjectHandle ref = p.ref();
     const auto before = item_counts(p.inventory());
     long long made = 0;
     std::string why;
@@ -385,7 +385,7 @@ Result cmd_objects(PlaySession& s, const std::string& param) {
   }
   return with_player(s, [&](PlayerObject& p) {
     std::vector<std::string> lines;
-    for (ObjectRef ref : s.server().objects().get_objects_inside_radius(p.get_pos(), static_cast<float>(radius))) {
+    for (ObjectHandle ref : s.server().objects().get_objects_inside_radius(p.get_pos(), static_cast<float>(radius))) {
       if (ref == p.ref()) continue;
       const ServerObject* o = s.server().objects().get(ref);
       if (!o) continue;

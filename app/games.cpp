@@ -2,6 +2,7 @@
 
 #include "builtin/client/client.h"
 #include "builtin/orvendel/layer.h"
+#include "engine/core/world_layout.h"
 #include "engine/core/text.h"
 #include "engine/storage/world_files.h"
 #include "games/Ashenvael/game.h"
@@ -45,6 +46,7 @@ WorldSetup prepare_world(const std::filesystem::path& world, const std::string& 
                          std::optional<uint64_t> seed) {
   WorldSetup out;
   WorldFolder folder(world);
+  migrate_world_file_names(world);
   auto wm = folder.read_world_meta();
   if (wm.value && !wm.value->game_id.empty()) {
     out.game_id = wm.value->game_id;
@@ -67,14 +69,14 @@ WorldSetup prepare_world(const std::filesystem::path& world, const std::string& 
   }
   WorldMeta meta;
   meta.game_id = game->id;
-  MapMeta map;
+  MapgenConf map;
   map.seed = seed.value_or(kDefaultSeed);
   for (const auto& [key, value] : game->map_defaults) {
     if (key == "mg_name") map.mg_name = value;
     map.settings.set(key, value);
   }
   map.settings.set("seed", std::to_string(map.seed));
-  if (!folder.write_world_meta(std::move(meta)) || !folder.write_map_meta(std::move(map))) {
+  if (!folder.write_world_meta(std::move(meta)) || !folder.write_mapgen_conf(std::move(map))) {
     out.error = "cannot write the world files in " + world.string();
     return out;
   }

@@ -1,7 +1,7 @@
 // The games the executable knows, the application shell's layers that go with every server
 // and client, and the defaults of a new world.
 //
-// A new world (see prepare_world) gets world.mt naming its game and map_meta.txt with the seed
+// A new world (see prepare_world) gets world.conf naming its game and mapgen.conf with the seed
 // kDefaultSeed (unless one is given) and the game's generator defaults, so a world made with no
 // options is the same world on every machine.
 #pragma once
@@ -30,7 +30,7 @@ struct GameEntry {
   std::string id;
   std::string title;
   std::function<GameSpec()> spec;
-  // Written to map_meta.txt when the world is made: generator name and settings.
+  // Written to mapgen.conf when the world is made: generator name and settings.
   std::vector<std::pair<std::string, std::string>> map_defaults;
 };
 
@@ -49,11 +49,11 @@ void setup_client_layer(ClientEnv& client, Shell& shell, Settings& settings);
 struct WorldSetup {
   bool ok = false;
   std::string error;
-  std::string game_id;  // from world.mt
+  std::string game_id;  // from world.conf
   bool created = false;
 };
 
-// Makes the world folder when it holds no world.mt (game from game_id, seed as given or
+// Makes the world folder when it holds no world.conf (game from game_id, seed as given or
 // kDefaultSeed); otherwise reads its game, which must match game_id when that is not empty.
 WorldSetup prepare_world(const std::filesystem::path& world, const std::string& game_id,
                          std::optional<uint64_t> seed);

@@ -42,7 +42,7 @@ bool check_settings() {
 }
 
 bool check_random() {
-  PcgRandom a(7), b(7);
+  Pcg32 a(7), b(7);
   for (int i = 0; i < 1000; ++i) {
     int32_t x = a.range(-3, 3);
     if (x < -3 || x > 3 || x != b.range(-3, 3)) return false;
@@ -58,7 +58,7 @@ bool check_noise() {
   np.seed = 42;
   np.octaves = 3;
   np.persistence = 0.5f;
-  PerlinNoise a(np, 1234), b(np, 1234);
+  FractalNoise a(np, 1234), b(np, 1234);
   return a.get3d(10.5f, -3.25f, 7) == b.get3d(10.5f, -3.25f, 7);
 }
 

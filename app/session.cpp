@@ -6,7 +6,7 @@
 #include "app/games.h"
 #include "engine/core/text.h"
 #include "engine/forms/render.h"
-#include "engine/mapgen/emerge.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/world/map.h"
 #include "engine/world/node_meta.h"
 
@@ -113,12 +113,12 @@ bool PlaySession::start() {
   // The first chunks around the spawn search, made before the player arrives.
   const ChunkPos first[] = {{{0, -1, 0}}, {{0, 0, 0}}};
   int todo = 0;
-  for (auto c : first) todo += server_->emerge().is_generated(c) ? 0 : 1;
+  for (auto c : first) todo += server_->generation_queue().is_generated(c) ? 0 : 1;
   int done = 0;
   for (auto c : first) {
-    if (server_->emerge().is_generated(c)) continue;
+    if (server_->generation_queue().is_generated(c)) continue;
     print_("progress: generating the world, chunk " + std::to_string(++done) + " of " + std::to_string(todo));
-    server_->emerge().generate_chunk(*server_, c);
+    server_->generation_queue().generate_chunk(*server_, c);
   }
   if (todo > 0) print_("progress: the world is ready");
 
@@ -137,8 +137,8 @@ bool PlaySession::start() {
   if (auto* p = player()) {
     was_dead_ = p->is_dead();
     // The blocks around the player are there from the first command on, as a client waits for them.
-    const v3s16 at = round_to_node(p->get_pos());
-    const v3s16 reach{16, 16, 16};
+    const Vec3s at = round_to_node(p->get_pos());
+    const Vec3s reach{16, 16, 16};
     server_->load_area(at - reach, at + reach);
   }
   pump();
@@ -217,7 +217,7 @@ void PlaySession::print_event(const ClientEvent& e) {
   }
 }
 
-std::optional<v3s16> PlaySession::context_node() const {
+std::optional<Vec3s> PlaySession::context_node() const {
   const OpenForm* f = client_ ? client_->open_form() : nullptr;
   if (!f || !starts_with(f->formname, "nodemeta:")) return std::nullopt;
   auto loc = InventoryLocation::parse(f->formname);

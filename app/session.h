@@ -67,7 +67,7 @@ class PlaySession {
   Server& server() { return *server_; }
   ClientEnv& client() { return *client_; }
   PlayerObject* player();
-  ObjectRef player_ref() const { return player_ref_; }
+  ObjectHandle player_ref() const { return player_ref_; }
   const std::string& player_name() const { return options_.player; }
   void print(const std::string& line) { print_(line); }
   // Prints "error: text" and marks the current line as unreadable.
@@ -82,7 +82,7 @@ class PlaySession {
   // The open form rendered as text lines.
   std::vector<std::string> render_open_form();
   // The node position a "context" inventory of the open form stands for.
-  std::optional<v3s16> context_node() const;
+  std::optional<Vec3s> context_node() const;
 
  private:
   class Link;
@@ -96,7 +96,7 @@ class PlaySession {
   std::unique_ptr<Server> server_;
   std::unique_ptr<Link> link_;
   std::unique_ptr<ClientEnv> client_;
-  ObjectRef player_ref_;
+  ObjectHandle player_ref_;
   bool was_dead_ = false;
   bool line_failed_ = false;
   bool quit_ = false;

@@ -8,7 +8,7 @@
 #include "app/commands.h"
 #include "app/games.h"
 #include "app/paths.h"
-#include "engine/mapgen/emerge.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/mapgen/overview.h"
 #include "engine/mapgen/schematic.h"
 
@@ -56,7 +56,7 @@ int run_map(const std::vector<std::string>& args) {
   if (!st.server) return fail("map", st.error, 1);
   std::printf("progress: generating and drawing (%d,%d) to (%d,%d)\n", from->first, from->second, to->first, to->second);
   std::fflush(stdout);
-  bool ok = render_overview_png(st.server->emerge(), from->first, from->second, to->first, to->second, t.args.get("out"));
+  bool ok = render_overview_png(st.server->generation_queue(), from->first, from->second, to->first, to->second, t.args.get("out"));
   st.server->shutdown();
   if (!ok) return fail("map", "cannot write " + t.args.get("out"), 1);
   std::printf("wrote %s (%d x %d)\n", t.args.get("out").c_str(), std::abs(to->first - from->first) + 1,
@@ -69,8 +69,8 @@ int run_schematic(const std::vector<std::string>& args) {
   if (!t.error.empty()) return fail("schematic", t.error);
   auto a = parse_xyz(t.args.get("from")), b = parse_xyz(t.args.get("to"));
   if (!a || !b) return fail("schematic", "--from and --to take X,Y,Z");
-  v3s16 lo{std::min(a->x, b->x), std::min(a->y, b->y), std::min(a->z, b->z)};
-  v3s16 hi{std::max(a->x, b->x), std::max(a->y, b->y), std::max(a->z, b->z)};
+  Vec3s lo{std::min(a->x, b->x), std::min(a->y, b->y), std::min(a->z, b->z)};
+  Vec3s hi{std::max(a->x, b->x), std::max(a->y, b->y), std::max(a->z, b->z)};
   long long volume = static_cast<long long>(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
   if (volume > kMaxSchematicVolume) return fail("schematic", "the box holds more than 4000000 nodes");
   Settings settings;

@@ -10,7 +10,7 @@ constexpr float kArrived = 0.05f;
 constexpr float kNoHeadway = 1e-4f;
 }  // namespace
 
-WalkResult walk_line(const CollisionWorld& world, const WalkParams& params, v3f from, v3f to) {
+WalkResult walk_line(const CollisionWorld& world, const WalkParams& params, Vec3f from, Vec3f to) {
   WalkResult out;
   out.pos = from;
   const float stride = params.speed * params.dtime;
@@ -18,15 +18,15 @@ WalkResult walk_line(const CollisionWorld& world, const WalkParams& params, v3f 
   const int max_steps = static_cast<int>(from.distance(to) / stride) * 4 + 100;
   MoveInput in{.box = params.box, .stepheight = params.stepheight};
   while (out.steps < max_steps) {
-    const v3f rest = to - out.pos;
+    const Vec3f rest = to - out.pos;
     const float dist = rest.length();
     if (dist <= kArrived) {
       out.reached = true;
       return out;
     }
     const float step = std::min(stride, dist);
-    v3f vel = rest.normalize() * (step / params.dtime);
-    v3f pos = out.pos;
+    Vec3f vel = rest.normalize() * (step / params.dtime);
+    Vec3f pos = out.pos;
     move_box(world, in, pos, vel, {}, params.dtime);
     ++out.steps;
     out.seconds += params.dtime;

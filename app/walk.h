@@ -20,13 +20,13 @@ struct WalkParams {
 
 struct WalkResult {
   bool reached = false;
-  v3f pos;            // where the walk ended
+  Vec3f pos;            // where the walk ended
   float seconds = 0;  // time the walk took
   int steps = 0;
 };
 
 // Moves from `from` towards `to` without gravity; stops when the target is reached (within
 // 0.05 nodes) or when a step makes no headway.
-WalkResult walk_line(const CollisionWorld& world, const WalkParams& params, v3f from, v3f to);
+WalkResult walk_line(const CollisionWorld& world, const WalkParams& params, Vec3f from, Vec3f to);
 
 }  // namespace qv::app

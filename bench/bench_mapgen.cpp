@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/content/registry.h"
-#include "engine/mapgen/emerge.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/world/map.h"
 
 namespace {
@@ -29,7 +29,7 @@ struct BenchWorld {
   std::unique_ptr<qv::NodeTable> nodes;
   std::unique_ptr<qv::Map> map;
   qv::MapgenRegistry mapgen;
-  std::unique_ptr<qv::Emerge> emerge;
+  std::unique_ptr<qv::GenerationQueue> generation_queue;
 
   explicit BenchWorld(int threads) {
     reg.set_current_mod("");
@@ -56,10 +56,10 @@ struct BenchWorld {
     nodes = std::make_unique<qv::NodeTable>(qv::NodeTable::from_registry(reg));
     map = std::make_unique<qv::Map>(*nodes, &log);
     add_content();
-    emerge = std::make_unique<qv::Emerge>(*map, mapgen, log);
-    emerge->settings().set("seed", "31337");
-    emerge->set_threads(threads);
-    emerge->prepare(reg);
+    generation_queue = std::make_unique<qv::GenerationQueue>(*map, mapgen, log);
+    generation_queue->settings().set("seed", "31337");
+    generation_queue->set_threads(threads);
+    generation_queue->prepare(reg);
   }
 
   void add_content() {
@@ -109,7 +109,7 @@ void BM_Generate27Chunks(benchmark::State& state) {
     auto chunks = block_of_chunks(round++);
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(world->emerge->generate(chunks, nullptr));
+    benchmark::DoNotOptimize(world->generation_queue->generate(chunks, nullptr));
     total_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     state.PauseTiming();
     world.reset();

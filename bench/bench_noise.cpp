@@ -25,7 +25,7 @@ void report_per_sample(benchmark::State& state, int64_t samples) {
 }
 
 void BM_NoiseMap3d(benchmark::State& state) {
-  qv::PerlinNoiseMap map(terrain_params(static_cast<float>(state.range(0))), 1234, {kChunk, kChunk, kChunk});
+  qv::FractalNoiseMap map(terrain_params(static_cast<float>(state.range(0))), 1234, {kChunk, kChunk, kChunk});
   int step = 0;
   for (auto _ : state) {
     // A new chunk each time, as map generation would ask.
@@ -39,7 +39,7 @@ void BM_NoiseMap3d(benchmark::State& state) {
 BENCHMARK(BM_NoiseMap3d)->Arg(100)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_NoiseMap2d(benchmark::State& state) {
-  qv::PerlinNoiseMap map(terrain_params(static_cast<float>(state.range(0))), 1234, {kChunk, kChunk, kChunk});
+  qv::FractalNoiseMap map(terrain_params(static_cast<float>(state.range(0))), 1234, {kChunk, kChunk, kChunk});
   int step = 0;
   for (auto _ : state) {
     const auto& values = map.calc_2d(kChunk * step, kChunk * (step % 5));
@@ -52,7 +52,7 @@ BENCHMARK(BM_NoiseMap2d)->Arg(100)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // Point evaluation, for comparison with the maps.
 void BM_NoisePoint3d(benchmark::State& state) {
-  qv::PerlinNoise noise(terrain_params(100), 1234);
+  qv::FractalNoise noise(terrain_params(100), 1234);
   double x = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(noise.get3d(x, 17, -x));

@@ -40,12 +40,12 @@ struct Scene {
     ContentId stone = *reg.content_id("bench:stone"), tuft = *reg.content_id("bench:grass");
     for (int bx = -kHalf / 16; bx < kHalf / 16; ++bx)
       for (int by = -1; by <= 1; ++by)
-        for (int bz = -kHalf / 16; bz < kHalf / 16; ++bz) map->create_block({{bx, by, bz}}, MapNode{kContentAir});
+        for (int bz = -kHalf / 16; bz < kHalf / 16; ++bz) map->create_block({{bx, by, bz}}, Node{kContentAir});
     for (int x = -kHalf; x < kHalf; ++x)
       for (int z = -kHalf; z < kHalf; ++z) {
         int h = static_cast<int>(std::lround(4 * std::sin(x * 0.15) + 3 * std::cos(z * 0.11) + 2 * std::sin((x + z) * 0.3)));
-        for (int y = -16; y <= h; ++y) map->set_node_raw({x, y, z}, MapNode{stone});
-        if ((x * 7 + z * 13) % 5 == 0) map->set_node_raw({x, h + 1, z}, MapNode{tuft});
+        for (int y = -16; y <= h; ++y) map->set_node_raw({x, y, z}, Node{stone});
+        if ((x * 7 + z * 13) % 5 == 0) map->set_node_raw({x, h + 1, z}, Node{tuft});
       }
     om = std::make_unique<ObjectManager>(reg);
     EntityDef mob;
@@ -53,9 +53,9 @@ struct Scene {
     mob.initial_properties.stepheight = 0.6f;
     mob.initial_properties.collisionbox = {-0.35f, -0.5f, -0.35f, 0.35f, 0.5f, 0.35f};
     om->register_entity("bench:mob", mob);
-    PcgRandom rng(42);
+    Pcg32 rng(42);
     for (int i = 0; i < 1000; ++i) {
-      v3f pos{static_cast<float>(rng.range(-60, 59)) + 0.5f, 14.0f, static_cast<float>(rng.range(-60, 59)) + 0.5f};
+      Vec3f pos{static_cast<float>(rng.range(-60, 59)) + 0.5f, 14.0f, static_cast<float>(rng.range(-60, 59)) + 0.5f};
       ServerObject* o = om->get(om->add_entity(srv, pos, "bench:mob"));
       o->set_acceleration({0, -9.81f, 0});
       o->set_velocity({rng.range(-20, 20) / 10.0f, 0, rng.range(-20, 20) / 10.0f});
@@ -70,10 +70,10 @@ void BM_StepThousandEntities(benchmark::State& state) {
   for (auto _ : state) {
     // Keep them walking: turn around now and then so they stay on the terrain.
     if (++tick % 40 == 0)
-      for (ObjectRef r : scene.om->all_objects()) {
+      for (ObjectHandle r : scene.om->all_objects()) {
         ServerObject* o = scene.om->get(r);
-        v3f v = o->get_velocity();
-        v3f p = o->get_pos();
+        Vec3f v = o->get_velocity();
+        Vec3f p = o->get_pos();
         o->set_velocity({p.x > 55 || p.x < -55 ? -v.x : v.x, v.y, p.z > 55 || p.z < -55 ? -v.z : v.z});
       }
     scene.om->step(scene.srv, 0.05f, *scene.map);

@@ -22,12 +22,12 @@ void init_content(qv::ModContext& ctx) {
   ctx.registry().register_node("bench:moss", qv::NodeDef{});
   // Interval 0.1 s: the handler runs on every step of the benchmark.
   Bench* bench = &ctx.state<Bench>();
-  ctx.server().register_abm({.label = "bench",
+  ctx.server().register_periodic_handler({.label = "bench",
                              .nodenames = {"group:soil"},
                              .neighbors = {"bench:moss"},
                              .interval = 0.1f,
                              .chance = 1,
-                             .action = [bench](qv::Server&, qv::v3s16, const qv::MapNodeInfo&, int, int) {
+                             .action = [bench](qv::Server&, qv::Vec3s, const qv::NodeInfo&, int, int) {
                                ++bench->actions;
                              }});
 }
@@ -39,7 +39,7 @@ void BM_ServerStepPeriodicHandlers(benchmark::State& state) {
   qv::ManualClock clock;
   qv::Settings settings;
   settings.set("mg_name", "singlenode");
-  settings.set("server_map_save_interval", "1000000");
+  settings.set("map_save_interval", "1000000");
   qv::ServerConfig cfg;
   cfg.world_path = root / "world";
   cfg.game = {"bench", "Bench", {{"bench", "", init_content}}};
@@ -64,8 +64,8 @@ void BM_ServerStepPeriodicHandlers(benchmark::State& state) {
         // 500 dirt nodes, each beside a moss node: alternate columns in the lower layers.
         int placed = 0;
         for (int i = 0; i < qv::kBlockVolume && placed < 500; i += 2) {
-          block->set(i, qv::MapNode(dirt));
-          block->set(i + 1, qv::MapNode(moss));
+          block->set(i, qv::Node(dirt));
+          block->set(i + 1, qv::Node(moss));
           ++placed;
         }
       }

@@ -24,7 +24,7 @@ struct BenchWorld {
     nodes.add("b:torch", torch);
     for (int z = 0; z < blocks_per_axis; ++z)
       for (int y = 0; y < blocks_per_axis; ++y)
-        for (int x = 0; x < blocks_per_axis; ++x) map.create_block({{x, y, z}}, MapNode{kContentAir})->generated = true;
+        for (int x = 0; x < blocks_per_axis; ++x) map.create_block({{x, y, z}}, Node{kContentAir})->generated = true;
   }
 };
 
@@ -46,7 +46,7 @@ void BM_SetNodeRaw(benchmark::State& state) {
   for (auto _ : state) {
     for (int z = 0; z < 64; ++z)
       for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) w.map.set_node_raw({x, y, z}, MapNode{w.stone});
+        for (int x = 0; x < 64; ++x) w.map.set_node_raw({x, y, z}, Node{w.stone});
   }
   state.SetItemsProcessed(state.iterations() * 64 * 64 * 64);
 }
@@ -57,11 +57,11 @@ void BM_SetNodeNoHooks(benchmark::State& state) {
   BenchWorld w(4);
   for (int z = 0; z < 64; ++z)
     for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x) w.map.set_node_raw({x, y, z}, MapNode{w.stone});
+      for (int x = 0; x < 64; ++x) w.map.set_node_raw({x, y, z}, Node{w.stone});
   bool flip = false;
   for (auto _ : state) {
     flip = !flip;
-    MapNode n{flip ? w.cobble : w.stone};
+    Node n{flip ? w.cobble : w.stone};
     for (int z = 0; z < 64; ++z)
       for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) w.map.set_node({x, y, z}, n);
@@ -73,13 +73,13 @@ BENCHMARK(BM_SetNodeNoHooks);
 // A voxel buffer writes terrain into an 80³ area; then its light is recomputed.
 void BM_LightAfterBulkWrite(benchmark::State& state) {
   BenchWorld w(6);
-  VoxelManip vm;
+  VoxelBuffer vm;
   vm.read_from_map(w.map, {0, 0, 0}, {95, 95, 95});
   for (int z = 8; z < 88; ++z)
     for (int y = 8; y < 88; ++y)
       for (int x = 8; x < 88; ++x)
-        if (y < 40 + ((x * 7 + z * 3) % 9)) vm.set_node({x, y, z}, MapNode{w.stone});
-  vm.set_node({40, 60, 40}, MapNode{*w.nodes.id("b:torch")});
+        if (y < 40 + ((x * 7 + z * 3) % 9)) vm.set_node({x, y, z}, Node{w.stone});
+  vm.set_node({40, 60, 40}, Node{*w.nodes.id("b:torch")});
   vm.write_to_map(w.map, false);
   for (auto _ : state) w.map.update_lighting({8, 8, 8}, {87, 87, 87});
 }
@@ -92,13 +92,13 @@ struct DbWorld {
   DbWorld() {
     char tmpl[] = "/tmp/qv_bench_XXXXXX";
     dir = mkdtemp(tmpl);
-    store = std::move(SqliteBlockStore::open(dir / "map.sqlite").store);
+    store = std::move(SqliteBlockStore::open(dir / "map.db").store);
     world.map.set_store(store.get());
     // Some terrain so blocks are not all one node.
     for (int z = 0; z < 160; ++z)
       for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 160; ++x)
-          if (y < 60 + (x * 5 + z * 11) % 13) world.map.set_node_raw({x, y, z}, MapNode{world.stone});
+          if (y < 60 + (x * 5 + z * 11) % 13) world.map.set_node_raw({x, y, z}, Node{world.stone});
   }
   ~DbWorld() {
     world.map.set_store(nullptr);

@@ -48,9 +48,14 @@ bool TestServer::start() {
   return started_;
 }
 
-bool TestServer::restart() {
+void TestServer::stop() {
+  if (!server_) return;
   server_->shutdown();
   server_.reset();
+}
+
+bool TestServer::restart() {
+  stop();
   make_server();
   return start();
 }
@@ -60,9 +65,9 @@ bool TestServer::restart(std::vector<ModSpec> mods) {
   return restart();
 }
 
-ObjectRef TestServer::join(const std::string& name) {
+ObjectHandle TestServer::join(const std::string& name) {
   std::string why;
-  ObjectRef r = server_->join(name, &why);
+  ObjectHandle r = server_->join(name, &why);
   if (!r) ADD_FAILURE() << "join of " << name << " refused: " << why;
   // One step activates the blocks around the new player.
   server_->step(0);
@@ -81,12 +86,12 @@ PlayerObject& TestServer::player(const std::string& name) {
   return *p;
 }
 
-ObjectRef TestServer::ref(const std::string& name) {
+ObjectHandle TestServer::ref(const std::string& name) {
   PlayerObject* p = server_->player(name);
-  return p ? p->ref() : ObjectRef{};
+  return p ? p->ref() : ObjectHandle{};
 }
 
-void TestServer::teleport(const std::string& name, v3f pos) { player(name).set_pos(pos); }
+void TestServer::teleport(const std::string& name, Vec3f pos) { player(name).set_pos(pos); }
 
 void TestServer::wield(const std::string& name, const std::string& item_string) {
   player(name).set_wielded_item(ItemStack::from_string(server_->registry(), item_string));
@@ -107,15 +112,15 @@ void TestServer::step(double seconds, float dtime) {
   }
 }
 
-ActionResult TestServer::dig(const std::string& name, v3s16 pos) { return server_->dig(ref(name), pos); }
-ActionResult TestServer::place(const std::string& name, v3s16 under, v3s16 above) {
+ActionResult TestServer::dig(const std::string& name, Vec3s pos) { return server_->dig(ref(name), pos); }
+ActionResult TestServer::place(const std::string& name, Vec3s under, Vec3s above) {
   return server_->place(ref(name), PointedThing::node(under, above));
 }
-ActionResult TestServer::punch_node(const std::string& name, v3s16 pos) { return server_->punch_node(ref(name), pos); }
-ActionResult TestServer::punch(const std::string& name, ObjectRef target) {
+ActionResult TestServer::punch_node(const std::string& name, Vec3s pos) { return server_->punch_node(ref(name), pos); }
+ActionResult TestServer::punch(const std::string& name, ObjectHandle target) {
   return server_->punch_object(ref(name), target);
 }
-ActionResult TestServer::rightclick(const std::string& name, v3s16 pos) {
+ActionResult TestServer::rightclick(const std::string& name, Vec3s pos) {
   return server_->rightclick_node(ref(name), pos);
 }
 ActionResult TestServer::use(const std::string& name, const PointedThing& pointed) {
@@ -157,7 +162,7 @@ std::vector<std::string> TestServer::log_lines() const {
   return out;
 }
 
-void TestServer::set_layers(v3s16 origin, const std::vector<std::string>& layers,
+void TestServer::set_layers(Vec3s origin, const std::vector<std::string>& layers,
                             const std::map<char, std::string>& legend) {
   for (size_t y = 0; y < layers.size(); ++y) {
     auto rows = split(layers[y], '\n');
@@ -165,7 +170,7 @@ void TestServer::set_layers(v3s16 origin, const std::vector<std::string>& layers
       for (size_t x = 0; x < rows[z].size(); ++x) {
         auto it = legend.find(rows[z][x]);
         if (it == legend.end()) continue;
-        v3s16 p = origin + v3s16{static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)};
+        Vec3s p = origin + Vec3s{static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)};
         server_->load_area(p, p);
         if (!server_->set_node(p, {it->second, 0, 0})) ADD_FAILURE() << "cannot set " << it->second << " at " << to_string(p);
       }
@@ -173,6 +178,6 @@ void TestServer::set_layers(v3s16 origin, const std::vector<std::string>& layers
   }
 }
 
-std::string TestServer::node(v3s16 pos) { return server_->node_info(pos).name; }
+std::string TestServer::node(Vec3s pos) { return server_->node_info(pos).name; }
 
 }  // namespace qv::testing

@@ -2,7 +2,7 @@
 // ManualClock and an in-memory log, for tests that run the real step loop.
 //
 //   TestServer ts({{.name = "testmod", .init = [](ModContext& ctx) { ... }}});
-//   ObjectRef p = ts.join("alice");
+//   ObjectHandle p = ts.join("alice");
 //   ts.set_layers({0, 0, 0}, {"ss\nss"}, {{'s', "testmod:stone"}});
 //   EXPECT_TRUE(ts.dig("alice", {0, 0, 0}).ok);
 //   ts.step(2.0);  // twenty steps of 0.1 s
@@ -50,6 +50,9 @@ class TestServer {
   bool started() const { return started_; }
   // Shuts down and starts a new server on the same world folder (settings and clock kept).
   bool restart();
+  // Shuts the server down and saves, leaving the world folder for the test to change; restart()
+  // starts it again.
+  void stop();
   // As restart(), with another list of mods (a game update between two runs).
   bool restart(std::vector<ModSpec> mods);
 
@@ -59,11 +62,11 @@ class TestServer {
 
   // --- players ---
   // Joins and runs one step of 0 s so the blocks around the player become active.
-  ObjectRef join(const std::string& name);
+  ObjectHandle join(const std::string& name);
   void leave(const std::string& name);
   PlayerObject& player(const std::string& name);
-  ObjectRef ref(const std::string& name);
-  void teleport(const std::string& name, v3f pos);
+  ObjectHandle ref(const std::string& name);
+  void teleport(const std::string& name, Vec3f pos);
   void wield(const std::string& name, const std::string& item_string);
   void set_sneak(const std::string& name, bool sneak);
 
@@ -71,11 +74,11 @@ class TestServer {
   void step(double seconds, float dtime = 0.1f);
 
   // --- actions ---
-  ActionResult dig(const std::string& name, v3s16 pos);
-  ActionResult place(const std::string& name, v3s16 under, v3s16 above);
-  ActionResult punch_node(const std::string& name, v3s16 pos);
-  ActionResult punch(const std::string& name, ObjectRef target);
-  ActionResult rightclick(const std::string& name, v3s16 pos);
+  ActionResult dig(const std::string& name, Vec3s pos);
+  ActionResult place(const std::string& name, Vec3s under, Vec3s above);
+  ActionResult punch_node(const std::string& name, Vec3s pos);
+  ActionResult punch(const std::string& name, ObjectHandle target);
+  ActionResult rightclick(const std::string& name, Vec3s pos);
   ActionResult use(const std::string& name, const PointedThing& pointed = {});
   ActionResult craft(const std::string& name);
   ActionResult send_fields(const std::string& name, const std::string& formname, const FormFields& fields);
@@ -94,11 +97,11 @@ class TestServer {
   // Layers bottom-up from origin.y; in a layer rows run along +z (first row at origin.z),
   // characters along +x, rows separated by '\n'. Characters of the legend set that node
   // (through set_node, so construction hooks run); other characters leave the node alone.
-  void set_layers(v3s16 origin, const std::vector<std::string>& layers, const std::map<char, std::string>& legend);
+  void set_layers(Vec3s origin, const std::vector<std::string>& layers, const std::map<char, std::string>& legend);
   // The node name at pos ("ignore" when not loaded).
-  std::string node(v3s16 pos);
+  std::string node(Vec3s pos);
   // Makes the blocks of the box exist (generated or loaded).
-  void load_area(v3s16 minp, v3s16 maxp) { server_->load_area(minp, maxp); }
+  void load_area(Vec3s minp, Vec3s maxp) { server_->load_area(minp, maxp); }
 
  private:
   void make_server();

@@ -35,8 +35,8 @@ TEST(ParseArgs, RefusesWhatTheCommandDoesNotTake) {
 }
 
 TEST(ParseCoords, AcceptsWholeNumbersInTheWorldOnly) {
-  EXPECT_EQ(qv::app::parse_xyz("1, -2,3"), (qv::v3s16{1, -2, 3}));
-  EXPECT_EQ(qv::app::parse_xyz("(4,5,6)"), (qv::v3s16{4, 5, 6}));
+  EXPECT_EQ(qv::app::parse_xyz("1, -2,3"), (qv::Vec3s{1, -2, 3}));
+  EXPECT_EQ(qv::app::parse_xyz("(4,5,6)"), (qv::Vec3s{4, 5, 6}));
   EXPECT_EQ(qv::app::parse_xz("-7,8"), (std::pair{-7, 8}));
   for (const char* bad : {"1,2", "1,2,3,4", "1.5,2,3", "a,b,c", "40000,0,0", ""})
     EXPECT_FALSE(qv::app::parse_xyz(bad)) << bad;

@@ -55,8 +55,8 @@ class Cli : public ::testing::Test {
 
   // A flat world of Ashenvael: ground at y = 8, the player spawning on it at (0, 9, 0).
   std::string flat_world() {
-    dir.write("flat/world.mt", "gameid = Ashenvael\n");
-    dir.write("flat/map_meta.txt", "seed = 7\nmg_name = flat\n");
+    dir.write("flat/world.conf", "gameid = Ashenvael\n");
+    dir.write("flat/mapgen.conf", "seed = 7\nmg_name = flat\n");
     dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\n");
     return dir.file("flat").string();
   }
@@ -215,7 +215,7 @@ TEST_F(Cli, ANewWorldGetsTheDefaultSeed) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("(seed 1234567)")) << r.out;
   EXPECT_TRUE(r.has("progress: generating the world")) << r.out;
-  EXPECT_NE(dir.read("fresh/map_meta.txt").find("1234567"), std::string::npos);
+  EXPECT_NE(dir.read("fresh/mapgen.conf").find("1234567"), std::string::npos);
 }
 
 TEST_F(Cli, WorldToolsWriteTheirFiles) {
@@ -241,13 +241,13 @@ TEST_F(Cli, HeadlessServerRunsConsoleCommandsAndSaves) {
 TEST_F(Cli, MenuCreatesAndDeletesAWorldOfTheChosenGame) {
   Outcome r = run({"menu", "--simple"}, "name=Alpha\ncreate\nquit\n");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(dir.read("home/worlds/Alpha/world.mt").find("Ashenvael"), std::string::npos) << r.out;
+  EXPECT_NE(dir.read("home/worlds/Alpha/world.conf").find("Ashenvael"), std::string::npos) << r.out;
   EXPECT_TRUE(r.has("1. Alpha")) << r.out;
   // Deleting asks first; "no" keeps the world, "yes" removes it.
   r = run({"menu", "--simple"}, "delete\nno\ndelete\nyes\nquit\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("Delete the world Alpha?")) << r.out;
-  EXPECT_TRUE(dir.read("home/worlds/Alpha/world.mt").empty()) << r.out;
+  EXPECT_TRUE(dir.read("home/worlds/Alpha/world.conf").empty()) << r.out;
 }
 
 TEST_F(Cli, TheAppsMainMenuDrawsItsPagesAndEndsWithTheInput) {

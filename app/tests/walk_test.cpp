@@ -8,8 +8,8 @@
 
 namespace {
 
-using qv::v3f;
-using qv::v3s16;
+using qv::Vec3f;
+using qv::Vec3s;
 
 // Solid full nodes drawn as one ASCII layer per y from y = 0: '#' is solid, rows along +z,
 // characters along +x. Everything outside is air.
@@ -28,14 +28,14 @@ class LayerWorld final : public qv::CollisionWorld {
       }
     }
   }
-  void collect_boxes(v3s16 min, v3s16 max, std::vector<qv::NodeCollisionBox>& out) const override {
+  void collect_boxes(Vec3s min, Vec3s max, std::vector<qv::NodeCollisionBox>& out) const override {
     for (const auto& p : solid_)
       if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z)
         out.push_back({{{p.x - 0.5f, p.y - 0.5f, p.z - 0.5f}, {p.x + 0.5f, p.y + 0.5f, p.z + 0.5f}}, p});
   }
 
  private:
-  std::set<v3s16> solid_;
+  std::set<Vec3s> solid_;
 };
 
 const qv::app::WalkParams kPlayer{.box = {-0.3f, 0.0f, -0.3f, 0.3f, 1.77f, 0.3f}, .stepheight = 0.6f};

@@ -129,10 +129,10 @@ Answer cmd_admin(Server& s, const std::string&, const std::string&) {
 
 // ---- teleport ----
 
-std::optional<v3f> parse_coords(const std::string& text) {
+std::optional<Vec3f> parse_coords(const std::string& text) {
   auto parts = split(replace_all(text, " ", ""), ',');
   if (parts.size() != 3) return std::nullopt;
-  v3f p;
+  Vec3f p;
   for (int i = 0; i < 3; ++i) {
     auto n = parse_number(parts[i]);
     if (!n) return std::nullopt;
@@ -141,7 +141,7 @@ std::optional<v3f> parse_coords(const std::string& text) {
   return p;
 }
 
-Answer teleport(PlayerObject& who, v3f to, const std::string& text) {
+Answer teleport(PlayerObject& who, Vec3f to, const std::string& text) {
   who.set_velocity({0, 0, 0});
   who.set_pos(to);
   return ok(text);
@@ -155,18 +155,18 @@ Answer cmd_teleport(Server& s, const std::string& name, const std::string& param
   if (w.size() == 1) {
     PlayerObject* target = s.player(w[0]);
     if (!target) return fail(fill_text(kNotOnline, {w[0]}));
-    const v3f to = target->get_pos() + v3f{1, 0, 0};
+    const Vec3f to = target->get_pos() + Vec3f{1, 0, 0};
     return teleport(*self, to, fill_text(kTeleportToPlayer, {w[0], to_string(target->get_pos())}));
   }
   if (w.size() >= 2) {
     if (!has_priv(s, name, "bring")) return missing("bring");
     PlayerObject* moved = s.player(w[0]);
     if (!moved) return fail(fill_text(kNotOnline, {w[0]}));
-    std::optional<v3f> to = parse_coords(param.substr(param.find(' ') + 1));
+    std::optional<Vec3f> to = parse_coords(param.substr(param.find(' ') + 1));
     if (!to && w.size() == 2) {
       PlayerObject* target = s.player(w[1]);
       if (!target) return fail(fill_text(kNotOnline, {w[1]}));
-      to = target->get_pos() + v3f{1, 0, 0};
+      to = target->get_pos() + Vec3f{1, 0, 0};
     }
     if (!to) return fail(fill_text(kInvalidUsage, {"teleport"}));
     return teleport(*moved, *to, fill_text(kTeleportOther, {w[0], to_string(*to)}));
@@ -327,16 +327,16 @@ Answer cmd_spawnentity(Server& s, const std::string& name, const std::string& pa
   auto [entity, rest] = first_word(param);
   if (entity.empty()) return fail(fill_text(kInvalidUsage, {"spawnentity"}));
   if (!s.objects().entity_def(entity)) return fail(fill_text(kUnknownEntity, {entity}));
-  std::optional<v3f> pos;
+  std::optional<Vec3f> pos;
   if (!rest.empty()) {
     pos = parse_coords(rest);
     if (!pos) return fail(fill_text(kInvalidUsage, {"spawnentity"}));
   } else if (PlayerObject* p = s.player(name)) {
-    pos = p->get_pos() + v3f{0, 1, 0};
+    pos = p->get_pos() + Vec3f{0, 1, 0};
   } else {
     return fail(kNeedsPlayer);
   }
-  ObjectRef ref = s.objects().add_entity(s, *pos, entity);
+  ObjectHandle ref = s.objects().add_entity(s, *pos, entity);
   if (!ref) return fail(fill_text(kSpawnFailed, {entity}));
   s.log().action(name + " spawned " + entity + " at " + to_string(*pos));
   return ok(fill_text(kSpawned, {entity}));

@@ -4,7 +4,7 @@
 
 #include "engine/content/dig.h"
 #include "engine/core/pos.h"
-#include "engine/world/mapnode.h"
+#include "engine/world/node.h"
 
 namespace qv::builtin {
 

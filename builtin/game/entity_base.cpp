@@ -2,7 +2,7 @@
 
 namespace qv::builtin {
 
-EntityObject* entity_named(Server& server, ObjectRef ref, std::string_view name) {
+EntityObject* entity_named(Server& server, ObjectHandle ref, std::string_view name) {
   EntityObject* e = server.objects().get_entity(ref);
   return e && e->name() == name ? e : nullptr;
 }

@@ -9,7 +9,7 @@
 namespace qv::builtin {
 
 // The entity behind ref when it is one of the given name; null otherwise (or when removed).
-EntityObject* entity_named(Server& server, ObjectRef ref, std::string_view name);
+EntityObject* entity_named(Server& server, ObjectHandle ref, std::string_view name);
 
 // A built-in entity drawn as an item ("wielditem"): 1 hp, physical with the given box, passing
 // through other objects, its first texture set later from what it carries.

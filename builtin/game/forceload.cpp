@@ -54,7 +54,7 @@ void load(Server& server) {
 
 }  // namespace
 
-bool forceload_block(Server& server, v3s16 pos, bool transient) {
+bool forceload_block(Server& server, Vec3s pos, bool transient) {
   auto& st = server.state<ForceloadState>();
   const BlockPos b = block_of(pos);
   const auto limit = static_cast<size_t>(
@@ -66,7 +66,7 @@ bool forceload_block(Server& server, v3s16 pos, bool transient) {
   return true;
 }
 
-void forceload_free_block(Server& server, v3s16 pos, bool transient) {
+void forceload_free_block(Server& server, Vec3s pos, bool transient) {
   auto& st = server.state<ForceloadState>();
   const BlockPos b = block_of(pos);
   auto& table = transient ? st.transient : st.persistent;

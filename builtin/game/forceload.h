@@ -16,8 +16,8 @@ struct ForceloadState {
 };
 
 // False when the limit is reached (a block already force-loaded always accepts another request).
-bool forceload_block(Server& server, v3s16 pos, bool transient = false);
-void forceload_free_block(Server& server, v3s16 pos, bool transient = false);
+bool forceload_block(Server& server, Vec3s pos, bool transient = false);
+void forceload_free_block(Server& server, Vec3s pos, bool transient = false);
 size_t forceloaded_count(Server& server);
 
 void init_forceload(ModContext& ctx);

@@ -12,7 +12,7 @@ namespace {
 bool is_facedir(const std::string& p2) { return p2 == "facedir" || p2 == "colorfacedir"; }
 bool is_wallmounted(const std::string& p2) { return p2 == "wallmounted" || p2 == "colorwallmounted"; }
 
-const NodeDef* loaded_def(Server& server, v3s16 pos, MapNodeInfo& info) {
+const NodeDef* loaded_def(Server& server, Vec3s pos, NodeInfo& info) {
   auto n = server.map().get_node_or_none(pos);
   if (!n || n->is_ignore()) return nullptr;
   const NodeDef& def = server.registry().node(n->content);
@@ -21,15 +21,15 @@ const NodeDef* loaded_def(Server& server, v3s16 pos, MapNodeInfo& info) {
 }
 
 // The orientation a node gets when placed at `to`, pointed at `under` from `above`.
-uint8_t placement_param2(Server& server, const NodeDef& def, const ItemStack& stack, ObjectRef placer, v3s16 under,
-                         v3s16 above, v3s16 to) {
+uint8_t placement_param2(Server& server, const NodeDef& def, const ItemStack& stack, ObjectHandle placer, Vec3s under,
+                         Vec3s above, Vec3s to) {
   uint8_t p2 = def.has_place_param2 ? def.place_param2 : 0;
   if (is_wallmounted(def.paramtype2)) {
-    v3s16 d = under - above;
-    p2 = dir_to_wallmounted(v3f(d));
+    Vec3s d = under - above;
+    p2 = dir_to_wallmounted(Vec3f(d));
   } else if (is_facedir(def.paramtype2)) {
     if (const ServerObject* o = server.objects().get(placer)) {
-      v3f d = v3f(to) - o->get_pos();
+      Vec3f d = Vec3f(to) - o->get_pos();
       p2 = dir_to_facedir(d);
     }
   }
@@ -43,15 +43,15 @@ uint8_t placement_param2(Server& server, const NodeDef& def, const ItemStack& st
 }
 
 // Where an attached node hangs, by the same rules the map uses for support.
-v3s16 attachment_offset(const NodeDef& def, uint8_t param2) {
+Vec3s attachment_offset(const NodeDef& def, uint8_t param2) {
   const int rating = group_rating(def.groups, "attached_node");
   if (rating == 3) return {0, -1, 0};
   if (rating == 4) return {0, 1, 0};
-  if (rating == 2) return is_facedir(def.paramtype2) ? facedir_to_dir(param2) : v3s16{0, -1, 0};
-  return is_wallmounted(def.paramtype2) ? wallmounted_to_dir(param2) : v3s16{0, -1, 0};
+  if (rating == 2) return is_facedir(def.paramtype2) ? facedir_to_dir(param2) : Vec3s{0, -1, 0};
+  return is_wallmounted(def.paramtype2) ? wallmounted_to_dir(param2) : Vec3s{0, -1, 0};
 }
 
-bool attached_support_ok(Server& server, const NodeDef& def, v3s16 pos, uint8_t param2) {
+bool attached_support_ok(Server& server, const NodeDef& def, Vec3s pos, uint8_t param2) {
   if (group_rating(def.groups, "attached_node") == 0) return true;
   auto s = server.map().get_node_or_none(pos + attachment_offset(def, param2));
   if (!s || s->is_ignore()) return true;
@@ -59,8 +59,8 @@ bool attached_support_ok(Server& server, const NodeDef& def, v3s16 pos, uint8_t 
 }
 
 // Runs the place callbacks; true when one asks that the item is not taken.
-bool run_place_callbacks(Server& server, v3s16 pos, const MapNodeInfo& newnode, ObjectRef placer,
-                         const MapNodeInfo& oldnode, const ItemStack& stack, const PointedThing& pointed) {
+bool run_place_callbacks(Server& server, Vec3s pos, const NodeInfo& newnode, ObjectHandle placer,
+                         const NodeInfo& oldnode, const ItemStack& stack, const PointedThing& pointed) {
   return server.events().on_placenode.run_any_true(server, pos, newnode, placer, oldnode, stack, pointed);
 }
 
@@ -72,12 +72,12 @@ bool is_creative_enabled(Server& server, const std::string& player_name) {
   return server.settings().get_bool("creative_mode").value_or(false);
 }
 
-std::string player_name_of(Server& server, ObjectRef ref) {
+std::string player_name_of(Server& server, ObjectHandle ref) {
   const PlayerObject* p = server.objects().get_player(ref);
   return p ? p->name() : std::string();
 }
 
-std::optional<ItemStack> item_place_node(Server& server, ItemStack stack, ObjectRef placer,
+std::optional<ItemStack> item_place_node(Server& server, ItemStack stack, ObjectHandle placer,
                                          const PointedThing& pointed, std::optional<uint8_t> param2,
                                          bool prevent_after_place) {
   if (pointed.type != PointedThing::Type::Node || stack.empty()) return std::nullopt;
@@ -88,13 +88,13 @@ std::optional<ItemStack> item_place_node(Server& server, ItemStack stack, Object
     log.info(who + " tried to place non-node item " + stack.name);
     return std::nullopt;
   }
-  MapNodeInfo under_node, target_node;
+  NodeInfo under_node, target_node;
   const NodeDef* under_def = loaded_def(server, pointed.under, under_node);
   if (!under_def) {
     log.info(who + " tried to place " + def->name + " at unloaded position " + to_string(pointed.under));
     return std::nullopt;
   }
-  v3s16 to = under_def->buildable_to ? pointed.under : pointed.above;
+  Vec3s to = under_def->buildable_to ? pointed.under : pointed.above;
   const NodeDef* target_def = loaded_def(server, to, target_node);
   if (!target_def) {
     log.info(who + " tried to place " + def->name + " at unloaded position " + to_string(to));
@@ -114,7 +114,7 @@ std::optional<ItemStack> item_place_node(Server& server, ItemStack stack, Object
     log.info(who + " tried to place " + def->name + " without support at " + to_string(to));
     return std::nullopt;
   }
-  const MapNodeInfo newnode{def->name, 0, p2};
+  const NodeInfo newnode{def->name, 0, p2};
   log.action(who + " places node " + def->name + " at " + to_string(to));
   if (!server.set_node(to, newnode)) return std::nullopt;
 
@@ -126,8 +126,8 @@ std::optional<ItemStack> item_place_node(Server& server, ItemStack stack, Object
   return stack;
 }
 
-uint8_t rotate_param2(v3s16 under, v3s16 above, v3f placer_look, bool invert_wall) {
-  const v3s16 face = above - under;
+uint8_t rotate_param2(Vec3s under, Vec3s above, Vec3f placer_look, bool invert_wall) {
+  const Vec3s face = above - under;
   bool wall = face.y == 0;
   if (invert_wall) wall = !wall;
   if (!wall) {
@@ -137,7 +137,7 @@ uint8_t rotate_param2(v3s16 under, v3s16 above, v3f placer_look, bool invert_wal
   }
   // Lying along the pointed face's axis (its top toward the face; with invert_wall on a floor,
   // along the placer's look).
-  v3s16 top = face;
+  Vec3s top = face;
   if (face.y != 0) top = facedir_to_dir(dir_to_facedir(placer_look));
   if (top.z > 0) return 4;   // axis +z
   if (top.z < 0) return 8;   // axis -z
@@ -145,29 +145,29 @@ uint8_t rotate_param2(v3s16 under, v3s16 above, v3f placer_look, bool invert_wal
   return 16;                 // axis -x
 }
 
-std::optional<ItemStack> rotate_and_place(Server& server, ItemStack stack, ObjectRef placer,
+std::optional<ItemStack> rotate_and_place(Server& server, ItemStack stack, ObjectHandle placer,
                                           const PointedThing& pointed, bool invert_wall) {
   if (pointed.type != PointedThing::Type::Node) return std::nullopt;
-  v3f look{0, 0, 1};
+  Vec3f look{0, 0, 1};
   if (const PlayerObject* p = server.objects().get_player(placer)) look = p->get_look_dir();
   const uint8_t p2 = rotate_param2(pointed.under, pointed.above, look, invert_wall);
   return item_place_node(server, std::move(stack), placer, pointed, p2);
 }
 
-std::optional<ItemStack> item_place_object(Server& server, ItemStack stack, ObjectRef placer,
+std::optional<ItemStack> item_place_object(Server& server, ItemStack stack, ObjectHandle placer,
                                            const PointedThing& pointed) {
   if (pointed.type == PointedThing::Type::Object && server.objects().get(pointed.ref))
     server.objects().right_click(server, pointed.ref, placer);
   return stack;
 }
 
-std::optional<ItemStack> item_place(Server& server, ItemStack stack, ObjectRef placer, const PointedThing& pointed,
+std::optional<ItemStack> item_place(Server& server, ItemStack stack, ObjectHandle placer, const PointedThing& pointed,
                                     std::optional<uint8_t> param2) {
   if (pointed.type == PointedThing::Type::Object) return item_place_object(server, std::move(stack), placer, pointed);
   if (pointed.type != PointedThing::Type::Node) return std::nullopt;
   const PlayerObject* p = server.objects().get_player(placer);
   const bool sneaking = p && p->get_player_control().sneak;
-  MapNodeInfo under;
+  NodeInfo under;
   const NodeDef* under_def = loaded_def(server, pointed.under, under);
   if (under_def && under_def->on_rightclick && !sneaking)
     return under_def->on_rightclick(server, pointed.under, under, placer, std::move(stack), pointed);
@@ -176,40 +176,40 @@ std::optional<ItemStack> item_place(Server& server, ItemStack stack, ObjectRef p
   return std::nullopt;
 }
 
-std::optional<ItemStack> item_secondary_use(Server&, ItemStack, ObjectRef, const PointedThing&) {
+std::optional<ItemStack> item_secondary_use(Server&, ItemStack, ObjectHandle, const PointedThing&) {
   return std::nullopt;
 }
 
-std::optional<ItemStack> item_drop(Server& server, ItemStack stack, ObjectRef dropper, v3f pos) {
+std::optional<ItemStack> item_drop(Server& server, ItemStack stack, ObjectHandle dropper, Vec3f pos) {
   if (stack.empty()) return std::nullopt;
-  v3f vel{0, 0, 0};
+  Vec3f vel{0, 0, 0};
   if (const PlayerObject* p = server.objects().get_player(dropper)) {
-    pos = p->get_pos() + v3f{0, 1.2f, 0};
-    const v3f dir = p->get_look_dir();
-    vel = dir * 2.9f + v3f{0, 2.0f, 0};
+    pos = p->get_pos() + Vec3f{0, 1.2f, 0};
+    const Vec3f dir = p->get_look_dir();
+    vel = dir * 2.9f + Vec3f{0, 2.0f, 0};
   }
-  ObjectRef ref = add_item(server, pos, stack);
+  ObjectHandle ref = add_item(server, pos, stack);
   if (!ref) return std::nullopt;
   if (ServerObject* o = server.objects().get(ref)) o->set_velocity(vel);
   return ItemStack();
 }
 
 ItemUseFn item_eat(int hp_change, std::string replace_with) {
-  return [hp_change, replace_with = std::move(replace_with)](Server& server, ItemStack stack, ObjectRef user,
+  return [hp_change, replace_with = std::move(replace_with)](Server& server, ItemStack stack, ObjectHandle user,
                                                              const PointedThing& pointed) {
     return do_item_eat(server, hp_change, replace_with, std::move(stack), user, pointed);
   };
 }
 
 std::optional<ItemStack> do_item_eat(Server& server, int hp_change, const std::string& replace_with, ItemStack stack,
-                                     ObjectRef user, const PointedThing& pointed) {
+                                     ObjectHandle user, const PointedThing& pointed) {
   auto& step = server.item_defaults().eat;
   if (step) return step(server, hp_change, replace_with, std::move(stack), user, pointed);
   return standard_eat_step(server, hp_change, replace_with, std::move(stack), user, pointed);
 }
 
 std::optional<ItemStack> standard_eat_step(Server& server, int hp_change, const std::string& replace_with,
-                                           ItemStack stack, ObjectRef user, const PointedThing& pointed) {
+                                           ItemStack stack, ObjectHandle user, const PointedThing& pointed) {
   PlayerObject* p = server.objects().get_player(user);
   if (!p || stack.empty()) return std::nullopt;
   std::optional<ItemStack> answer;
@@ -239,36 +239,36 @@ std::optional<ItemStack> standard_eat_step(Server& server, int hp_change, const 
   return stack;
 }
 
-bool node_dig(Server& server, v3s16 pos, const MapNodeInfo& node, ObjectRef digger) {
+bool node_dig(Server& server, Vec3s pos, const NodeInfo& node, ObjectHandle digger) {
   return server.node_dig(pos, node, digger).ok;
 }
 
-void node_punch(Server& server, v3s16 pos, const MapNodeInfo& node, ObjectRef puncher, const PointedThing& pointed) {
+void node_punch(Server& server, Vec3s pos, const NodeInfo& node, ObjectHandle puncher, const PointedThing& pointed) {
   server.node_punch(pos, node, puncher, pointed);
 }
 
-void handle_node_drops(Server& server, v3s16 pos, const std::vector<ItemStack>& drops, ObjectRef digger) {
+void handle_node_drops(Server& server, Vec3s pos, const std::vector<ItemStack>& drops, ObjectHandle digger) {
   auto& fn = server.item_defaults().handle_node_drops;
   if (fn) return fn(server, pos, drops, digger);
   standard_handle_node_drops(server, pos, drops, digger);
 }
 
-void standard_handle_node_drops(Server& server, v3s16 pos, const std::vector<ItemStack>& drops, ObjectRef digger) {
+void standard_handle_node_drops(Server& server, Vec3s pos, const std::vector<ItemStack>& drops, ObjectHandle digger) {
   PlayerObject* p = server.objects().get_player(digger);
   for (const ItemStack& drop : drops) {
     ItemStack left = drop;
     if (p) left = p->inventory().add_item(server.registry(), "main", left);
-    if (!left.empty()) drop_item_scattered(server, v3f(pos), left);
+    if (!left.empty()) drop_item_scattered(server, Vec3f(pos), left);
   }
 }
 
-ObjectRef add_item(Server& server, v3f pos, const ItemStack& stack) {
+ObjectHandle add_item(Server& server, Vec3f pos, const ItemStack& stack) {
   if (stack.empty()) return {};
   return spawn_item_entity(server, pos, stack);
 }
 
-ObjectRef drop_item_scattered(Server& server, v3f pos, const ItemStack& stack) {
-  ObjectRef ref = add_item(server, pos, stack);
+ObjectHandle drop_item_scattered(Server& server, Vec3f pos, const ItemStack& stack) {
+  ObjectHandle ref = add_item(server, pos, stack);
   if (ServerObject* o = server.objects().get(ref)) {
     const float a = static_cast<float>(server.random().random(-10, 10));
     const float b = static_cast<float>(server.random().random(-10, 10));
@@ -279,7 +279,7 @@ ObjectRef drop_item_scattered(Server& server, v3f pos, const ItemStack& stack) {
 
 void init_item_handling(ModContext& ctx) {
   ItemDefaults& d = ctx.server().item_defaults();
-  d.place = [](Server& s, ItemStack st, ObjectRef u, const PointedThing& pt) {
+  d.place = [](Server& s, ItemStack st, ObjectHandle u, const PointedThing& pt) {
     return item_place_node(s, std::move(st), u, pt);
   };
   d.drop = item_drop;

@@ -25,7 +25,7 @@ namespace qv::builtin {
 
 // The eating step: (server, hp_change, replace_with, stack, user, pointed) → the stack left in hand.
 using EatStepFn = std::function<std::optional<ItemStack>(Server&, int hp_change, const std::string& replace_with,
-                                                         ItemStack, ObjectRef user, const PointedThing&)>;
+                                                         ItemStack, ObjectHandle user, const PointedThing&)>;
 
 // Replaceable parts of item handling, one per server (server.state<ItemHandling>()).
 struct ItemHandling {
@@ -36,60 +36,60 @@ struct ItemHandling {
 bool is_creative_enabled(Server& server, const std::string& player_name);
 
 // The name of a player object ("" for entities and stale handles).
-std::string player_name_of(Server& server, ObjectRef ref);
+std::string player_name_of(Server& server, ObjectHandle ref);
 
 // --- placing ---
 // Places the stack's node (see the order above). `param2` forces the orientation;
 // prevent_after_place skips after_place_node. Answers the stack left in hand (nullopt = unchanged).
-std::optional<ItemStack> item_place_node(Server& server, ItemStack stack, ObjectRef placer,
+std::optional<ItemStack> item_place_node(Server& server, ItemStack stack, ObjectHandle placer,
                                          const PointedThing& pointed, std::optional<uint8_t> param2 = std::nullopt,
                                          bool prevent_after_place = false);
 // The facedir that turns a node's top toward the pointed face (upright on floors and ceilings,
 // turned by the placer's look; lying along the face's axis on walls). invert_wall swaps the two.
-uint8_t rotate_param2(v3s16 under, v3s16 above, v3f placer_look, bool invert_wall = false);
-std::optional<ItemStack> rotate_and_place(Server& server, ItemStack stack, ObjectRef placer,
+uint8_t rotate_param2(Vec3s under, Vec3s above, Vec3f placer_look, bool invert_wall = false);
+std::optional<ItemStack> rotate_and_place(Server& server, ItemStack stack, ObjectHandle placer,
                                           const PointedThing& pointed, bool invert_wall = false);
 // Right-click with an item: the pointed node's on_rightclick (unless the placer sneaks), else a
 // node item is placed; an object is right-clicked.
-std::optional<ItemStack> item_place(Server& server, ItemStack stack, ObjectRef placer, const PointedThing& pointed,
+std::optional<ItemStack> item_place(Server& server, ItemStack stack, ObjectHandle placer, const PointedThing& pointed,
                                     std::optional<uint8_t> param2 = std::nullopt);
-std::optional<ItemStack> item_place_object(Server& server, ItemStack stack, ObjectRef placer,
+std::optional<ItemStack> item_place_object(Server& server, ItemStack stack, ObjectHandle placer,
                                            const PointedThing& pointed);
 // Using an item in the air does nothing by default.
-std::optional<ItemStack> item_secondary_use(Server& server, ItemStack stack, ObjectRef user,
+std::optional<ItemStack> item_secondary_use(Server& server, ItemStack stack, ObjectHandle user,
                                             const PointedThing& pointed);
 
 // --- dropping ---
 // Throws the stack as a dropped item: from a player, from eye height in the look direction;
 // otherwise at pos. Answers what is left in hand (empty when dropped).
-std::optional<ItemStack> item_drop(Server& server, ItemStack stack, ObjectRef dropper, v3f pos);
+std::optional<ItemStack> item_drop(Server& server, ItemStack stack, ObjectHandle dropper, Vec3f pos);
 
 // --- eating ---
 // An on_use function that eats the item through do_item_eat.
 ItemUseFn item_eat(int hp_change, std::string replace_with = "");
 // Runs the server's current eating step (ItemDefaults::eat; a mod may replace it).
 std::optional<ItemStack> do_item_eat(Server& server, int hp_change, const std::string& replace_with, ItemStack stack,
-                                     ObjectRef user, const PointedThing& pointed);
+                                     ObjectHandle user, const PointedThing& pointed);
 // The standard eating step (see the order above).
 std::optional<ItemStack> standard_eat_step(Server& server, int hp_change, const std::string& replace_with,
-                                           ItemStack stack, ObjectRef user, const PointedThing& pointed);
+                                           ItemStack stack, ObjectHandle user, const PointedThing& pointed);
 
 // --- digging and punching ---
 // The standard dig (can_dig, protection, tool wear, drops through handle_node_drops, removal,
 // after_dig_node, on_dignode); false when refused.
-bool node_dig(Server& server, v3s16 pos, const MapNodeInfo& node, ObjectRef digger);
-void node_punch(Server& server, v3s16 pos, const MapNodeInfo& node, ObjectRef puncher, const PointedThing& pointed);
+bool node_dig(Server& server, Vec3s pos, const NodeInfo& node, ObjectHandle digger);
+void node_punch(Server& server, Vec3s pos, const NodeInfo& node, ObjectHandle puncher, const PointedThing& pointed);
 // Runs the server's current drop handler (ItemDefaults::handle_node_drops).
-void handle_node_drops(Server& server, v3s16 pos, const std::vector<ItemStack>& drops, ObjectRef digger);
+void handle_node_drops(Server& server, Vec3s pos, const std::vector<ItemStack>& drops, ObjectHandle digger);
 // The standard one: into the digger's "main"; what does not fit (or everything, without a
 // player digger) is dropped at pos.
-void standard_handle_node_drops(Server& server, v3s16 pos, const std::vector<ItemStack>& drops, ObjectRef digger);
+void standard_handle_node_drops(Server& server, Vec3s pos, const std::vector<ItemStack>& drops, ObjectHandle digger);
 
 // --- dropped items ---
 // Spawns the stack as a "__builtin:item" at pos; a null handle for an empty stack.
-ObjectRef add_item(Server& server, v3f pos, const ItemStack& stack);
+ObjectHandle add_item(Server& server, Vec3f pos, const ItemStack& stack);
 // As add_item, thrown up and sideways by a random whole velocity (x, z in -10/9..10/9, y 5).
-ObjectRef drop_item_scattered(Server& server, v3f pos, const ItemStack& stack);
+ObjectHandle drop_item_scattered(Server& server, Vec3f pos, const ItemStack& stack);
 
 // The module's init: fills the server's ItemDefaults.
 void init_item_handling(ModContext& ctx);

@@ -18,29 +18,29 @@ constexpr float kFlowSpeed = 1.0f;
 constexpr float kGroundFriction = 8.0f;  // per second, fraction of horizontal speed lost
 constexpr float kStopSpeed = 0.05f;
 
-EntityObject* entity_of(Server& server, ObjectRef ref) { return entity_named(server, ref, kItemEntityName); }
+EntityObject* entity_of(Server& server, ObjectHandle ref) { return entity_named(server, ref, kItemEntityName); }
 
 float ttl_of(Server& server) {
   return static_cast<float>(server.settings().get_number("item_entity_ttl").value_or(kDefaultItemEntityTtl));
 }
 
-const NodeDef& node_def_at(Server& server, v3s16 p, MapNode* out = nullptr) {
-  MapNode n = server.map().get_node(p);
+const NodeDef& node_def_at(Server& server, Vec3s p, Node* out = nullptr) {
+  Node n = server.map().get_node(p);
   if (out) *out = n;
   return server.registry().node(n.content);
 }
 
 // The horizontal direction a flowing liquid at p runs: toward lower levels of itself and toward
 // places it can flood.
-v3f flow_direction(Server& server, v3s16 p, const NodeDef& here, MapNode hn) {
+Vec3f flow_direction(Server& server, Vec3s p, const NodeDef& here, Node hn) {
   const int level = hn.param2 & 7;
-  v3f dir;
-  for (v3s16 d : kFourDirs) {
-    MapNode nn;
+  Vec3f dir;
+  for (Vec3s d : kFourDirs) {
+    Node nn;
     const NodeDef& nd = node_def_at(server, p + d, &nn);
     const bool same = nd.name == here.name || nd.name == here.liquid_alternative_source;
-    if (same && nd.liquidtype == "flowing" && (nn.param2 & 7) < level) dir += v3f(d);
-    else if (!same && !nd.walkable && !nd.is_liquid() && nn.content != kContentIgnore) dir += v3f(d);
+    if (same && nd.liquidtype == "flowing" && (nn.param2 & 7) < level) dir += Vec3f(d);
+    else if (!same && !nd.walkable && !nd.is_liquid() && nn.content != kContentIgnore) dir += Vec3f(d);
   }
   return dir.normalize();
 }
@@ -64,7 +64,7 @@ void apply_item_look(EntityObject& e, const ItemStack& stack, const Registry& re
 void merge_nearby(Server& server, EntityObject& self, ItemEntity& data) {
   ItemStack own = ItemStack::from_string(server.registry(), data.itemstring);
   const int max = own.get_stack_max(server.registry());
-  for (ObjectRef other : server.objects().get_objects_inside_radius(self.get_pos(), kMergeRadius)) {
+  for (ObjectHandle other : server.objects().get_objects_inside_radius(self.get_pos(), kMergeRadius)) {
     if (other == self.ref() || own.count >= max) continue;
     EntityObject* oe = entity_of(server, other);
     ItemEntity* od = oe ? oe->data<ItemEntity>() : nullptr;
@@ -79,7 +79,7 @@ void merge_nearby(Server& server, EntityObject& self, ItemEntity& data) {
   if (own.to_string() != data.itemstring) set_item(server, self.ref(), own);
 }
 
-void on_activate(Server& server, ObjectRef self, const std::string& staticdata, float dtime_s) {
+void on_activate(Server& server, ObjectHandle self, const std::string& staticdata, float dtime_s) {
   EntityObject* e = entity_of(server, self);
   if (!e) return;
   ItemEntity& data = e->emplace_data<ItemEntity>();
@@ -98,7 +98,7 @@ void on_activate(Server& server, ObjectRef self, const std::string& staticdata, 
   apply_item_look(*e, ItemStack::from_string(server.registry(), data.itemstring), server.registry());
 }
 
-std::string get_staticdata(Server& server, ObjectRef self) {
+std::string get_staticdata(Server& server, ObjectHandle self) {
   EntityObject* e = entity_of(server, self);
   const ItemEntity* data = e ? e->data<ItemEntity>() : nullptr;
   if (!data) return "";
@@ -110,12 +110,12 @@ std::string get_staticdata(Server& server, ObjectRef self) {
 }
 
 // Moves a stack stuck in a solid node to the free node above it.
-void push_out(Server& server, EntityObject& e, v3s16 p) {
-  const v3s16 up = p + v3s16{0, 1, 0};
-  if (!node_def_at(server, up).walkable) e.set_pos(v3f(up));
+void push_out(Server& server, EntityObject& e, Vec3s p) {
+  const Vec3s up = p + Vec3s{0, 1, 0};
+  if (!node_def_at(server, up).walkable) e.set_pos(Vec3f(up));
 }
 
-void on_step(Server& server, ObjectRef self, float dtime, const CollisionMoveResult* moveresult) {
+void on_step(Server& server, ObjectHandle self, float dtime, const CollisionMoveResult* moveresult) {
   EntityObject* e = entity_of(server, self);
   ItemEntity* data = e ? e->data<ItemEntity>() : nullptr;
   if (!data) return;
@@ -125,8 +125,8 @@ void on_step(Server& server, ObjectRef self, float dtime, const CollisionMoveRes
     server.objects().remove(self);
     return;
   }
-  const v3s16 p = round_to_node(e->get_pos());
-  MapNode hn;
+  const Vec3s p = round_to_node(e->get_pos());
+  Node hn;
   const NodeDef& here = node_def_at(server, p, &hn);
   if (group_rating(here.groups, "lava") > 0) {
     server.objects().sound_play({"builtin_item_lava", 1.0f, 1.0f},
@@ -140,14 +140,14 @@ void on_step(Server& server, ObjectRef self, float dtime, const CollisionMoveRes
     push_out(server, *e, p);
     return;
   }
-  v3f vel = e->get_velocity();
+  Vec3f vel = e->get_velocity();
   if (here.liquidtype == "flowing") {
-    const v3f dir = flow_direction(server, p, here, hn);
+    const Vec3f dir = flow_direction(server, p, here, hn);
     e->set_velocity({dir.x * kFlowSpeed, vel.y, dir.z * kFlowSpeed});
     return;
   }
   if (!moveresult || !moveresult->touching_ground) return;
-  const v3s16 below = round_to_node(e->get_pos() - v3f{0, 0.35f, 0});
+  const Vec3s below = round_to_node(e->get_pos() - Vec3f{0, 0.35f, 0});
   const int slippery = group_rating(node_def_at(server, below).groups, "slippery");
   const float rate = slippery > 0 ? 0.5f / static_cast<float>(slippery) : kGroundFriction;
   const float keep = std::max(0.0f, 1.0f - rate * dtime);
@@ -158,7 +158,7 @@ void on_step(Server& server, ObjectRef self, float dtime, const CollisionMoveRes
   if (vel.x == 0 && vel.z == 0) merge_nearby(server, *e, *data);
 }
 
-bool on_punch(Server& server, ObjectRef self, ObjectRef puncher, float, const ToolCapabilities*, v3f, int) {
+bool on_punch(Server& server, ObjectHandle self, ObjectHandle puncher, float, const ToolCapabilities*, Vec3f, int) {
   EntityObject* e = entity_of(server, self);
   ItemEntity* data = e ? e->data<ItemEntity>() : nullptr;
   PlayerObject* p = server.objects().get_player(puncher);
@@ -176,12 +176,12 @@ bool on_punch(Server& server, ObjectRef self, ObjectRef puncher, float, const To
 
 }  // namespace
 
-ItemEntity* item_entity(Server& server, ObjectRef ref) {
+ItemEntity* item_entity(Server& server, ObjectHandle ref) {
   EntityObject* e = entity_of(server, ref);
   return e ? e->data<ItemEntity>() : nullptr;
 }
 
-void set_item(Server& server, ObjectRef ref, const ItemStack& stack) {
+void set_item(Server& server, ObjectHandle ref, const ItemStack& stack) {
   EntityObject* e = entity_of(server, ref);
   ItemEntity* data = e ? e->data<ItemEntity>() : nullptr;
   if (!data) return;
@@ -189,16 +189,16 @@ void set_item(Server& server, ObjectRef ref, const ItemStack& stack) {
   apply_item_look(*e, stack, server.registry());
 }
 
-void set_item_physical(Server& server, ObjectRef ref, bool on) {
+void set_item_physical(Server& server, ObjectHandle ref, bool on) {
   EntityObject* e = entity_of(server, ref);
   ItemEntity* data = e ? e->data<ItemEntity>() : nullptr;
   if (!data) return;
   data->physical_state = on;
   e->edit_properties().physical = on;
-  e->set_acceleration(on ? v3f{0, -kDefaultGravity, 0} : v3f{});
+  e->set_acceleration(on ? Vec3f{0, -kDefaultGravity, 0} : Vec3f{});
 }
 
-ObjectRef spawn_item_entity(Server& server, v3f pos, const ItemStack& stack) {
+ObjectHandle spawn_item_entity(Server& server, Vec3f pos, const ItemStack& stack) {
   if (stack.empty()) return {};
   Value t = Value::table();
   t.set("itemstring", stack.to_string());

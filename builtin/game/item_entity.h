@@ -25,13 +25,13 @@ struct ItemEntity {
 };
 
 // The record of a live dropped item; null for other objects and stale handles.
-ItemEntity* item_entity(Server& server, ObjectRef ref);
+ItemEntity* item_entity(Server& server, ObjectHandle ref);
 // Replaces the carried stack (an empty stack leaves itemstring "").
-void set_item(Server& server, ObjectRef ref, const ItemStack& stack);
+void set_item(Server& server, ObjectHandle ref, const ItemStack& stack);
 // Turns collision on or off together with physical_state.
-void set_item_physical(Server& server, ObjectRef ref, bool on);
+void set_item_physical(Server& server, ObjectHandle ref, bool on);
 // Spawns a dropped item carrying the stack; a null handle when it cannot be created.
-ObjectRef spawn_item_entity(Server& server, v3f pos, const ItemStack& stack);
+ObjectHandle spawn_item_entity(Server& server, Vec3f pos, const ItemStack& stack);
 
 // The entity definition (registered by the module's init).
 EntityDef item_entity_def();

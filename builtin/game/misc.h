@@ -16,15 +16,15 @@ inline constexpr const char* kLeftText = "*** %s left the game.";
 inline constexpr const char* kTimedOutText = "*** %s left the game. (timed out)";
 
 // A position as one 48-bit number and back (each coordinate offset by 32768).
-int64_t hash_node_position(v3s16 p);
-v3s16 get_position_from_hash(int64_t hash);
+int64_t hash_node_position(Vec3s p);
+Vec3s get_position_from_hash(int64_t hash);
 
 // The first protected position of the box for this player, checking corners and a grid of
 // `interval` nodes (≤ 0: every 4 nodes); nullopt when nothing there is protected.
-std::optional<v3s16> is_area_protected(Server& server, v3s16 minp, v3s16 maxp, const std::string& name,
+std::optional<Vec3s> is_area_protected(Server& server, Vec3s minp, Vec3s maxp, const std::string& name,
                                        int interval = 4);
 std::vector<std::string> get_connected_player_names(Server& server);
-bool is_player(Server& server, ObjectRef ref);
+bool is_player(Server& server, ObjectHandle ref);
 // "%s" in the text replaced by the value.
 std::string format_text(const char* text, const std::string& value);
 

@@ -14,7 +14,7 @@ bool is_revive(const PlayerObject& player) {
   return player.get_meta().get_string(kRespawnTypeAttribute) == kReviveMode;
 }
 
-bool apply_respawn_policy(Server& server, ObjectRef player) {
+bool apply_respawn_policy(Server& server, ObjectHandle player) {
   PlayerObject* p = server.player(player);
   if (!p) return false;
   if (is_revive(*p)) return true;
@@ -25,7 +25,7 @@ bool apply_respawn_policy(Server& server, ObjectRef player) {
 
 void install_respawn_policy(ModContext& ctx) {
   SpawnState& spawn = ctx.state<SpawnState>();
-  ctx.on(spawn.new_player_handlers, [](Server& s, ObjectRef player) { apply_respawn_policy(s, player); });
+  ctx.on(spawn.new_player_handlers, [](Server& s, ObjectHandle player) { apply_respawn_policy(s, player); });
   ctx.on(spawn.respawn_handlers, apply_respawn_policy);
 }
 

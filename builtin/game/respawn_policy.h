@@ -17,7 +17,7 @@ inline constexpr const char* kRespawnTypeAttribute = "respawn_type";
 inline constexpr const char* kReviveMode = "2";
 
 bool is_revive(const PlayerObject& player);
-bool apply_respawn_policy(Server& server, ObjectRef player);
+bool apply_respawn_policy(Server& server, ObjectHandle player);
 void install_respawn_policy(ModContext& ctx);
 
 }  // namespace qv::builtin

@@ -25,7 +25,7 @@ inline constexpr const char* kDefaultSkin = "character.png";
 inline constexpr const char* kSkinCommand = "##set_player_texture";
 inline constexpr const char* kUnknownSkin = "Unknown skin: %s";
 
-using SkinSetFn = std::function<void(Server&, ObjectRef player)>;
+using SkinSetFn = std::function<void(Server&, ObjectHandle player)>;
 
 struct SkinRegistry {
   std::map<std::string, std::string, std::less<>> textures;  // player name → texture

@@ -13,7 +13,7 @@ constexpr int kSearchBottom = -32;
 bool harmless_air(const NodeDef& d) { return !d.walkable && !d.is_liquid() && d.damage_per_second <= 0; }
 
 // The standing position in the column (x, z), scanning down from kSearchTop.
-std::optional<v3f> safe_in_column(Server& server, int x, int z) {
+std::optional<Vec3f> safe_in_column(Server& server, int x, int z) {
   const Map& map = server.map();
   const Registry& reg = server.registry();
   for (int y = kSearchTop; y >= kSearchBottom; --y) {
@@ -25,7 +25,7 @@ std::optional<v3f> safe_in_column(Server& server, int x, int z) {
     auto a2 = map.get_node_or_none({x, y + 2, z});
     if (!a1 || !a2 || a1->is_ignore() || a2->is_ignore()) return std::nullopt;
     if (harmless_air(reg.node(a1->content)) && harmless_air(reg.node(a2->content)))
-      return v3f{static_cast<float>(x), static_cast<float>(y) + 0.5f, static_cast<float>(z)};
+      return Vec3f{static_cast<float>(x), static_cast<float>(y) + 0.5f, static_cast<float>(z)};
     return std::nullopt;  // the top surface of this column is not safe
   }
   return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<v3f> safe_in_column(Server& server, int x, int z) {
 
 }  // namespace
 
-std::optional<v3f> static_spawnpoint(Server& server) {
+std::optional<Vec3f> static_spawnpoint(Server& server) {
   auto text = server.settings().get("static_spawnpoint");
   if (!text) return std::nullopt;
   std::string t(*text);
@@ -43,7 +43,7 @@ std::optional<v3f> static_spawnpoint(Server& server) {
   return p->to_f();
 }
 
-std::optional<v3f> find_safe_spawn(Server& server) {
+std::optional<Vec3f> find_safe_spawn(Server& server) {
   server.load_area({-kSearchRadius, kSearchBottom, -kSearchRadius}, {kSearchRadius, kSearchTop + 2, kSearchRadius});
   for (int r = 0; r <= kSearchRadius; ++r)
     for (int x = -r; x <= r; ++x)
@@ -54,23 +54,23 @@ std::optional<v3f> find_safe_spawn(Server& server) {
   return std::nullopt;
 }
 
-v3f spawn_position(Server& server) {
+Vec3f spawn_position(Server& server) {
   if (auto p = static_spawnpoint(server)) return *p;
-  return find_safe_spawn(server).value_or(v3f{0, 0, 0});
+  return find_safe_spawn(server).value_or(Vec3f{0, 0, 0});
 }
 
-void place_at_spawn(Server& server, ObjectRef player) {
+void place_at_spawn(Server& server, ObjectHandle player) {
   if (ServerObject* o = server.objects().get(player)) o->set_pos(spawn_position(server));
 }
 
 void init_spawn(ModContext& ctx) {
   Server& s = ctx.server();
   // The server itself warns about an invalid static_spawnpoint at start-up.
-  ctx.on(s.events().on_newplayer, [](Server& srv, ObjectRef player) {
+  ctx.on(s.events().on_newplayer, [](Server& srv, ObjectHandle player) {
     srv.state<SpawnState>().new_player_handlers.run(srv, player);
     if (srv.objects().get(player)) place_at_spawn(srv, player);
   });
-  ctx.on(s.events().on_respawnplayer, [](Server& srv, ObjectRef player) {
+  ctx.on(s.events().on_respawnplayer, [](Server& srv, ObjectHandle player) {
     const bool handled = srv.state<SpawnState>().respawn_handlers.run_any_true(srv, player);
     if (!handled) place_at_spawn(srv, player);
     return true;

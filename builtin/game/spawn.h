@@ -22,12 +22,12 @@ struct SpawnState {
 };
 
 // The static spawn point; nullopt when unset or invalid.
-std::optional<v3f> static_spawnpoint(Server& server);
+std::optional<Vec3f> static_spawnpoint(Server& server);
 // A standing position on a safe node near (0, 0), searching the loaded and generated world.
-std::optional<v3f> find_safe_spawn(Server& server);
+std::optional<Vec3f> find_safe_spawn(Server& server);
 // Where a player is placed: the static spawn point, else a safe spot, else the origin.
-v3f spawn_position(Server& server);
-void place_at_spawn(Server& server, ObjectRef player);
+Vec3f spawn_position(Server& server);
+void place_at_spawn(Server& server, ObjectHandle player);
 
 void init_spawn(ModContext& ctx);
 

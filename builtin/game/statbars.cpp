@@ -20,7 +20,7 @@ HudElement bar(const char* name, const char* texture, int number, float offset_x
 }
 
 // Shows, changes or hides one bar so that it matches `number`.
-void sync_bar(Server& server, ObjectRef player, uint32_t& id, int& shown, bool visible, int number,
+void sync_bar(Server& server, ObjectHandle player, uint32_t& id, int& shown, bool visible, int number,
               const HudElement& def) {
   ObjectManager& om = server.objects();
   if (!visible) {
@@ -43,7 +43,7 @@ void sync_bar(Server& server, ObjectRef player, uint32_t& id, int& shown, bool v
 HudElement health_bar_def(int hp) { return bar("health", "heart.png", hp, -265); }
 HudElement breath_bar_def(int breath) { return bar("breath", "bubble.png", breath * 2, 25); }
 
-void update_statbars(Server& server, ObjectRef player) {
+void update_statbars(Server& server, ObjectHandle player) {
   PlayerObject* p = server.objects().get_player(player);
   if (!p) return;
   StatbarIds& ids = server.state<StatbarState>().players[p->name()];
@@ -57,7 +57,7 @@ void update_statbars(Server& server, ObjectRef player) {
 
 void init_statbars(ModContext& ctx) {
   Server& s = ctx.server();
-  ctx.on(s.events().on_joinplayer, [](Server& srv, ObjectRef player) {
+  ctx.on(s.events().on_joinplayer, [](Server& srv, ObjectHandle player) {
     PlayerObject* p = srv.objects().get_player(player);
     if (!p) return;
     HudFlags flags = p->hud_get_flags();
@@ -67,14 +67,14 @@ void init_statbars(ModContext& ctx) {
     srv.state<StatbarState>().players[p->name()] = {};
     update_statbars(srv, player);
   });
-  ctx.on(s.events().on_leaveplayer, [](Server& srv, ObjectRef player, bool) {
+  ctx.on(s.events().on_leaveplayer, [](Server& srv, ObjectHandle player, bool) {
     if (PlayerObject* p = srv.objects().get_player(player)) srv.state<StatbarState>().players.erase(p->name());
   });
   ctx.on(s.events().on_hpchange,
-         [](Server& srv, ObjectRef player, int, const HpChangeReason&) { update_statbars(srv, player); });
+         [](Server& srv, ObjectHandle player, int, const HpChangeReason&) { update_statbars(srv, player); });
   // Breath has no event list of its own: the bars are compared every step (cheap: two ints).
   ctx.on(s.events().on_step, [](Server& srv, float) {
-    for (ObjectRef r : srv.objects().get_connected_players()) update_statbars(srv, r);
+    for (ObjectHandle r : srv.objects().get_connected_players()) update_statbars(srv, r);
   });
 }
 

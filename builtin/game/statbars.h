@@ -25,7 +25,7 @@ struct StatbarState {
 HudElement health_bar_def(int hp);
 HudElement breath_bar_def(int breath);
 // Brings one player's bars up to date (adds, changes or removes them).
-void update_statbars(Server& server, ObjectRef player);
+void update_statbars(Server& server, ObjectHandle player);
 
 void init_statbars(ModContext& ctx);
 

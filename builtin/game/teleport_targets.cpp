@@ -15,10 +15,10 @@ void notice(Server& server, const std::string& name, const char* text) {
 }
 
 // The saved position, when the attribute holds a readable, finite position.
-std::optional<v3f> saved_position(const PlayerObject& p) {
+std::optional<Vec3f> saved_position(const PlayerObject& p) {
   auto pos = parse_object_pos(p.get_meta().get_string(kLastPosAttribute));
   if (!pos || !std::isfinite(pos->x) || !std::isfinite(pos->y) || !std::isfinite(pos->z)) return std::nullopt;
-  return v3f{static_cast<float>(pos->x), static_cast<float>(pos->y), static_cast<float>(pos->z)};
+  return Vec3f{static_cast<float>(pos->x), static_cast<float>(pos->y), static_cast<float>(pos->z)};
 }
 
 void go_if_loaded(Server& server, const std::string& name) {

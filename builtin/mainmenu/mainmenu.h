@@ -30,7 +30,7 @@
 namespace qv::builtin::mainmenu {
 
 struct MenuGame {
-  std::string id;     // world.mt's gameid
+  std::string id;     // world.conf's gameid
   std::string title;  // the name set_subgame passes ("Ashenvael", "Fernholt")
 };
 
@@ -40,8 +40,8 @@ struct MainMenuEnv {
   // Starts the server and the console client on a world; returns when that session ends.
   // False when it could not start.
   std::function<bool(const std::filesystem::path& world, const std::string& gameid)> play_world;
-  // Makes a new world folder with its files. Null: the menu writes world.mt and, with a seed,
-  // map_meta.txt itself.
+  // Makes a new world folder with its files. Null: the menu writes world.conf and, with a seed,
+  // mapgen.conf itself.
   std::function<WorldResult(const std::filesystem::path& world, const std::string& gameid,
                             std::optional<uint64_t> seed)>
       make_world;
@@ -101,7 +101,7 @@ class MainMenu {
   WorldList& worlds() { return worlds_; }
   size_t selected_world() const { return selected_world_; }
   void select_world(size_t index) { selected_world_ = index; }
-  // The game the shell was told with set_subgame, as a world.mt game id.
+  // The game the shell was told with set_subgame, as a world.conf game id.
   std::string current_gameid() const;
   std::string current_game_title() const;
 

@@ -57,9 +57,9 @@ WorldResult make_world(MainMenu& menu, const std::string& name, std::optional<ui
   if (!env.make_world) {
     WorldResult made = create_world(env.worlds_dir, name, gameid);
     if (made.ok && seed) {
-      MapMeta meta;
+      MapgenConf meta;
       meta.seed = *seed;
-      if (!WorldFolder(made.path).write_map_meta(std::move(meta))) made = {.error = "cannot write map_meta.txt"};
+      if (!WorldFolder(made.path).write_mapgen_conf(std::move(meta))) made = {.error = "cannot write mapgen.conf"};
     }
     return made;
   }

@@ -55,12 +55,12 @@ int block_of(const std::string& name) {
   return static_cast<int>(kFront.size());  // the middle block
 }
 
-std::string player_name(Server& server, ObjectRef ref) {
+std::string player_name(Server& server, ObjectHandle ref) {
   const PlayerObject* p = server.player(ref);
   return p ? p->name() : std::string();
 }
 
-int refuse(Server&, const InventoryAction&, ObjectRef) { return 0; }
+int refuse(Server&, const InventoryAction&, ObjectHandle) { return 0; }
 
 void send_strings(Server& server, const std::filesystem::path& folder) {
   if (auto lines = read_lines(folder / kStringsFile)) {
@@ -182,9 +182,9 @@ DetachedInventory& init_creative(Server& server) {
   DetachedCallbacks cb{
       .allow_move = refuse,
       .allow_put = refuse,
-      .allow_take = [](Server&, const InventoryAction&, ObjectRef) { return -1; },  // endless
+      .allow_take = [](Server&, const InventoryAction&, ObjectHandle) { return -1; },  // endless
       .on_take =
-          [](Server& s, const InventoryAction& act, ObjectRef player) {
+          [](Server& s, const InventoryAction& act, ObjectHandle player) {
             if (act.stack.empty()) return;
             s.log().action(player_name(s, player) + " takes " + act.stack.name + " from creative inventory");
           },
@@ -204,9 +204,9 @@ DetachedInventory& init_survival(Server& server) {
 
 DetachedInventory& init_trash(Server& server) {
   DetachedCallbacks cb{
-      .allow_put = [](Server&, const InventoryAction& act, ObjectRef) { return act.stack.count; },
+      .allow_put = [](Server&, const InventoryAction& act, ObjectHandle) { return act.stack.count; },
       .on_put =
-          [](Server& s, const InventoryAction&, ObjectRef player) {
+          [](Server& s, const InventoryAction&, ObjectHandle player) {
             if (Inventory* trash = get_detached_inventory(s, kTrashInventory))
               if (InventoryList* main = trash->get_list("main")) main->clear();
             s.objects().sound_play({kTrashSound, 1.0f}, {.to_player = player_name(s, player), .gain = 1.0f});

@@ -19,7 +19,7 @@ Value text_list(const std::vector<std::string>& texts) {
 // (a player not seen yet counts as changed, so listeners count a joining player's items).
 void watch_inventories(Server& server) {
   auto& seen = lists(server).inventory_seen;
-  for (ObjectRef ref : server.objects().get_connected_players()) {
+  for (ObjectHandle ref : server.objects().get_connected_players()) {
     const PlayerObject* p = server.player(ref);
     if (!p) continue;
     auto it = seen.find(p->name());
@@ -42,7 +42,7 @@ void register_on_inventory_change(Server& server, InventoryChangeFn fn) {
   server.add_callback(lists(server).registered_on_inventory_changes, std::move(fn));
 }
 
-void on_inventory_change(Server& server, ObjectRef player) {
+void on_inventory_change(Server& server, ObjectHandle player) {
   lists(server).registered_on_inventory_changes.run(server, player);
 }
 
@@ -50,7 +50,7 @@ void register_on_kill_mob(Server& server, KillMobFn fn) {
   server.add_callback(lists(server).registered_on_kill_mobs, std::move(fn));
 }
 
-void on_kill_mob(Server& server, const KilledMob& mob, ObjectRef killer) {
+void on_kill_mob(Server& server, const KilledMob& mob, ObjectHandle killer) {
   lists(server).registered_on_kill_mobs.run(server, mob, killer);
 }
 
@@ -79,17 +79,17 @@ std::string fgettext(Server& server, const std::string& text) {
   return v.is_string() ? v.as_string() : text;
 }
 
-void add_item_to_player(Server& server, ObjectRef player, const ItemStack& stack) {
+void add_item_to_player(Server& server, ObjectHandle player, const ItemStack& stack) {
   const PlayerObject* p = server.player(player);
   if (!p || stack.empty()) return;
-  const v3f pos = p->get_pos();
+  const Vec3f pos = p->get_pos();
   ItemStack left = server.give_item(player, stack);
   if (!left.empty()) drop_item(server, pos, left);
 }
 
-ObjectRef drop_item(Server& server, v3f pos, const ItemStack& stack) {
+ObjectHandle drop_item(Server& server, Vec3f pos, const ItemStack& stack) {
   if (stack.empty()) return {};
-  ObjectRef ref = spawn_item_entity(server, pos, stack);
+  ObjectHandle ref = spawn_item_entity(server, pos, stack);
   ServerObject* obj = server.objects().get(ref);
   if (!obj) return {};
   const auto a = static_cast<float>(server.random().random(-10, 10));
@@ -102,7 +102,7 @@ void init_orvendel_server(ModContext& ctx) {
   Server& s = ctx.server();
   lists(s);  // the three lists exist before any game mod loads
   ctx.on(s.events().on_step, [](Server& srv, float) { watch_inventories(srv); });
-  ctx.on(s.events().on_leaveplayer, [](Server& srv, ObjectRef player, bool) {
+  ctx.on(s.events().on_leaveplayer, [](Server& srv, ObjectHandle player, bool) {
     if (const PlayerObject* p = srv.player(player)) lists(srv).inventory_seen.erase(p->name());
   });
   ctx.on(s.events().on_server_started, run_server_init);

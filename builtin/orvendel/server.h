@@ -26,12 +26,12 @@ namespace qv::builtin {
 // The killed creature as the kill hook sees it: its handle (it may already be going away) and
 // its registered name.
 struct KilledMob {
-  ObjectRef ref;
+  ObjectHandle ref;
   std::string name;
 };
 
-using InventoryChangeFn = std::function<void(Server&, ObjectRef player)>;
-using KillMobFn = std::function<void(Server&, const KilledMob& mob, ObjectRef killer)>;
+using InventoryChangeFn = std::function<void(Server&, ObjectHandle player)>;
+using KillMobFn = std::function<void(Server&, const KilledMob& mob, ObjectHandle killer)>;
 using ServerInitFn = std::function<void(Server&)>;
 
 struct OrvendelLists {
@@ -43,9 +43,9 @@ struct OrvendelLists {
 };
 
 void register_on_inventory_change(Server& server, InventoryChangeFn fn);
-void on_inventory_change(Server& server, ObjectRef player);
+void on_inventory_change(Server& server, ObjectHandle player);
 void register_on_kill_mob(Server& server, KillMobFn fn);
-void on_kill_mob(Server& server, const KilledMob& mob, ObjectRef killer);
+void on_kill_mob(Server& server, const KilledMob& mob, ObjectHandle killer);
 void register_on_server_init_success(Server& server, ServerInitFn fn);
 
 // Sends the player "$chatgui>" followed by text; the native client shows text as a notice.
@@ -65,11 +65,11 @@ std::string fgettext(Server& server, const std::string& text);
 // --- item utilities ---
 // Adds the stack to the player's "main"; what does not fit is dropped at the player's position.
 // A missing player or an empty stack does nothing.
-void add_item_to_player(Server& server, ObjectRef player, const ItemStack& stack);
+void add_item_to_player(Server& server, ObjectHandle player, const ItemStack& stack);
 // Spawns the stack as a dropped item at pos, thrown up at 5 nodes/s with horizontal speeds
 // a/9 and b/9 (a, b whole random numbers from -10 to 10). Answers the entity (null when an
 // empty stack or when it could not be made; then nothing else happens).
-ObjectRef drop_item(Server& server, v3f pos, const ItemStack& stack);
+ObjectHandle drop_item(Server& server, Vec3f pos, const ItemStack& stack);
 
 // Module inits: the server helpers (lists, inventory watcher, server-init run) and, last in
 // the layer, the chat channel and the bridge to this shell (null: unconnected).

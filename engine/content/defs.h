@@ -116,15 +116,15 @@ struct Drop {
 // What a player points at.
 struct PointedThing {
   enum class Type { Nothing, Node, Object } type = Type::Nothing;
-  v3s16 under;  // the node pointed at
-  v3s16 above;  // the node in front of its pointed face
-  ObjectRef ref;
-  static PointedThing node(v3s16 under, v3s16 above) { return {Type::Node, under, above, {}}; }
-  static PointedThing object(ObjectRef r) { return {Type::Object, {}, {}, r}; }
+  Vec3s under;  // the node pointed at
+  Vec3s above;  // the node in front of its pointed face
+  ObjectHandle ref;
+  static PointedThing node(Vec3s under, Vec3s above) { return {Type::Node, under, above, {}}; }
+  static PointedThing object(ObjectHandle r) { return {Type::Object, {}, {}, r}; }
 };
 
 // A node as a hook sees it: its name and parameters.
-struct MapNodeInfo {
+struct NodeInfo {
   std::string name;
   uint8_t param1 = 0;
   uint8_t param2 = 0;
@@ -138,11 +138,11 @@ struct DigParams {
 
 // Item callbacks. `user` is the acting player (or entity); stacks are returned to replace the
 // wielded item; std::nullopt means "leave it as it is".
-using ItemPlaceFn = std::function<std::optional<ItemStack>(Server&, ItemStack, ObjectRef user, const PointedThing&)>;
-using ItemUseFn = std::function<std::optional<ItemStack>(Server&, ItemStack, ObjectRef user, const PointedThing&)>;
-using ItemDropFn = std::function<std::optional<ItemStack>(Server&, ItemStack, ObjectRef dropper, v3f pos)>;
+using ItemPlaceFn = std::function<std::optional<ItemStack>(Server&, ItemStack, ObjectHandle user, const PointedThing&)>;
+using ItemUseFn = std::function<std::optional<ItemStack>(Server&, ItemStack, ObjectHandle user, const PointedThing&)>;
+using ItemDropFn = std::function<std::optional<ItemStack>(Server&, ItemStack, ObjectHandle dropper, Vec3f pos)>;
 using ItemAfterUseFn =
-    std::function<std::optional<ItemStack>(Server&, ItemStack, ObjectRef user, const MapNodeInfo&, const DigParams&)>;
+    std::function<std::optional<ItemStack>(Server&, ItemStack, ObjectHandle user, const NodeInfo&, const DigParams&)>;
 
 struct ItemDef {
   enum class Type { None, Node, Craft, Tool };
@@ -153,7 +153,7 @@ struct ItemDef {
   std::string short_description;
   std::string inventory_image;
   std::string wield_image;
-  v3f wield_scale{1, 1, 1};
+  Vec3f wield_scale{1, 1, 1};
   Groups groups;
   int stack_max = 99;
   float range = 4.0f;
@@ -216,40 +216,40 @@ struct ItemDef {
   bool legacy_wallmounted = false;
 
   // Hooks the engine calls. Order on a set: old on_destruct, write, new on_construct, old after_destruct.
-  std::function<void(Server&, v3s16)> on_construct;
-  std::function<void(Server&, v3s16)> on_destruct;
-  std::function<void(Server&, v3s16, const MapNodeInfo& oldnode)> after_destruct;
-  std::function<bool(Server&, v3s16, ObjectRef placer, const ItemStack&, const PointedThing&)> after_place_node;
+  std::function<void(Server&, Vec3s)> on_construct;
+  std::function<void(Server&, Vec3s)> on_destruct;
+  std::function<void(Server&, Vec3s, const NodeInfo& oldnode)> after_destruct;
+  std::function<bool(Server&, Vec3s, ObjectHandle placer, const ItemStack&, const PointedThing&)> after_place_node;
   // oldmetadata is the node's metadata as a table (fields and inventory) before the dig.
-  std::function<void(Server&, v3s16, const MapNodeInfo& oldnode, const Value& oldmetadata, ObjectRef digger)> after_dig_node;
-  std::function<bool(Server&, v3s16, ObjectRef player)> can_dig;
-  std::function<bool(Server&, v3s16, const MapNodeInfo&, ObjectRef digger)> on_dig;
-  std::function<void(Server&, v3s16, const MapNodeInfo&, ObjectRef puncher, const PointedThing&)> on_punch;
-  std::function<std::optional<ItemStack>(Server&, v3s16, const MapNodeInfo&, ObjectRef clicker, ItemStack,
+  std::function<void(Server&, Vec3s, const NodeInfo& oldnode, const Value& oldmetadata, ObjectHandle digger)> after_dig_node;
+  std::function<bool(Server&, Vec3s, ObjectHandle player)> can_dig;
+  std::function<bool(Server&, Vec3s, const NodeInfo&, ObjectHandle digger)> on_dig;
+  std::function<void(Server&, Vec3s, const NodeInfo&, ObjectHandle puncher, const PointedThing&)> on_punch;
+  std::function<std::optional<ItemStack>(Server&, Vec3s, const NodeInfo&, ObjectHandle clicker, ItemStack,
                                          const PointedThing&)>
       on_rightclick;
   // elapsed seconds; true restarts the timer with the same timeout.
-  std::function<bool(Server&, v3s16, float elapsed)> on_timer;
-  std::function<void(Server&, v3s16, const std::string& formname, const std::map<std::string, std::string>& fields,
-                     ObjectRef sender)>
+  std::function<bool(Server&, Vec3s, float elapsed)> on_timer;
+  std::function<void(Server&, Vec3s, const std::string& formname, const std::map<std::string, std::string>& fields,
+                     ObjectHandle sender)>
       on_receive_fields;
   // true stops the flood (the node stays).
-  std::function<bool(Server&, v3s16, const MapNodeInfo& oldnode, const MapNodeInfo& newnode)> on_flood;
+  std::function<bool(Server&, Vec3s, const NodeInfo& oldnode, const NodeInfo& newnode)> on_flood;
 
   // Node inventory permissions: answer the count allowed (0 refuses).
-  std::function<int(Server&, v3s16, const std::string& from_list, int from_index, const std::string& to_list,
-                    int to_index, int count, ObjectRef player)>
+  std::function<int(Server&, Vec3s, const std::string& from_list, int from_index, const std::string& to_list,
+                    int to_index, int count, ObjectHandle player)>
       allow_metadata_inventory_move;
-  std::function<int(Server&, v3s16, const std::string& list, int index, const ItemStack&, ObjectRef player)>
+  std::function<int(Server&, Vec3s, const std::string& list, int index, const ItemStack&, ObjectHandle player)>
       allow_metadata_inventory_put;
-  std::function<int(Server&, v3s16, const std::string& list, int index, const ItemStack&, ObjectRef player)>
+  std::function<int(Server&, Vec3s, const std::string& list, int index, const ItemStack&, ObjectHandle player)>
       allow_metadata_inventory_take;
-  std::function<void(Server&, v3s16, const std::string& from_list, int from_index, const std::string& to_list,
-                     int to_index, int count, ObjectRef player)>
+  std::function<void(Server&, Vec3s, const std::string& from_list, int from_index, const std::string& to_list,
+                     int to_index, int count, ObjectHandle player)>
       on_metadata_inventory_move;
-  std::function<void(Server&, v3s16, const std::string& list, int index, const ItemStack&, ObjectRef player)>
+  std::function<void(Server&, Vec3s, const std::string& list, int index, const ItemStack&, ObjectHandle player)>
       on_metadata_inventory_put;
-  std::function<void(Server&, v3s16, const std::string& list, int index, const ItemStack&, ObjectRef player)>
+  std::function<void(Server&, Vec3s, const std::string& list, int index, const ItemStack&, ObjectHandle player)>
       on_metadata_inventory_take;
 
   Ext ext;

@@ -1,4 +1,4 @@
-// ObjectRef: a handle to an active object (entity or player), resolved through the server.
+// ObjectHandle: a handle to an active object (entity or player), resolved through the server.
 // A removed or departed object's handle resolves to null; ids are never reused while a handle
 // could still hold them because the generation count changes.
 #pragma once
@@ -9,14 +9,14 @@
 
 namespace qv {
 
-struct ObjectRef {
+struct ObjectHandle {
   uint32_t id = 0;   // 0 = no object
   uint32_t gen = 0;  // generation of the slot when the handle was made
 
   constexpr bool valid_id() const { return id != 0; }
   constexpr explicit operator bool() const { return id != 0; }
-  constexpr bool operator==(const ObjectRef&) const = default;
-  constexpr auto operator<=>(const ObjectRef&) const = default;
+  constexpr bool operator==(const ObjectHandle&) const = default;
+  constexpr auto operator<=>(const ObjectHandle&) const = default;
   // Stable printable id, "obj#12.3".
   std::string str() const { return "obj#" + std::to_string(id) + "." + std::to_string(gen); }
 };
@@ -24,8 +24,8 @@ struct ObjectRef {
 }  // namespace qv
 
 template <>
-struct std::hash<qv::ObjectRef> {
-  size_t operator()(const qv::ObjectRef& r) const noexcept {
+struct std::hash<qv::ObjectHandle> {
+  size_t operator()(const qv::ObjectHandle& r) const noexcept {
     return std::hash<uint64_t>{}((static_cast<uint64_t>(r.id) << 32) | r.gen);
   }
 };

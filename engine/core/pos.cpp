@@ -28,20 +28,20 @@ std::optional<std::array<std::string_view, 3>> split_triple(std::string_view tex
 }
 }  // namespace
 
-v3s16 round_to_node(v3f p) { return {round_half_away(p.x), round_half_away(p.y), round_half_away(p.z)}; }
-v3s16 round_to_node(v3d p) { return {round_half_away(p.x), round_half_away(p.y), round_half_away(p.z)}; }
+Vec3s round_to_node(Vec3f p) { return {round_half_away(p.x), round_half_away(p.y), round_half_away(p.z)}; }
+Vec3s round_to_node(Vec3d p) { return {round_half_away(p.x), round_half_away(p.y), round_half_away(p.z)}; }
 
-std::string to_string(v3s16 p) {
+std::string to_string(Vec3s p) {
   return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + ")";
 }
-std::string to_string(v3f p) {
+std::string to_string(Vec3f p) {
   return "(" + format_float(p.x) + "," + format_float(p.y) + "," + format_float(p.z) + ")";
 }
-std::string to_string(v3d p) {
+std::string to_string(Vec3d p) {
   return "(" + format_number(p.x) + "," + format_number(p.y) + "," + format_number(p.z) + ")";
 }
 
-std::optional<v3s16> parse_node_pos(std::string_view text) {
+std::optional<Vec3s> parse_node_pos(std::string_view text) {
   auto parts = split_triple(text);
   if (!parts) return std::nullopt;
   int v[3];
@@ -50,10 +50,10 @@ std::optional<v3s16> parse_node_pos(std::string_view text) {
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v[i]);
     if (ec != std::errc() || ptr != s.data() + s.size() || v[i] < -32768 || v[i] > 32767) return std::nullopt;
   }
-  return v3s16{v[0], v[1], v[2]};
+  return Vec3s{v[0], v[1], v[2]};
 }
 
-std::optional<v3d> parse_object_pos(std::string_view text) {
+std::optional<Vec3d> parse_object_pos(std::string_view text) {
   auto parts = split_triple(text);
   if (!parts) return std::nullopt;
   double v[3];
@@ -62,7 +62,7 @@ std::optional<v3d> parse_object_pos(std::string_view text) {
     if (!n) return std::nullopt;
     v[i] = *n;
   }
-  return v3d{v[0], v[1], v[2]};
+  return Vec3d{v[0], v[1], v[2]};
 }
 
 }  // namespace qv

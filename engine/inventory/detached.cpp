@@ -47,7 +47,7 @@ std::vector<std::string> DetachedInventories::names() const {
   return out;
 }
 
-InventoryActionResult detached_take(Server& server, const Registry& /*reg*/, DetachedInventory& inv, ObjectRef player,
+InventoryActionResult detached_take(Server& server, const Registry& /*reg*/, DetachedInventory& inv, ObjectHandle player,
                                     std::string_view player_name, std::string_view list, int index, int count) {
   if (!inv.visible_to(player_name)) return refuse("not visible to this player");
   InventoryList* l = inv.inventory.get_list(list);
@@ -74,7 +74,7 @@ InventoryActionResult detached_take(Server& server, const Registry& /*reg*/, Det
   return {true, taken.count, taken, ""};
 }
 
-InventoryActionResult detached_put(Server& server, const Registry& reg, DetachedInventory& inv, ObjectRef player,
+InventoryActionResult detached_put(Server& server, const Registry& reg, DetachedInventory& inv, ObjectHandle player,
                                    std::string_view player_name, std::string_view list, int index, ItemStack stack) {
   if (!inv.visible_to(player_name)) return refuse_put(std::move(stack), "not visible to this player");
   InventoryList* l = inv.inventory.get_list(list);
@@ -99,7 +99,7 @@ InventoryActionResult detached_put(Server& server, const Registry& reg, Detached
   return {true, put, std::move(stack), ""};
 }
 
-InventoryActionResult detached_move(Server& server, const Registry& reg, DetachedInventory& inv, ObjectRef player,
+InventoryActionResult detached_move(Server& server, const Registry& reg, DetachedInventory& inv, ObjectHandle player,
                                     std::string_view player_name, std::string_view from_list, int from_index,
                                     std::string_view to_list, int to_index, int count) {
   if (!inv.visible_to(player_name)) return refuse("not visible to this player");

@@ -39,13 +39,13 @@ struct InventoryAction {
 
 struct DetachedCallbacks {
   // Answer the count allowed (0 refuses; -1 from allow_take = endless take).
-  std::function<int(Server&, const InventoryAction&, ObjectRef player)> allow_move;
-  std::function<int(Server&, const InventoryAction&, ObjectRef player)> allow_put;
-  std::function<int(Server&, const InventoryAction&, ObjectRef player)> allow_take;
+  std::function<int(Server&, const InventoryAction&, ObjectHandle player)> allow_move;
+  std::function<int(Server&, const InventoryAction&, ObjectHandle player)> allow_put;
+  std::function<int(Server&, const InventoryAction&, ObjectHandle player)> allow_take;
   // Run after the change, with the action as it happened (count/stack actually moved).
-  std::function<void(Server&, const InventoryAction&, ObjectRef player)> on_move;
-  std::function<void(Server&, const InventoryAction&, ObjectRef player)> on_put;
-  std::function<void(Server&, const InventoryAction&, ObjectRef player)> on_take;
+  std::function<void(Server&, const InventoryAction&, ObjectHandle player)> on_move;
+  std::function<void(Server&, const InventoryAction&, ObjectHandle player)> on_put;
+  std::function<void(Server&, const InventoryAction&, ObjectHandle player)> on_take;
 };
 
 struct DetachedInventory {
@@ -79,11 +79,11 @@ class DetachedInventories {
 
 // Player actions through the callbacks, as described at the top. `player_name` is checked against
 // the inventory's visibility.
-InventoryActionResult detached_take(Server& server, const Registry& reg, DetachedInventory& inv, ObjectRef player,
+InventoryActionResult detached_take(Server& server, const Registry& reg, DetachedInventory& inv, ObjectHandle player,
                                     std::string_view player_name, std::string_view list, int index, int count);
-InventoryActionResult detached_put(Server& server, const Registry& reg, DetachedInventory& inv, ObjectRef player,
+InventoryActionResult detached_put(Server& server, const Registry& reg, DetachedInventory& inv, ObjectHandle player,
                                    std::string_view player_name, std::string_view list, int index, ItemStack stack);
-InventoryActionResult detached_move(Server& server, const Registry& reg, DetachedInventory& inv, ObjectRef player,
+InventoryActionResult detached_move(Server& server, const Registry& reg, DetachedInventory& inv, ObjectHandle player,
                                     std::string_view player_name, std::string_view from_list, int from_index,
                                     std::string_view to_list, int to_index, int count);
 

@@ -15,11 +15,11 @@ struct InventoryLocation {
   enum class Type { Undefined, CurrentPlayer, Player, NodeMeta, Detached };
   Type type = Type::Undefined;
   std::string name;  // player or free-standing inventory name
-  v3s16 pos;         // node position for NodeMeta
+  Vec3s pos;         // node position for NodeMeta
 
   static InventoryLocation current_player() { return {Type::CurrentPlayer, "", {}}; }
   static InventoryLocation player(std::string n) { return {Type::Player, std::move(n), {}}; }
-  static InventoryLocation node(v3s16 p) { return {Type::NodeMeta, "", p}; }
+  static InventoryLocation node(Vec3s p) { return {Type::NodeMeta, "", p}; }
   static InventoryLocation detached(std::string n) { return {Type::Detached, std::move(n), {}}; }
 
   std::string to_string() const;

@@ -14,13 +14,13 @@ NoiseParams blend_params(int32_t seed) {
 
 float clamp_climate(float v) { return std::clamp(v, 0.0f, 100.0f); }
 
-bool in_box(const ResolvedBiome& b, v3s16 p) {
+bool in_box(const ResolvedBiome& b, Vec3s p) {
   return p.x >= b.min_pos.x && p.x <= b.max_pos.x && p.z >= b.min_pos.z && p.z <= b.max_pos.z &&
          p.y >= b.min_pos.y && p.y <= b.max_pos.y;
 }
 
 // Above y_max but inside the blend band, a point belongs to the biome on a fixed dither.
-bool in_y_range(const ResolvedBiome& b, v3s16 p) {
+bool in_y_range(const ResolvedBiome& b, Vec3s p) {
   if (p.y < b.y_min) return false;
   if (p.y <= b.y_max) return true;
   if (b.vertical_blend <= 0 || p.y > b.y_max + b.vertical_blend) return false;
@@ -38,7 +38,7 @@ NoiseParams humidity_noise_params() {
   return {.offset = 50, .scale = 50, .spread = {1000, 1000, 1000}, .seed = 842, .octaves = 3, .persistence = 0.5f};
 }
 
-uint8_t select_biome(const std::vector<ResolvedBiome>& biomes, float heat, float humidity, v3s16 p) {
+uint8_t select_biome(const std::vector<ResolvedBiome>& biomes, float heat, float humidity, Vec3s p) {
   uint8_t best = kNoBiome;
   float best_d = 0;
   for (size_t i = 0; i < biomes.size(); ++i) {

@@ -17,7 +17,7 @@ namespace qv {
 NoiseParams heat_noise_params();
 NoiseParams humidity_noise_params();
 
-uint8_t select_biome(const std::vector<ResolvedBiome>& biomes, float heat, float humidity, v3s16 p);
+uint8_t select_biome(const std::vector<ResolvedBiome>& biomes, float heat, float humidity, Vec3s p);
 
 // Climate at single points (biome queries).
 class Climate {
@@ -27,7 +27,7 @@ class Climate {
   float humidity(int x, int z) const;
 
  private:
-  PerlinNoise heat_, heat_blend_, humidity_, humidity_blend_;
+  FractalNoise heat_, heat_blend_, humidity_, humidity_blend_;
 };
 
 // Climate over a grid of columns (map generation); reusable between chunks.
@@ -40,7 +40,7 @@ class ClimateMap {
   const std::vector<float>& humidity() const { return humidity_; }
 
  private:
-  PerlinNoiseMap heat_n_, heat_blend_n_, humidity_n_, humidity_blend_n_;
+  FractalNoiseMap heat_n_, heat_blend_n_, humidity_n_, humidity_blend_n_;
   std::vector<float> heat_, humidity_;
 };
 

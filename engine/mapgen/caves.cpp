@@ -33,7 +33,7 @@ float contour(float v) {
 
 void ChunkGenerator::caves(ChunkResult& r) {
   ChunkBuffer& buf = r.buf;
-  const VoxelArea& a = buf.area;
+  const VoxelBox& a = buf.area;
   const auto& n1 = n_->map3d(n_->cave1, kCave1).calc_3d(r.minp.x, r.minp.y, r.minp.z);
   const auto& n2 = n_->map3d(n_->cave2, kCave2).calc_3d(r.minp.x, r.minp.y, r.minp.z);
   const std::vector<float>* cav = nullptr;

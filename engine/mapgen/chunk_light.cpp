@@ -13,8 +13,8 @@ constexpr int kChunkCells = kChunkSize;
 constexpr int kTopBlockLayer = kChunkBlocks - 1;
 
 struct Span {
-  v3s16 min, max;
-  bool contains(v3s16 p) const {
+  Vec3s min, max;
+  bool contains(Vec3s p) const {
     return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
   }
 };
@@ -38,7 +38,7 @@ class NodeCursor {
   explicit NodeCursor(Map& map) : map_(map) {}
 
   // The node at p, or null when p is outside the world or its block is not loaded.
-  MapNode* at(v3s16 p) {
+  Node* at(Vec3s p) {
     if (!in_world(p)) return nullptr;
     BlockPos b{{static_cast<int16_t>(p.x >> 4), static_cast<int16_t>(p.y >> 4), static_cast<int16_t>(p.z >> 4)}};
     if (!has_last_ || b != last_) {
@@ -58,10 +58,10 @@ class NodeCursor {
   MapBlock* block_ = nullptr;
 };
 
-constexpr v3s16 kDirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+constexpr Vec3s kDirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 constexpr int kDownDir = 3;
 
-uint8_t bank_light(const MapNode& n, LightBank bank) { return n.light(bank); }
+uint8_t bank_light(const Node& n, LightBank bank) { return n.light(bank); }
 
 // The level light of `level` gives a neighbour with flags f in direction d.
 int next_level(int level, int d, uint8_t f, bool day) {
@@ -75,21 +75,21 @@ bool same_block(const int l[3], int d) { return d % 2 == 0 ? l[d / 2] < kBlockSi
 
 // Spreads light from the queued nodes, raising neighbours only; with a limit, only nodes
 // inside it are raised. Neighbours in the node's own block are reached without a lookup.
-void flood(NodeCursor& cur, NodeCursor& side, const LightTable& t, std::vector<v3s16>& queue, LightBank bank,
+void flood(NodeCursor& cur, NodeCursor& side, const LightTable& t, std::vector<Vec3s>& queue, LightBank bank,
            const Span* limit) {
   const bool day = bank == LightBank::Day;
   for (size_t k = 0; k < queue.size(); ++k) {
-    const v3s16 q = queue[k];
-    MapNode* qn = cur.at(q);
+    const Vec3s q = queue[k];
+    Node* qn = cur.at(q);
     if (!qn || !(t.flags(qn->content) & LightTable::kRelevant)) continue;
     const int level = bank_light(*qn, bank);
     if (level <= 1) continue;
     MapBlock* qb = cur.block();
     const int l[3] = {q.x & 15, q.y & 15, q.z & 15};
     for (int d = 0; d < 6; ++d) {
-      const v3s16 m = q + kDirs[d];
+      const Vec3s m = q + kDirs[d];
       if (limit && !limit->contains(m)) continue;
-      MapNode* mn;
+      Node* mn;
       MapBlock* mb;
       if (same_block(l, d)) {
         mn = qn + kSteps[d];
@@ -111,7 +111,7 @@ void flood(NodeCursor& cur, NodeCursor& side, const LightTable& t, std::vector<v
 }
 
 // Whether a node would raise its neighbour `to` (direction d from it) in either bank.
-bool would_raise(const LightTable& t, const MapNode& from, const MapNode* to, int d) {
+bool would_raise(const LightTable& t, const Node& from, const Node* to, int d) {
   if (!to || !(t.flags(from.content) & LightTable::kRelevant)) return false;
   const uint8_t f = t.flags(to->content);
   if (!(f & LightTable::kProp)) return false;
@@ -121,8 +121,8 @@ bool would_raise(const LightTable& t, const MapNode& from, const MapNode* to, in
 }
 
 // Light from a node outside the box (level per bank) entering its neighbour `into`.
-void enter(NodeCursor& cur, const LightTable& t, v3s16 into, int d, const int levels[2], std::vector<v3s16> queues[2]) {
-  MapNode* n = cur.at(into);
+void enter(NodeCursor& cur, const LightTable& t, Vec3s into, int d, const int levels[2], std::vector<Vec3s> queues[2]) {
+  Node* n = cur.at(into);
   if (!n) return;
   uint8_t f = t.flags(n->content);
   if (!(f & LightTable::kProp)) return;
@@ -145,8 +145,8 @@ void for_each_row(const Span& box, RowFn&& fn) {
 }
 
 // A relevant node starts again from its own light source; sources are queued.
-void reset_to_sources(NodeCursor& cur, const LightTable& t, v3s16 p, std::vector<v3s16> queues[2]) {
-  MapNode* n = cur.at(p);
+void reset_to_sources(NodeCursor& cur, const LightTable& t, Vec3s p, std::vector<Vec3s> queues[2]) {
+  Node* n = cur.at(p);
   if (!n) return;
   uint8_t f = t.flags(n->content);
   if (!(f & LightTable::kRelevant)) return;
@@ -159,7 +159,7 @@ void reset_to_sources(NodeCursor& cur, const LightTable& t, v3s16 p, std::vector
   }
 }
 
-void flood_both(NodeCursor& cur, const LightTable& t, std::vector<v3s16> queues[2], const Span* limit) {
+void flood_both(NodeCursor& cur, const LightTable& t, std::vector<Vec3s> queues[2], const Span* limit) {
   NodeCursor side(cur);
   flood(cur, side, t, queues[0], LightBank::Day, limit);
   flood(cur, side, t, queues[1], LightBank::Night, limit);
@@ -177,15 +177,15 @@ bool assumed_sky(Map& map, int x, int top_y, int z) {
 // Relights `r` (inside the chunk) from scratch as the lone chunk would be lit: its nodes'
 // sources, the chunk's nodes around it as they are, the assumed sunlight at the chunk's top.
 void relight_alone(Map& map, NodeCursor& cur, const LightTable& t, const Span& c, const Span& r) {
-  std::vector<v3s16> queues[2];
+  std::vector<Vec3s> queues[2];
   for_each_row(r, [&](int y, int z) {
     for (int x = r.min.x; x <= r.max.x; ++x) reset_to_sources(cur, t, {x, y, z}, queues);
   });
   // The chunk's nodes just outside r carry light into it.
-  const Span ring{r.min - v3s16{1, 1, 1}, r.max + v3s16{1, 1, 1}};
+  const Span ring{r.min - Vec3s{1, 1, 1}, r.max + Vec3s{1, 1, 1}};
   for_each_row(ring, [&](int y, int z) {
     for (int x = ring.min.x; x <= ring.max.x; ++x) {
-      v3s16 p{x, y, z};
+      Vec3s p{x, y, z};
       if (r.contains(p) || !c.contains(p)) continue;
       queues[0].push_back(p);
       queues[1].push_back(p);
@@ -229,8 +229,8 @@ void ChunkLighter::light(const LightTable& table, const ChunkBuffer& buf, const 
     night_.assign(volume, 0);
   }
   for (auto& b : buckets_) b.clear();
-  const VoxelArea& a = buf.area;
-  const v3s16 minp = buf.chunk.min, maxp = buf.chunk.max;
+  const VoxelBox& a = buf.area;
+  const Vec3s minp = buf.chunk.min, maxp = buf.chunk.max;
   std::vector<uint32_t>& sources = buckets_[0];  // level 0 is never spread: a free list
   emitters_.clear();
 
@@ -345,17 +345,17 @@ void ChunkLighter::spread(std::vector<uint8_t>& light, bool sun) {
   }
 }
 
-bool join_chunk_light(Map& map, const LightTable& t, v3s16 cmin, v3s16 cmax, v3s16 bmin, v3s16 bmax,
-                      const std::vector<v3s16>& changed) {
+bool join_chunk_light(Map& map, const LightTable& t, Vec3s cmin, Vec3s cmax, Vec3s bmin, Vec3s bmax,
+                      const std::vector<Vec3s>& changed) {
   const Span c{cmin, cmax}, b{bmin, bmax};
   NodeCursor cur(map), side(map);  // side: the nodes beyond a face, so `cur` keeps its block
-  std::vector<v3s16> queues[2];
+  std::vector<Vec3s> queues[2];
 
   // Structures written into the chunk after it was lit reach at most 15 nodes sideways and up,
   // and down their columns: relight that part as the lone chunk.
   if (!changed.empty()) {
     Span r{changed.front(), changed.front()};
-    for (v3s16 p : changed) {
+    for (Vec3s p : changed) {
       r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y), std::min(r.min.z, p.z)};
       r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.y), std::max(r.max.z, p.z)};
     }
@@ -385,8 +385,8 @@ bool join_chunk_light(Map& map, const LightTable& t, v3s16 cmin, v3s16 cmax, v3s
     // The chunk is lit through; only its light into the box's nodes beyond the face counts.
     for_each_row(face, [&](int y, int z) {
       for (int x = face.min.x; x <= face.max.x; ++x) {
-        const v3s16 p{x, y, z};
-        const MapNode* n = cur.at(p);
+        const Vec3s p{x, y, z};
+        const Node* n = cur.at(p);
         if (!n || !would_raise(t, *n, side.at(p + kDirs[d]), d)) continue;
         queues[0].push_back(p);
         queues[1].push_back(p);
@@ -401,15 +401,15 @@ bool join_chunk_light(Map& map, const LightTable& t, v3s16 cmin, v3s16 cmax, v3s
     const int back = d ^ 1;  // from the outside node toward the box
     for_each_row(face, [&](int y, int z) {
       for (int x = face.min.x; x <= face.max.x; ++x) {
-        const v3s16 in{x, y, z}, out = in + kDirs[d];
+        const Vec3s in{x, y, z}, out = in + kDirs[d];
         int levels[2] = {0, 0};
-        if (const MapNode* m = side.at(out)) {
+        if (const Node* m = side.at(out)) {
           if (!(t.flags(m->content) & LightTable::kRelevant)) continue;
           levels[0] = m->light(LightBank::Day);
           levels[1] = m->light(LightBank::Night);
         } else {
           if (d != 2 || !in_world(out)) continue;
-          const MapNode* n = cur.at(in);
+          const Node* n = cur.at(in);
           if (!n || cur.block()->underground) continue;
           levels[0] = kLightMax;
         }
@@ -424,20 +424,20 @@ bool join_chunk_light(Map& map, const LightTable& t, v3s16 cmin, v3s16 cmax, v3s
   for (int z = cmin.z; z <= cmax.z; ++z)
     for (int x = cmin.x; x <= cmax.x; ++x) {
       if (!assumed_sky(map, x, cmax.y, z)) continue;
-      const MapNode* above = cur.at({x, static_cast<int16_t>(cmax.y + 1), z});
+      const Node* above = cur.at({x, static_cast<int16_t>(cmax.y + 1), z});
       if (!above) continue;  // unloaded: sunlight, as assumed
       if (!(t.flags(above->content) & LightTable::kRelevant) || above->light(LightBank::Day) != kLightMax) return false;
     }
 
   // Light leaving the box brightens what lies around it. The box is lit through, so only
   // nodes that raise a neighbour outside it start the spread.
-  std::vector<v3s16> edge;
+  std::vector<Vec3s> edge;
   for (int d = 0; d < 6; ++d) {
     const Span face = face_of(b, d);
     for_each_row(face, [&](int y, int z) {
       for (int x = face.min.x; x <= face.max.x; ++x) {
-        const v3s16 p{x, y, z};
-        const MapNode* n = cur.at(p);
+        const Vec3s p{x, y, z};
+        const Node* n = cur.at(p);
         if (n && would_raise(t, *n, side.at(p + kDirs[d]), d)) edge.push_back(p);
       }
     });
@@ -451,8 +451,8 @@ bool join_chunk_light(Map& map, const LightTable& t, v3s16 cmin, v3s16 cmax, v3s
     for (int y = lo.p.y; y <= hi.p.y; ++y)
       for (int x = lo.p.x; x <= hi.p.x; ++x) {
         MapBlock* blk = map.get_block({{x, y, z}});
-        const v3s16 o = block_origin({{x, y, z}});
-        if (blk && b.contains(o) && b.contains(o + v3s16{15, 15, 15})) blk->lighting_complete = true;
+        const Vec3s o = block_origin({{x, y, z}});
+        if (blk && b.contains(o) && b.contains(o + Vec3s{15, 15, 15})) blk->lighting_complete = true;
       }
   return true;
 }

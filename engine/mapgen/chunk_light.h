@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/pos.h"
-#include "engine/world/mapnode.h"
+#include "engine/world/node.h"
 
 namespace qv {
 
@@ -67,7 +67,7 @@ class ChunkLighter {
 // changed: nodes of the chunk written after it was lit (structures of other chunks). False
 // when the loaded world above gives the chunk less sunlight than it assumed: the box is then
 // left for Map::update_lighting.
-bool join_chunk_light(Map& map, const LightTable& table, v3s16 cmin, v3s16 cmax, v3s16 bmin, v3s16 bmax,
-                      const std::vector<v3s16>& changed);
+bool join_chunk_light(Map& map, const LightTable& table, Vec3s cmin, Vec3s cmax, Vec3s bmin, Vec3s bmax,
+                      const std::vector<Vec3s>& changed);
 
 }  // namespace qv

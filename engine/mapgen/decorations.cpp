@@ -21,7 +21,7 @@ struct Surface {
 // The top surface of a column: first node under open air that is not air (and, unless the
 // liquid surface counts, not a liquid). Nothing when the column is full to the buffer's top.
 std::optional<int> top_surface(const ChunkBuffer& buf, const ResolvedMapgen& res, int x, int z, bool liquid_surface) {
-  const VoxelArea& a = buf.area;
+  const VoxelBox& a = buf.area;
   size_t i = a.index(x, a.max.y, z);
   if (buf.content[i] != kContentAir) return std::nullopt;
   for (int y = a.max.y - 1; y >= a.min.y; --y) {
@@ -35,7 +35,7 @@ std::optional<int> top_surface(const ChunkBuffer& buf, const ResolvedMapgen& res
 }
 
 void all_surfaces(const ChunkBuffer& buf, int x, int z, bool floors, bool ceilings, std::vector<Surface>& out) {
-  const VoxelArea& a = buf.area;
+  const VoxelBox& a = buf.area;
   for (int y = buf.chunk.min.y; y <= buf.chunk.max.y; ++y) {
     size_t i = a.index(x, y, z);
     ContentId c = buf.content[i];
@@ -45,13 +45,13 @@ void all_surfaces(const ChunkBuffer& buf, int x, int z, bool floors, bool ceilin
   }
 }
 
-int count_spawn_by(const ChunkBuffer& buf, const ContentFilter& by, v3s16 p) {
+int count_spawn_by(const ChunkBuffer& buf, const ContentFilter& by, Vec3s p) {
   int n = 0;
   for (int dy = 0; dy <= 1; ++dy)
     for (int dz = -1; dz <= 1; ++dz)
       for (int dx = -1; dx <= 1; ++dx) {
         if (dx == 0 && dz == 0) continue;
-        n += by.contains(buf.get(p + v3s16{dx, dy, dz}));
+        n += by.contains(buf.get(p + Vec3s{dx, dy, dz}));
       }
   return n;
 }
@@ -65,8 +65,8 @@ void ChunkGenerator::decorations(ChunkResult& r) {
   for (const ResolvedDecoration& deco : res.decorations) {
     const DecorationDef& d = deco.def;
     const int divs = std::max(1, kChunkSize / std::max(1, d.sidelen));
-    PcgRandom rng(combine_seed(hash_seed(ctx_.seed, 0xdec0 + deco.index), r.minp), deco.index);
-    std::optional<PerlinNoise> noise;
+    Pcg32 rng(combine_seed(hash_seed(ctx_.seed, 0xdec0 + deco.index), r.minp), deco.index);
+    std::optional<FractalNoise> noise;
     if (d.noise_params) noise.emplace(*d.noise_params, ctx_.seed);
     auto& notice = r.notices["decoration#" + std::to_string(deco.index)];
     for (int sz = 0; sz < divs; ++sz)
@@ -93,28 +93,28 @@ void ChunkGenerator::decorations(ChunkResult& r) {
             continue;
           for (const Surface& s : surfaces) {
             if (s.y < r.minp.y || s.y > r.maxp.y || s.y < d.y_min || s.y > d.y_max) continue;
-            v3s16 ground{x, s.y, z};
+            Vec3s ground{x, s.y, z};
             if (!deco.place_on.contains(buf.get(ground))) continue;
             const int dir = s.ceiling ? -1 : 1;
-            v3s16 at = ground + v3s16{0, dir, 0};
+            Vec3s at = ground + Vec3s{0, dir, 0};
             if (d.num_spawn_by >= 0 && !d.spawn_by.empty() && count_spawn_by(buf, deco.spawn_by, at) < d.num_spawn_by)
               continue;
             if (!deco.schematic) {
               ContentId node = deco.nodes[deco.nodes.size() == 1 ? 0 : rng.range(0, static_cast<int>(deco.nodes.size()) - 1)];
               int height = d.height_max > d.height ? rng.range(d.height, d.height_max) : d.height;
               uint8_t p2 = d.param2_max > d.param2 ? static_cast<uint8_t>(rng.range(d.param2, d.param2_max)) : d.param2;
-              v3s16 p = at + v3s16{0, d.place_offset_y * dir, 0};
+              Vec3s p = at + Vec3s{0, d.place_offset_y * dir, 0};
               for (int h = 0; h < height; ++h, p.y = static_cast<int16_t>(p.y + dir)) {
                 ContentId old = buf.get(p);
                 if (!deco.force_placement && old != kContentAir && old != kContentIgnore) break;
-                buf.place(p, MapNode(node, 0, p2), deco.force_placement);
+                buf.place(p, Node(node, 0, p2), deco.force_placement);
               }
             } else {
               PlaceOptions opts = deco.place;
               if (deco.random_rotation) opts.rotation = static_cast<Rotation>(rng.range(0, 3));
               opts.force_placement = opts.force_placement || deco.force_placement;
               // The schematic's y = 0 layer replaces the surface node itself.
-              v3s16 p = ground + v3s16{0, d.place_offset_y, 0};
+              Vec3s p = ground + Vec3s{0, d.place_offset_y, 0};
               if (s.ceiling) p.y = static_cast<int16_t>(ground.y - deco.schematic->size.y + 1 - d.place_offset_y);
               opts.seed = combine_seed(r.blockseed, p);
               ChunkTarget target(buf);

@@ -41,8 +41,8 @@ struct BiomeDef {
   std::string node_dungeon_stair;
   int y_min = -kMapgenLimit;
   int y_max = kMapgenLimit;
-  v3s16 min_pos{-kMapgenLimit, -kMapgenLimit, -kMapgenLimit};
-  v3s16 max_pos{kMapgenLimit, kMapgenLimit, kMapgenLimit};
+  Vec3s min_pos{-kMapgenLimit, -kMapgenLimit, -kMapgenLimit};
+  Vec3s max_pos{kMapgenLimit, kMapgenLimit, kMapgenLimit};
   float heat_point = 50;
   float humidity_point = 50;
   int vertical_blend = 0;  // the upper border is dithered over this many nodes

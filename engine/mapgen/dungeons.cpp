@@ -10,8 +10,8 @@ namespace qv {
 namespace {
 
 struct Room {
-  v3s16 min, max;  // hollow inside, walls one node around
-  v3s16 centre() const { return {(min.x + max.x) / 2, min.y, (min.z + max.z) / 2}; }
+  Vec3s min, max;  // hollow inside, walls one node around
+  Vec3s centre() const { return {(min.x + max.x) / 2, min.y, (min.z + max.z) / 2}; }
 };
 
 struct DungeonNodes {
@@ -23,17 +23,17 @@ constexpr int kSurfaceClearance = 6;
 
 class DungeonBuilder {
  public:
-  DungeonBuilder(ChunkResult& r, const ResolvedMapgen& res, DungeonNodes nodes, PcgRandom& rng)
+  DungeonBuilder(ChunkResult& r, const ResolvedMapgen& res, DungeonNodes nodes, Pcg32& rng)
       : r_(r), res_(res), nodes_(nodes), rng_(rng) {}
 
   // The hollow box fits inside the chunk with its walls and lies under the surface.
   std::optional<Room> pick_room(const std::vector<Room>& taken) {
     for (int attempt = 0; attempt < 8; ++attempt) {
       int sx = rng_.range(4, 8), sy = rng_.range(3, 5), sz = rng_.range(4, 8);
-      v3s16 lo{rng_.range(r_.minp.x + 1, r_.maxp.x - sx - 1), rng_.range(r_.minp.y + 1, r_.maxp.y - sy - 1),
+      Vec3s lo{rng_.range(r_.minp.x + 1, r_.maxp.x - sx - 1), rng_.range(r_.minp.y + 1, r_.maxp.y - sy - 1),
                rng_.range(r_.minp.z + 1, r_.maxp.z - sz - 1)};
-      Room room{lo, lo + v3s16{sx - 1, sy - 1, sz - 1}};
-      v3s16 c = room.centre();
+      Room room{lo, lo + Vec3s{sx - 1, sy - 1, sz - 1}};
+      Vec3s c = room.centre();
       int surface = r_.heightmap[static_cast<size_t>(c.z - r_.minp.z) * kChunkSize + (c.x - r_.minp.x)];
       if (room.max.y + kSurfaceClearance > surface) continue;
       if (!res_.is_ground(r_.buf.get(c))) continue;
@@ -53,15 +53,15 @@ class DungeonBuilder {
         for (int x = room.min.x - 1; x <= room.max.x + 1; ++x) wall({x, y, z});
   }
 
-  void hollow(v3s16 lo, v3s16 hi) {
+  void hollow(Vec3s lo, Vec3s hi) {
     for (int z = lo.z; z <= hi.z; ++z)
       for (int y = lo.y; y <= hi.y; ++y)
         for (int x = lo.x; x <= hi.x; ++x) carve({x, y, z});
   }
 
   // An L-shaped corridor two nodes high from a to b, climbing one node per step with a stair.
-  void corridor(v3s16 a, v3s16 b) {
-    v3s16 p = a;
+  void corridor(Vec3s a, Vec3s b) {
+    Vec3s p = a;
     auto step_towards = [&](int16_t& coord, int target, uint8_t facing) {
       while (coord != target) {
         coord = static_cast<int16_t>(coord + (target > coord ? 1 : -1));
@@ -75,9 +75,9 @@ class DungeonBuilder {
   }
 
  private:
-  bool inside(v3s16 p) const { return r_.buf.chunk.contains(p); }
+  bool inside(Vec3s p) const { return r_.buf.chunk.contains(p); }
 
-  void wall(v3s16 p) {
+  void wall(Vec3s p) {
     if (!inside(p)) return;
     size_t i = r_.buf.area.index(p);
     if (!res_.is_ground(r_.buf.content[i])) return;
@@ -86,20 +86,20 @@ class DungeonBuilder {
     r_.buf.content[i] = damp ? nodes_.alt : nodes_.wall;
   }
 
-  void carve(v3s16 p) {
+  void carve(Vec3s p) {
     if (!inside(p)) return;
     size_t i = r_.buf.area.index(p);
     ContentId c = r_.buf.content[i];
     if (res_.is_ground(c) || c == nodes_.wall || c == nodes_.alt || c == nodes_.stair) r_.buf.content[i] = kContentAir;
   }
 
-  void lay_corridor(v3s16 p, uint8_t stair_facing) {
+  void lay_corridor(Vec3s p, uint8_t stair_facing) {
     for (int dz = -1; dz <= 1; ++dz)
       for (int dy = -1; dy <= 2; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) wall(p + v3s16{dx, dy, dz});
+        for (int dx = -1; dx <= 1; ++dx) wall(p + Vec3s{dx, dy, dz});
     carve(p);
-    carve(p + v3s16{0, 1, 0});
-    v3s16 floor = p + v3s16{0, -1, 0};
+    carve(p + Vec3s{0, 1, 0});
+    Vec3s floor = p + Vec3s{0, -1, 0};
     if (stair_facing != 255 && inside(floor) && nodes_.stair != kContentAir) {
       size_t i = r_.buf.area.index(floor);
       r_.buf.content[i] = nodes_.stair;
@@ -110,7 +110,7 @@ class DungeonBuilder {
   ChunkResult& r_;
   const ResolvedMapgen& res_;
   DungeonNodes nodes_;
-  PcgRandom& rng_;
+  Pcg32& rng_;
 };
 
 }  // namespace
@@ -118,7 +118,7 @@ class DungeonBuilder {
 void ChunkGenerator::dungeons(ChunkResult& r) {
   int lowest_surface = *std::min_element(r.heightmap.begin(), r.heightmap.end());
   if (r.minp.y + kSurfaceClearance + 8 > lowest_surface) return;
-  PcgRandom rng(hash_seed(r.blockseed, 0xd0d0), 0x3d);
+  Pcg32 rng(hash_seed(r.blockseed, 0xd0d0), 0x3d);
   // The biome at the chunk's centre column decides the dungeon's nodes.
   DungeonNodes nodes{ctx_.mg.cobble, ctx_.mg.mossycobble, ctx_.mg.stair_cobble};
   uint8_t biome = r.biomemap[static_cast<size_t>(kChunkSize / 2) * kChunkSize + kChunkSize / 2];

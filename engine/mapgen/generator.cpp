@@ -13,10 +13,10 @@
 
 namespace qv {
 
-void ChunkBuffer::reset(v3s16 minp, v3s16 maxp, bool fill_air) {
-  chunk = VoxelArea(minp, maxp);
-  const v3s16 m{kChunkMargin, kChunkMargin, kChunkMargin};
-  area = VoxelArea(minp - m, maxp + m);
+void ChunkBuffer::reset(Vec3s minp, Vec3s maxp, bool fill_air) {
+  chunk = VoxelBox(minp, maxp);
+  const Vec3s m{kChunkMargin, kChunkMargin, kChunkMargin};
+  area = VoxelBox(minp - m, maxp + m);
   if (fill_air) {
     content.assign(area.volume(), kContentAir);
   } else {
@@ -26,7 +26,7 @@ void ChunkBuffer::reset(v3s16 minp, v3s16 maxp, bool fill_air) {
   spills.clear();
 }
 
-void ChunkBuffer::place(v3s16 p, MapNode n, bool forced) {
+void ChunkBuffer::place(Vec3s p, Node n, bool forced) {
   if (!chunk.contains(p)) spills.push_back({p, n, forced});
   if (!area.contains(p)) return;
   size_t i = area.index(p);
@@ -35,7 +35,7 @@ void ChunkBuffer::place(v3s16 p, MapNode n, bool forced) {
   param2[i] = n.param2;
 }
 
-uint32_t chunk_blockseed(uint64_t world_seed, v3s16 minp) {
+uint32_t chunk_blockseed(uint64_t world_seed, Vec3s minp) {
   return static_cast<uint32_t>(combine_seed(world_seed, minp));
 }
 
@@ -77,7 +77,7 @@ void ChunkGenerator::generate(ChunkPos chunk, ChunkResult& out) {
     if (ctx_.flags.is_set("caves")) caves(*r);
     if (ctx_.flags.is_set("dungeons")) dungeons(*r);
     if (ctx_.flags.is_set("ores")) {
-      const VoxelArea& area = r->buf.area;
+      const VoxelBox& area = r->buf.area;
       OreArea target{area, r->buf.content, r->buf.param2, [&](int x, int z) {
                        return r->biomemap[static_cast<size_t>(z - r->minp.z) * kChunkSize + (x - r->minp.x)];
                      }};
@@ -97,10 +97,10 @@ namespace {
 constexpr uint8_t kZeroRow[kBlockSize] = {};
 
 // One block row of nodes from the three planes of the buffer.
-void pack_row(MapNode* out, const ContentId* c, const uint8_t* p1, const uint8_t* p2) {
+void pack_row(Node* out, const ContentId* c, const uint8_t* p1, const uint8_t* p2) {
 #if defined(__SSE2__)
   // A node is content | param1 << 16 | param2 << 24 in memory: interleave the planes.
-  static_assert(sizeof(MapNode) == 4 && offsetof(MapNode, param1) == 2 && offsetof(MapNode, param2) == 3);
+  static_assert(sizeof(Node) == 4 && offsetof(Node, param1) == 2 && offsetof(Node, param2) == 3);
   static_assert(kBlockSize == 16 && sizeof(ContentId) == 2);
   const __m128i params_lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1));
   const __m128i params_hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p2));
@@ -113,25 +113,25 @@ void pack_row(MapNode* out, const ContentId* c, const uint8_t* p1, const uint8_t
   _mm_storeu_si128(dst + 2, _mm_unpacklo_epi16(c1, pp1));
   _mm_storeu_si128(dst + 3, _mm_unpackhi_epi16(c1, pp1));
 #else
-  for (int x = 0; x < kBlockSize; ++x) out[x] = MapNode(c[x], p1[x], p2[x]);
+  for (int x = 0; x < kBlockSize; ++x) out[x] = Node(c[x], p1[x], p2[x]);
 #endif
 }
 
 }  // namespace
 
 void ChunkGenerator::make_blocks(ChunkResult& r) {
-  const VoxelArea& a = r.buf.area;
+  const VoxelBox& a = r.buf.area;
   const BlockPos first = chunk_first_block(r.chunk);
   r.blocks.resize(kChunkBlocks * kChunkBlocks * kChunkBlocks);
   size_t k = 0;
   for (int bz = 0; bz < kChunkBlocks; ++bz)
     for (int by = 0; by < kChunkBlocks; ++by)
       for (int bx = 0; bx < kChunkBlocks; ++bx, ++k) {
-        const BlockPos bp{first.p + v3s16{bx, by, bz}};
+        const BlockPos bp{first.p + Vec3s{bx, by, bz}};
         auto b = std::make_unique<MapBlock>(bp, UnfilledNodes{});
-        const v3s16 o = block_origin(bp);
-        const v3s16 local = o - r.minp;
-        MapNode* out = b->data();
+        const Vec3s o = block_origin(bp);
+        const Vec3s local = o - r.minp;
+        Node* out = b->data();
         for (int z = 0; z < kBlockSize; ++z)
           for (int y = 0; y < kBlockSize; ++y, out += kBlockSize) {
             const size_t i = a.index(o.x, o.y + y, o.z + z);
@@ -157,7 +157,7 @@ bool all_equal(const ContentId* row, int n, ContentId v) {
 
 void ChunkGenerator::biome_layers(ChunkResult& r) {
   ChunkBuffer& buf = r.buf;
-  const VoxelArea& a = buf.area;
+  const VoxelBox& a = buf.area;
   const auto& biomes = ctx_.res->biomes;
   const MapgenNodes& mg = ctx_.mg;
   const size_t ystride = a.y_stride();
@@ -192,7 +192,7 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
         BiomeColumn& col = cols[k];
         ContentId& cell = row[k];
         const ContentId c = cell;
-        const v3s16 p{x0 + k, y, z};
+        const Vec3s p{x0 + k, y, z};
         const size_t ci = crow + k;
         bool settled = false;
         if (c == mg.stone) {
@@ -258,7 +258,7 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
 }
 
 void ChunkGenerator::column_maps(ChunkResult& r) {
-  const VoxelArea& a = r.buf.area;
+  const VoxelBox& a = r.buf.area;
   const size_t n = static_cast<size_t>(kChunkSize) * kChunkSize;
   r.heightmap.assign(n, static_cast<int16_t>(a.min.y - 1));
   r.biomemap.resize(n);
@@ -284,7 +284,7 @@ void ChunkGenerator::column_maps(ChunkResult& r) {
 }
 
 void ChunkGenerator::finish(ChunkResult& r) {
-  const VoxelArea& a = r.buf.area;
+  const VoxelBox& a = r.buf.area;
   const ContentId* content = r.buf.content.data();
   const uint8_t* liquid = ctx_.res->liquid.data();
   const size_t nliquid = ctx_.res->liquid.size();

@@ -39,7 +39,7 @@ struct GenContext {
 };
 
 // The seed handed to map-chunk handlers and used for a chunk's random draws.
-uint32_t chunk_blockseed(uint64_t world_seed, v3s16 minp);
+uint32_t chunk_blockseed(uint64_t world_seed, Vec3s minp);
 
 class ChunkGenerator {
  public:

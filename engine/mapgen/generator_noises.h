@@ -19,17 +19,17 @@ struct GeneratorNoises {
   explicit GeneratorNoises(uint64_t seed) : seed(seed) {}
   uint64_t seed;
   // 2D over the buffer's columns.
-  std::optional<PerlinNoiseMap> base, alt, select, mount_height, uwater;
-  std::optional<PerlinNoiseMap> v6_base, v6_higher, v6_steep, v6_select, v6_biome, v6_trees;
+  std::optional<FractalNoiseMap> base, alt, select, mount_height, uwater;
+  std::optional<FractalNoiseMap> v6_base, v6_higher, v6_steep, v6_select, v6_biome, v6_trees;
   // 3D over the chunk itself.
-  std::optional<PerlinNoiseMap> mountain, cave1, cave2, cavern;
+  std::optional<FractalNoiseMap> mountain, cave1, cave2, cavern;
 
-  PerlinNoiseMap& map2d(std::optional<PerlinNoiseMap>& slot, const NoiseParams& p) {
-    if (!slot) slot.emplace(p, seed, v3s16{kBufSide, kBufSide, 1});
+  FractalNoiseMap& map2d(std::optional<FractalNoiseMap>& slot, const NoiseParams& p) {
+    if (!slot) slot.emplace(p, seed, Vec3s{kBufSide, kBufSide, 1});
     return *slot;
   }
-  PerlinNoiseMap& map3d(std::optional<PerlinNoiseMap>& slot, const NoiseParams& p) {
-    if (!slot) slot.emplace(p, seed, v3s16{kChunkSize, kChunkSize, kChunkSize});
+  FractalNoiseMap& map3d(std::optional<FractalNoiseMap>& slot, const NoiseParams& p) {
+    if (!slot) slot.emplace(p, seed, Vec3s{kChunkSize, kChunkSize, kChunkSize});
     return *slot;
   }
 };

@@ -29,7 +29,7 @@ V6Biome v6_biome(float heat, float humidity) {
 }  // namespace
 
 void ChunkGenerator::terrain_v6(ChunkResult& r) {
-  const VoxelArea& a = r.buf.area;
+  const VoxelBox& a = r.buf.area;
   const auto& base = n_->map2d(n_->v6_base, kV6Base).calc_2d(a.min.x, a.min.z);
   const auto& higher = n_->map2d(n_->v6_higher, kV6Higher).calc_2d(a.min.x, a.min.z);
   const auto& steep = n_->map2d(n_->v6_steep, kV6Steep).calc_2d(a.min.x, a.min.z);
@@ -73,20 +73,20 @@ void ChunkGenerator::terrain_v6(ChunkResult& r) {
 void ChunkGenerator::v6_surface_and_plants(ChunkResult& r) {
   const MapgenNodes& mg = ctx_.mg;
   ChunkBuffer& buf = r.buf;
-  const VoxelArea& a = buf.area;
+  const VoxelBox& a = buf.area;
   const int wl = ctx_.water_level;
   const auto& trees = n_->map2d(n_->v6_trees, kV6Trees).calc_2d(a.min.x, a.min.z);
-  PcgRandom rng(hash_seed(r.blockseed, 0x76), 6);
-  auto place = [&](v3s16 p, ContentId c) {
-    if (c != kContentAir) buf.place(p, MapNode(c), false);
+  Pcg32 rng(hash_seed(r.blockseed, 0x76), 6);
+  auto place = [&](Vec3s p, ContentId c) {
+    if (c != kContentAir) buf.place(p, Node(c), false);
   };
-  auto leaves_ball = [&](v3s16 top, int radius, ContentId leaves, bool apples) {
+  auto leaves_ball = [&](Vec3s top, int radius, ContentId leaves, bool apples) {
     for (int dz = -radius; dz <= radius; ++dz)
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
           if (std::abs(dx) == radius && std::abs(dz) == radius && rng.range(0, 1) == 0) continue;
           bool apple = apples && rng.range(0, 9) == 0;
-          place(top + v3s16{dx, dy, dz}, apple ? mg.apple : leaves);
+          place(top + Vec3s{dx, dy, dz}, apple ? mg.apple : leaves);
         }
   };
   for (int z = r.minp.z; z <= r.maxp.z; ++z)
@@ -97,7 +97,7 @@ void ChunkGenerator::v6_surface_and_plants(ChunkResult& r) {
       ContentId ground = buf.get({x, h, z});
       size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
       V6Biome biome = v6_biome(climate_.heat()[ci], climate_.humidity()[ci]);
-      v3s16 above{x, h + 1, z};
+      Vec3s above{x, h + 1, z};
       float density = std::max(0.0f, trees[ci]) * (biome == V6Biome::Jungle ? 0.25f : 0.04f);
       bool soil = ground == mg.dirt_with_grass || ground == mg.dirt_with_snow;
       if (soil && h > wl && rng.range(0, 999) < static_cast<int>(density * 1000)) {
@@ -107,23 +107,23 @@ void ChunkGenerator::v6_surface_and_plants(ChunkResult& r) {
         if (biome == V6Biome::Jungle) trunk = mg.jungletree, leaves = mg.jungleleaves, height += 4, radius = 3;
         if (biome == V6Biome::Taiga || biome == V6Biome::Tundra) trunk = mg.pine_tree, leaves = mg.pine_needles;
         if (trunk == kContentAir) continue;
-        for (int i = 0; i < height; ++i) place(above + v3s16{0, i, 0}, trunk);
-        leaves_ball(above + v3s16{0, height - 1, 0}, radius, leaves, biome == V6Biome::Normal);
+        for (int i = 0; i < height; ++i) place(above + Vec3s{0, i, 0}, trunk);
+        leaves_ball(above + Vec3s{0, height - 1, 0}, radius, leaves, biome == V6Biome::Normal);
         continue;
       }
       if (biome == V6Biome::Jungle && ground == mg.dirt_with_grass && rng.range(0, 7) == 0) {
         place(above, mg.junglegrass);
       } else if (biome == V6Biome::Desert && ground == mg.desert_sand && rng.range(0, 199) == 0) {
         int height = rng.range(2, 4);
-        for (int i = 0; i < height; ++i) place(above + v3s16{0, i, 0}, mg.cactus);
+        for (int i = 0; i < height; ++i) place(above + Vec3s{0, i, 0}, mg.cactus);
       } else if ((ground == mg.dirt_with_grass || ground == mg.dirt) && (h == wl || h == wl + 1) &&
                  rng.range(0, 2) == 0) {
         bool by_water = false;
-        for (v3s16 d : {v3s16{1, -1, 0}, v3s16{-1, -1, 0}, v3s16{0, -1, 1}, v3s16{0, -1, -1}})
-          by_water = by_water || buf.get(v3s16{x, h + 1, z} + d) == mg.water;
+        for (Vec3s d : {Vec3s{1, -1, 0}, Vec3s{-1, -1, 0}, Vec3s{0, -1, 1}, Vec3s{0, -1, -1}})
+          by_water = by_water || buf.get(Vec3s{x, h + 1, z} + d) == mg.water;
         if (by_water) {
           int height = rng.range(2, 4);
-          for (int i = 0; i < height; ++i) place(above + v3s16{0, i, 0}, mg.papyrus);
+          for (int i = 0; i < height; ++i) place(above + Vec3s{0, i, 0}, mg.papyrus);
         }
       }
     }

@@ -12,9 +12,9 @@ namespace {
 
 class OreWriter {
  public:
-  OreWriter(const ResolvedOre& ore, OreArea& t, v3s16 lo, v3s16 hi) : ore_(ore), t_(t), lo_(lo), hi_(hi) {}
+  OreWriter(const ResolvedOre& ore, OreArea& t, Vec3s lo, Vec3s hi) : ore_(ore), t_(t), lo_(lo), hi_(hi) {}
 
-  bool in_range(v3s16 p) const {
+  bool in_range(Vec3s p) const {
     return p.x >= lo_.x && p.x <= hi_.x && p.y >= lo_.y && p.y <= hi_.y && p.z >= lo_.z && p.z <= hi_.z;
   }
   bool biome_ok(int x, int z) const {
@@ -22,7 +22,7 @@ class OreWriter {
     return std::find(ore_.biomes.begin(), ore_.biomes.end(), t_.biome(x, z)) != ore_.biomes.end();
   }
   // Places the ore where the node is one it may replace.
-  bool put(v3s16 p) {
+  bool put(Vec3s p) {
     if (!in_range(p)) return false;
     size_t i = t_.area.index(p);
     if (!ore_.wherein.contains(t_.content[i])) return false;
@@ -36,30 +36,30 @@ class OreWriter {
  private:
   const ResolvedOre& ore_;
   OreArea& t_;
-  v3s16 lo_, hi_;
+  Vec3s lo_, hi_;
 };
 
-int64_t volume_of(v3s16 lo, v3s16 hi) {
+int64_t volume_of(Vec3s lo, Vec3s hi) {
   return int64_t{hi.x - lo.x + 1} * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
 }
 
 // Clusters of clust_size³ cells, each cell ore with chance clust_num_ores / clust_size³.
-void scatter(const ResolvedOre& o, OreWriter& w, PcgRandom& rng, v3s16 lo, v3s16 hi, uint64_t seed, bool blob) {
+void scatter(const ResolvedOre& o, OreWriter& w, Pcg32& rng, Vec3s lo, Vec3s hi, uint64_t seed, bool blob) {
   const OreDef& d = o.def;
   int size = std::max(1, d.clust_size);
   int64_t clusters = volume_of(lo, hi) / std::max(1, d.clust_scarcity);
-  std::optional<PerlinNoise> noise;
+  std::optional<FractalNoise> noise;
   if (d.noise_params) noise.emplace(*d.noise_params, seed);
   int cells = size * size * size;
   for (int64_t c = 0; c < clusters; ++c) {
-    v3s16 base{rng.range(lo.x, hi.x), rng.range(lo.y, hi.y), rng.range(lo.z, hi.z)};
+    Vec3s base{rng.range(lo.x, hi.x), rng.range(lo.y, hi.y), rng.range(lo.z, hi.z)};
     if (!w.biome_ok(base.x, base.z)) continue;
     if (noise && !blob && noise->get3d(base.x, base.y, base.z) < d.noise_threshold) continue;
     float radius = size / 2.0f;
     for (int z = 0; z < size; ++z)
       for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-          v3s16 p = base + v3s16{x, y, z};
+          Vec3s p = base + Vec3s{x, y, z};
           if (blob) {
             // A rounded lump: distance from the centre against a noise-wobbled radius.
             float dx = x - radius + 0.5f, dy = y - radius + 0.5f, dz = z - radius + 0.5f;
@@ -75,11 +75,11 @@ void scatter(const ResolvedOre& o, OreWriter& w, PcgRandom& rng, v3s16 lo, v3s16
 
 // A layer whose middle height follows 2D noise; sheet thickness is drawn per column, puff
 // thickness above and below the middle follows two more noises.
-void sheet_or_puff(const ResolvedOre& o, OreWriter& w, PcgRandom& rng, v3s16 lo, v3s16 hi, uint64_t seed, bool puff) {
+void sheet_or_puff(const ResolvedOre& o, OreWriter& w, Pcg32& rng, Vec3s lo, Vec3s hi, uint64_t seed, bool puff) {
   const OreDef& d = o.def;
   NoiseParams base = d.noise_params.value_or(NoiseParams{});
-  PerlinNoise noise(base, seed);
-  std::optional<PerlinNoise> top, bottom;
+  FractalNoise noise(base, seed);
+  std::optional<FractalNoise> top, bottom;
   if (puff && d.np_puff_top) top.emplace(*d.np_puff_top, seed);
   if (puff && d.np_puff_bottom) bottom.emplace(*d.np_puff_bottom, seed);
   const int mid = (d.y_min + d.y_max) / 2;
@@ -105,13 +105,13 @@ void sheet_or_puff(const ResolvedOre& o, OreWriter& w, PcgRandom& rng, v3s16 lo,
 }
 
 // Thin winding veins where two 3D noises are both near zero.
-void vein(const ResolvedOre& o, OreWriter& w, PcgRandom& rng, v3s16 lo, v3s16 hi, uint64_t seed) {
+void vein(const ResolvedOre& o, OreWriter& w, Pcg32& rng, Vec3s lo, Vec3s hi, uint64_t seed) {
   const OreDef& d = o.def;
   NoiseParams p1 = d.noise_params.value_or(NoiseParams{});
   NoiseParams p2 = p1;
   p2.seed += 5333;
-  v3s16 size{hi.x - lo.x + 1, hi.y - lo.y + 1, hi.z - lo.z + 1};
-  PerlinNoiseMap m1(p1, seed, size), m2(p2, seed, size);
+  Vec3s size{hi.x - lo.x + 1, hi.y - lo.y + 1, hi.z - lo.z + 1};
+  FractalNoiseMap m1(p1, seed, size), m2(p2, seed, size);
   const auto& n1 = m1.calc_3d(lo.x, lo.y, lo.z);
   const auto& n2 = m2.calc_3d(lo.x, lo.y, lo.z);
   float limit = d.noise_threshold > 0 ? d.noise_threshold : 0.1f;
@@ -127,9 +127,9 @@ void vein(const ResolvedOre& o, OreWriter& w, PcgRandom& rng, v3s16 lo, v3s16 hi
 }
 
 // A band of fixed or noise-varying height and thickness.
-void stratum(const ResolvedOre& o, OreWriter& w, v3s16 lo, v3s16 hi, uint64_t seed) {
+void stratum(const ResolvedOre& o, OreWriter& w, Vec3s lo, Vec3s hi, uint64_t seed) {
   const OreDef& d = o.def;
-  std::optional<PerlinNoise> mid, thick;
+  std::optional<FractalNoise> mid, thick;
   if (d.noise_params) mid.emplace(*d.noise_params, seed);
   if (d.np_stratum_thickness) thick.emplace(*d.np_stratum_thickness, seed);
   for (int z = lo.z; z <= hi.z; ++z)
@@ -148,15 +148,15 @@ void stratum(const ResolvedOre& o, OreWriter& w, v3s16 lo, v3s16 hi, uint64_t se
 
 }  // namespace
 
-size_t generate_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& t, v3s16 minp, v3s16 maxp) {
+size_t generate_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& t, Vec3s minp, Vec3s maxp) {
   const OreDef& d = ore.def;
-  v3s16 lo{std::max(minp.x, t.area.min.x), std::max<int>(std::max(minp.y, t.area.min.y), d.y_min),
+  Vec3s lo{std::max(minp.x, t.area.min.x), std::max<int>(std::max(minp.y, t.area.min.y), d.y_min),
            std::max(minp.z, t.area.min.z)};
-  v3s16 hi{std::min(maxp.x, t.area.max.x), std::min<int>(std::min(maxp.y, t.area.max.y), d.y_max),
+  Vec3s hi{std::min(maxp.x, t.area.max.x), std::min<int>(std::min(maxp.y, t.area.max.y), d.y_max),
            std::min(maxp.z, t.area.max.z)};
   if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return 0;
   uint64_t seed = hash_seed(world_seed, 0x0e5 + ore.index);
-  PcgRandom rng(combine_seed(seed, minp), ore.index);
+  Pcg32 rng(combine_seed(seed, minp), ore.index);
   OreWriter w(ore, t, lo, hi);
   const std::string& type = d.ore_type;
   if (type == "scatter" || type == "blob") {
@@ -171,7 +171,7 @@ size_t generate_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& t, v3s
   return w.placed;
 }
 
-void generate_ores(const ResolvedMapgen& res, uint64_t world_seed, OreArea& t, v3s16 minp, v3s16 maxp) {
+void generate_ores(const ResolvedMapgen& res, uint64_t world_seed, OreArea& t, Vec3s minp, Vec3s maxp) {
   for (const ResolvedOre& ore : res.ores) generate_ore(ore, world_seed, t, minp, maxp);
 }
 

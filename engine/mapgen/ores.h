@@ -14,15 +14,15 @@
 namespace qv {
 
 struct OreArea {
-  const VoxelArea& area;            // the buffer's layout
+  const VoxelBox& area;            // the buffer's layout
   std::vector<ContentId>& content;  // indexed by area
   std::vector<uint8_t>& param2;
   std::function<uint8_t(int x, int z)> biome;  // biome of a column; null = no biome filter
 };
 
 // Places every resolved ore inside [minp, maxp] (clipped to the buffer).
-void generate_ores(const ResolvedMapgen& res, uint64_t world_seed, OreArea& target, v3s16 minp, v3s16 maxp);
+void generate_ores(const ResolvedMapgen& res, uint64_t world_seed, OreArea& target, Vec3s minp, Vec3s maxp);
 // One ore; answers how many nodes it placed.
-size_t generate_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& target, v3s16 minp, v3s16 maxp);
+size_t generate_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& target, Vec3s minp, Vec3s maxp);
 
 }  // namespace qv

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/mapgen/emerge.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/random/pcg.h"
 #include "engine/world/map.h"
 
@@ -98,14 +98,14 @@ bool render_overview_png(Map& map, int x1, int z1, int x2, int z2, const std::fi
   if (w > kMaxSide || h > kMaxSide || range.y_max < range.y_min) return false;
   for (int bz = floor_div(z1, 16); bz <= floor_div(z2, 16); ++bz)
     for (int by = floor_div(range.y_min, 16); by <= floor_div(range.y_max, 16); ++by)
-      for (int bx = floor_div(x1, 16); bx <= floor_div(x2, 16); ++bx) map.emerge_block({{bx, by, bz}}, 0);
+      for (int bx = floor_div(x1, 16); bx <= floor_div(x2, 16); ++bx) map.generate_block({{bx, by, bz}}, 0);
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 0);
   const float span = static_cast<float>(std::max(1, range.y_max - range.y_min));
   for (int z = z1; z <= z2; ++z)
     for (int x = x1; x <= x2; ++x) {
       Rgb c;
       for (int y = range.y_max; y >= range.y_min; --y) {
-        MapNode n = map.get_node({x, y, z});
+        Node n = map.get_node({x, y, z});
         if (n.content == kContentAir || n.content == kContentIgnore) continue;
         c = shade(node_colour(map.nodes(), n.content), 0.55f + 0.6f * (y - range.y_min) / span);
         break;
@@ -117,12 +117,12 @@ bool render_overview_png(Map& map, int x1, int z1, int x2, int z2, const std::fi
   return write_png(path, w, h, rgb);
 }
 
-bool render_overview_png(Emerge& emerge, int x1, int z1, int x2, int z2, const std::filesystem::path& path,
+bool render_overview_png(GenerationQueue& generation_queue, int x1, int z1, int x2, int z2, const std::filesystem::path& path,
                          OverviewRange range) {
   if (std::abs(x2 - x1) >= kMaxSide || std::abs(z2 - z1) >= kMaxSide) return false;
-  emerge.emerge_area({std::min(x1, x2), range.y_min, std::min(z1, z2)},
+  generation_queue.generate_area({std::min(x1, x2), range.y_min, std::min(z1, z2)},
                      {std::max(x1, x2), range.y_max, std::max(z1, z2)});
-  return render_overview_png(emerge.map(), x1, z1, x2, z2, path, range);
+  return render_overview_png(generation_queue.map(), x1, z1, x2, z2, path, range);
 }
 
 }  // namespace qv

@@ -9,10 +9,10 @@
 
 namespace qv {
 
-class Emerge;
+class GenerationQueue;
 class Map;
 class NodeTable;
-struct MapNode;
+struct Node;
 
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
@@ -28,7 +28,7 @@ struct OverviewRange {
 };
 
 // Generates the chunks the rectangle needs (x1..x2, z1..z2 inclusive, any order), then renders.
-bool render_overview_png(Emerge& emerge, int x1, int z1, int x2, int z2, const std::filesystem::path& path,
+bool render_overview_png(GenerationQueue& generation_queue, int x1, int z1, int x2, int z2, const std::filesystem::path& path,
                          OverviewRange range = {});
 // Renders what the map holds (stored blocks are loaded); columns with nothing are black.
 bool render_overview_png(Map& map, int x1, int z1, int x2, int z2, const std::filesystem::path& path,

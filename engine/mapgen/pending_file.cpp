@@ -105,14 +105,14 @@ class Parser {
       v = *n;
     }
     if (!next_word(line).empty()) return "a write needs 7 whole numbers";
-    v3s16 pos{static_cast<int16_t>(values[0]), static_cast<int16_t>(values[1]), static_cast<int16_t>(values[2])};
+    Vec3s pos{static_cast<int16_t>(values[0]), static_cast<int16_t>(values[1]), static_cast<int16_t>(values[2])};
     if (pos.x != values[0] || pos.y != values[1] || pos.z != values[2] || !in_world(pos))
       return "position outside the world";
     if (values[3] < 0 || static_cast<size_t>(values[3]) >= names_.size()) return "unknown node index";
     if (values[4] < 0 || values[4] > 255 || values[5] < 0 || values[5] > 255) return "param out of range";
     if (values[6] != 0 && values[6] != 1) return "forced must be 0 or 1";
     // The content holds the name's index until the whole file has parsed.
-    MapNode n(static_cast<ContentId>(values[3]), static_cast<uint8_t>(values[4]), static_cast<uint8_t>(values[5]));
+    Node n(static_cast<ContentId>(values[3]), static_cast<uint8_t>(values[4]), static_cast<uint8_t>(values[5]));
     writes_[chunk_of_node(pos)].push_back({pos, n, values[6] == 1});
     return {};
   }

@@ -35,7 +35,7 @@ struct ResolvedBiome {
             dungeon = kNoContent, dungeon_alt = kNoContent, dungeon_stair = kNoContent;
   int depth_top = 0, depth_filler = 0, depth_water_top = 0, depth_riverbed = 0;
   int y_min = 0, y_max = 0, vertical_blend = 0;
-  v3s16 min_pos, max_pos;
+  Vec3s min_pos, max_pos;
   float heat = 50, humidity = 50;
 };
 

@@ -61,7 +61,7 @@ uint8_t rotate_param2(uint8_t p2, Param2Kind kind, int steps) {
 class MapTarget final : public NodeTarget {
  public:
   explicit MapTarget(Map& map) : map_(map) {}
-  void write(v3s16 p, MapNode n, bool forced) override {
+  void write(Vec3s p, Node n, bool forced) override {
     auto old = map_.get_node_or_none(p);
     if (!old) return;
     if (!forced && old->content != kContentAir && old->content != kContentIgnore) return;
@@ -75,8 +75,8 @@ class MapTarget final : public NodeTarget {
 
 class VmTarget final : public NodeTarget {
  public:
-  explicit VmTarget(VoxelManip& vm) : vm_(vm) {}
-  void write(v3s16 p, MapNode n, bool forced) override {
+  explicit VmTarget(VoxelBuffer& vm) : vm_(vm) {}
+  void write(Vec3s p, Node n, bool forced) override {
     auto old = vm_.get_node(p);
     if (!old) return;
     if (!forced && old->content != kContentAir && old->content != kContentIgnore) return;
@@ -84,7 +84,7 @@ class VmTarget final : public NodeTarget {
   }
 
  private:
-  VoxelManip& vm_;
+  VoxelBuffer& vm_;
 };
 
 }  // namespace
@@ -103,9 +103,9 @@ std::optional<Rotation> parse_rotation(std::string_view text) {
   return std::nullopt;
 }
 
-v3s16 rotated_size(v3s16 size, Rotation rot) {
+Vec3s rotated_size(Vec3s size, Rotation rot) {
   bool swap = rot == Rotation::R90 || rot == Rotation::R270;
-  return swap ? v3s16{size.z, size.y, size.x} : size;
+  return swap ? Vec3s{size.z, size.y, size.x} : size;
 }
 
 void rotate_xz(int x, int z, int sx, int sz, Rotation rot, int& ox, int& oz) {
@@ -125,16 +125,16 @@ void apply_place_flags(PlaceOptions& opts, std::string_view flags) {
   if (auto v = f.get("force_placement")) opts.force_placement = *v;
 }
 
-v3s16 placement_origin(const Schematic& s, v3s16 pos, const PlaceOptions& opts) {
-  v3s16 size = rotated_size(s.size, opts.rotation);
-  v3s16 o = pos;
+Vec3s placement_origin(const Schematic& s, Vec3s pos, const PlaceOptions& opts) {
+  Vec3s size = rotated_size(s.size, opts.rotation);
+  Vec3s o = pos;
   if (opts.place_center_x) o.x = static_cast<int16_t>(o.x - (size.x - 1) / 2);
   if (opts.place_center_y) o.y = static_cast<int16_t>(o.y - (size.y - 1) / 2);
   if (opts.place_center_z) o.z = static_cast<int16_t>(o.z - (size.z - 1) / 2);
   return o;
 }
 
-PlaceStats place_schematic_on(NodeTarget& target, const NodeTable& nodes, v3s16 pos, const Schematic& s,
+PlaceStats place_schematic_on(NodeTarget& target, const NodeTable& nodes, Vec3s pos, const Schematic& s,
                               const PlaceOptions& opts) {
   PlaceStats stats;
   if (!s.valid()) return stats;
@@ -144,9 +144,9 @@ PlaceStats place_schematic_on(NodeTarget& target, const NodeTable& nodes, v3s16 
     auto r = opts.replacements.find(s.names[i]);
     ids[i] = nodes.id(r == opts.replacements.end() ? s.names[i] : r->second);
   }
-  const v3s16 origin = placement_origin(s, pos, opts);
+  const Vec3s origin = placement_origin(s, pos, opts);
   const int steps = static_cast<int>(opts.rotation);
-  PcgRandom rng(opts.seed, 0x5c4e);
+  Pcg32 rng(opts.seed, 0x5c4e);
   for (int y = 0; y < s.size.y; ++y) {
     uint8_t lp = s.layer(y);
     if (lp == 0 || (lp < 255 && rng.range(0, 254) >= lp)) continue;
@@ -161,17 +161,17 @@ PlaceStats place_schematic_on(NodeTarget& target, const NodeTable& nodes, v3s16 
         }
         int rx = 0, rz = 0;
         rotate_xz(x, z, s.size.x, s.size.z, opts.rotation, rx, rz);
-        v3s16 p{origin.x + rx, origin.y + y, origin.z + rz};
+        Vec3s p{origin.x + rx, origin.y + y, origin.z + rz};
         if (!in_world(p.x, p.y, p.z)) continue;
         ContentId id = *ids[c.name];
         uint8_t p2 = rotate_param2(c.param2, nodes.traits(id).param2, steps);
-        target.write(p, MapNode(id, 0, p2), opts.force_placement || c.force);
+        target.write(p, Node(id, 0, p2), opts.force_placement || c.force);
       }
   }
   return stats;
 }
 
-bool place_schematic(Map& map, v3s16 pos, const Schematic& s, const PlaceOptions& opts, Log* log) {
+bool place_schematic(Map& map, Vec3s pos, const Schematic& s, const PlaceOptions& opts, Log* log) {
   if (!s.valid()) {
     if (log) log->warning("place_schematic: invalid schematic");
     return false;
@@ -180,9 +180,9 @@ bool place_schematic(Map& map, v3s16 pos, const Schematic& s, const PlaceOptions
   PlaceStats stats = place_schematic_on(target, map.nodes(), pos, s, opts);
   if (stats.unknown_names && log)
     log->warning("place_schematic: " + std::to_string(stats.unknown_names) + " cells name unknown nodes");
-  v3s16 o = placement_origin(s, pos, opts);
-  v3s16 size = rotated_size(s.size, opts.rotation);
-  v3s16 e{o.x + size.x - 1, o.y + size.y - 1, o.z + size.z - 1};
+  Vec3s o = placement_origin(s, pos, opts);
+  Vec3s size = rotated_size(s.size, opts.rotation);
+  Vec3s e{o.x + size.x - 1, o.y + size.y - 1, o.z + size.z - 1};
   if (target.written > 0) {
     map.update_lighting(o, e);
     for (int z = o.z; z <= e.z; ++z)
@@ -197,13 +197,13 @@ bool place_schematic(Map& map, v3s16 pos, const Schematic& s, const PlaceOptions
   return any_loaded || map.is_loaded(e);
 }
 
-void place_schematic_on_vmanip(VoxelManip& vm, const NodeTable& nodes, v3s16 pos, const Schematic& s,
+void place_schematic_on_buffer(VoxelBuffer& vm, const NodeTable& nodes, Vec3s pos, const Schematic& s,
                                const PlaceOptions& opts) {
   VmTarget target(vm);
   place_schematic_on(target, nodes, pos, s, opts);
 }
 
-std::optional<Schematic> create_schematic(const Map& map, v3s16 min, v3s16 max) {
+std::optional<Schematic> create_schematic(const Map& map, Vec3s min, Vec3s max) {
   if (max.x < min.x || max.y < min.y || max.z < min.z) return std::nullopt;
   Schematic s;
   s.size = {max.x - min.x + 1, max.y - min.y + 1, max.z - min.z + 1};
@@ -407,12 +407,12 @@ bool save_schematic(const std::filesystem::path& path, const Schematic& s) {
   return s.valid() && atomic_write_file(path, write_schematic(s));
 }
 
-bool save_region_schematic(Map& map, v3s16 minp, v3s16 maxp, const std::filesystem::path& path, Log* log) {
-  v3s16 lo{std::min(minp.x, maxp.x), std::min(minp.y, maxp.y), std::min(minp.z, maxp.z)};
-  v3s16 hi{std::max(minp.x, maxp.x), std::max(minp.y, maxp.y), std::max(minp.z, maxp.z)};
+bool save_region_schematic(Map& map, Vec3s minp, Vec3s maxp, const std::filesystem::path& path, Log* log) {
+  Vec3s lo{std::min(minp.x, maxp.x), std::min(minp.y, maxp.y), std::min(minp.z, maxp.z)};
+  Vec3s hi{std::max(minp.x, maxp.x), std::max(minp.y, maxp.y), std::max(minp.z, maxp.z)};
   for (int z = floor_div(lo.z, 16); z <= floor_div(hi.z, 16); ++z)
     for (int y = floor_div(lo.y, 16); y <= floor_div(hi.y, 16); ++y)
-      for (int x = floor_div(lo.x, 16); x <= floor_div(hi.x, 16); ++x) map.emerge_block({{x, y, z}}, 0);
+      for (int x = floor_div(lo.x, 16); x <= floor_div(hi.x, 16); ++x) map.generate_block({{x, y, z}}, 0);
   auto s = create_schematic(map, lo, hi);
   if (!s || !save_schematic(path, *s)) {
     if (log) log->error("cannot save schematic to " + path.string());

@@ -19,13 +19,13 @@
 
 #include "engine/core/log.h"
 #include "engine/core/pos.h"
-#include "engine/world/mapnode.h"
+#include "engine/world/node.h"
 
 namespace qv {
 
 class Map;
 class NodeTable;
-class VoxelManip;
+class VoxelBuffer;
 
 struct SchematicCell {
   uint16_t name = 0;  // index into Schematic::names
@@ -36,7 +36,7 @@ struct SchematicCell {
 };
 
 struct Schematic {
-  v3s16 size;  // x, y, z extents
+  Vec3s size;  // x, y, z extents
   std::vector<std::string> names;
   std::vector<SchematicCell> cells;  // (z * size.y + y) * size.x + x
   std::vector<uint8_t> layer_prob;   // per y layer; empty = all 255
@@ -54,7 +54,7 @@ enum class Rotation : uint8_t { R0, R90, R180, R270 };
 // "0", "90", "180", "270"; nothing for anything else ("random" included: the caller draws).
 std::optional<Rotation> parse_rotation(std::string_view text);
 // The size of the box after turning it.
-v3s16 rotated_size(v3s16 size, Rotation rot);
+Vec3s rotated_size(Vec3s size, Rotation rot);
 // Where cell (x, z) of a box of size sx × sz lands after the turn.
 void rotate_xz(int x, int z, int sx, int sz, Rotation rot, int& ox, int& oz);
 
@@ -74,7 +74,7 @@ void apply_place_flags(PlaceOptions& opts, std::string_view flags);
 class NodeTarget {
  public:
   virtual ~NodeTarget() = default;
-  virtual void write(v3s16 p, MapNode n, bool forced) = 0;
+  virtual void write(Vec3s p, Node n, bool forced) = 0;
 };
 
 struct PlaceStats {
@@ -83,21 +83,21 @@ struct PlaceStats {
 };
 
 // The lowest corner of the placed box for a position and options (centring applied).
-v3s16 placement_origin(const Schematic& s, v3s16 pos, const PlaceOptions& opts);
+Vec3s placement_origin(const Schematic& s, Vec3s pos, const PlaceOptions& opts);
 // The core placement: every cell that passes its probabilities goes to target.write.
-PlaceStats place_schematic_on(NodeTarget& target, const NodeTable& nodes, v3s16 pos, const Schematic& s,
+PlaceStats place_schematic_on(NodeTarget& target, const NodeTable& nodes, Vec3s pos, const Schematic& s,
                               const PlaceOptions& opts);
 
 // Into the loaded world (set_node_raw, then light over the box and liquids queued). False
 // when nothing of the box is loaded.
-bool place_schematic(Map& map, v3s16 pos, const Schematic& s, const PlaceOptions& opts, Log* log = nullptr);
+bool place_schematic(Map& map, Vec3s pos, const Schematic& s, const PlaceOptions& opts, Log* log = nullptr);
 // Into a voxel buffer (cells outside its area are dropped); the caller writes it back.
-void place_schematic_on_vmanip(VoxelManip& vm, const NodeTable& nodes, v3s16 pos, const Schematic& s,
+void place_schematic_on_buffer(VoxelBuffer& vm, const NodeTable& nodes, Vec3s pos, const Schematic& s,
                                const PlaceOptions& opts);
 
 // The box [min, max] of the loaded world; nothing when a bound is reversed. Unloaded cells
 // become air with probability 0 (they leave the world as it is when placed).
-std::optional<Schematic> create_schematic(const Map& map, v3s16 min, v3s16 max);
+std::optional<Schematic> create_schematic(const Map& map, Vec3s min, Vec3s max);
 
 struct SchematicRead {
   std::optional<Schematic> schematic;
@@ -109,7 +109,7 @@ std::string write_schematic(const Schematic& s);
 bool save_schematic(const std::filesystem::path& path, const Schematic& s);
 
 // The region [minp, maxp] of the world as a ".vrs" file; false (with a log line) on failure.
-bool save_region_schematic(Map& map, v3s16 minp, v3s16 maxp, const std::filesystem::path& path,
+bool save_region_schematic(Map& map, Vec3s minp, Vec3s maxp, const std::filesystem::path& path,
                            Log* log = nullptr);
 
 }  // namespace qv

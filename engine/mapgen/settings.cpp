@@ -77,14 +77,14 @@ FlagSet MapgenSettings::spflags(std::string_view generator) const {
   return f;
 }
 
-void MapgenSettings::load_from(const MapMeta& meta) {
+void MapgenSettings::load_from(const MapgenConf& meta) {
   for (const auto& key : meta.settings.keys())
     if (auto v = meta.settings.get(key)) values_.set(key, *v);
   if (!values_.exists("seed")) values_.set("seed", std::to_string(meta.seed));
   if (!meta.mg_name.empty() && !meta.settings.exists("mg_name")) values_.set("mg_name", meta.mg_name);
 }
 
-void MapgenSettings::store_to(MapMeta& meta) const {
+void MapgenSettings::store_to(MapgenConf& meta) const {
   for (const auto& key : values_.keys())
     if (auto v = values_.get(key)) meta.settings.set(key, *v);
   meta.seed = seed();

@@ -1,4 +1,4 @@
-// MapgenSettings: the world's generator settings as kept in map_meta.txt (mg_name, seed,
+// MapgenSettings: the world's generator settings as kept in mapgen.conf (mg_name, seed,
 // water_level, chunksize, mg_flags, mgv7_spflags and any other generator key).
 //
 // get_mapgen_setting / set_mapgen_setting semantics: set() with override_existing false keeps
@@ -15,7 +15,7 @@
 
 namespace qv {
 
-struct MapMeta;
+struct MapgenConf;
 
 class MapgenSettings {
  public:
@@ -37,9 +37,9 @@ class MapgenSettings {
   FlagSet spflags(std::string_view generator) const;  // "mgv7_spflags" etc.
   std::optional<double> number(std::string_view name) const { return values_.get_number(name); }
 
-  // The map_meta.txt form (the storage layer's MapMeta) both ways.
-  void load_from(const MapMeta& meta);
-  void store_to(MapMeta& meta) const;
+  // The mapgen.conf form (the storage layer's MapgenConf) both ways.
+  void load_from(const MapgenConf& meta);
+  void store_to(MapgenConf& meta) const;
   const Settings& values() const { return values_; }
 
  private:

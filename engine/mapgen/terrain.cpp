@@ -31,7 +31,7 @@ float smooth(float t) { return t * t * (3 - 2 * t); }
 
 void ChunkGenerator::fill_columns(ChunkResult& r, const std::vector<int>& heights, const std::vector<int>& river) {
   ChunkBuffer& buf = r.buf;
-  const VoxelArea& a = buf.area;
+  const VoxelBox& a = buf.area;
   const int wl = ctx_.water_level;
   const MapgenNodes& mg = ctx_.mg;
   // Row by row along x, the order of the buffer.
@@ -60,7 +60,7 @@ void ChunkGenerator::fill_columns(ChunkResult& r, const std::vector<int>& height
 }
 
 void ChunkGenerator::terrain_v7(ChunkResult& r) {
-  const VoxelArea& a = r.buf.area;
+  const VoxelBox& a = r.buf.area;
   const int wl = ctx_.water_level;
   const bool ridges = ctx_.spflags.is_set("ridges");
   const auto& base = n_->map2d(n_->base, kBase).calc_2d(a.min.x, a.min.z);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/fs.h"
+#include "engine/core/world_layout.h"
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
 
@@ -20,8 +21,9 @@ std::vector<WorldInfo> scan_worlds(const fs::path& worlds_dir) {
   std::error_code ec;
   for (fs::directory_iterator it(worlds_dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_directory(ec) || it->is_symlink(ec)) continue;
-    fs::path mt = it->path() / "world.mt";
-    if (!fs::is_regular_file(mt, ec)) continue;
+    if (!is_world_folder(it->path())) continue;
+    migrate_world_file_names(it->path());
+    fs::path mt = it->path() / kWorldConfFile;
     Settings meta;
     meta.load_file(mt);
     out.push_back({it->path().filename().string(), it->path(), meta.get("gameid").value_or("")});
@@ -66,7 +68,7 @@ WorldResult create_world(const fs::path& worlds_dir, const std::string& name, co
   Settings meta;
   meta.set("gameid", gameid);
   meta.set("backend", "sqlite3");
-  if (!meta.save_to(*path / "world.mt")) return failed("cannot write world.mt");
+  if (!meta.save_to(*path / "world.conf")) return failed("cannot write world.conf");
   return {true, "", *path};
 }
 
@@ -74,7 +76,7 @@ WorldResult delete_world(const fs::path& worlds_dir, const std::string& name) {
   auto path = safe_path_join(worlds_dir, name);
   if (!path) return failed("invalid world name: " + name);
   std::error_code ec;
-  if (fs::is_symlink(*path, ec) || !fs::is_regular_file(*path / "world.mt", ec))
+  if (fs::is_symlink(*path, ec) || !is_world_folder(*path))
     return failed("no world named " + name);
   fs::remove_all(*path, ec);
   if (ec) return failed("cannot delete " + path->string() + ": " + ec.message());

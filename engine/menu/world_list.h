@@ -1,5 +1,5 @@
-// The user's worlds for the main menu: the folders of the worlds folder that hold a world.mt,
-// each with the game id that world.mt names, listed by the world comparison (names compared
+// The user's worlds for the main menu: the folders of the worlds folder that hold a world.conf,
+// each with the game id that world.conf names, listed by the world comparison (names compared
 // without case, then as written) and filtered by game. Creating and deleting worlds, with
 // names checked so that nothing outside the worlds folder is touched.
 #pragma once
@@ -14,7 +14,7 @@ namespace qv {
 struct WorldInfo {
   std::string name;  // the folder's name
   std::filesystem::path path;
-  std::string gameid;  // "" when world.mt names none
+  std::string gameid;  // "" when world.conf names none
 };
 
 bool world_less(const WorldInfo& a, const WorldInfo& b);
@@ -51,11 +51,11 @@ struct WorldResult {
   std::filesystem::path path;
 };
 
-// Makes "<worlds_dir>/<name>" with a world.mt naming the game. Fails for a name that is not
+// Makes "<worlds_dir>/<name>" with a world.conf naming the game. Fails for a name that is not
 // one plain folder name, an existing world or an empty game id.
 WorldResult create_world(const std::filesystem::path& worlds_dir, const std::string& name, const std::string& gameid);
 // Removes the world folder "<worlds_dir>/<name>" and everything in it; fails for a name that
-// is not one plain folder name or a folder without world.mt.
+// is not one plain folder name or a folder without world.conf.
 WorldResult delete_world(const std::filesystem::path& worlds_dir, const std::string& name);
 
 }  // namespace qv

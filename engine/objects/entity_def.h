@@ -32,18 +32,18 @@ class Server;
 struct EntityDef {
   ObjectProperties initial_properties;
 
-  std::function<void(Server&, ObjectRef self, const std::string& staticdata, float dtime_s)> on_activate;
-  std::function<void(Server&, ObjectRef self, float dtime, const CollisionMoveResult* moveresult)> on_step;
-  std::function<bool(Server&, ObjectRef self, ObjectRef puncher, float time_from_last_punch,
-                     const ToolCapabilities* caps, v3f dir, int damage)>
+  std::function<void(Server&, ObjectHandle self, const std::string& staticdata, float dtime_s)> on_activate;
+  std::function<void(Server&, ObjectHandle self, float dtime, const CollisionMoveResult* moveresult)> on_step;
+  std::function<bool(Server&, ObjectHandle self, ObjectHandle puncher, float time_from_last_punch,
+                     const ToolCapabilities* caps, Vec3f dir, int damage)>
       on_punch;
-  std::function<void(Server&, ObjectRef self, ObjectRef killer)> on_death;
-  std::function<void(Server&, ObjectRef self, ObjectRef clicker)> on_rightclick;
-  std::function<void(Server&, ObjectRef self, ObjectRef child)> on_attach_child;
-  std::function<void(Server&, ObjectRef self, ObjectRef parent)> on_detach;
-  std::function<void(Server&, ObjectRef self, ObjectRef child)> on_detach_child;
-  std::function<std::string(Server&, ObjectRef self)> get_staticdata;
-  std::function<void(Server&, ObjectRef self, bool removal)> on_deactivate;
+  std::function<void(Server&, ObjectHandle self, ObjectHandle killer)> on_death;
+  std::function<void(Server&, ObjectHandle self, ObjectHandle clicker)> on_rightclick;
+  std::function<void(Server&, ObjectHandle self, ObjectHandle child)> on_attach_child;
+  std::function<void(Server&, ObjectHandle self, ObjectHandle parent)> on_detach;
+  std::function<void(Server&, ObjectHandle self, ObjectHandle child)> on_detach_child;
+  std::function<std::string(Server&, ObjectHandle self)> get_staticdata;
+  std::function<void(Server&, ObjectHandle self, bool removal)> on_deactivate;
 
   std::string mod_origin;
   Ext ext;  // mods' typed data about this kind of entity (e.g. a framework's creature definition)

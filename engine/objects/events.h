@@ -27,8 +27,8 @@ constexpr float kParticleSendRange = 160.0f;
 using SoundHandle = int32_t;  // > 0; 0 = none
 
 struct SoundParams {
-  std::optional<v3f> pos;
-  ObjectRef object;
+  std::optional<Vec3f> pos;
+  ObjectHandle object;
   std::string to_player;
   std::string exclude_player;
   float gain = 1.0f;
@@ -39,7 +39,7 @@ struct SoundParams {
 };
 
 struct ParticleDef {
-  v3f pos, velocity, acceleration;
+  Vec3f pos, velocity, acceleration;
   float expirationtime = 1;
   float size = 1;
   bool collisiondetection = false;
@@ -57,13 +57,13 @@ struct ParticleDef {
 struct ParticleSpawnerDef {
   int amount = 1;
   float time = 1;  // 0 = until deleted
-  v3f minpos, maxpos, minvel, maxvel, minacc, maxacc;
+  Vec3f minpos, maxpos, minvel, maxvel, minacc, maxacc;
   float minexptime = 1, maxexptime = 1;
   float minsize = 1, maxsize = 1;
   bool collisiondetection = false;
   bool collision_removal = false;
   bool object_collision = false;
-  ObjectRef attached;
+  ObjectHandle attached;
   bool vertical = false;
   std::string texture;
   std::string playername;

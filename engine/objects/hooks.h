@@ -28,9 +28,9 @@ const char* hp_change_type_name(HpChangeType t);
 
 struct HpChangeReason {
   HpChangeType type = HpChangeType::SetHp;
-  ObjectRef object;     // the puncher for Punch
+  ObjectHandle object;     // the puncher for Punch
   std::string node;     // the node's name for NodeDamage and Drown
-  v3s16 node_pos;       // its position
+  Vec3s node_pos;       // its position
   bool from_mod = true;  // false for changes the engine makes (falls, drowning, node damage)
 };
 
@@ -38,18 +38,18 @@ class ObjectHooks {
  public:
   virtual ~ObjectHooks() = default;
   // The modifier chain: answers the change to apply (negative = damage).
-  virtual int modify_hp_change(ObjectRef /*player*/, int change, const HpChangeReason& /*reason*/) { return change; }
-  virtual void on_hp_changed(ObjectRef /*player*/, int /*old_hp*/, const HpChangeReason& /*reason*/) {}
-  virtual void on_die(ObjectRef /*player*/, const HpChangeReason& /*reason*/) {}
+  virtual int modify_hp_change(ObjectHandle /*player*/, int change, const HpChangeReason& /*reason*/) { return change; }
+  virtual void on_hp_changed(ObjectHandle /*player*/, int /*old_hp*/, const HpChangeReason& /*reason*/) {}
+  virtual void on_die(ObjectHandle /*player*/, const HpChangeReason& /*reason*/) {}
   // The punch-player handlers; true = handled, the engine applies no damage.
-  virtual bool on_punch_player(ObjectRef /*player*/, ObjectRef /*hitter*/, float /*time_from_last_punch*/,
-                               const ToolCapabilities* /*caps*/, v3f /*dir*/, int /*damage*/) {
+  virtual bool on_punch_player(ObjectHandle /*player*/, ObjectHandle /*hitter*/, float /*time_from_last_punch*/,
+                               const ToolCapabilities* /*caps*/, Vec3f /*dir*/, int /*damage*/) {
     return false;
   }
-  virtual void on_rightclick_player(ObjectRef /*player*/, ObjectRef /*clicker*/) {}
+  virtual void on_rightclick_player(ObjectHandle /*player*/, ObjectHandle /*clicker*/) {}
   // The respawn handlers; true = a handler placed the player.
-  virtual bool on_respawn_player(ObjectRef /*player*/) { return false; }
-  virtual void on_breath_changed(ObjectRef /*player*/, int /*old_breath*/) {}
+  virtual bool on_respawn_player(ObjectHandle /*player*/) { return false; }
+  virtual void on_breath_changed(ObjectHandle /*player*/, int /*old_breath*/) {}
 };
 
 }  // namespace qv

@@ -28,7 +28,7 @@ struct HudElement {
   v2f size;
   std::string name;
   int z_index = 0;
-  v3f world_pos;  // waypoints
+  Vec3f world_pos;  // waypoints
   // App fields in form units: an image's drawn size and a text's offset, in place of scale/offset.
   std::optional<v2f> spec_size;
   std::optional<v2f> spec_offset;

@@ -80,7 +80,7 @@ bool PlayerObject::set_wielded_item(ItemStack stack) {
   return inventory_.set_stack(wield_list_, wield_index_, std::move(stack));
 }
 
-v3f PlayerObject::get_look_dir() const {
+Vec3f PlayerObject::get_look_dir() const {
   float yaw = get_look_yaw(), pitch = look_pitch_;
   // Pitch up is negative: looking up gives a positive y.
   return {-std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
@@ -157,10 +157,10 @@ std::optional<v2f> read_v2(const Value& v) {
   return v2f{static_cast<float>(v.get("x").as_number()), static_cast<float>(v.get("y").as_number())};
 }
 
-std::optional<v3f> read_v3(const Value& v) {
+std::optional<Vec3f> read_v3(const Value& v) {
   if (!v.is_table() || !v.get("x").is_number() || !v.get("y").is_number() || !v.get("z").is_number())
     return std::nullopt;
-  return v3f{static_cast<float>(v.get("x").as_number()), static_cast<float>(v.get("y").as_number()),
+  return Vec3f{static_cast<float>(v.get("x").as_number()), static_cast<float>(v.get("y").as_number()),
              static_cast<float>(v.get("z").as_number())};
 }
 

@@ -3,7 +3,7 @@
 // with its own C++ state record) and PlayerObject (a connected player: breath, inventory,
 // attributes, controls, physics override, model, HUD, hotbar, sky).
 //
-// Objects are owned by the ObjectManager and reached through ObjectRef handles; never keep a
+// Objects are owned by the ObjectManager and reached through ObjectHandle handles; never keep a
 // pointer past the current callback. Changes that run callbacks or hooks (health, punches,
 // attachment, removal) go through the ObjectManager; the setters here only store state.
 // Angles are radians. Attachment offsets are in tenths of a node (the games' tables use that).
@@ -41,14 +41,14 @@ struct Animation {
 };
 
 struct BonePosition {
-  v3f position, rotation;  // rotation in degrees
+  Vec3f position, rotation;  // rotation in degrees
 };
 
 struct Attachment {
-  ObjectRef parent;
+  ObjectHandle parent;
   std::string bone;
-  v3f position;  // tenths of a node, in the parent's frame
-  v3f rotation;  // degrees
+  Vec3f position;  // tenths of a node, in the parent's frame
+  Vec3f rotation;  // degrees
   bool forced_visible = false;
 };
 
@@ -58,22 +58,22 @@ class ServerObject {
   ServerObject(const ServerObject&) = delete;
   ServerObject& operator=(const ServerObject&) = delete;
 
-  ObjectRef ref() const { return ref_; }
+  ObjectHandle ref() const { return ref_; }
   ObjectType type() const { return type_; }
   bool is_player() const { return type_ == ObjectType::Player; }
 
-  v3f get_pos() const { return pos_; }
-  void set_pos(v3f p) { pos_ = p; }
+  Vec3f get_pos() const { return pos_; }
+  void set_pos(Vec3f p) { pos_ = p; }
   // Moves the object; continuous only changes how a client shows it.
-  void move_to(v3f p, bool /*continuous*/ = false) { pos_ = p; }
-  v3f get_velocity() const { return vel_; }
-  void set_velocity(v3f v) { vel_ = v; }
-  void add_velocity(v3f v) { vel_ += v; }
-  v3f get_acceleration() const { return accel_; }
-  void set_acceleration(v3f a) { accel_ = a; }
+  void move_to(Vec3f p, bool /*continuous*/ = false) { pos_ = p; }
+  Vec3f get_velocity() const { return vel_; }
+  void set_velocity(Vec3f v) { vel_ = v; }
+  void add_velocity(Vec3f v) { vel_ += v; }
+  Vec3f get_acceleration() const { return accel_; }
+  void set_acceleration(Vec3f a) { accel_ = a; }
   // x pitch, y yaw, z roll.
-  v3f get_rotation() const { return rot_; }
-  void set_rotation(v3f r) { rot_ = r; }
+  Vec3f get_rotation() const { return rot_; }
+  void set_rotation(Vec3f r) { rot_ = r; }
   float get_yaw() const { return rot_.y; }
   void set_yaw(float y) { rot_.y = y; }
 
@@ -89,24 +89,24 @@ class ServerObject {
   const Animation& get_animation() const { return anim_; }
   void set_animation(Animation a) { anim_ = a; }
   void set_animation_frame_speed(float speed) { anim_.speed = speed; }
-  void set_bone_position(const std::string& bone, v3f position, v3f rotation) { bones_[bone] = {position, rotation}; }
+  void set_bone_position(const std::string& bone, Vec3f position, Vec3f rotation) { bones_[bone] = {position, rotation}; }
   std::optional<BonePosition> get_bone_position(const std::string& bone) const;
   const std::string& get_texture_mod() const { return texture_mod_; }
   void set_texture_mod(std::string m) { texture_mod_ = std::move(m); }
 
   const std::optional<Attachment>& get_attach() const { return attach_; }
   // Objects attached to this one, in attach order.
-  const std::vector<ObjectRef>& get_children() const { return children_; }
+  const std::vector<ObjectHandle>& get_children() const { return children_; }
 
  protected:
-  ServerObject(ObjectType type, v3f pos) : type_(type), pos_(pos) {}
+  ServerObject(ObjectType type, Vec3f pos) : type_(type), pos_(pos) {}
 
  private:
   friend class ObjectManager;
   friend class PlayerObject;
-  ObjectRef ref_;
+  ObjectHandle ref_;
   ObjectType type_;
-  v3f pos_, vel_, accel_, rot_;
+  Vec3f pos_, vel_, accel_, rot_;
   int hp_ = 10;
   Groups armor_groups_{{"fleshy", 100}};
   ObjectProperties props_;
@@ -114,13 +114,13 @@ class ServerObject {
   std::map<std::string, BonePosition> bones_;
   std::string texture_mod_;
   std::optional<Attachment> attach_;
-  std::vector<ObjectRef> children_;
+  std::vector<ObjectHandle> children_;
   bool removed_ = false;
 };
 
 class EntityObject final : public ServerObject {
  public:
-  EntityObject(const std::string& name, const EntityDef* def, v3f pos) : ServerObject(ObjectType::Entity, pos), name_(name), def_(def) {}
+  EntityObject(const std::string& name, const EntityDef* def, Vec3f pos) : ServerObject(ObjectType::Entity, pos), name_(name), def_(def) {}
 
   const std::string& name() const { return name_; }
   const EntityDef& def() const { return *def_; }
@@ -245,17 +245,17 @@ class PlayerObject final : public ServerObject {
   void set_look_yaw(float y) { set_yaw(y); }
   void set_look_vertical(float pitch) { look_pitch_ = pitch; }
   // Unit vector of where the player looks (yaw 0 looks along +z).
-  v3f get_look_dir() const;
+  Vec3f get_look_dir() const;
   float eye_height() const { return properties().eye_height; }
 
   const PhysicsOverride& get_physics_override() const { return physics_; }
   void set_physics_override(const PhysicsOverride& p) { physics_ = p; }
   const LocalAnimation& get_local_animation() const { return local_anim_; }
   void set_local_animation(const LocalAnimation& a) { local_anim_ = a; }
-  std::pair<v3f, v3f> get_eye_offset() const { return {eye_offset_first_, eye_offset_third_}; }
-  void set_eye_offset(v3f first, v3f third) { eye_offset_first_ = first, eye_offset_third_ = third; }
-  v3f get_camera_offset() const { return camera_offset_; }
-  void set_camera_offset(v3f o) { camera_offset_ = o; }
+  std::pair<Vec3f, Vec3f> get_eye_offset() const { return {eye_offset_first_, eye_offset_third_}; }
+  void set_eye_offset(Vec3f first, Vec3f third) { eye_offset_first_ = first, eye_offset_third_ = third; }
+  Vec3f get_camera_offset() const { return camera_offset_; }
+  void set_camera_offset(Vec3f o) { camera_offset_ = o; }
 
   const std::string& get_inventory_formspec() const { return inventory_formspec_; }
   void set_inventory_formspec(std::string f) { inventory_formspec_ = std::move(f); }
@@ -312,7 +312,7 @@ class PlayerObject final : public ServerObject {
   float look_pitch_ = 0;
   PhysicsOverride physics_;
   LocalAnimation local_anim_;
-  v3f eye_offset_first_, eye_offset_third_, camera_offset_;
+  Vec3f eye_offset_first_, eye_offset_third_, camera_offset_;
   std::string inventory_formspec_, formspec_prepend_;
   HotbarSettings hotbar_;
   SkyParams sky_;

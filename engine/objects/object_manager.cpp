@@ -20,7 +20,7 @@ constexpr float kBreatheInterval = 0.5f;
 constexpr float kNodeDamageInterval = 1.0f;
 constexpr float kGridCell = 4.0f;
 
-BlockPos block_of_pos(v3f p) { return block_of(round_to_node(p)); }
+BlockPos block_of_pos(Vec3f p) { return block_of(round_to_node(p)); }
 
 uint64_t cell_key(int x, int y, int z) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(x) & 0x1fffff) << 42) |
@@ -29,15 +29,15 @@ uint64_t cell_key(int x, int y, int z) {
 }
 int cell_of(float v) { return static_cast<int>(std::floor(v / kGridCell)); }
 
-v3f rotate_yaw(v3f p, float yaw) {
+Vec3f rotate_yaw(Vec3f p, float yaw) {
   float c = std::cos(yaw), s = std::sin(yaw);
   return {p.x * c - p.z * s, p.y, p.x * s + p.z * c};
 }
 
 // Slab test of a segment against a box; the entry fraction 0..1.
-std::optional<float> segment_hits(v3f from, v3f to, const Aabb& b) {
+std::optional<float> segment_hits(Vec3f from, Vec3f to, const Aabb& b) {
   float t0 = 0, t1 = 1;
-  v3f d = to - from;
+  Vec3f d = to - from;
   for (int a = 0; a < 3; ++a) {
     float o = axis(from, a), dd = axis(d, a);
     float lo = axis(b.min, a), hi = axis(b.max, a);
@@ -132,7 +132,7 @@ ServerObject* ObjectManager::insert(std::unique_ptr<ServerObject> obj) {
   return raw;
 }
 
-ObjectRef ObjectManager::spawn_entity(Server& srv, v3f pos, const std::string& name, const std::string& staticdata,
+ObjectHandle ObjectManager::spawn_entity(Server& srv, Vec3f pos, const std::string& name, const std::string& staticdata,
                                       float dtime_s) {
   const EntityDef* def = entity_def(name);
   if (!def) {
@@ -142,13 +142,13 @@ ObjectRef ObjectManager::spawn_entity(Server& srv, v3f pos, const std::string& n
   auto e = std::make_unique<EntityObject>(name, def, pos);
   e->set_properties(def->initial_properties);
   e->hp_ = def->initial_properties.hp_max;
-  ObjectRef ref = insert(std::move(e))->ref();
+  ObjectHandle ref = insert(std::move(e))->ref();
   if (def->on_activate) def->on_activate(srv, ref, staticdata, dtime_s);
   return ref;
 }
 
-ObjectRef ObjectManager::add_entity(Server& srv, v3f pos, const std::string& name, const std::string& staticdata) {
-  ObjectRef ref = spawn_entity(srv, pos, name, staticdata, 0);
+ObjectHandle ObjectManager::add_entity(Server& srv, Vec3f pos, const std::string& name, const std::string& staticdata) {
+  ObjectHandle ref = spawn_entity(srv, pos, name, staticdata, 0);
   if (EntityObject* e = get_entity(ref)) ask_staticdata(srv, *e);
   return ref;
 }
@@ -179,11 +179,11 @@ void ObjectManager::detach_quiet(ServerObject& child) {
   child.attach_.reset();
 }
 
-bool ObjectManager::remove(ObjectRef ref) {
+bool ObjectManager::remove(ObjectHandle ref) {
   ServerObject* o = get(ref);
   if (!o) return false;
   detach_quiet(*o);
-  for (ObjectRef c : std::vector<ObjectRef>(o->children_)) {
+  for (ObjectHandle c : std::vector<ObjectHandle>(o->children_)) {
     auto it = objects_.find(c.id);
     if (it != objects_.end()) detach_quiet(*it->second);
   }
@@ -200,22 +200,22 @@ void ObjectManager::flush_removals() {
 
 // --- handles ---
 
-ServerObject* ObjectManager::get(ObjectRef ref) {
+ServerObject* ObjectManager::get(ObjectHandle ref) {
   return const_cast<ServerObject*>(static_cast<const ObjectManager*>(this)->get(ref));
 }
 
-const ServerObject* ObjectManager::get(ObjectRef ref) const {
+const ServerObject* ObjectManager::get(ObjectHandle ref) const {
   auto it = objects_.find(ref.id);
   if (it == objects_.end() || it->second->ref_.gen != ref.gen || it->second->removed_) return nullptr;
   return it->second.get();
 }
 
-EntityObject* ObjectManager::get_entity(ObjectRef ref) {
+EntityObject* ObjectManager::get_entity(ObjectHandle ref) {
   ServerObject* o = get(ref);
   return o && !o->is_player() ? static_cast<EntityObject*>(o) : nullptr;
 }
 
-PlayerObject* ObjectManager::get_player(ObjectRef ref) {
+PlayerObject* ObjectManager::get_player(ObjectHandle ref) {
   ServerObject* o = get(ref);
   return o && o->is_player() ? static_cast<PlayerObject*>(o) : nullptr;
 }
@@ -225,7 +225,7 @@ PlayerObject* ObjectManager::get_player(std::string_view name) {
 }
 
 const PlayerObject* ObjectManager::get_player(std::string_view name) const {
-  for (ObjectRef r : players_) {
+  for (ObjectHandle r : players_) {
     auto* p = static_cast<const PlayerObject*>(get(r));
     if (p && p->name() == name) return p;
   }
@@ -234,29 +234,29 @@ const PlayerObject* ObjectManager::get_player(std::string_view name) const {
 
 // --- queries ---
 
-std::vector<ObjectRef> ObjectManager::get_objects_inside_radius(v3f pos, float radius) const {
-  std::vector<ObjectRef> out;
+std::vector<ObjectHandle> ObjectManager::get_objects_inside_radius(Vec3f pos, float radius) const {
+  std::vector<ObjectHandle> out;
   float r2 = radius * radius;
   for (const auto& [id, o] : objects_) {
     if (o->removed_) continue;
-    v3f d = o->pos_ - pos;
+    Vec3f d = o->pos_ - pos;
     if (d.dot(d) <= r2) out.push_back(o->ref_);
   }
   return out;
 }
 
-std::vector<ObjectRef> ObjectManager::get_objects_in_area(v3f min, v3f max) const {
-  std::vector<ObjectRef> out;
+std::vector<ObjectHandle> ObjectManager::get_objects_in_area(Vec3f min, Vec3f max) const {
+  std::vector<ObjectHandle> out;
   for (const auto& [id, o] : objects_) {
-    v3f p = o->pos_;
+    Vec3f p = o->pos_;
     if (!o->removed_ && p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z)
       out.push_back(o->ref_);
   }
   return out;
 }
 
-std::vector<ObjectRef> ObjectManager::all_objects() const {
-  std::vector<ObjectRef> out;
+std::vector<ObjectHandle> ObjectManager::all_objects() const {
+  std::vector<ObjectHandle> out;
   for (const auto& [id, o] : objects_)
     if (!o->removed_) out.push_back(o->ref_);
   return out;
@@ -268,17 +268,17 @@ size_t ObjectManager::entity_count() const {
   return n;
 }
 
-std::vector<RaycastHit> ObjectManager::raycast(const Map& map, v3f from, v3f to, bool objects, bool liquids) const {
+std::vector<RaycastHit> ObjectManager::raycast(const Map& map, Vec3f from, Vec3f to, bool objects, bool liquids) const {
   std::vector<RaycastHit> out;
   for (const RayHit& h : raycast_nodes(map, from, to, liquids))
     out.push_back({PointedThing::node(h.under, h.above), h.intersection, h.normal, h.intersection.distance(from)});
   if (objects) {
-    v3f d = to - from;
+    Vec3f d = to - from;
     for (const auto& [id, o] : objects_) {
       if (o->removed_ || !o->props_.pointable) continue;
       auto t = segment_hits(from, to, Aabb::at(o->pos_, o->props_.selectionbox));
       if (!t) continue;
-      v3f at = from + d * *t;
+      Vec3f at = from + d * *t;
       out.push_back({PointedThing::object(o->ref_), at, {}, at.distance(from)});
     }
   }
@@ -288,7 +288,7 @@ std::vector<RaycastHit> ObjectManager::raycast(const Map& map, v3f from, v3f to,
 
 // --- health and punches ---
 
-void ObjectManager::set_hp(Server& srv, ObjectRef ref, int hp, const HpChangeReason& reason) {
+void ObjectManager::set_hp(Server& srv, ObjectHandle ref, int hp, const HpChangeReason& reason) {
   ServerObject* o = get(ref);
   if (!o) return;
   int old = o->hp_;
@@ -307,7 +307,7 @@ void ObjectManager::set_hp(Server& srv, ObjectRef ref, int hp, const HpChangeRea
   if (old > 0 && o->hp_ == 0) hooks.on_die(ref, reason);
 }
 
-void ObjectManager::set_breath(ObjectRef player, int breath) {
+void ObjectManager::set_breath(ObjectHandle player, int breath) {
   PlayerObject* p = get_player(player);
   if (!p) return;
   int old = p->breath_;
@@ -315,16 +315,16 @@ void ObjectManager::set_breath(ObjectRef player, int breath) {
   if (p->breath_ != old) (hooks_ ? *hooks_ : default_hooks_).on_breath_changed(player, old);
 }
 
-void ObjectManager::die_entity(Server& srv, EntityObject& e, ObjectRef killer) {
-  ObjectRef self = e.ref();
+void ObjectManager::die_entity(Server& srv, EntityObject& e, ObjectHandle killer) {
+  ObjectHandle self = e.ref();
   if (e.attach_) set_detach(srv, self);
-  for (ObjectRef c : std::vector<ObjectRef>(e.children_)) set_detach(srv, c);
+  for (ObjectHandle c : std::vector<ObjectHandle>(e.children_)) set_detach(srv, c);
   if (e.def().on_death) e.def().on_death(srv, self, killer);
   remove(self);
 }
 
-PunchResult ObjectManager::punch(Server& srv, ObjectRef target, ObjectRef puncher, float time_from_last_punch,
-                                 const ToolCapabilities* caps, v3f dir) {
+PunchResult ObjectManager::punch(Server& srv, ObjectHandle target, ObjectHandle puncher, float time_from_last_punch,
+                                 const ToolCapabilities* caps, Vec3f dir) {
   PunchResult r;
   ServerObject* o = get(target);
   if (!o) return r;
@@ -351,7 +351,7 @@ PunchResult ObjectManager::punch(Server& srv, ObjectRef target, ObjectRef punche
   return r;
 }
 
-void ObjectManager::right_click(Server& srv, ObjectRef target, ObjectRef clicker) {
+void ObjectManager::right_click(Server& srv, ObjectHandle target, ObjectHandle clicker) {
   ServerObject* o = get(target);
   if (!o) return;
   if (o->is_player()) {
@@ -362,7 +362,7 @@ void ObjectManager::right_click(Server& srv, ObjectRef target, ObjectRef clicker
   if (def.on_rightclick) def.on_rightclick(srv, target, clicker);
 }
 
-v3f ObjectManager::spawn_position(const Map& map) const {
+Vec3f ObjectManager::spawn_position(const Map& map) const {
   if (config_.static_spawnpoint) return *config_.static_spawnpoint;
   // The nearest column to the origin with solid ground under two free nodes.
   for (int r = 0; r <= 16; ++r)
@@ -370,9 +370,9 @@ v3f ObjectManager::spawn_position(const Map& map) const {
       for (int z = -r; z <= r; ++z) {
         if (std::max(std::abs(x), std::abs(z)) != r) continue;
         for (int y = 64; y >= -32; --y) {
-          MapNode ground = map.get_node({x, y, z});
+          Node ground = map.get_node({x, y, z});
           if (ground.is_ignore() || !map.traits_at({x, y, z}).walkable) continue;
-          v3s16 feet{x, y + 1, z}, head{x, y + 2, z};
+          Vec3s feet{x, y + 1, z}, head{x, y + 2, z};
           if (map.get_node(feet).is_ignore() || map.get_node(head).is_ignore()) break;
           if (map.traits_at(feet).walkable || map.traits_at(head).walkable) break;
           return {static_cast<float>(x), y + 0.5f, static_cast<float>(z)};
@@ -381,7 +381,7 @@ v3f ObjectManager::spawn_position(const Map& map) const {
   return {0, 0, 0};
 }
 
-RespawnResult ObjectManager::respawn(Server& srv, const Map& map, ObjectRef player, int mode) {
+RespawnResult ObjectManager::respawn(Server& srv, const Map& map, ObjectHandle player, int mode) {
   PlayerObject* p = get_player(player);
   if (!p) return {false, "no such player", false};
   if (p->hp_ > 0) return {false, "the player is alive", false};
@@ -400,8 +400,8 @@ RespawnResult ObjectManager::respawn(Server& srv, const Map& map, ObjectRef play
 
 // --- attachment ---
 
-bool ObjectManager::set_attach(Server& srv, ObjectRef child, ObjectRef parent, const std::string& bone, v3f position,
-                               v3f rotation, bool forced_visible) {
+bool ObjectManager::set_attach(Server& srv, ObjectHandle child, ObjectHandle parent, const std::string& bone, Vec3f position,
+                               Vec3f rotation, bool forced_visible) {
   ServerObject* c = get(child);
   ServerObject* p = get(parent);
   if (!c || !p || child == parent) return false;
@@ -421,10 +421,10 @@ bool ObjectManager::set_attach(Server& srv, ObjectRef child, ObjectRef parent, c
   return true;
 }
 
-void ObjectManager::set_detach(Server& srv, ObjectRef child) {
+void ObjectManager::set_detach(Server& srv, ObjectHandle child) {
   ServerObject* c = get(child);
   if (!c || !c->attach_) return;
-  ObjectRef parent = c->attach_->parent;
+  ObjectHandle parent = c->attach_->parent;
   detach_quiet(*c);
   if (!c->is_player()) {
     const EntityDef& def = static_cast<EntityObject*>(c)->def();
@@ -446,7 +446,7 @@ void ObjectManager::follow_parent(ServerObject& o) {
 
 // --- stepping ---
 
-std::vector<ObjectBox> ObjectManager::object_boxes_near(const Aabb& area, ObjectRef self) const {
+std::vector<ObjectBox> ObjectManager::object_boxes_near(const Aabb& area, ObjectHandle self) const {
   std::vector<ObjectBox> out;
   const Impl& im = *impl_;
   for (int x = cell_of(area.min.x); x <= cell_of(area.max.x); ++x)
@@ -465,7 +465,7 @@ std::vector<ObjectBox> ObjectManager::object_boxes_near(const Aabb& area, Object
 }
 
 void ObjectManager::step_entity(Server& srv, EntityObject& e, float dtime) {
-  ObjectRef self = e.ref();
+  ObjectHandle self = e.ref();
   const ObjectProperties& pr = e.props_;
   CollisionMoveResult res;
   bool physical = pr.physical && !e.attach_;
@@ -475,9 +475,9 @@ void ObjectManager::step_entity(Server& srv, EntityObject& e, float dtime) {
     physical = false;  // frozen until its block is loaded
   } else if (pr.physical) {
     Aabb here = Aabb::at(e.pos_, pr.collisionbox);
-    v3f reach = e.vel_ * dtime;
-    Aabb area{here.min - v3f{1, 1, 1} + v3f{std::min(reach.x, 0.f), std::min(reach.y, 0.f), std::min(reach.z, 0.f)},
-              here.max + v3f{1, 1, 1} + v3f{std::max(reach.x, 0.f), std::max(reach.y, 0.f), std::max(reach.z, 0.f)}};
+    Vec3f reach = e.vel_ * dtime;
+    Aabb area{here.min - Vec3f{1, 1, 1} + Vec3f{std::min(reach.x, 0.f), std::min(reach.y, 0.f), std::min(reach.z, 0.f)},
+              here.max + Vec3f{1, 1, 1} + Vec3f{std::max(reach.x, 0.f), std::max(reach.y, 0.f), std::max(reach.z, 0.f)}};
     std::vector<ObjectBox> others;
     if (pr.collide_with_objects) others = object_boxes_near(area, self);
     MoveInput in{pr.collisionbox, pr.stepheight, true, others, self};
@@ -505,12 +505,12 @@ namespace {
 template <typename Fn>
 bool any_cell_inside(const Aabb& box, Fn&& fn) {
   constexpr float kSkin = 0.01f;
-  v3s16 lo = round_to_node(box.min + v3f{kSkin, kSkin, kSkin});
-  v3s16 hi = round_to_node(box.max - v3f{kSkin, kSkin, kSkin});
+  Vec3s lo = round_to_node(box.min + Vec3f{kSkin, kSkin, kSkin});
+  Vec3s hi = round_to_node(box.max - Vec3f{kSkin, kSkin, kSkin});
   for (int x = lo.x; x <= hi.x; ++x)
     for (int y = lo.y; y <= hi.y; ++y)
       for (int z = lo.z; z <= hi.z; ++z)
-        if (fn(v3s16{x, y, z})) return true;
+        if (fn(Vec3s{x, y, z})) return true;
   return false;
 }
 
@@ -536,14 +536,14 @@ void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const
   float fwd = static_cast<float>(c.up) - static_cast<float>(c.down);
   float side = static_cast<float>(c.right) - static_cast<float>(c.left);
   float yaw = p.rot_.y;
-  v3f wish = v3f{-std::sin(yaw), 0, std::cos(yaw)} * fwd + v3f{std::cos(yaw), 0, std::sin(yaw)} * side;
+  Vec3f wish = Vec3f{-std::sin(yaw), 0, std::cos(yaw)} * fwd + Vec3f{std::cos(yaw), 0, std::sin(yaw)} * side;
   wish = wish.normalize() * (config_.walk_speed * ph.speed);
   p.vel_.x = wish.x;
   p.vel_.z = wish.z;
   Impl& im = *impl_;
-  bool in_liquid = im.fact(map.get_node(round_to_node(p.pos_ + v3f{0, 0.1f, 0})).content).liquid;
+  bool in_liquid = im.fact(map.get_node(round_to_node(p.pos_ + Vec3f{0, 0.1f, 0})).content).liquid;
   const bool climbing = any_cell_inside(Aabb::at(p.pos_, p.props_.collisionbox),
-                                        [&](v3s16 n) { return im.fact(map.get_node(n).content).climbable; });
+                                        [&](Vec3s n) { return im.fact(map.get_node(n).content).climbable; });
   float gravity = climbing ? 0.0f : config_.gravity * ph.gravity * (in_liquid ? 0.1f : 1.0f);
   if (climbing)
     p.vel_.y = climb_velocity(c, config_.climb_speed * ph.speed);
@@ -569,9 +569,9 @@ void ObjectManager::player_damage(Server& srv, PlayerObject& p, float dtime, con
   auto imm = p.armor_groups_.find("immortal");
   if (!config_.enable_damage || p.hp_ <= 0 || (imm != p.armor_groups_.end() && imm->second != 0)) return;
   Impl& im = *impl_;
-  ObjectRef ref = p.ref();
-  v3s16 head = round_to_node(p.pos_ + v3f{0, p.eye_height(), 0});
-  MapNode head_node = map.get_node(head);
+  ObjectHandle ref = p.ref();
+  Vec3s head = round_to_node(p.pos_ + Vec3f{0, p.eye_height(), 0});
+  Node head_node = map.get_node(head);
   int drowning = im.fact(head_node.content).drowning;
   if (drowning > 0) {
     p.breathe_timer_ = 0;
@@ -595,15 +595,15 @@ void ObjectManager::player_damage(Server& srv, PlayerObject& p, float dtime, con
     // The strongest damage among the nodes at the feet, the middle and the head; with no
     // damaging node there, the strongest healing one (a harmless node must not hide it).
     int harm = 0, heal = 0;
-    v3s16 harm_at = head, heal_at = head;
+    Vec3s harm_at = head, heal_at = head;
     for (float dy : {0.1f, p.eye_height() * 0.5f, p.eye_height()}) {
-      v3s16 n = round_to_node(p.pos_ + v3f{0, dy, 0});
+      Vec3s n = round_to_node(p.pos_ + Vec3f{0, dy, 0});
       int dps = im.fact(map.get_node(n).content).damage_per_second;
       if (dps > harm) harm = dps, harm_at = n;
       if (dps < heal) heal = dps, heal_at = n;
     }
     const int best = harm > 0 ? harm : heal;
-    const v3s16 where = harm > 0 ? harm_at : heal_at;
+    const Vec3s where = harm > 0 ? harm_at : heal_at;
     if (best != 0)
       set_hp(srv, ref, live->hp_ - best,
              {HpChangeType::NodeDamage, {}, reg_.node_name(map.get_node(where).content), where, false});
@@ -625,11 +625,11 @@ void ObjectManager::step(Server& srv, float dtime, Map& map) {
       for (int y = cell_of(b.min.y); y <= cell_of(b.max.y); ++y)
         for (int z = cell_of(b.min.z); z <= cell_of(b.max.z); ++z) im.grid[cell_key(x, y, z)].push_back(index);
   }
-  std::vector<ObjectRef> order;
+  std::vector<ObjectHandle> order;
   order.reserve(objects_.size());
   for (const auto& [id, o] : objects_)
     if (!o->removed_) order.push_back(o->ref_);
-  for (ObjectRef ref : order) {
+  for (ObjectHandle ref : order) {
     ServerObject* o = get(ref);
     if (!o) continue;
     if (o->is_player()) {
@@ -728,7 +728,7 @@ void ObjectManager::deactivate_all(Server& srv, Map& map) {
     auto& e = static_cast<EntityObject&>(*o);
     if (e.def().on_deactivate) e.def().on_deactivate(srv, e.ref(), false);
   }
-  for (ObjectRef r : all_objects())
+  for (ObjectHandle r : all_objects())
     if (!get(r)->is_player()) remove(r);
   flush_removals();
   active_blocks_.clear();
@@ -738,9 +738,9 @@ void ObjectManager::deactivate_all(Server& srv, Map& map) {
 
 // --- what clients receive ---
 
-std::vector<PlayerObject*> ObjectManager::players_near(v3f pos, float range, const std::string& exclude) {
+std::vector<PlayerObject*> ObjectManager::players_near(Vec3f pos, float range, const std::string& exclude) {
   std::vector<PlayerObject*> out;
-  for (ObjectRef r : players_) {
+  for (ObjectHandle r : players_) {
     PlayerObject* p = get_player(r);
     if (p && p->name() != exclude && p->pos_.distance(pos) <= range) out.push_back(p);
   }
@@ -808,7 +808,7 @@ uint32_t ObjectManager::add_particlespawner(const ParticleSpawnerDef& def) {
 }
 
 void ObjectManager::delete_particlespawner(uint32_t id, const std::string& player) {
-  for (ObjectRef r : players_) {
+  for (ObjectHandle r : players_) {
     PlayerObject* p = get_player(r);
     if (p && (player.empty() || p->name() == player))
       p->events().particles.push_back({ParticleEvent::Kind::DeleteSpawner, id, {}, {}});
@@ -820,7 +820,7 @@ void ObjectManager::chat_send_player(const std::string& name, const std::string&
 }
 
 void ObjectManager::chat_send_all(const std::string& text) {
-  for (ObjectRef r : players_)
+  for (ObjectHandle r : players_)
     if (PlayerObject* p = get_player(r)) p->events().chat.push_back({text});
 }
 
@@ -833,17 +833,17 @@ ClientEvents* ObjectManager::events_for(std::string_view name) {
   return it == events_.end() ? nullptr : &it->second;
 }
 
-uint32_t ObjectManager::hud_add(ObjectRef player, const HudElement& e) {
+uint32_t ObjectManager::hud_add(ObjectHandle player, const HudElement& e) {
   PlayerObject* p = get_player(player);
   return p ? p->hud_add(e) : 0;
 }
 
-bool ObjectManager::hud_change(ObjectRef player, uint32_t id, const std::string& field, const Value& value) {
+bool ObjectManager::hud_change(ObjectHandle player, uint32_t id, const std::string& field, const Value& value) {
   PlayerObject* p = get_player(player);
   return p && p->hud_change(id, field, value);
 }
 
-bool ObjectManager::hud_remove(ObjectRef player, uint32_t id) {
+bool ObjectManager::hud_remove(ObjectHandle player, uint32_t id) {
   PlayerObject* p = get_player(player);
   return p && p->hud_remove(id);
 }

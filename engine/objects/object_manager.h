@@ -1,4 +1,4 @@
-// ObjectManager: owns the active objects (entities and players), resolves ObjectRef handles,
+// ObjectManager: owns the active objects (entities and players), resolves ObjectHandle handles,
 // registers entity definitions, steps movement and callbacks, applies punches and health,
 // attachment, stores entities with their blocks, answers object queries and routes sounds,
 // particles, chat and forms to the players' ClientEvents.
@@ -44,13 +44,13 @@ class Server;
 
 struct ObjectConfig {
   bool enable_damage = true;
-  std::optional<v3f> static_spawnpoint;
+  std::optional<Vec3f> static_spawnpoint;
   // The engine moves players from their controls (no network client does it).
   bool server_player_movement = true;
   float gravity = 9.81f;
   float walk_speed = 4.0f;
   float jump_speed = 6.5f;
-  float climb_speed = 3.0f;  // nodes/s up or down a climbable node (setting movement_speed_climb)
+  float climb_speed = 3.0f;  // nodes/s up or down a climbable node (setting climb_speed)
 };
 
 struct PunchResult {
@@ -68,8 +68,8 @@ struct RespawnResult {
 
 struct RaycastHit {
   PointedThing thing;
-  v3f intersection;
-  v3s16 normal;  // face entered, for nodes
+  Vec3f intersection;
+  Vec3s normal;  // face entered, for nodes
   float distance = 0;
 };
 
@@ -97,49 +97,49 @@ class ObjectManager {
   // --- creation and removal ---
   // Creates and activates the entity at once (on_activate with dtime_s 0), then asks its static
   // data. Null handle for an unknown name (logged).
-  ObjectRef add_entity(Server& srv, v3f pos, const std::string& name, const std::string& staticdata = "");
+  ObjectHandle add_entity(Server& srv, Vec3f pos, const std::string& name, const std::string& staticdata = "");
   // A player object for a joining name; null when that name is already connected.
   PlayerObject* add_player(const std::string& name);
   // The player leaves: its handle resolves to null from now on.
   bool remove_player(const std::string& name);
   // Marks the object removed (detaching it and its children); false for a stale handle.
-  bool remove(ObjectRef ref);
+  bool remove(ObjectHandle ref);
   void flush_removals();
 
   // --- resolving handles ---
-  ServerObject* get(ObjectRef ref);
-  const ServerObject* get(ObjectRef ref) const;
-  EntityObject* get_entity(ObjectRef ref);
-  PlayerObject* get_player(ObjectRef ref);
+  ServerObject* get(ObjectHandle ref);
+  const ServerObject* get(ObjectHandle ref) const;
+  EntityObject* get_entity(ObjectHandle ref);
+  PlayerObject* get_player(ObjectHandle ref);
   PlayerObject* get_player(std::string_view name);
   const PlayerObject* get_player(std::string_view name) const;
 
   // --- queries ---
-  std::vector<ObjectRef> get_connected_players() const { return players_; }
-  std::vector<ObjectRef> get_objects_inside_radius(v3f pos, float radius) const;
-  std::vector<ObjectRef> get_objects_in_area(v3f min, v3f max) const;
-  std::vector<ObjectRef> all_objects() const;
+  std::vector<ObjectHandle> get_connected_players() const { return players_; }
+  std::vector<ObjectHandle> get_objects_inside_radius(Vec3f pos, float radius) const;
+  std::vector<ObjectHandle> get_objects_in_area(Vec3f min, Vec3f max) const;
+  std::vector<ObjectHandle> all_objects() const;
   size_t entity_count() const;
   // Nodes and objects (selection boxes, pointable) along the segment, nearest first.
-  std::vector<RaycastHit> raycast(const Map& map, v3f from, v3f to, bool objects = true, bool liquids = false) const;
+  std::vector<RaycastHit> raycast(const Map& map, Vec3f from, Vec3f to, bool objects = true, bool liquids = false) const;
 
   // --- health, punches ---
   // Players go through the hooks' modifier chain; an entity at 0 dies (on_death, removal).
-  void set_hp(Server& srv, ObjectRef ref, int hp, const HpChangeReason& reason = {});
-  void set_breath(ObjectRef player, int breath);
-  PunchResult punch(Server& srv, ObjectRef target, ObjectRef puncher, float time_from_last_punch,
-                    const ToolCapabilities* caps, v3f dir);
-  void right_click(Server& srv, ObjectRef target, ObjectRef clicker);
+  void set_hp(Server& srv, ObjectHandle ref, int hp, const HpChangeReason& reason = {});
+  void set_breath(ObjectHandle player, int breath);
+  PunchResult punch(Server& srv, ObjectHandle target, ObjectHandle puncher, float time_from_last_punch,
+                    const ToolCapabilities* caps, Vec3f dir);
+  void right_click(Server& srv, ObjectHandle target, ObjectHandle clicker);
   // mode 1 = respawn, 2 = revive (any number is stored as text in `respawn_type`). Refused for
   // a living player. Unless a handler handles it the player goes to static_spawnpoint, else to
   // a free spot near the origin.
-  RespawnResult respawn(Server& srv, const Map& map, ObjectRef player, int mode);
+  RespawnResult respawn(Server& srv, const Map& map, ObjectHandle player, int mode);
 
   // --- attachment ---
   // False for a stale handle, attaching to itself or to one of its own descendants.
-  bool set_attach(Server& srv, ObjectRef child, ObjectRef parent, const std::string& bone = "", v3f position = {},
-                  v3f rotation = {}, bool forced_visible = false);
-  void set_detach(Server& srv, ObjectRef child);
+  bool set_attach(Server& srv, ObjectHandle child, ObjectHandle parent, const std::string& bone = "", Vec3f position = {},
+                  Vec3f rotation = {}, bool forced_visible = false);
+  void set_detach(Server& srv, ObjectHandle child);
 
   // --- stepping ---
   void step(Server& srv, float dtime, Map& map);
@@ -166,28 +166,28 @@ class ObjectManager {
   // The events recorded for a name; they outlive the player's leaving (null for a name never seen).
   ClientEvents* events_for(std::string_view name);
   // HUD calls by handle: a player who left makes them do nothing (false / 0).
-  uint32_t hud_add(ObjectRef player, const HudElement& e);
-  bool hud_change(ObjectRef player, uint32_t id, const std::string& field, const Value& value);
-  bool hud_remove(ObjectRef player, uint32_t id);
+  uint32_t hud_add(ObjectHandle player, const HudElement& e);
+  bool hud_change(ObjectHandle player, uint32_t id, const std::string& field, const Value& value);
+  bool hud_remove(ObjectHandle player, uint32_t id);
 
  private:
   struct Impl;
   ServerObject* insert(std::unique_ptr<ServerObject> obj);
-  ObjectRef spawn_entity(Server& srv, v3f pos, const std::string& name, const std::string& staticdata, float dtime_s);
+  ObjectHandle spawn_entity(Server& srv, Vec3f pos, const std::string& name, const std::string& staticdata, float dtime_s);
   // stored_at: the game time the objects leave the active area, or -1 for a save of an active block.
   void store_block(Server& srv, Map& map, BlockPos b, const std::vector<uint32_t>& ids, double stored_at);
   std::map<BlockPos, std::vector<uint32_t>> entities_by_block() const;
-  v3f spawn_position(const Map& map) const;
+  Vec3f spawn_position(const Map& map) const;
   Impl& impl(const Map& map);
-  void die_entity(Server& srv, EntityObject& e, ObjectRef killer);
+  void die_entity(Server& srv, EntityObject& e, ObjectHandle killer);
   void step_entity(Server& srv, EntityObject& e, float dtime);
   void step_player(Server& srv, PlayerObject& p, float dtime, const Map& map);
   void player_damage(Server& srv, PlayerObject& p, float dtime, const Map& map);
   void follow_parent(ServerObject& o);
   void detach_quiet(ServerObject& child);
   std::string ask_staticdata(Server& srv, EntityObject& e);
-  std::vector<PlayerObject*> players_near(v3f pos, float range, const std::string& exclude = "");
-  std::vector<ObjectBox> object_boxes_near(const Aabb& area, ObjectRef self) const;
+  std::vector<PlayerObject*> players_near(Vec3f pos, float range, const std::string& exclude = "");
+  std::vector<ObjectBox> object_boxes_near(const Aabb& area, ObjectHandle self) const;
 
   const Registry& reg_;
   Log* log_;
@@ -196,7 +196,7 @@ class ObjectManager {
   ObjectConfig config_;
   std::map<std::string, EntityDef, std::less<>> defs_;
   std::map<uint32_t, std::unique_ptr<ServerObject>> objects_;  // by id: creation order
-  std::vector<ObjectRef> players_;                             // join order
+  std::vector<ObjectHandle> players_;                             // join order
   std::vector<uint32_t> pending_removal_;
   std::set<BlockPos> active_blocks_;
   std::map<std::string, ClientEvents, std::less<>> events_;

@@ -16,28 +16,28 @@ constexpr float kEps = 0.001f;
 constexpr float kMaxPassDistance = 4.0f;
 constexpr Box kFullBox{};
 
-float& comp(v3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-float comp(const v3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float& comp(Vec3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float comp(const Vec3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
-Box transform_box(const Box& b, v3f (*f)(v3f, int), int arg) {
-  v3f a = f({b.x1, b.y1, b.z1}, arg), c = f({b.x2, b.y2, b.z2}, arg);
+Box transform_box(const Box& b, Vec3f (*f)(Vec3f, int), int arg) {
+  Vec3f a = f({b.x1, b.y1, b.z1}, arg), c = f({b.x2, b.y2, b.z2}, arg);
   return {std::min(a.x, c.x), std::min(a.y, c.y), std::min(a.z, c.z),
           std::max(a.x, c.x), std::max(a.y, c.y), std::max(a.z, c.z)};
 }
 
-v3f v3f_of(v3s16 d) { return v3f(d); }
+Vec3f vec3f_of(Vec3s d) { return Vec3f(d); }
 
 // Local axes of a facedir node: +y goes to the top direction, +z to the front, +x to y × z.
-v3f rotate_facedir(v3f p, int param2) {
-  v3f top = v3f_of(facedir_top(static_cast<uint8_t>(param2)));
-  v3f front = v3f_of(facedir_to_dir(static_cast<uint8_t>(param2)));
+Vec3f rotate_facedir(Vec3f p, int param2) {
+  Vec3f top = vec3f_of(facedir_top(static_cast<uint8_t>(param2)));
+  Vec3f front = vec3f_of(facedir_to_dir(static_cast<uint8_t>(param2)));
   if (top.dot(front) != 0) return p;  // not a proper frame: leave the box as it is
-  v3f side = top.cross(front);
+  Vec3f side = top.cross(front);
   return side * p.x + top * p.y + front * p.z;
 }
 
 // wall_side boxes sit on the -x side; turn them to the wall the node hangs on.
-v3f rotate_wall_side(v3f p, int dir) {
+Vec3f rotate_wall_side(Vec3f p, int dir) {
   switch (dir) {
     case 2: return {-p.x, p.y, -p.z};  // +x
     case 4: return {p.z, p.y, -p.x};   // +z
@@ -105,13 +105,13 @@ MapCollisionWorld::MapCollisionWorld(const Map& map, const Registry& reg) : map_
 
 MapCollisionWorld::~MapCollisionWorld() = default;
 
-void MapCollisionWorld::collect_boxes(v3s16 min, v3s16 max, std::vector<NodeCollisionBox>& out) const {
+void MapCollisionWorld::collect_boxes(Vec3s min, Vec3s max, std::vector<NodeCollisionBox>& out) const {
   for (int z = min.z; z <= max.z; ++z)
     for (int y = min.y; y <= max.y; ++y)
       for (int x = min.x; x <= max.x; ++x) {
-        v3s16 p{x, y, z};
-        MapNode n = map_.get_node(p);
-        v3f c(p);
+        Vec3s p{x, y, z};
+        Node n = map_.get_node(p);
+        Vec3f c(p);
         auto add = [&](const Box& b) { out.push_back({Aabb::at(c, b), p}); };
         if (n.content >= shapes_.size()) {  // a saved node no mod knows: solid
           add(kFullBox);
@@ -130,8 +130,8 @@ namespace {
 
 struct Candidate {
   Aabb box;
-  v3s16 node;
-  ObjectRef object;  // set for object boxes
+  Vec3s node;
+  ObjectHandle object;  // set for object boxes
 };
 
 bool overlaps_across(const Aabb& a, const Aabb& c, int axis) {
@@ -162,7 +162,7 @@ float sweep(const Aabb& box, int axis, float d, const std::vector<Candidate>& ca
   return best;
 }
 
-void shift(Aabb& b, v3f& pos, int axis, float d) {
+void shift(Aabb& b, Vec3f& pos, int axis, float d) {
   comp(b.min, axis) += d;
   comp(b.max, axis) += d;
   comp(pos, axis) += d;
@@ -170,7 +170,7 @@ void shift(Aabb& b, v3f& pos, int axis, float d) {
 
 struct Pass {
   Aabb box;
-  v3f pos, vel;
+  Vec3f pos, vel;
   std::vector<Collision> hits;
   bool blocked[3] = {false, false, false};
 };
@@ -196,9 +196,9 @@ void move_axis(Pass& p, int axis, float d, const std::vector<Candidate>& cands, 
   p.blocked[axis] = true;
 }
 
-float horizontal_distance(v3f a, v3f b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float horizontal_distance(Vec3f a, Vec3f b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-void gather(const CollisionWorld& world, const MoveInput& in, const Aabb& box, v3f disp,
+void gather(const CollisionWorld& world, const MoveInput& in, const Aabb& box, Vec3f disp,
             std::vector<NodeCollisionBox>& scratch, std::vector<Candidate>& cands) {
   Aabb area = box;
   for (int a = 0; a < 3; ++a) {
@@ -208,20 +208,20 @@ void gather(const CollisionWorld& world, const MoveInput& in, const Aabb& box, v
   area.max.y += in.stepheight;
   auto lo = [](float v) { return static_cast<int>(std::floor(v + 0.5f)); };
   // Boxes may reach a node above their own cell (fences), so look one node lower too.
-  v3s16 nmin{lo(area.min.x - kEps), lo(area.min.y - kEps) - 1, lo(area.min.z - kEps)};
-  v3s16 nmax{lo(area.max.x + kEps), lo(area.max.y + kEps), lo(area.max.z + kEps)};
+  Vec3s nmin{lo(area.min.x - kEps), lo(area.min.y - kEps) - 1, lo(area.min.z - kEps)};
+  Vec3s nmax{lo(area.max.x + kEps), lo(area.max.y + kEps), lo(area.max.z + kEps)};
   scratch.clear();
   world.collect_boxes(nmin, nmax, scratch);
   cands.clear();
   for (const auto& nb : scratch) cands.push_back({nb.box, nb.node, {}});
   for (const auto& ob : in.objects) {
     if (ob.ref == in.self) continue;
-    Aabb grown{area.min - v3f{kEps, kEps, kEps}, area.max + v3f{kEps, kEps, kEps}};
+    Aabb grown{area.min - Vec3f{kEps, kEps, kEps}, area.max + Vec3f{kEps, kEps, kEps}};
     if (grown.overlaps(ob.box)) cands.push_back({ob.box, {}, ob.ref});
   }
 }
 
-void one_pass(const CollisionWorld& world, const MoveInput& in, v3f& pos, v3f& vel, v3f disp,
+void one_pass(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3f& vel, Vec3f disp,
               CollisionMoveResult& res) {
   thread_local std::vector<NodeCollisionBox> scratch;
   thread_local std::vector<Candidate> cands;
@@ -268,11 +268,11 @@ void one_pass(const CollisionWorld& world, const MoveInput& in, v3f& pos, v3f& v
 
 }  // namespace
 
-CollisionMoveResult move_box(const CollisionWorld& world, const MoveInput& in, v3f& pos, v3f& vel, v3f accel,
+CollisionMoveResult move_box(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3f& vel, Vec3f accel,
                              float dtime) {
   CollisionMoveResult res;
   if (!(dtime > 0)) return res;
-  v3f disp = vel * dtime + accel * (0.5f * dtime * dtime);
+  Vec3f disp = vel * dtime + accel * (0.5f * dtime * dtime);
   float longest = std::max({std::fabs(disp.x), std::fabs(disp.y), std::fabs(disp.z)});
   if (!in.collide) {
     pos += disp;
@@ -282,10 +282,10 @@ CollisionMoveResult move_box(const CollisionWorld& world, const MoveInput& in, v
   int passes = std::clamp(static_cast<int>(std::ceil(longest / kMaxPassDistance)), 1, 64);
   float dt = dtime / static_cast<float>(passes);
   for (int i = 0; i < passes; ++i) {
-    v3f d = vel * dt + accel * (0.5f * dt * dt);
-    v3f new_vel = vel + accel * dt;
+    Vec3f d = vel * dt + accel * (0.5f * dt * dt);
+    Vec3f new_vel = vel + accel * dt;
     CollisionMoveResult part;
-    v3f v = new_vel;
+    Vec3f v = new_vel;
     one_pass(world, in, pos, v, d, part);
     // An axis stopped by a box keeps velocity 0; the others keep the accelerated velocity.
     vel = v;

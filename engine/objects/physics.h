@@ -24,8 +24,8 @@ class Registry;
 
 // An axis-aligned box in world coordinates.
 struct Aabb {
-  v3f min, max;
-  static Aabb at(v3f pos, const Box& b) { return {{pos.x + b.x1, pos.y + b.y1, pos.z + b.z1}, {pos.x + b.x2, pos.y + b.y2, pos.z + b.z2}}; }
+  Vec3f min, max;
+  static Aabb at(Vec3f pos, const Box& b) { return {{pos.x + b.x1, pos.y + b.y1, pos.z + b.z1}, {pos.x + b.x2, pos.y + b.y2, pos.z + b.z2}}; }
   bool overlaps(const Aabb& o) const {
     return min.x < o.max.x && max.x > o.min.x && min.y < o.max.y && max.y > o.min.y && min.z < o.max.z && max.z > o.min.z;
   }
@@ -33,7 +33,7 @@ struct Aabb {
 
 struct NodeCollisionBox {
   Aabb box;
-  v3s16 node;
+  Vec3s node;
 };
 
 // What move_box asks of the world: the collision boxes of walkable nodes.
@@ -41,7 +41,7 @@ class CollisionWorld {
  public:
   virtual ~CollisionWorld() = default;
   // Appends the world-coordinate boxes of the nodes from min to max (inclusive).
-  virtual void collect_boxes(v3s16 min, v3s16 max, std::vector<NodeCollisionBox>& out) const = 0;
+  virtual void collect_boxes(Vec3s min, Vec3s max, std::vector<NodeCollisionBox>& out) const = 0;
 };
 
 // A CollisionWorld over a Map: walkable nodes' collision_box, else node_box, else the full node;
@@ -51,7 +51,7 @@ class MapCollisionWorld final : public CollisionWorld {
  public:
   MapCollisionWorld(const Map& map, const Registry& reg);
   ~MapCollisionWorld() override;
-  void collect_boxes(v3s16 min, v3s16 max, std::vector<NodeCollisionBox>& out) const override;
+  void collect_boxes(Vec3s min, Vec3s max, std::vector<NodeCollisionBox>& out) const override;
 
  private:
   struct Shape;
@@ -66,15 +66,15 @@ std::vector<Box> node_collision_boxes(const NodeDef& def, uint8_t param2);
 // Another physical object's box, for object collisions.
 struct ObjectBox {
   Aabb box;
-  ObjectRef ref;
+  ObjectHandle ref;
 };
 
 struct Collision {
   enum class Type { Node, Object } type = Type::Node;
   int axis = 1;  // 0 x, 1 y, 2 z
-  v3s16 node;    // Node
-  ObjectRef object;
-  v3f old_velocity, new_velocity;
+  Vec3s node;    // Node
+  ObjectHandle object;
+  Vec3f old_velocity, new_velocity;
 };
 
 struct CollisionMoveResult {
@@ -89,10 +89,10 @@ struct MoveInput {
   float stepheight = 0;
   bool collide = true;    // false: passes through everything
   std::span<const ObjectBox> objects = {};
-  ObjectRef self;         // skipped among objects
+  ObjectHandle self;         // skipped among objects
 };
 
-CollisionMoveResult move_box(const CollisionWorld& world, const MoveInput& in, v3f& pos, v3f& vel, v3f accel,
+CollisionMoveResult move_box(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3f& vel, Vec3f accel,
                              float dtime);
 
 }  // namespace qv

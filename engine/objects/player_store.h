@@ -1,4 +1,4 @@
-// PlayerStore: the players' saved data in the world folder's "players.sqlite": position, look,
+// PlayerStore: the players' saved data in the world folder's "players.db": position, look,
 // health, breath, inventory lists and attributes. Each save is one transaction, so a crash
 // keeps either the old or the new record of a player, never a mix.
 #pragma once
@@ -21,7 +21,7 @@ class PlayerObject;
 
 struct PlayerData {
   std::string name;
-  v3f pos;
+  Vec3f pos;
   float pitch = 0, yaw = 0;
   int hp = 20;
   int breath = 10;

@@ -110,7 +110,7 @@ struct Octave {
   }
 };
 
-void plan_axis(PerlinNoiseMap::AxisPlan& plan, int n, double origin, double freq, float spread, bool eased) {
+void plan_axis(FractalNoiseMap::AxisPlan& plan, int n, double origin, double freq, float spread, bool eased) {
   plan.lattice.clear();
   plan.cell.resize(n);
   plan.weight.resize(n);
@@ -213,7 +213,7 @@ int32_t noise_seed(uint64_t world_seed, int32_t params_seed) {
 
 // --- single octaves ---
 
-float noise2d_gradient(double x, double y, int32_t seed, bool eased) {
+float noise2d_lattice(double x, double y, int32_t seed, bool eased) {
   double cx = std::floor(x), cy = std::floor(y);
   auto x0 = static_cast<int64_t>(cx), y0 = static_cast<int64_t>(cy);
   auto s = static_cast<uint32_t>(seed);
@@ -223,7 +223,7 @@ float noise2d_gradient(double x, double y, int32_t seed, bool eased) {
   return lerp(v0, v1, wy);
 }
 
-float noise3d_gradient(double x, double y, double z, int32_t seed, bool eased) {
+float noise3d_lattice(double x, double y, double z, int32_t seed, bool eased) {
   double cx = std::floor(x), cy = std::floor(y), cz = std::floor(z);
   auto x0 = static_cast<int64_t>(cx), y0 = static_cast<int64_t>(cy), z0 = static_cast<int64_t>(cz);
   auto s = static_cast<uint32_t>(seed);
@@ -238,18 +238,18 @@ float noise3d_gradient(double x, double y, double z, int32_t seed, bool eased) {
   return lerp(v0, v1, wz);
 }
 
-// --- PerlinNoise ---
+// --- FractalNoise ---
 
-PerlinNoise::PerlinNoise(const NoiseParams& params, uint64_t world_seed)
+FractalNoise::FractalNoise(const NoiseParams& params, uint64_t world_seed)
     : params_(params), seed_(noise_seed(world_seed, params.seed)) {}
 
-float PerlinNoise::get2d(double x, double y) const {
+float FractalNoise::get2d(double x, double y) const {
   const NoiseParams& p = params_;
   bool eased = p.flags.eased();
   float sum = 0.0f;
   Octave o{.seed = static_cast<uint32_t>(seed_)};
   for (int i = 0; i < p.octaves; ++i, o.advance(p)) {
-    float n = noise2d_gradient(lattice_coord(x, o.freq, p.spread.x), lattice_coord(y, o.freq, p.spread.y),
+    float n = noise2d_lattice(lattice_coord(x, o.freq, p.spread.x), lattice_coord(y, o.freq, p.spread.y),
                                static_cast<int32_t>(o.seed), eased);
     if (p.flags.absvalue()) n = std::fabs(n);
     sum += o.amp * n;
@@ -257,13 +257,13 @@ float PerlinNoise::get2d(double x, double y) const {
   return p.offset + p.scale * sum;
 }
 
-float PerlinNoise::get3d(double x, double y, double z) const {
+float FractalNoise::get3d(double x, double y, double z) const {
   const NoiseParams& p = params_;
   bool eased = p.flags.eased();
   float sum = 0.0f;
   Octave o{.seed = static_cast<uint32_t>(seed_)};
   for (int i = 0; i < p.octaves; ++i, o.advance(p)) {
-    float n = noise3d_gradient(lattice_coord(x, o.freq, p.spread.x), lattice_coord(y, o.freq, p.spread.y),
+    float n = noise3d_lattice(lattice_coord(x, o.freq, p.spread.x), lattice_coord(y, o.freq, p.spread.y),
                                lattice_coord(z, o.freq, p.spread.z), static_cast<int32_t>(o.seed), eased);
     if (p.flags.absvalue()) n = std::fabs(n);
     sum += o.amp * n;
@@ -271,9 +271,9 @@ float PerlinNoise::get3d(double x, double y, double z) const {
   return p.offset + p.scale * sum;
 }
 
-// --- PerlinNoiseMap ---
+// --- FractalNoiseMap ---
 
-PerlinNoiseMap::PerlinNoiseMap(const NoiseParams& params, uint64_t world_seed, v3s16 size)
+FractalNoiseMap::FractalNoiseMap(const NoiseParams& params, uint64_t world_seed, Vec3s size)
     : params_(params),
       seed_(noise_seed(world_seed, params.seed)),
       size_(size),
@@ -281,7 +281,7 @@ PerlinNoiseMap::PerlinNoiseMap(const NoiseParams& params, uint64_t world_seed, v
       ny_(std::max<int>(size.y, 0)),
       nz_(std::max<int>(size.z, 0)) {}
 
-const std::vector<float>& PerlinNoiseMap::calc_2d(double origin_x, double origin_y) {
+const std::vector<float>& FractalNoiseMap::calc_2d(double origin_x, double origin_y) {
   const NoiseParams& p = params_;
   result_.assign(static_cast<size_t>(nx_) * ny_, 0.0f);
   bool eased = p.flags.eased();
@@ -295,7 +295,7 @@ const std::vector<float>& PerlinNoiseMap::calc_2d(double origin_x, double origin
   return result_;
 }
 
-const std::vector<float>& PerlinNoiseMap::calc_3d(double origin_x, double origin_y, double origin_z) {
+const std::vector<float>& FractalNoiseMap::calc_3d(double origin_x, double origin_y, double origin_z) {
   const NoiseParams& p = params_;
   const size_t slice = static_cast<size_t>(nx_) * ny_;
   result_.resize(slice * nz_);
@@ -329,7 +329,7 @@ const std::vector<float>& PerlinNoiseMap::calc_3d(double origin_x, double origin
 
 // Separable interpolation: lattice values, then every lattice row interpolated along x,
 // then along y. Each pass after the first runs over contiguous rows of x.
-void PerlinNoiseMap::add_octave_2d(const AxisPlan& px, const AxisPlan& py, uint32_t seed, float amp) {
+void FractalNoiseMap::add_octave_2d(const AxisPlan& px, const AxisPlan& py, uint32_t seed, float amp) {
   const size_t lx = px.lattice.size(), ly = py.lattice.size();
   lattice_values_.resize(lx * ly);
   for (size_t ky = 0; ky < ly; ++ky)
@@ -352,7 +352,7 @@ void PerlinNoiseMap::add_octave_2d(const AxisPlan& px, const AxisPlan& py, uint3
 
 // Every lattice z plane interpolated along x, then y: xy slices of the grid, one per
 // lattice z, that the z pass blends.
-void PerlinNoiseMap::interpolate_xy(const AxisPlan& px, const AxisPlan& py, const AxisPlan& pz, uint32_t seed,
+void FractalNoiseMap::interpolate_xy(const AxisPlan& px, const AxisPlan& py, const AxisPlan& pz, uint32_t seed,
                                     std::vector<float>& out) {
   const size_t lx = px.lattice.size(), ly = py.lattice.size(), lz = pz.lattice.size();
   const size_t nx = nx_, ny = ny_;

@@ -1,10 +1,10 @@
 // Coherent noise for terrain, ores and decorations.
 //
-// noise2d_gradient / noise3d_gradient give smooth noise in [-1, 1]: pseudo-random values on
+// noise2d_lattice / noise3d_lattice give smooth noise in [-1, 1]: pseudo-random values on
 // the integer lattice (an integer hash of the lattice point and the seed), interpolated in
-// between, linearly or with smoothstep-eased weights. PerlinNoise sums octaves of it at
-// single points; PerlinNoiseMap fills whole grids at once, evaluating each octave's lattice
-// only once and interpolating across the grid, and gives the same values as PerlinNoise at
+// between, linearly or with smoothstep-eased weights. FractalNoise sums octaves of it at
+// single points; FractalNoiseMap fills whole grids at once, evaluating each octave's lattice
+// only once and interpolating across the grid, and gives the same values as FractalNoise at
 // the same coordinates.
 //
 // Fractal sum: offset + scale * sum over octaves i of persistence^i * n_i, where n_i is the
@@ -57,7 +57,7 @@ std::string to_string(NoiseFlags flags);
 struct NoiseParams {
   float offset = 0.0f;
   float scale = 1.0f;
-  v3f spread{250.0f, 250.0f, 250.0f};  // a zero component makes the noise constant along that axis
+  Vec3f spread{250.0f, 250.0f, 250.0f};  // a zero component makes the noise constant along that axis
   int32_t seed = 0;                    // combined with the world seed, see noise_seed
   int octaves = 3;                     // below 1: the value is just offset
   float persistence = 0.6f;
@@ -72,13 +72,13 @@ float noise_max_deviation(const NoiseParams& params);
 int32_t noise_seed(uint64_t world_seed, int32_t params_seed);
 
 // One octave of noise in [-1, 1] at a point in lattice units.
-float noise2d_gradient(double x, double y, int32_t seed, bool eased);
-float noise3d_gradient(double x, double y, double z, int32_t seed, bool eased);
+float noise2d_lattice(double x, double y, int32_t seed, bool eased);
+float noise3d_lattice(double x, double y, double z, int32_t seed, bool eased);
 
 // Fractal noise at single points.
-class PerlinNoise {
+class FractalNoise {
  public:
-  PerlinNoise(const NoiseParams& params, uint64_t world_seed);
+  FractalNoise(const NoiseParams& params, uint64_t world_seed);
 
   float get2d(double x, double y) const;
   float get3d(double x, double y, double z) const;
@@ -95,9 +95,9 @@ class PerlinNoise {
 // then z: index = (z * size.y + y) * size.x + x. 2D results cover size.x by size.y (the
 // plane's x and y, i.e. a world's x and z) with index = y * size.x + x; size.z is not read.
 // Negative size components count as 0.
-class PerlinNoiseMap {
+class FractalNoiseMap {
  public:
-  PerlinNoiseMap(const NoiseParams& params, uint64_t world_seed, v3s16 size);
+  FractalNoiseMap(const NoiseParams& params, uint64_t world_seed, Vec3s size);
 
   // Fill the grid whose first sample is at the given origin; the returned array stays valid
   // until the next calc call.
@@ -105,7 +105,7 @@ class PerlinNoiseMap {
   const std::vector<float>& calc_3d(double origin_x, double origin_y, double origin_z);
 
   const std::vector<float>& result() const { return result_; }
-  v3s16 size() const { return size_; }
+  Vec3s size() const { return size_; }
   const NoiseParams& params() const { return params_; }
 
   // Lattice points one axis of the grid touches in one octave, and where each sample sits.
@@ -129,7 +129,7 @@ class PerlinNoiseMap {
 
   NoiseParams params_;
   int32_t seed_;
-  v3s16 size_;
+  Vec3s size_;
   int nx_, ny_, nz_;
   std::vector<float> result_;
   // Scratch reused between calls so repeated fills do not allocate.

@@ -38,11 +38,11 @@ uint64_t combine_seed(uint64_t world_seed, int32_t x, int32_t y, int32_t z) {
   return hash_seed(h, static_cast<uint32_t>(z));
 }
 
-uint64_t combine_seed(uint64_t world_seed, v3s16 p) { return combine_seed(world_seed, p.x, p.y, p.z); }
+uint64_t combine_seed(uint64_t world_seed, Vec3s p) { return combine_seed(world_seed, p.x, p.y, p.z); }
 
-// --- PcgRandom ---
+// --- Pcg32 ---
 
-void PcgRandom::seed(uint64_t seed, uint64_t stream) {
+void Pcg32::seed(uint64_t seed, uint64_t stream) {
   state_ = 0;
   inc_ = (stream << 1u) | 1u;
   next();
@@ -50,14 +50,14 @@ void PcgRandom::seed(uint64_t seed, uint64_t stream) {
   next();
 }
 
-int32_t PcgRandom::range(int32_t min, int32_t max) {
+int32_t Pcg32::range(int32_t min, int32_t max) {
   if (max < min) std::swap(min, max);
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min) + 1;
   uint32_t r = uniform_below(span, [this] { return next(); });
   return static_cast<int32_t>(static_cast<int64_t>(min) + r);
 }
 
-int32_t PcgRandom::rand_normal_dist(int32_t min, int32_t max, int num_trials) {
+int32_t Pcg32::rand_normal_dist(int32_t min, int32_t max, int num_trials) {
   if (num_trials < 1) num_trials = 1;
   int64_t sum = 0;
   for (int i = 0; i < num_trials; ++i) sum += range(min, max);
@@ -69,19 +69,19 @@ int32_t PcgRandom::rand_normal_dist(int32_t min, int32_t max, int num_trials) {
   return static_cast<int32_t>(q);
 }
 
-// --- PseudoRandom ---
+// --- LcgRandom ---
 
-void PseudoRandom::seed(int64_t seed) {
+void LcgRandom::seed(int64_t seed) {
   auto u = static_cast<uint64_t>(seed);
   state_ = static_cast<uint32_t>(u) ^ static_cast<uint32_t>(u >> 32);
 }
 
-int32_t PseudoRandom::next() {
+int32_t LcgRandom::next() {
   state_ = state_ * 1103515245u + 12345u;
   return static_cast<int32_t>((state_ >> 16) & 0x7fffu);
 }
 
-int32_t PseudoRandom::next(int32_t min, int32_t max) {
+int32_t LcgRandom::next(int32_t min, int32_t max) {
   if (max < min) std::swap(min, max);
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min) + 1;
   // Join enough 15-bit draws to cover the span, then reject the biased top part.

@@ -1,7 +1,7 @@
 // Random number generators and seed derivation.
 //
-// PcgRandom is the main generator (PCG32: 64-bit state, 64-bit stream increment).
-// PseudoRandom is the small seeded generator scripts and mods use for short, reproducible
+// Pcg32 is the main generator (PCG32: 64-bit state, 64-bit stream increment).
+// LcgRandom is the small seeded generator scripts and mods use for short, reproducible
 // sequences (15-bit draws). EnvRandom is the generator behind the script layer's random():
 // it is seeded once from a clock's whole seconds. hash_seed / combine_seed derive
 // independent seeds (per chunk, per noise) from the world seed, so generated content never
@@ -23,14 +23,14 @@ namespace qv {
 uint64_t hash_seed(uint64_t a, uint64_t b);
 // A seed for something placed at (x, y, z) in a world with this seed, e.g. a map chunk.
 uint64_t combine_seed(uint64_t world_seed, int32_t x, int32_t y, int32_t z);
-uint64_t combine_seed(uint64_t world_seed, v3s16 p);
+uint64_t combine_seed(uint64_t world_seed, Vec3s p);
 
-class PcgRandom {
+class Pcg32 {
  public:
   static constexpr uint64_t kDefaultSeed = 0x853c49e6748fea9bULL;
   static constexpr uint64_t kDefaultStream = 0xda3e39cb94b95bdbULL;
 
-  explicit PcgRandom(uint64_t seed = kDefaultSeed, uint64_t stream = kDefaultStream) { this->seed(seed, stream); }
+  explicit Pcg32(uint64_t seed = kDefaultSeed, uint64_t stream = kDefaultStream) { this->seed(seed, stream); }
 
   // Restarts the sequence; generators with different streams give unrelated sequences.
   void seed(uint64_t seed, uint64_t stream = kDefaultStream);
@@ -58,12 +58,12 @@ class PcgRandom {
 };
 
 // A small linear congruential generator: next() gives 0..32767.
-class PseudoRandom {
+class LcgRandom {
  public:
   static constexpr int32_t kMax = 32767;
 
   // The seed is folded to 32 bits (high half xor low half), so nearby 64-bit seeds differ.
-  explicit PseudoRandom(int64_t seed = 0) { this->seed(seed); }
+  explicit LcgRandom(int64_t seed = 0) { this->seed(seed); }
   void seed(int64_t seed);
 
   int32_t next();
@@ -100,7 +100,7 @@ class EnvRandom {
 
  private:
   uint64_t next64();
-  PcgRandom rng_;
+  Pcg32 rng_;
 };
 
 }  // namespace qv

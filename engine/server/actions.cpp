@@ -13,17 +13,17 @@ namespace {
 // Slack beyond the item's range, for the distance from the eye to a node's centre.
 constexpr float kReachSlack = 1.0f;
 
-std::string form_name_for(v3s16 pos) {
+std::string form_name_for(Vec3s pos) {
   return "nodemeta:" + std::to_string(pos.x) + "," + std::to_string(pos.y) + "," + std::to_string(pos.z);
 }
 
-std::optional<v3s16> node_form_pos(const std::string& formname) {
+std::optional<Vec3s> node_form_pos(const std::string& formname) {
   if (!starts_with(formname, "nodemeta:")) return std::nullopt;
   auto parts = split(std::string_view(formname).substr(9), ',');
   if (parts.size() != 3) return std::nullopt;
   auto x = parse_int(parts[0]), y = parse_int(parts[1]), z = parse_int(parts[2]);
   if (!x || !y || !z) return std::nullopt;
-  return v3s16{static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*z)};
+  return Vec3s{static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*z)};
 }
 
 // Why the player cannot act now, or nullopt when it can.
@@ -34,7 +34,7 @@ std::optional<ActionResult> cannot_act(const PlayerObject* p) {
 }
 
 // Runs the craft callbacks in order; each may replace the result.
-void run_craft_callbacks(Server& server, const CallbackList<CraftFn>& list, ItemStack& out, ObjectRef player,
+void run_craft_callbacks(Server& server, const CallbackList<CraftFn>& list, ItemStack& out, ObjectHandle player,
                          const std::vector<ItemStack>& grid, const InventoryLocation& loc) {
   list.for_each([&](const auto& e) {
     if (e.fn)
@@ -44,15 +44,15 @@ void run_craft_callbacks(Server& server, const CallbackList<CraftFn>& list, Item
 
 }  // namespace
 
-bool Server::within_reach(const PlayerObject& p, v3s16 pos, const ItemStack& wielded) const {
+bool Server::within_reach(const PlayerObject& p, Vec3s pos, const ItemStack& wielded) const {
   float range = 4.0f;
   if (const ItemDef* hand = registry_.item("")) range = hand->range;
   if (const ItemDef* d = wielded.get_definition(registry_)) range = std::max(range, d->range);
-  v3f eye = p.get_pos() + v3f{0, p.eye_height(), 0};
-  return eye.distance(v3f(pos)) <= range + kReachSlack;
+  Vec3f eye = p.get_pos() + Vec3f{0, p.eye_height(), 0};
+  return eye.distance(Vec3f(pos)) <= range + kReachSlack;
 }
 
-Server::ReachedNode Server::reach_node(const PlayerObject& p, v3s16 pos) const {
+Server::ReachedNode Server::reach_node(const PlayerObject& p, Vec3s pos) const {
   ReachedNode n;
   const NodeDef* def = def_at(pos, &n.info);
   if (!def) {
@@ -65,12 +65,12 @@ Server::ReachedNode Server::reach_node(const PlayerObject& p, v3s16 pos) const {
   return n;
 }
 
-void Server::wield_result(ObjectRef player, const std::optional<ItemStack>& result) {
+void Server::wield_result(ObjectHandle player, const std::optional<ItemStack>& result) {
   if (!result) return;
   if (auto* p = objects_->get_player(player)) p->set_wielded_item(*result);
 }
 
-ItemStack Server::give_item(ObjectRef player, ItemStack stack) {
+ItemStack Server::give_item(ObjectHandle player, ItemStack stack) {
   auto* p = objects_->get_player(player);
   if (!p) return stack;
   return p->inventory().add_item(registry_, "main", std::move(stack));
@@ -79,10 +79,10 @@ ItemStack Server::give_item(ObjectRef player, ItemStack stack) {
 // ---------------------------------------------------------------------------------------------
 // Digging
 
-ActionResult Server::dig(ObjectRef player, v3s16 pos) {
+ActionResult Server::dig(ObjectHandle player, Vec3s pos) {
   auto* p = objects_->get_player(player);
   if (auto why = cannot_act(p)) return *why;
-  MapNodeInfo info;
+  NodeInfo info;
   const NodeDef* def = def_at(pos, &info);
   if (!def || map_->get_node(pos).is_ignore()) return ActionResult::fail("the node is not loaded");
   const ItemStack wielded = p->get_wielded_item();
@@ -104,7 +104,7 @@ DigParams Server::dig_params_with(const NodeDef& def, const ItemStack& wielded) 
   return dp;
 }
 
-std::optional<float> Server::dig_time(ObjectRef player, v3s16 pos) const {
+std::optional<float> Server::dig_time(ObjectHandle player, Vec3s pos) const {
   auto* p = objects_->get_player(player);
   const NodeDef* def = registry_.node_def(registry_.node_name(map_->get_node(pos).content));
   if (!p || !def || !def->diggable) return std::nullopt;
@@ -112,7 +112,7 @@ std::optional<float> Server::dig_time(ObjectRef player, v3s16 pos) const {
   return dp.diggable ? std::optional<float>(dp.time) : std::nullopt;
 }
 
-ActionResult Server::node_dig(v3s16 pos, const MapNodeInfo& node, ObjectRef digger) {
+ActionResult Server::node_dig(Vec3s pos, const NodeInfo& node, ObjectHandle digger) {
   const NodeDef* def = registry_.node_def(node.name);
   if (!def) def = &registry_.node(kContentUnknown);
   auto* p = objects_->get_player(digger);
@@ -154,7 +154,7 @@ ActionResult Server::node_dig(v3s16 pos, const MapNodeInfo& node, ObjectRef digg
 // ---------------------------------------------------------------------------------------------
 // Placing
 
-std::optional<ItemStack> Server::item_place_node(ItemStack stack, ObjectRef placer, const PointedThing& pointed,
+std::optional<ItemStack> Server::item_place_node(ItemStack stack, ObjectHandle placer, const PointedThing& pointed,
                                                  ActionResult* result) {
   auto fail = [&](std::string why) -> std::optional<ItemStack> {
     if (result) *result = ActionResult::fail(std::move(why));
@@ -166,8 +166,8 @@ std::optional<ItemStack> Server::item_place_node(ItemStack stack, ObjectRef plac
   if (!ndef) return fail("the item is not a node");
   const NodeDef* under = def_at(pointed.under);
   if (!under) return fail("the node is not loaded");
-  const v3s16 target = under->buildable_to ? pointed.under : pointed.above;
-  MapNodeInfo oldnode;
+  const Vec3s target = under->buildable_to ? pointed.under : pointed.above;
+  NodeInfo oldnode;
   const NodeDef* tdef = def_at(target, &oldnode);
   if (!tdef || map_->get_node(target).is_ignore()) return fail("the place is not loaded");
   if (!tdef->buildable_to) return fail("the place is occupied");
@@ -177,7 +177,7 @@ std::optional<ItemStack> Server::item_place_node(ItemStack stack, ObjectRef plac
     record_protection_violation(target, name);
     return fail("the position is protected");
   }
-  MapNodeInfo newnode{ndef->name, 0, static_cast<uint8_t>(ndef->has_place_param2 ? ndef->place_param2 : 0)};
+  NodeInfo newnode{ndef->name, 0, static_cast<uint8_t>(ndef->has_place_param2 ? ndef->place_param2 : 0)};
   if (!set_node(target, newnode)) return fail("cannot place the node");
   log_.action(name + " places node " + ndef->name + " at " + to_string(target));
   bool take = true;
@@ -188,7 +188,7 @@ std::optional<ItemStack> Server::item_place_node(ItemStack stack, ObjectRef plac
   return stack;
 }
 
-ActionResult Server::place(ObjectRef player, const PointedThing& pointed) {
+ActionResult Server::place(ObjectHandle player, const PointedThing& pointed) {
   auto* p = objects_->get_player(player);
   if (auto why = cannot_act(p)) return *why;
   if (pointed.type == PointedThing::Type::Object) return rightclick_object(player, pointed.ref);
@@ -222,16 +222,16 @@ ActionResult Server::place(ObjectRef player, const PointedThing& pointed) {
 // ---------------------------------------------------------------------------------------------
 // Punching, using, right-clicking
 
-void Server::node_punch(v3s16 pos, const MapNodeInfo& node, ObjectRef puncher, const PointedThing& pointed) {
+void Server::node_punch(Vec3s pos, const NodeInfo& node, ObjectHandle puncher, const PointedThing& pointed) {
   events_.on_punchnode.run(*this, pos, node, puncher, pointed);
 }
 
-ActionResult Server::punch_node(ObjectRef player, v3s16 pos) {
+ActionResult Server::punch_node(ObjectHandle player, Vec3s pos) {
   auto* p = objects_->get_player(player);
   if (auto why = cannot_act(p)) return *why;
   const ReachedNode node = reach_node(*p, pos);
   if (!node.def) return node.why;
-  const PointedThing pt = PointedThing::node(pos, pos + v3s16{0, 1, 0});
+  const PointedThing pt = PointedThing::node(pos, pos + Vec3s{0, 1, 0});
   if (node.def->on_punch)
     node.def->on_punch(*this, pos, node.info, player, pt);
   else
@@ -239,7 +239,7 @@ ActionResult Server::punch_node(ObjectRef player, v3s16 pos) {
   return ActionResult::success();
 }
 
-ActionResult Server::punch_object(ObjectRef player, ObjectRef target) {
+ActionResult Server::punch_object(ObjectHandle player, ObjectHandle target) {
   auto* p = objects_->get_player(player);
   if (auto why = cannot_act(p)) return *why;
   const ServerObject* t = objects_->get(target);
@@ -248,7 +248,7 @@ ActionResult Server::punch_object(ObjectRef player, ObjectRef target) {
   ItemStack wielded = p->get_wielded_item();
   const ToolCapabilities caps = wielded.get_tool_capabilities(registry_);
   const float tflp = p->take_time_from_last_punch();
-  const v3f dir = (t->get_pos() - p->get_pos()).normalize();
+  const Vec3f dir = (t->get_pos() - p->get_pos()).normalize();
   PunchResult r = objects_->punch(*this, target, player, tflp, &caps, dir);
   if (r.wear > 0) {
     const ItemDef* idef = wielded.get_definition(registry_);
@@ -260,7 +260,7 @@ ActionResult Server::punch_object(ObjectRef player, ObjectRef target) {
   return ActionResult::success();
 }
 
-ActionResult Server::use(ObjectRef player, const PointedThing& pointed) {
+ActionResult Server::use(ObjectHandle player, const PointedThing& pointed) {
   auto* p = objects_->get_player(player);
   if (auto why = cannot_act(p)) return *why;
   ItemStack wielded = p->get_wielded_item();
@@ -274,7 +274,7 @@ ActionResult Server::use(ObjectRef player, const PointedThing& pointed) {
   return ActionResult::fail("the item has no use");
 }
 
-ActionResult Server::secondary_use(ObjectRef player, const PointedThing& pointed) {
+ActionResult Server::secondary_use(ObjectHandle player, const PointedThing& pointed) {
   auto* p = objects_->get_player(player);
   if (auto why = cannot_act(p)) return *why;
   ItemStack wielded = p->get_wielded_item();
@@ -284,7 +284,7 @@ ActionResult Server::secondary_use(ObjectRef player, const PointedThing& pointed
   return ActionResult::success();
 }
 
-ActionResult Server::rightclick_node(ObjectRef player, v3s16 pos) {
+ActionResult Server::rightclick_node(ObjectHandle player, Vec3s pos) {
   auto* p = objects_->get_player(player);
   if (auto why = cannot_act(p)) return *why;
   const ReachedNode node = reach_node(*p, pos);
@@ -295,12 +295,12 @@ ActionResult Server::rightclick_node(ObjectRef player, v3s16 pos) {
     return ActionResult::success();
   }
   if (!node.def->on_rightclick) return ActionResult::fail("the node does nothing on right-click");
-  const PointedThing pt = PointedThing::node(pos, pos + v3s16{0, 1, 0});
+  const PointedThing pt = PointedThing::node(pos, pos + Vec3s{0, 1, 0});
   wield_result(player, node.def->on_rightclick(*this, pos, node.info, player, p->get_wielded_item(), pt));
   return ActionResult::success();
 }
 
-ActionResult Server::rightclick_object(ObjectRef player, ObjectRef target) {
+ActionResult Server::rightclick_object(ObjectHandle player, ObjectHandle target) {
   auto* p = objects_->get_player(player);
   if (!p) return ActionResult::fail("no such player");
   if (!objects_->get(target)) return ActionResult::fail("no such object");
@@ -308,7 +308,7 @@ ActionResult Server::rightclick_object(ObjectRef player, ObjectRef target) {
   return ActionResult::success();
 }
 
-ActionResult Server::drop_wielded(ObjectRef player, int count) {
+ActionResult Server::drop_wielded(ObjectHandle player, int count) {
   auto* p = objects_->get_player(player);
   if (!p) return ActionResult::fail("no such player");
   ItemStack wielded = p->get_wielded_item();
@@ -316,7 +316,7 @@ ActionResult Server::drop_wielded(ObjectRef player, int count) {
   ItemStack rest = wielded;
   ItemStack dropped = count > 0 ? rest.take_item(count) : rest.take_item(rest.count);
   const ItemDef* idef = wielded.get_definition(registry_);
-  const v3f pos = p->get_pos() + v3f{0, p->eye_height(), 0};
+  const Vec3f pos = p->get_pos() + Vec3f{0, p->eye_height(), 0};
   ItemDropFn fn = idef && idef->on_drop ? idef->on_drop : item_defaults_.drop;
   if (!fn) return ActionResult::fail("items cannot be dropped here");
   auto left = fn(*this, dropped, player, pos);
@@ -329,7 +329,7 @@ ActionResult Server::drop_wielded(ObjectRef player, int count) {
 // Eating, crafting, respawning, forms
 
 std::optional<ItemStack> Server::item_eat(int hp_change, const std::string& replace_with, ItemStack stack,
-                                          ObjectRef user, const PointedThing& pointed) {
+                                          ObjectHandle user, const PointedThing& pointed) {
   // The server layer's eating runs the eat callbacks itself (a replaceable eat step may run them
   // after its own changes), so they run here only when no server layer is loaded.
   if (item_defaults_.eat) return item_defaults_.eat(*this, hp_change, replace_with, std::move(stack), user, pointed);
@@ -354,7 +354,7 @@ std::optional<ItemStack> Server::item_eat(int hp_change, const std::string& repl
   return stack;
 }
 
-ItemStack Server::craft_preview(ObjectRef player) {
+ItemStack Server::craft_preview(ObjectHandle player) {
   auto* p = objects_->get_player(player);
   if (!p) return {};
   const auto grid = p->inventory().get_stacks("craft");
@@ -366,7 +366,7 @@ ItemStack Server::craft_preview(ObjectRef player) {
   return out;
 }
 
-ActionResult Server::craft(ObjectRef player) {
+ActionResult Server::craft(ObjectHandle player) {
   auto* p = objects_->get_player(player);
   if (!p) return ActionResult::fail("no such player");
   const auto grid = p->inventory().get_stacks("craft");
@@ -385,7 +385,7 @@ ActionResult Server::craft(ObjectRef player) {
   return ActionResult::success();
 }
 
-ActionResult Server::send_fields(ObjectRef player, const std::string& formname, const FormFields& fields) {
+ActionResult Server::send_fields(ObjectHandle player, const std::string& formname, const FormFields& fields) {
   auto* p = objects_->get_player(player);
   if (!p) return ActionResult::fail("no such player");
   if (auto pos = node_form_pos(formname)) {
@@ -398,7 +398,7 @@ ActionResult Server::send_fields(ObjectRef player, const std::string& formname, 
   return ActionResult::success();
 }
 
-ActionResult Server::respawn(ObjectRef player, int mode) {
+ActionResult Server::respawn(ObjectHandle player, int mode) {
   RespawnResult r = objects_->respawn(*this, *map_, player, mode);
   if (!r.ok) return ActionResult::fail(r.reason);
   return ActionResult::success();

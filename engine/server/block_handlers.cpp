@@ -33,13 +33,13 @@ struct ContentSet {
   bool has(ContentId id) const { return id < size && table[id]; }
 };
 
-MapNodeInfo node_info(const NodeTable& nodes, MapNode n) { return {nodes.name(n.content), n.param1, n.param2}; }
+NodeInfo node_info(const NodeTable& nodes, Node n) { return {nodes.name(n.content), n.param1, n.param2}; }
 
 constexpr double kTimeEpsilon = 1e-6;
 
 // The 26 neighbour offsets, faces first: a neighbour condition is usually met by a face.
 struct Offsets {
-  v3s16 d[26];
+  Vec3s d[26];
   int step[26];  // the same offsets as index steps inside one block
   Offsets() {
     int n = 0;
@@ -59,10 +59,10 @@ const Offsets kNeighbours;
 // fields, the params masked out.
 constexpr int kRunNodes = 4;
 static_assert(kBlockVolume % kRunNodes == 0);
-bool same_content(const MapNode* n, ContentId c) {
-  static_assert(sizeof(MapNode) * 2 == sizeof(uint64_t));
-  const MapNode pair_mask[2] = {MapNode(0xffff), MapNode(0xffff)};
-  const MapNode pair_want[2] = {MapNode(c), MapNode(c)};
+bool same_content(const Node* n, ContentId c) {
+  static_assert(sizeof(Node) * 2 == sizeof(uint64_t));
+  const Node pair_mask[2] = {Node(0xffff), Node(0xffff)};
+  const Node pair_want[2] = {Node(c), Node(c)};
   uint64_t mask, want, a, b;
   std::memcpy(&mask, pair_mask, sizeof mask);
   std::memcpy(&want, pair_want, sizeof want);
@@ -71,7 +71,7 @@ bool same_content(const MapNode* n, ContentId c) {
   return ((a & mask) == want) & ((b & mask) == want);
 }
 
-bool on_block_edge(v3s16 o) {
+bool on_block_edge(Vec3s o) {
   return o.x == 0 || o.y == 0 || o.z == 0 || o.x == kBlockSize - 1 || o.y == kBlockSize - 1 || o.z == kBlockSize - 1;
 }
 
@@ -83,10 +83,10 @@ class Neighbourhood {
   Neighbourhood(const Map& map, BlockPos centre) : map_(map), centre_(centre) {}
 
   // Whether a node at `local` (inside the centre block) has one of its 26 neighbours in `set`.
-  bool any_around(v3s16 local, ContentSet set) {
+  bool any_around(Vec3s local, ContentSet set) {
     sync();
-    for (const v3s16& o : kNeighbours.d) {
-      const v3s16 q = local + o;  // -1..16 on each axis
+    for (const Vec3s& o : kNeighbours.d) {
+      const Vec3s q = local + o;  // -1..16 on each axis
       const MapBlock* b = blocks_[(((q.z >> 4) + 1) * 3 + (q.y >> 4) + 1) * 3 + (q.x >> 4) + 1];
       if (set.has(b ? b->get(block_index(q)).content : kContentIgnore)) return true;
     }
@@ -101,7 +101,7 @@ class Neighbourhood {
     for (int dz = -1; dz <= 1; ++dz)
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
-          const BlockPos b{centre_.p + v3s16{dx, dy, dz}};
+          const BlockPos b{centre_.p + Vec3s{dx, dy, dz}};
           // The world's limits fall on block edges: a block outside them reads as "ignore".
           blocks_[n++] = in_world(block_origin(b)) ? map_.get_block(b) : nullptr;
         }
@@ -116,19 +116,19 @@ class Neighbourhood {
 }  // namespace
 
 struct PeriodicHandlers::BlockPass {
-  AbmContext& ctx;
+  PeriodicHandlerContext& ctx;
   const Plan& plan;
   BlockPos pos;
   const MapBlock& block;
-  v3s16 origin;
+  Vec3s origin;
   Neighbourhood around;
   int count = -1;  // active objects in the block; -1 = not counted yet
   int wider = 0;   // and in the 3×3×3 blocks around it
 
   bool has_neighbor(int index, ContentSet set) {
-    const v3s16 local = index_offset(index);
+    const Vec3s local = index_offset(index);
     if (on_block_edge(local)) return around.any_around(local, set);
-    const MapNode* d = block.data() + index;
+    const Node* d = block.data() + index;
     for (int step : kNeighbours.step)
       if (set.has(d[step].content)) return true;
     return false;
@@ -142,7 +142,7 @@ struct PeriodicHandlers::BlockPass {
     if (!in_block) return;
     for (int dz = -1; dz <= 1; ++dz)
       for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) wider += in_block({pos.p + v3s16{dx, dy, dz}});
+        for (int dx = -1; dx <= 1; ++dx) wider += in_block({pos.p + Vec3s{dx, dy, dz}});
   }
 };
 
@@ -215,16 +215,16 @@ std::vector<PeriodicHandlers::Due> PeriodicHandlers::catch_up(double inactive_se
   return due;
 }
 
-size_t PeriodicHandlers::run_block(AbmContext& ctx, BlockPos bp, const std::vector<Due>& due) const {
+size_t PeriodicHandlers::run_block(PeriodicHandlerContext& ctx, BlockPos bp, const std::vector<Due>& due) const {
   if (due.empty()) return 0;
   const MapBlock* block = ctx.map.get_block(bp);
   if (!block) return 0;
   const Plan& plan = plan_for(due);
-  const v3s16 origin = block_origin(bp);
+  const Vec3s origin = block_origin(bp);
   if (plan.min_y > origin.y + kBlockSize - 1 || plan.max_y < origin.y) return 0;
   BlockPass pass{ctx, plan, bp, *block, origin, Neighbourhood(ctx.map, bp)};
   // A linear scan: each node is read when the pass reaches it, after earlier actions ran.
-  const MapNode* data = block->data();
+  const Node* data = block->data();
   const uint8_t* wanted = plan.wanted.data();
   const size_t ncontent = plan.wanted.size();
   size_t ran = 0;
@@ -244,20 +244,20 @@ size_t PeriodicHandlers::run_block(AbmContext& ctx, BlockPos bp, const std::vect
 }
 
 size_t PeriodicHandlers::run_node(BlockPass& pass, int index) const {
-  const MapNode n = pass.block.get(index);
-  const v3s16 pos = pass.origin + index_offset(index);
+  const Node n = pass.block.get(index);
+  const Vec3s pos = pass.origin + index_offset(index);
   const Plan& plan = pass.plan;
   size_t ran = 0;
   for (uint32_t e = plan.first[n.content], end = plan.first[n.content + 1]; e < end; ++e) {
     const Plan::Entry& entry = plan.entries[e];
-    const AbmDef& def = *entry.def;
+    const PeriodicHandlerDef& def = *entry.def;
     if (pos.y < def.min_y || pos.y > def.max_y) continue;
     if (entry.neighbors && !pass.has_neighbor(index, {entry.neighbors, entry.neighbors_size})) continue;
     if (entry.chance > 1 && pass.ctx.random() % static_cast<uint32_t>(entry.chance) != 0) continue;
     pass.count_objects();
     if (def.action) {
       if (n.content >= infos_.size()) infos_.resize(n.content + 1);
-      MapNodeInfo& info = infos_[n.content];
+      NodeInfo& info = infos_[n.content];
       if (info.name.empty()) info.name = pass.ctx.map.nodes().name(n.content);
       info.param1 = n.param1;
       info.param2 = n.param2;
@@ -308,11 +308,11 @@ size_t BlockLoadHandlers::run_block(Server& server, Map& map, BlockPos bp, doubl
   }
   if (apply.empty()) return 0;
   const float dtime_s = saved >= 0 ? static_cast<float>(std::max(0.0, game_time - saved)) : 0.0f;
-  const v3s16 origin = block_origin(bp);
+  const Vec3s origin = block_origin(bp);
   for (int i = 0; i < kBlockVolume; ++i) {
     block = map.get_block(bp);
     if (!block) break;
-    MapNode n = block->get(i);
+    Node n = block->get(i);
     for (size_t h : apply) {
       if (!in_table(nodes_[h], n.content) || !defs_[h].action) continue;
       defs_[h].action(server, origin + index_offset(i), node_info(map.nodes(), n), dtime_s);

@@ -15,7 +15,7 @@
 // Block-load handlers run when a block becomes active after it was loaded. Without
 // run_at_every_load a handler runs on a block only when that block was last saved before the
 // handler became known to the world: each handler's introduction time (game seconds) is kept in
-// the world file "lbm_introductions.txt", and every block carries the game time of its last
+// the world file "block_handlers.txt", and every block carries the game time of its last
 // save. The server starts each run a little past the saved game time, so blocks saved in this
 // run are always newer than introductions made at its start. Blocks never saved (just generated)
 // get only the run_at_every_load handlers.
@@ -30,7 +30,7 @@
 #include "engine/content/defs.h"
 #include "engine/core/log.h"
 #include "engine/core/pos.h"
-#include "engine/world/mapnode.h"
+#include "engine/world/node.h"
 
 namespace qv {
 
@@ -39,7 +39,7 @@ class Map;
 class MapBlock;
 class NodeTable;
 
-struct AbmDef {
+struct PeriodicHandlerDef {
   std::string label;
   std::vector<std::string> nodenames;  // names or "group:x"
   std::vector<std::string> neighbors;  // empty = no neighbour needed
@@ -49,23 +49,23 @@ struct AbmDef {
   int min_y = -32768;
   int max_y = 32767;
   // active_object_count: objects in the node's block; wider: in the 3×3×3 blocks around it.
-  std::function<void(Server&, v3s16 pos, const MapNodeInfo& node, int active_object_count,
+  std::function<void(Server&, Vec3s pos, const NodeInfo& node, int active_object_count,
                      int active_object_count_wider)>
       action;
   std::string mod_origin;
 };
 
-struct LbmDef {
+struct BlockLoadHandlerDef {
   std::string name;  // "mod:name"; the key of its introduction record
   std::vector<std::string> nodenames;
   bool run_at_every_load = false;
   // dtime_s: game seconds since the block was last saved (0 for a new block).
-  std::function<void(Server&, v3s16 pos, const MapNodeInfo& node, float dtime_s)> action;
+  std::function<void(Server&, Vec3s pos, const NodeInfo& node, float dtime_s)> action;
   std::string mod_origin;
 };
 
 // What a pass needs from its owner.
-struct AbmContext {
+struct PeriodicHandlerContext {
   Server& server;  // handed to the actions
   Map& map;
   std::function<uint32_t()> random;               // uniform 32-bit draws
@@ -74,11 +74,11 @@ struct AbmContext {
 
 class PeriodicHandlers {
  public:
-  void add(AbmDef def) {
+  void add(PeriodicHandlerDef def) {
     defs_.push_back(std::move(def));
     plan_ = {};  // it points into defs_
   }
-  const std::vector<AbmDef>& defs() const { return defs_; }
+  const std::vector<PeriodicHandlerDef>& defs() const { return defs_; }
   // Builds the per-content tables; call once after the registry is final.
   void resolve(const NodeTable& nodes);
 
@@ -92,7 +92,7 @@ class PeriodicHandlers {
   // Catch-up passes for a block inactive for `inactive_seconds`.
   std::vector<Due> catch_up(double inactive_seconds) const;
   // Runs the due handlers over one block; answers the number of actions run.
-  size_t run_block(AbmContext& ctx, BlockPos block, const std::vector<Due>& due) const;
+  size_t run_block(PeriodicHandlerContext& ctx, BlockPos block, const std::vector<Due>& due) const;
 
  private:
   struct Resolved {
@@ -102,7 +102,7 @@ class PeriodicHandlers {
   struct Plan {
     // One due handler for one content id, with what its test needs at hand.
     struct Entry {
-      const AbmDef* def;
+      const PeriodicHandlerDef* def;
       const uint8_t* neighbors;  // by content id; null = none needed
       size_t neighbors_size;
       int chance;
@@ -117,18 +117,18 @@ class PeriodicHandlers {
   struct BlockPass;  // one block's pass: the block, its neighbour blocks, its object counts
   size_t run_node(BlockPass& pass, int index) const;
 
-  std::vector<AbmDef> defs_;
+  std::vector<PeriodicHandlerDef> defs_;
   std::vector<Resolved> resolved_;
   std::vector<std::vector<uint16_t>> by_content_;  // content id → handler indices
   mutable Plan plan_;
-  mutable std::vector<MapNodeInfo> infos_;  // content id → the node as actions see it
+  mutable std::vector<NodeInfo> infos_;  // content id → the node as actions see it
   std::vector<double> timers_;
 };
 
 class BlockLoadHandlers {
  public:
-  void add(LbmDef def) { defs_.push_back(std::move(def)); }
-  const std::vector<LbmDef>& defs() const { return defs_; }
+  void add(BlockLoadHandlerDef def) { defs_.push_back(std::move(def)); }
+  const std::vector<BlockLoadHandlerDef>& defs() const { return defs_; }
   // Reads the introduction file, records handlers new to the world at game_time and writes
   // the file back when it changed.
   void resolve(const NodeTable& nodes, const std::filesystem::path& intro_file, double game_time, Log& log);
@@ -139,7 +139,7 @@ class BlockLoadHandlers {
   size_t run_block(Server& server, Map& map, BlockPos block, double game_time) const;
 
  private:
-  std::vector<LbmDef> defs_;
+  std::vector<BlockLoadHandlerDef> defs_;
   std::vector<double> intro_;
   std::vector<std::vector<uint8_t>> nodes_;  // per handler, by content id
 };

@@ -1,7 +1,7 @@
 // The server's event lists: what mods register to hear of players and the world.
 //
 // Every list runs in registration order unless its comment says otherwise; each entry keeps
-// the mod that registered it. All callbacks take the Server first; players are ObjectRefs
+// the mod that registered it. All callbacks take the Server first; players are ObjectHandles
 // (resolve them with server.objects()). A list's comment says when it runs relative to the
 // change it reports.
 #pragma once
@@ -34,35 +34,35 @@ struct HpModifier {
 
 using ServerFn = std::function<void(Server&)>;
 using StepFn = std::function<void(Server&, float dtime)>;
-using PlayerFn = std::function<void(Server&, ObjectRef player)>;
-using LeaveFn = std::function<void(Server&, ObjectRef player, bool timed_out)>;
-using DieFn = std::function<void(Server&, ObjectRef player, const HpChangeReason& reason)>;
-using RespawnFn = std::function<bool(Server&, ObjectRef player)>;
-using HpModifierFn = std::function<HpModifier(Server&, ObjectRef player, int change, const HpChangeReason& reason)>;
-using HpReporterFn = std::function<void(Server&, ObjectRef player, int change, const HpChangeReason& reason)>;
-using DigNodeFn = std::function<void(Server&, v3s16 pos, const MapNodeInfo& oldnode, ObjectRef digger)>;
+using PlayerFn = std::function<void(Server&, ObjectHandle player)>;
+using LeaveFn = std::function<void(Server&, ObjectHandle player, bool timed_out)>;
+using DieFn = std::function<void(Server&, ObjectHandle player, const HpChangeReason& reason)>;
+using RespawnFn = std::function<bool(Server&, ObjectHandle player)>;
+using HpModifierFn = std::function<HpModifier(Server&, ObjectHandle player, int change, const HpChangeReason& reason)>;
+using HpReporterFn = std::function<void(Server&, ObjectHandle player, int change, const HpChangeReason& reason)>;
+using DigNodeFn = std::function<void(Server&, Vec3s pos, const NodeInfo& oldnode, ObjectHandle digger)>;
 // true: the placed item is not taken from the placer (the default placement reads it).
-using PlaceNodeFn = std::function<bool(Server&, v3s16 pos, const MapNodeInfo& newnode, ObjectRef placer,
-                                       const MapNodeInfo& oldnode, const ItemStack& itemstack,
+using PlaceNodeFn = std::function<bool(Server&, Vec3s pos, const NodeInfo& newnode, ObjectHandle placer,
+                                       const NodeInfo& oldnode, const ItemStack& itemstack,
                                        const PointedThing& pointed)>;
 using PunchNodeFn =
-    std::function<void(Server&, v3s16 pos, const MapNodeInfo& node, ObjectRef puncher, const PointedThing& pointed)>;
+    std::function<void(Server&, Vec3s pos, const NodeInfo& node, ObjectHandle puncher, const PointedThing& pointed)>;
 // true: handled, no damage is applied.
-using PunchPlayerFn = std::function<bool(Server&, ObjectRef player, ObjectRef hitter, float time_from_last_punch,
-                                         const ToolCapabilities* caps, v3f dir, int damage)>;
+using PunchPlayerFn = std::function<bool(Server&, ObjectHandle player, ObjectHandle hitter, float time_from_last_punch,
+                                         const ToolCapabilities* caps, Vec3f dir, int damage)>;
 // Answering a stack replaces the crafted result.
-using CraftFn = std::function<std::optional<ItemStack>(Server&, const ItemStack& result, ObjectRef player,
+using CraftFn = std::function<std::optional<ItemStack>(Server&, const ItemStack& result, ObjectHandle player,
                                                        const std::vector<ItemStack>& old_grid,
                                                        const InventoryLocation& craft_inv)>;
 // Answering a stack ends the chain: it is what the eaten stack becomes.
 using EatFn = std::function<std::optional<ItemStack>(Server&, int hp_change, const std::string& replace_with,
-                                                     const ItemStack& itemstack, ObjectRef user,
+                                                     const ItemStack& itemstack, ObjectHandle user,
                                                      const PointedThing& pointed)>;
 // true: handled; the chain stops.
-using FormInputFn = std::function<bool(Server&, ObjectRef player, const std::string& formname, const FormFields& fields)>;
+using FormInputFn = std::function<bool(Server&, ObjectHandle player, const std::string& formname, const FormFields& fields)>;
 // true: handled; the line is not sent to everybody.
 using ChatMessageFn = std::function<bool(Server&, const std::string& name, const std::string& message)>;
-using ProtectionViolationFn = std::function<void(Server&, v3s16 pos, const std::string& name)>;
+using ProtectionViolationFn = std::function<void(Server&, Vec3s pos, const std::string& name)>;
 
 struct ServerEvents {
   // After the last mod loaded and the registries are final, before the server-started hooks.

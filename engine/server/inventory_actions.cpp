@@ -19,7 +19,7 @@ struct Side {
 
 }  // namespace
 
-Inventory* Server::inventory_at(ObjectRef player, const InventoryLocation& loc) {
+Inventory* Server::inventory_at(ObjectHandle player, const InventoryLocation& loc) {
   auto* p = objects_->get_player(player);
   if (!p) return nullptr;
   switch (loc.type) {
@@ -43,7 +43,7 @@ Inventory* Server::inventory_at(ObjectRef player, const InventoryLocation& loc) 
   return nullptr;
 }
 
-ActionResult Server::inventory_move(ObjectRef player, const InventoryLocation& from, const std::string& from_list,
+ActionResult Server::inventory_move(ObjectHandle player, const InventoryLocation& from, const std::string& from_list,
                                     int from_index, const InventoryLocation& to, const std::string& to_list,
                                     int to_index, int count) {
   auto* p = objects_->get_player(player);

@@ -5,9 +5,10 @@
 
 #include "engine/core/fs.h"
 #include "engine/core/text.h"
-#include "engine/mapgen/emerge.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/mapgen/pending_file.h"
 #include "engine/objects/player_store.h"
+#include "engine/core/world_layout.h"
 #include "engine/storage/sqlite_store.h"
 #include "engine/storage/world_files.h"
 
@@ -42,7 +43,7 @@ Server::Server(ServerConfig cfg)
   map_->set_hooks(this);
   objects_ = std::make_unique<ObjectManager>(registry_, &log_);
   objects_->set_hooks(this);
-  emerge_ = std::make_unique<Emerge>(*map_, mapgen_, log_);
+  generation_queue_ = std::make_unique<GenerationQueue>(*map_, mapgen_, log_);
   if (!cfg_.admin_name.empty()) settings_->set_default("name", cfg_.admin_name);
 }
 
@@ -57,33 +58,34 @@ Server::~Server() {
 
 bool Server::open_world() {
   WorldFolder world(cfg_.world_path);
+  for (const auto& line : migrate_world_file_names(cfg_.world_path)) log_.info(line);
   if (!world.create()) {
     log_.error("cannot create the world folder " + cfg_.world_path.string());
     return false;
   }
   auto wm = world.read_world_meta();
-  for (const auto& p : wm.problems) log_.warning("world.mt: " + p);
+  for (const auto& p : wm.problems) log_.warning("world.conf: " + p);
   WorldMeta meta = wm.value ? std::move(*wm.value) : WorldMeta{};
   if (meta.game_id.empty() || !wm.value) {
     meta.game_id = cfg_.game.id;
-    if (!world.write_world_meta(meta)) log_.error("cannot write world.mt");
+    if (!world.write_world_meta(meta)) log_.error("cannot write world.conf");
   } else if (!cfg_.game.id.empty() && meta.game_id != cfg_.game.id) {
-    log_.warning("world.mt names the game '" + meta.game_id + "', running '" + cfg_.game.id + "'");
+    log_.warning("world.conf names the game '" + meta.game_id + "', running '" + cfg_.game.id + "'");
   }
 
-  auto mm = world.read_map_meta();
-  for (const auto& p : mm.problems) log_.warning("map_meta.txt: " + p);
-  MapMeta map_meta = mm.value ? std::move(*mm.value) : MapMeta{};
+  auto mm = world.read_mapgen_conf();
+  for (const auto& p : mm.problems) log_.warning("mapgen.conf: " + p);
+  MapgenConf mapgen_conf = mm.value ? std::move(*mm.value) : MapgenConf{};
   if (cfg_.seed)
-    map_meta.seed = *cfg_.seed;
+    mapgen_conf.seed = *cfg_.seed;
   else if (!mm.value)
-    map_meta.seed = static_cast<uint64_t>(clock_->microseconds());
+    mapgen_conf.seed = static_cast<uint64_t>(clock_->microseconds());
   if (!mm.value)
-    if (auto name = settings_->get("mg_name")) map_meta.mg_name = *name;
-  seed_ = map_meta.seed;
-  map_meta_ = std::move(map_meta);
-  emerge_->settings().load_from(map_meta_);
-  emerge_->settings().set("seed", std::to_string(seed_));
+    if (auto name = settings_->get("mg_name")) mapgen_conf.mg_name = *name;
+  seed_ = mapgen_conf.seed;
+  mapgen_conf_ = std::move(mapgen_conf);
+  generation_queue_->settings().load_from(mapgen_conf_);
+  generation_queue_->settings().set("seed", std::to_string(seed_));
 
   auto opened = SqliteBlockStore::open(world.map_db());
   if (!opened.store) {
@@ -92,34 +94,34 @@ bool Server::open_world() {
   }
   store_ = std::move(opened.store);
   map_->set_store(store_.get());
-  emerge_->set_pending_file(cfg_.world_path / kPendingFileName);
+  generation_queue_->set_pending_file(cfg_.world_path / kPendingFileName);
 
   std::string error;
-  player_store_ = PlayerStore::open(cfg_.world_path / "players.sqlite", &error);
+  player_store_ = PlayerStore::open(cfg_.world_path / "players.db", &error);
   if (!player_store_) {
-    log_.error("cannot open players.sqlite: " + error);
+    log_.error("cannot open players.db: " + error);
     return false;
   }
   if (!auth_) auth_ = std::make_unique<AuthFile>(cfg_.world_path / "auth.txt", log_);
-  load_env_meta();
+  load_game_time();
   return true;
 }
 
-void Server::load_env_meta() {
+void Server::load_game_time() {
   Settings env;
-  env.load_file(cfg_.world_path / "env_meta.txt");
+  env.load_file(cfg_.world_path / "time.txt");
   game_time_ = env.get_number("game_time").value_or(0);
   time_of_day_ = static_cast<float>(env.get_number("time_of_day").value_or(0.25));
   day_count_ = static_cast<int>(env.get_number("day_count").value_or(0));
 }
 
-void Server::save_env_meta() {
+void Server::save_game_time() {
   Settings env;
-  env.load_file(cfg_.world_path / "env_meta.txt");
+  env.load_file(cfg_.world_path / "time.txt");
   env.set("game_time", format_number(game_time_));
   env.set("time_of_day", format_float(time_of_day_));
   env.set("day_count", std::to_string(day_count_));
-  if (!env.save_to(cfg_.world_path / "env_meta.txt")) log_.error("cannot write env_meta.txt");
+  if (!env.save_to(cfg_.world_path / "time.txt")) log_.error("cannot write time.txt");
 }
 
 bool Server::load_mods() {
@@ -156,7 +158,7 @@ bool Server::start() {
   ObjectConfig oc;
   oc.enable_damage = settings_->get_bool("enable_damage").value_or(true);
   oc.server_player_movement = settings_->get_bool("server_player_movement").value_or(true);
-  oc.climb_speed = static_cast<float>(settings_->get_number("movement_speed_climb").value_or(3.0));
+  oc.climb_speed = static_cast<float>(settings_->get_number("climb_speed").value_or(3.0));
   if (auto sp = settings_->get("static_spawnpoint")) {
     if (auto p = parse_object_pos(*sp))
       oc.static_spawnpoint = p->to_f();
@@ -169,11 +171,11 @@ bool Server::start() {
   registry_.finalize(log_);
   crafts_.finalize(registry_, log_);
   nodes_ = NodeTable::from_registry(registry_);
-  emerge_->prepare(registry_);
-  emerge_->settings().store_to(map_meta_);
-  if (!WorldFolder(cfg_.world_path).write_map_meta(map_meta_)) log_.error("cannot write map_meta.txt");
-  abms_.resolve(nodes_);
-  lbms_.resolve(nodes_, cfg_.world_path / "lbm_introductions.txt", game_time_, log_);
+  generation_queue_->prepare(registry_);
+  generation_queue_->settings().store_to(mapgen_conf_);
+  if (!WorldFolder(cfg_.world_path).write_mapgen_conf(mapgen_conf_)) log_.error("cannot write mapgen.conf");
+  periodic_handlers_.resolve(nodes_);
+  block_load_handlers_.resolve(nodes_, cfg_.world_path / "block_handlers.txt", game_time_, log_);
   game_time_ += kRunStartOffset;
 
   started_ = true;
@@ -187,7 +189,7 @@ void Server::shutdown() {
   if (!started_ || stopped_) return;
   events_.on_shutdown.run(*this);
   std::vector<std::string> names;
-  for (ObjectRef r : objects_->get_connected_players())
+  for (ObjectHandle r : objects_->get_connected_players())
     if (auto* p = objects_->get_player(r)) names.push_back(p->name());
   for (const auto& n : names) leave(n, false);
   objects_->deactivate_all(*this, *map_);
@@ -211,17 +213,17 @@ std::vector<std::string> Server::get_modnames() const {
   return out;
 }
 
-void Server::register_abm(AbmDef def) {
+void Server::register_periodic_handler(PeriodicHandlerDef def) {
   if (def.mod_origin.empty()) def.mod_origin = registry_.current_mod();
-  abms_.add(std::move(def));
+  periodic_handlers_.add(std::move(def));
 }
 
-void Server::register_lbm(LbmDef def) {
+void Server::register_block_load_handler(BlockLoadHandlerDef def) {
   if (def.mod_origin.empty()) def.mod_origin = registry_.current_mod();
-  lbms_.add(std::move(def));
+  block_load_handlers_.add(std::move(def));
 }
 
-void Server::register_on_generated(MapChunkFn fn) { emerge_->register_on_generated(std::move(fn), registry_.current_mod()); }
+void Server::register_on_generated(MapChunkFn fn) { generation_queue_->register_on_generated(std::move(fn), registry_.current_mod()); }
 
 DelayedHandle Server::after(double seconds, DelayedCalls::Fn fn) {
   return delayed_.after(seconds, std::move(fn), registry_.current_mod());
@@ -253,7 +255,7 @@ void Server::step(float dtime) {
   events_.on_step.run(*this, dtime);
   objects_->step(*this, dtime, *map_);
   run_periodic_handlers(dtime);
-  map_->step_timers(dtime, [this](v3s16 pos, float elapsed) {
+  map_->step_timers(dtime, [this](Vec3s pos, float elapsed) {
     const NodeDef* def = def_at(pos);
     return def && def->on_timer ? def->on_timer(*this, pos, elapsed) : false;
   });
@@ -261,25 +263,25 @@ void Server::step(float dtime) {
   update_active_blocks(dtime);
 
   save_timer_ += dtime;
-  if (save_timer_ >= settings_->get_number("server_map_save_interval").value_or(kDefaultSaveInterval)) {
+  if (save_timer_ >= settings_->get_number("map_save_interval").value_or(kDefaultSaveInterval)) {
     save_timer_ = 0;
     save_all(false);
   }
 }
 
 void Server::run_periodic_handlers(float dtime) {
-  auto due = abms_.advance(dtime);
+  auto due = periodic_handlers_.advance(dtime);
   if (due.empty() || active_.empty()) return;
   std::unordered_map<BlockPos, int> counts;
-  for (ObjectRef r : objects_->all_objects())
+  for (ObjectHandle r : objects_->all_objects())
     if (const auto* o = objects_->get(r)) ++counts[block_of(round_to_node(o->get_pos()))];
-  AbmContext ctx{*this, *map_, [this] { return pcg_.next(); }, [&counts](BlockPos b) {
+  PeriodicHandlerContext ctx{*this, *map_, [this] { return pcg_.next(); }, [&counts](BlockPos b) {
                    auto it = counts.find(b);
                    return it == counts.end() ? 0 : it->second;
                  }};
   // The action may change the active set (it never does within a step, but stay safe).
   std::vector<BlockPos> blocks(active_.begin(), active_.end());
-  for (BlockPos b : blocks) abms_.run_block(ctx, b, due);
+  for (BlockPos b : blocks) periodic_handlers_.run_block(ctx, b, due);
 }
 
 void Server::set_forceloaded(BlockPos b, bool on) {
@@ -296,10 +298,10 @@ void Server::ensure_block(BlockPos b) {
   if (st == LoadStatus::Loaded || st == LoadStatus::AlreadyLoaded || st == LoadStatus::Corrupt ||
       st == LoadStatus::OutsideWorld)
     return;
-  emerge_->ensure_generated(*this, b);
+  generation_queue_->ensure_generated(*this, b);
 }
 
-void Server::load_area(v3s16 minp, v3s16 maxp) {
+void Server::load_area(Vec3s minp, Vec3s maxp) {
   BlockPos a = block_of(minp), z = block_of(maxp);
   for (int x = a.p.x; x <= z.p.x; ++x)
     for (int y = a.p.y; y <= z.p.y; ++y)
@@ -318,15 +320,15 @@ void Server::activate_block(BlockPos b) {
   } else if (block->timestamp >= 0) {
     inactive = game_time_ - block->timestamp;
   }
-  if (lbm_done_.insert(b).second) {
-    if (lbms_.run_block(*this, *map_, b, game_time_) > 0)
+  if (block_load_done_.insert(b).second) {
+    if (block_load_handlers_.run_block(*this, *map_, b, game_time_) > 0)
       if (MapBlock* again = map_->get_block(b)) again->modified = true;
   }
   if (inactive > 0) {
-    auto due = abms_.catch_up(inactive);
+    auto due = periodic_handlers_.catch_up(inactive);
     if (!due.empty()) {
-      AbmContext ctx{*this, *map_, [this] { return pcg_.next(); }, nullptr};
-      abms_.run_block(ctx, b, due);
+      PeriodicHandlerContext ctx{*this, *map_, [this] { return pcg_.next(); }, nullptr};
+      periodic_handlers_.run_block(ctx, b, due);
     }
   }
 }
@@ -335,14 +337,14 @@ void Server::update_active_blocks(float dtime) {
   active_timer_ += dtime;
   const int range = static_cast<int>(settings_->get_number("active_block_range").value_or(kDefaultActiveBlockRange));
   std::set<BlockPos> want(forceloaded_.begin(), forceloaded_.end());
-  for (ObjectRef r : objects_->get_connected_players()) {
+  for (ObjectHandle r : objects_->get_connected_players()) {
     const auto* p = objects_->get_player(r);
     if (!p) continue;
     BlockPos c = block_of(round_to_node(p->get_pos()));
     for (int dz = -range; dz <= range; ++dz)
       for (int dy = -range; dy <= range; ++dy)
         for (int dx = -range; dx <= range; ++dx) {
-          v3s16 q{c.p.x + dx, c.p.y + dy, c.p.z + dz};
+          Vec3s q{c.p.x + dx, c.p.y + dy, c.p.z + dz};
           if (in_world(q * kBlockSize)) want.insert({q});
         }
   }
@@ -362,7 +364,7 @@ void Server::update_active_blocks(float dtime) {
   if (active_timer_ < 1.0) return;
   active_timer_ = 0;
   const double timeout =
-      settings_->get_number("server_unload_unused_data_timeout").value_or(kDefaultUnloadTimeout);
+      settings_->get_number("block_unload_timeout").value_or(kDefaultUnloadTimeout);
   for (BlockPos b : map_->loaded_blocks())
     if (!active_.count(b) && !inactive_since_.count(b)) inactive_since_[b] = game_time_;
   std::vector<BlockPos> drop;
@@ -371,7 +373,7 @@ void Server::update_active_blocks(float dtime) {
   for (BlockPos b : drop) {
     if (map_->get_block(b) && !map_->unload_block(b, game_time_)) continue;
     inactive_since_.erase(b);
-    lbm_done_.erase(b);
+    block_load_done_.erase(b);
   }
 }
 
@@ -381,20 +383,20 @@ void Server::save_all(bool everything) {
   if (!r.ok) log_.error("saving the map failed: " + r.error);
   // Only after the map: an older pending file may repeat applied writes (dropped once their chunk is found generated), but
   // a newer one would miss the writes of chunks the failed save did not keep.
-  if (r.ok) emerge_->save_pending();
-  for (ObjectRef ref : objects_->get_connected_players())
+  if (r.ok) generation_queue_->save_pending();
+  for (ObjectHandle ref : objects_->get_connected_players())
     if (auto* p = objects_->get_player(ref)) save_player(*p);
-  save_env_meta();
+  save_game_time();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Players
 
-ObjectRef Server::join(const std::string& name, std::string* reason) {
+ObjectHandle Server::join(const std::string& name, std::string* reason) {
   auto refuse = [&](std::string why) {
     log_.action("refused join of '" + name + "': " + why);
     if (reason) *reason = why;
-    return ObjectRef{};
+    return ObjectHandle{};
   };
   if (!running()) return refuse("the server is not running");
   if (!is_valid_player_name(name)) return refuse("invalid player name (letters, digits, '-' and '_', up to 20)");
@@ -405,13 +407,13 @@ ObjectRef Server::join(const std::string& name, std::string* reason) {
   }
   PlayerObject* p = objects_->add_player(name);
   if (!p) return refuse("cannot add the player");
-  const ObjectRef ref = p->ref();
+  const ObjectHandle ref = p->ref();
   auto data = player_store_->load(name);
   const bool is_new = !data;
   if (data) {
     apply_player_data(*p, *data);
   } else {
-    p->set_pos(objects_->config().static_spawnpoint.value_or(v3f{0, 0, 0}));
+    p->set_pos(objects_->config().static_spawnpoint.value_or(Vec3f{0, 0, 0}));
   }
   auth_->record_login(name, clock_->seconds());
   if (is_new) events_.on_newplayer.run(*this, ref);
@@ -424,7 +426,7 @@ ObjectRef Server::join(const std::string& name, std::string* reason) {
 bool Server::leave(const std::string& name, bool timed_out) {
   PlayerObject* p = objects_->get_player(name);
   if (!p) return false;
-  const ObjectRef ref = p->ref();
+  const ObjectHandle ref = p->ref();
   events_.on_leaveplayer.run(*this, ref, timed_out);
   // Saved after the handlers, which often store state in the player's attributes.
   if ((p = objects_->get_player(name))) save_player(*p);
@@ -514,7 +516,7 @@ ActionResult Server::handle_chat(const std::string& name, const std::string& lin
   return ActionResult::success();
 }
 
-void Server::record_protection_violation(v3s16 pos, const std::string& name) {
+void Server::record_protection_violation(Vec3s pos, const std::string& name) {
   protection_.record_protection_violation(pos, name);
   events_.on_protection_violation.run(*this, pos, name);
 }
@@ -522,36 +524,36 @@ void Server::record_protection_violation(v3s16 pos, const std::string& name) {
 // ---------------------------------------------------------------------------------------------
 // Nodes
 
-const NodeDef* Server::def_at(v3s16 pos, MapNodeInfo* info) const {
+const NodeDef* Server::def_at(Vec3s pos, NodeInfo* info) const {
   auto n = map_->get_node_or_none(pos);
   if (!n) return nullptr;
   if (info) *info = {nodes_.name(n->content), n->param1, n->param2};
   return &registry_.node(n->content);
 }
 
-MapNodeInfo Server::node_info(v3s16 pos) const {
-  MapNode n = map_->get_node(pos);
+NodeInfo Server::node_info(Vec3s pos) const {
+  Node n = map_->get_node(pos);
   return {nodes_.name(n.content), n.param1, n.param2};
 }
 
-bool Server::set_node(v3s16 pos, const MapNodeInfo& node) {
+bool Server::set_node(Vec3s pos, const NodeInfo& node) {
   auto id = nodes_.id(registry_.resolve_alias(node.name));
   if (!id) return false;
-  return map_->set_node(pos, MapNode(*id, node.param1, node.param2));
+  return map_->set_node(pos, Node(*id, node.param1, node.param2));
 }
 
 // MapHooks: the node definitions' callbacks, with this server.
-void Server::on_construct(v3s16 pos) {
+void Server::on_construct(Vec3s pos) {
   if (const NodeDef* d = def_at(pos); d && d->on_construct) d->on_construct(*this, pos);
 }
-void Server::on_destruct(v3s16 pos) {
+void Server::on_destruct(Vec3s pos) {
   if (const NodeDef* d = def_at(pos); d && d->on_destruct) d->on_destruct(*this, pos);
 }
-void Server::after_destruct(v3s16 pos, MapNode oldnode) {
+void Server::after_destruct(Vec3s pos, Node oldnode) {
   const NodeDef& d = registry_.node(oldnode.content);
   if (d.after_destruct) d.after_destruct(*this, pos, {nodes_.name(oldnode.content), oldnode.param1, oldnode.param2});
 }
-bool Server::on_flood(v3s16 pos, MapNode oldnode, MapNode newnode) {
+bool Server::on_flood(Vec3s pos, Node oldnode, Node newnode) {
   const NodeDef& d = registry_.node(oldnode.content);
   if (!d.on_flood) return false;
   return d.on_flood(*this, pos, {nodes_.name(oldnode.content), oldnode.param1, oldnode.param2},
@@ -559,7 +561,7 @@ bool Server::on_flood(v3s16 pos, MapNode oldnode, MapNode newnode) {
 }
 
 // ObjectHooks: the player event lists.
-int Server::modify_hp_change(ObjectRef player, int change, const HpChangeReason& reason) {
+int Server::modify_hp_change(ObjectHandle player, int change, const HpChangeReason& reason) {
   const auto& list = events_.on_hpchange_modifiers.entries();
   for (size_t i = list.size(); i-- > 0;) {
     if (!list[i].fn) continue;
@@ -570,22 +572,22 @@ int Server::modify_hp_change(ObjectRef player, int change, const HpChangeReason&
   return change;
 }
 
-void Server::on_hp_changed(ObjectRef player, int old_hp, const HpChangeReason& reason) {
+void Server::on_hp_changed(ObjectHandle player, int old_hp, const HpChangeReason& reason) {
   const auto* p = objects_->get_player(player);
   const int change = p ? p->get_hp() - old_hp : 0;
   events_.on_hpchange.run(*this, player, change, reason);
 }
 
-void Server::on_die(ObjectRef player, const HpChangeReason& reason) {
+void Server::on_die(ObjectHandle player, const HpChangeReason& reason) {
   if (const auto* p = objects_->get_player(player)) log_.action(p->name() + " dies");
   events_.on_dieplayer.run(*this, player, reason);
 }
 
-bool Server::on_punch_player(ObjectRef player, ObjectRef hitter, float tflp, const ToolCapabilities* caps, v3f dir,
+bool Server::on_punch_player(ObjectHandle player, ObjectHandle hitter, float tflp, const ToolCapabilities* caps, Vec3f dir,
                              int damage) {
   return events_.on_punchplayer.run_any_true(*this, player, hitter, tflp, caps, dir, damage);
 }
 
-bool Server::on_respawn_player(ObjectRef player) { return events_.on_respawnplayer.run_any_true(*this, player); }
+bool Server::on_respawn_player(ObjectHandle player) { return events_.on_respawnplayer.run_any_true(*this, player); }
 
 }  // namespace qv

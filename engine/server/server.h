@@ -16,15 +16,15 @@
 //   6. node timers;
 //   7. liquid updates;
 //   8. block activation and deactivation around players (setting active_block_range, default
-//      4 blocks; missing chunks are generated through emerge()); inactive blocks are unloaded
-//      after server_unload_unused_data_timeout seconds (default 29);
-//   9. saving changed blocks and players every server_map_save_interval seconds (default 5.3).
+//      4 blocks; missing chunks are generated through generation_queue()); inactive blocks are unloaded
+//      after block_unload_timeout seconds (default 29);
+//   9. saving changed blocks and players every map_save_interval seconds (default 5.3).
 //
 // Settings read at start: enable_damage, static_spawnpoint, server_player_movement (default
 // true: the engine moves players from their controls), default_privs ("interact, shout").
 //
 // Time of day runs 0..1 (0.5 noon) at time_speed (default 72: a day lasts 20 minutes); game time
-// and time of day are kept in the world file "env_meta.txt".
+// and time of day are kept in the world file "time.txt".
 #pragma once
 
 #include <filesystem>
@@ -62,7 +62,7 @@
 
 namespace qv {
 
-class Emerge;
+class GenerationQueue;
 class ModContext;
 class PlayerStore;
 class SqliteBlockStore;
@@ -85,7 +85,7 @@ struct ServerConfig {
   std::vector<ModSpec> builtin_layer;  // loaded before the game's mods (mod name "" or "__builtin")
   Settings* settings = nullptr;        // the app's settings store; null → an own empty store
   Clock* clock = nullptr;              // null → SystemClock
-  std::optional<uint64_t> seed;        // fixed world seed (else map_meta's, else from the clock)
+  std::optional<uint64_t> seed;        // fixed world seed (else mapgen_conf's, else from the clock)
   std::optional<uint64_t> random_seed; // fixed seed for the server's generators (tests)
   bool singleplayer = false;
   std::string admin_name;              // setting "name"
@@ -111,16 +111,16 @@ struct ItemDefaults {
   ItemPlaceFn place;
   ItemDropFn drop;
   std::function<std::optional<ItemStack>(Server&, int hp_change, const std::string& replace_with, ItemStack,
-                                         ObjectRef user, const PointedThing&)>
+                                         ObjectHandle user, const PointedThing&)>
       eat;
-  std::function<void(Server&, v3s16 pos, const std::vector<ItemStack>& drops, ObjectRef digger)> handle_node_drops;
+  std::function<void(Server&, Vec3s pos, const std::vector<ItemStack>& drops, ObjectHandle digger)> handle_node_drops;
 };
 
 // Privileges a player holds, from the stored set: (server, name, stored) → held.
 using PrivilegeHook = std::function<PrivSet(Server&, const std::string& name, const PrivSet& stored)>;
 
 // A map-chunk handler: (server, minp, maxp, blockseed) after a chunk was generated.
-using MapChunkFn = std::function<void(Server&, v3s16 minp, v3s16 maxp, uint32_t blockseed)>;
+using MapChunkFn = std::function<void(Server&, Vec3s minp, Vec3s maxp, uint32_t blockseed)>;
 
 class Server final : private MapHooks, private ObjectHooks {
  public:
@@ -142,12 +142,12 @@ class Server final : private MapHooks, private ObjectHooks {
   Map& map() { return *map_; }
   ObjectManager& objects() { return *objects_; }
   MapgenRegistry& mapgen() { return mapgen_; }
-  Emerge& emerge() { return *emerge_; }
+  GenerationQueue& generation_queue() { return *generation_queue_; }
   Settings& settings() { return *settings_; }
   Log& log() { return log_; }
   const Clock& clock() { return *clock_; }
   EnvRandom& random() { return env_random_; }
-  PcgRandom& pcg() { return pcg_; }
+  Pcg32& pcg() { return pcg_; }
   ServerEvents& events() { return events_; }
   DetachedInventories& detached() { return detached_; }
   Protection& protection() { return protection_; }
@@ -181,9 +181,9 @@ class Server final : private MapHooks, private ObjectHooks {
   }
 
   // --- handlers ---
-  void register_abm(AbmDef def);
-  void register_lbm(LbmDef def);
-  // Map-chunk handlers, run by emerge() after each generated chunk in registration order.
+  void register_periodic_handler(PeriodicHandlerDef def);
+  void register_block_load_handler(BlockLoadHandlerDef def);
+  // Map-chunk handlers, run by generation_queue() after each generated chunk in registration order.
   void register_on_generated(MapChunkFn fn);
   DelayedHandle after(double seconds, DelayedCalls::Fn fn);
   bool cancel(DelayedHandle h) { return delayed_.cancel(h); }
@@ -200,14 +200,14 @@ class Server final : private MapHooks, private ObjectHooks {
   // Force-loaded blocks stay loaded and active without a player near.
   void set_forceloaded(BlockPos b, bool on);
   // Loads or generates the blocks of the box now (for mods and tests).
-  void load_area(v3s16 minp, v3s16 maxp);
+  void load_area(Vec3s minp, Vec3s maxp);
 
   // --- players ---
   // A player joins; a null handle with the reason logged when the name is refused.
-  ObjectRef join(const std::string& name, std::string* reason = nullptr);
+  ObjectHandle join(const std::string& name, std::string* reason = nullptr);
   bool leave(const std::string& name, bool timed_out = false);
   PlayerObject* player(std::string_view name) { return objects_->get_player(name); }
-  PlayerObject* player(ObjectRef ref) { return objects_->get_player(ref); }
+  PlayerObject* player(ObjectHandle ref) { return objects_->get_player(ref); }
   void save_player(const PlayerObject& p);
 
   // --- accounts and privileges ---
@@ -232,53 +232,53 @@ class Server final : private MapHooks, private ObjectHooks {
   void show_formspec(const std::string& name, const std::string& formname, const std::string& formspec);
 
   // --- protection ---
-  bool is_protected(v3s16 pos, const std::string& name) const { return protection_.is_protected(pos, name); }
-  void record_protection_violation(v3s16 pos, const std::string& name);
+  bool is_protected(Vec3s pos, const std::string& name) const { return protection_.is_protected(pos, name); }
+  void record_protection_violation(Vec3s pos, const std::string& name);
 
   // --- node helpers for mods ---
-  MapNodeInfo node_info(v3s16 pos) const;
+  NodeInfo node_info(Vec3s pos) const;
   // set_node by name; false for an unknown name or an unloaded position.
-  bool set_node(v3s16 pos, const MapNodeInfo& node);
+  bool set_node(Vec3s pos, const NodeInfo& node);
   // The engine's default dig (what a node's empty on_dig does): can_dig, protection, drops,
   // tool wear, removal, after_dig_node, on_dignode.
-  ActionResult node_dig(v3s16 pos, const MapNodeInfo& node, ObjectRef digger);
+  ActionResult node_dig(Vec3s pos, const NodeInfo& node, ObjectHandle digger);
   // The engine's default punch: runs on_punchnode.
-  void node_punch(v3s16 pos, const MapNodeInfo& node, ObjectRef puncher, const PointedThing& pointed);
+  void node_punch(Vec3s pos, const NodeInfo& node, ObjectHandle puncher, const PointedThing& pointed);
   // The default placement of a node item (ItemDefaults::place, else the engine's fallback).
-  std::optional<ItemStack> item_place_node(ItemStack stack, ObjectRef placer, const PointedThing& pointed,
+  std::optional<ItemStack> item_place_node(ItemStack stack, ObjectHandle placer, const PointedThing& pointed,
                                            ActionResult* result = nullptr);
   // Eating through on_item_eat and ItemDefaults::eat; answers what the eaten stack becomes.
-  std::optional<ItemStack> item_eat(int hp_change, const std::string& replace_with, ItemStack stack, ObjectRef user,
+  std::optional<ItemStack> item_eat(int hp_change, const std::string& replace_with, ItemStack stack, ObjectHandle user,
                                     const PointedThing& pointed);
   // Adds to the player's "main"; answers the leftover.
-  ItemStack give_item(ObjectRef player, ItemStack stack);
+  ItemStack give_item(ObjectHandle player, ItemStack stack);
 
   // --- player actions (what a client sends) ---
-  ActionResult dig(ObjectRef player, v3s16 pos);
+  ActionResult dig(ObjectHandle player, Vec3s pos);
   // How long the player's wielded item (or the hand) takes to dig the node; none when it cannot.
   // A client holds its dig for this long before it sends the dig.
-  std::optional<float> dig_time(ObjectRef player, v3s16 pos) const;
-  ActionResult place(ObjectRef player, const PointedThing& pointed);
-  ActionResult punch_node(ObjectRef player, v3s16 pos);
-  ActionResult punch_object(ObjectRef player, ObjectRef target);
-  ActionResult use(ObjectRef player, const PointedThing& pointed);
-  ActionResult secondary_use(ObjectRef player, const PointedThing& pointed);
-  ActionResult rightclick_node(ObjectRef player, v3s16 pos);
-  ActionResult rightclick_object(ObjectRef player, ObjectRef target);
-  ActionResult drop_wielded(ObjectRef player, int count = 0);
+  std::optional<float> dig_time(ObjectHandle player, Vec3s pos) const;
+  ActionResult place(ObjectHandle player, const PointedThing& pointed);
+  ActionResult punch_node(ObjectHandle player, Vec3s pos);
+  ActionResult punch_object(ObjectHandle player, ObjectHandle target);
+  ActionResult use(ObjectHandle player, const PointedThing& pointed);
+  ActionResult secondary_use(ObjectHandle player, const PointedThing& pointed);
+  ActionResult rightclick_node(ObjectHandle player, Vec3s pos);
+  ActionResult rightclick_object(ObjectHandle player, ObjectHandle target);
+  ActionResult drop_wielded(ObjectHandle player, int count = 0);
   // Moves within or between inventories; node and free-standing inventories run their allow_*
   // callbacks first and their on_* callbacks after the change.
-  ActionResult inventory_move(ObjectRef player, const InventoryLocation& from, const std::string& from_list,
+  ActionResult inventory_move(ObjectHandle player, const InventoryLocation& from, const std::string& from_list,
                               int from_index, const InventoryLocation& to, const std::string& to_list, int to_index,
                               int count);
   // Crafts once from the player's "craft" grid into "main".
-  ActionResult craft(ObjectRef player);
+  ActionResult craft(ObjectHandle player);
   // The craft result the grid shows now (craft_predict applied).
-  ItemStack craft_preview(ObjectRef player);
+  ItemStack craft_preview(ObjectHandle player);
   // Fields of a form: node forms ("nodemeta:x,y,z" formnames as shown by rightclick_node) go to
   // the node's on_receive_fields, everything else to on_player_receive_fields.
-  ActionResult send_fields(ObjectRef player, const std::string& formname, const FormFields& fields);
-  ActionResult respawn(ObjectRef player, int mode);
+  ActionResult send_fields(ObjectHandle player, const std::string& formname, const FormFields& fields);
+  ActionResult respawn(ObjectHandle player, int mode);
 
  private:
   // The dig parameters of the wielded item on the node, falling back to the hand.
@@ -293,38 +293,38 @@ class Server final : private MapHooks, private ObjectHooks {
 
   bool open_world();
   bool load_mods();
-  void load_env_meta();
-  void save_env_meta();
+  void load_game_time();
+  void save_game_time();
   void save_all(bool everything);
   void update_active_blocks(float dtime);
   void activate_block(BlockPos b);
   void ensure_block(BlockPos b);
   void run_periodic_handlers(float dtime);
-  const NodeDef* def_at(v3s16 pos, MapNodeInfo* info = nullptr) const;
-  bool within_reach(const PlayerObject& p, v3s16 pos, const ItemStack& wielded) const;
+  const NodeDef* def_at(Vec3s pos, NodeInfo* info = nullptr) const;
+  bool within_reach(const PlayerObject& p, Vec3s pos, const ItemStack& wielded) const;
   // The loaded node at pos when the player reaches it with the wielded item; else def is null
   // and why says what is wrong.
   struct ReachedNode {
     const NodeDef* def = nullptr;
-    MapNodeInfo info;
+    NodeInfo info;
     ActionResult why;
   };
-  ReachedNode reach_node(const PlayerObject& p, v3s16 pos) const;
-  void wield_result(ObjectRef player, const std::optional<ItemStack>& result);
-  Inventory* inventory_at(ObjectRef player, const InventoryLocation& loc);
+  ReachedNode reach_node(const PlayerObject& p, Vec3s pos) const;
+  void wield_result(ObjectHandle player, const std::optional<ItemStack>& result);
+  Inventory* inventory_at(ObjectHandle player, const InventoryLocation& loc);
 
   // MapHooks
-  void on_construct(v3s16 pos) override;
-  void on_destruct(v3s16 pos) override;
-  void after_destruct(v3s16 pos, MapNode oldnode) override;
-  bool on_flood(v3s16 pos, MapNode oldnode, MapNode newnode) override;
+  void on_construct(Vec3s pos) override;
+  void on_destruct(Vec3s pos) override;
+  void after_destruct(Vec3s pos, Node oldnode) override;
+  bool on_flood(Vec3s pos, Node oldnode, Node newnode) override;
   // ObjectHooks
-  int modify_hp_change(ObjectRef player, int change, const HpChangeReason& reason) override;
-  void on_hp_changed(ObjectRef player, int old_hp, const HpChangeReason& reason) override;
-  void on_die(ObjectRef player, const HpChangeReason& reason) override;
-  bool on_punch_player(ObjectRef player, ObjectRef hitter, float time_from_last_punch, const ToolCapabilities* caps,
-                       v3f dir, int damage) override;
-  bool on_respawn_player(ObjectRef player) override;
+  int modify_hp_change(ObjectHandle player, int change, const HpChangeReason& reason) override;
+  void on_hp_changed(ObjectHandle player, int old_hp, const HpChangeReason& reason) override;
+  void on_die(ObjectHandle player, const HpChangeReason& reason) override;
+  bool on_punch_player(ObjectHandle player, ObjectHandle hitter, float time_from_last_punch, const ToolCapabilities* caps,
+                       Vec3f dir, int damage) override;
+  bool on_respawn_player(ObjectHandle player) override;
 
   ServerConfig cfg_;
   std::unique_ptr<Settings> own_settings_;
@@ -339,7 +339,7 @@ class Server final : private MapHooks, private ObjectHooks {
   std::unique_ptr<Map> map_;
   std::unique_ptr<ObjectManager> objects_;
   MapgenRegistry mapgen_;
-  std::unique_ptr<Emerge> emerge_;
+  std::unique_ptr<GenerationQueue> generation_queue_;
   std::unique_ptr<PlayerStore> player_store_;
   std::unique_ptr<AuthHandler> auth_;
   PrivilegeHook privilege_hook_;
@@ -347,14 +347,14 @@ class Server final : private MapHooks, private ObjectHooks {
   Protection protection_;
   ItemDefaults item_defaults_;
   EnvRandom env_random_;
-  PcgRandom pcg_;
+  Pcg32 pcg_;
   ServerEvents events_;
-  PeriodicHandlers abms_;
-  BlockLoadHandlers lbms_;
+  PeriodicHandlers periodic_handlers_;
+  BlockLoadHandlers block_load_handlers_;
   DelayedCalls delayed_;
   std::vector<ModSpec> loaded_mods_;
   uint64_t seed_ = 0;
-  MapMeta map_meta_;
+  MapgenConf mapgen_conf_;
 
   bool started_ = false, stopped_ = false;
   double game_time_ = 0;
@@ -366,7 +366,7 @@ class Server final : private MapHooks, private ObjectHooks {
   std::set<BlockPos> active_;
   std::set<BlockPos> forceloaded_;
   std::unordered_map<BlockPos, double> inactive_since_;  // loaded blocks outside the active area
-  std::unordered_set<BlockPos> lbm_done_;                // blocks handled since they were loaded
+  std::unordered_set<BlockPos> block_load_done_;                // blocks handled since they were loaded
 
   std::unordered_map<const void*, StatePtr> states_;
 };

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/fs.h"
+#include "engine/core/world_layout.h"
 #include "engine/core/json.h"
 #include "engine/core/text.h"
 
@@ -124,7 +125,7 @@ std::string MapCatalogue::state(const OnlineMap& map) const {
   if (std::find(pending_.begin(), pending_.end(), map.mid) != pending_.end()) return "2";
   auto path = world_path(map.name);
   std::error_code ec;
-  return path && fs::is_regular_file(*path / "world.mt", ec) ? "1" : "0";
+  return path && is_world_folder(*path) ? "1" : "0";
 }
 
 Value MapCatalogue::records() const {
@@ -164,7 +165,7 @@ DownloadResult MapCatalogue::check(const OnlineMap& map) const {
   if (!target) return failed("invalid map name: " + map.name);
   std::error_code ec;
   if (fs::is_symlink(*source, ec) || !fs::is_directory(*source, ec)) return failed("no archive " + map.archive);
-  if (!fs::is_regular_file(*source / "world.mt", ec)) return failed("the archive " + map.archive + " holds no world");
+  if (!is_world_folder(*source)) return failed("the archive " + map.archive + " holds no world");
   if (fs::exists(*target, ec)) return failed("a world named " + map.name + " already exists");
   DownloadResult ok;
   ok.ok = true;

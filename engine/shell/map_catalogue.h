@@ -7,7 +7,7 @@
 // "archive" defaults to the mid). The records are served page by page: load() gives the first
 // page, next_page() adds one; app.onlinemaps.can.next.page is kept true while one is left.
 //
-// A map archive is a folder holding a world (its world.mt) inside the archives folder.
+// A map archive is a folder holding a world (its world.conf) inside the archives folder.
 // Downloading copies it to "<worlds folder>/<map name>": the archive name and the map name
 // must each be one plain name (nothing outside either folder can be reached), symbolic links
 // and special files refuse the download, and no code comes along: the folders "worldmods",

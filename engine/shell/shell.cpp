@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/core/fs.h"
+#include "engine/core/world_layout.h"
 #include "engine/core/text.h"
 
 namespace qv {
@@ -182,7 +183,7 @@ int Shell::finish_downloads() {
 Value Shell::play_map(const std::string& name) {
   auto path = maps_.world_path(name);
   std::error_code ec;
-  if (!path || !fs::is_regular_file(*path / "world.mt", ec)) {
+  if (!path || !is_world_folder(*path)) {
     notice("No world named " + name);
     return Value(false);
   }

@@ -1,4 +1,4 @@
-// SqliteBlockStore: the map database "map.sqlite", table blocks(pos INTEGER PRIMARY KEY, data
+// SqliteBlockStore: the map database "map.db", table blocks(pos INTEGER PRIMARY KEY, data
 // BLOB), pos packed from the block position (pack_db_pos). A row holds a format byte (1), the
 // u32 size of the serialized block and its zlib stream. Saves run in one transaction per batch;
 // a killed process leaves the database as of the last committed batch (SQLite's journal). A row

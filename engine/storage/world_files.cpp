@@ -24,8 +24,8 @@ std::optional<std::filesystem::path> WorldFolder::mod_file(std::string_view name
 FileRead<WorldMeta> WorldFolder::read_world_meta() const {
   FileRead<WorldMeta> out;
   WorldMeta meta;
-  if (!meta.settings.load_file(world_mt())) return out;
-  out.problems = problem_texts(world_mt(), meta.settings);
+  if (!meta.settings.load_file(world_conf())) return out;
+  out.problems = problem_texts(world_conf(), meta.settings);
   meta.game_id = meta.settings.get("gameid").value_or("");
   meta.backend = meta.settings.get("backend").value_or("sqlite3");
   out.value = std::move(meta);
@@ -34,14 +34,14 @@ FileRead<WorldMeta> WorldFolder::read_world_meta() const {
 
 bool WorldFolder::write_world_meta(WorldMeta meta) const {
   if (!meta.settings.set("gameid", meta.game_id) || !meta.settings.set("backend", meta.backend)) return false;
-  return meta.settings.save_to(world_mt());
+  return meta.settings.save_to(world_conf());
 }
 
-FileRead<MapMeta> WorldFolder::read_map_meta() const {
-  FileRead<MapMeta> out;
-  MapMeta meta;
-  if (!meta.settings.load_file(map_meta_txt())) return out;
-  out.problems = problem_texts(map_meta_txt(), meta.settings);
+FileRead<MapgenConf> WorldFolder::read_mapgen_conf() const {
+  FileRead<MapgenConf> out;
+  MapgenConf meta;
+  if (!meta.settings.load_file(mapgen_conf_file())) return out;
+  out.problems = problem_texts(mapgen_conf_file(), meta.settings);
   if (auto seed = meta.settings.get("seed")) {
     std::string_view digits = trim(*seed);
     uint64_t v = 0;
@@ -51,17 +51,17 @@ FileRead<MapMeta> WorldFolder::read_map_meta() const {
       else v = v * 10 + static_cast<uint64_t>(c - '0');
     }
     if (ok) meta.seed = v;
-    else out.problems.push_back("map_meta.txt: seed is not a whole number: " + *seed);
+    else out.problems.push_back("mapgen.conf: seed is not a whole number: " + *seed);
   }
   meta.mg_name = meta.settings.get("mg_name").value_or("v7");
   out.value = std::move(meta);
   return out;
 }
 
-bool WorldFolder::write_map_meta(MapMeta meta) const {
+bool WorldFolder::write_mapgen_conf(MapgenConf meta) const {
   if (!meta.settings.set("seed", std::to_string(meta.seed)) || !meta.settings.set("mg_name", meta.mg_name))
     return false;
-  return meta.settings.save_to(map_meta_txt());
+  return meta.settings.save_to(mapgen_conf_file());
 }
 
 }  // namespace qv

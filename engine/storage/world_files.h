@@ -1,4 +1,4 @@
-// The world folder's own files: world.mt (game id, backend), map_meta.txt (seed, generator
+// The world folder's own files: world.conf (game id, backend), mapgen.conf (seed, generator
 // name and settings), the map database path, and paths of the files mods keep there.
 // Both text files are "key = value" settings files written atomically; lines that cannot be
 // read are reported and kept as they are.
@@ -21,7 +21,7 @@ struct WorldMeta {
   Settings settings;  // every key of the file, the two above included
 };
 
-struct MapMeta {
+struct MapgenConf {
   uint64_t seed = 0;
   std::string mg_name = "v7";
   Settings settings;  // generator settings (mg_flags, water_level, ...), seed and mg_name included
@@ -39,16 +39,16 @@ class WorldFolder {
   const std::filesystem::path& root() const { return root_; }
   bool create() const;
 
-  std::filesystem::path map_db() const { return root_ / "map.sqlite"; }
-  std::filesystem::path world_mt() const { return root_ / "world.mt"; }
-  std::filesystem::path map_meta_txt() const { return root_ / "map_meta.txt"; }
+  std::filesystem::path map_db() const { return root_ / "map.db"; }
+  std::filesystem::path world_conf() const { return root_ / "world.conf"; }
+  std::filesystem::path mapgen_conf_file() const { return root_ / "mapgen.conf"; }
   // A file a mod keeps in the world folder; none for a name that could leave it.
   std::optional<std::filesystem::path> mod_file(std::string_view name) const;
 
   FileRead<WorldMeta> read_world_meta() const;
   bool write_world_meta(WorldMeta meta) const;
-  FileRead<MapMeta> read_map_meta() const;
-  bool write_map_meta(MapMeta meta) const;
+  FileRead<MapgenConf> read_mapgen_conf() const;
+  bool write_mapgen_conf(MapgenConf meta) const;
 
  private:
   std::filesystem::path root_;

@@ -113,7 +113,7 @@ std::string serialize_block(const MapBlock& block, const NodeTable& nodes) {
   std::vector<int> local(nodes.size() + 1, -1);
   std::vector<ContentId> order;
   std::vector<uint16_t> ids(kBlockVolume);
-  const MapNode* data = block.data();
+  const Node* data = block.data();
   ContentId last = 0;
   int last_local = -1;
   for (int i = 0; i < kBlockVolume; ++i) {
@@ -194,12 +194,12 @@ BlockDecode deserialize_block(BlockPos pos, std::string_view data, NodeTable& no
   std::string_view p1 = r.bytes(kBlockVolume);
   std::string_view p2 = r.bytes(kBlockVolume);
   if (!r.ok()) return fail("truncated node data");
-  MapNode* out = block->data();
+  Node* out = block->data();
   for (int i = 0; i < kBlockVolume; ++i) {
     auto local = static_cast<uint16_t>(static_cast<uint8_t>(id_bytes[2 * i]) |
                                        (static_cast<uint8_t>(id_bytes[2 * i + 1]) << 8));
     if (local >= ids.size()) return fail("node id outside the block's mapping");
-    out[i] = MapNode(ids[local], static_cast<uint8_t>(p1[i]), static_cast<uint8_t>(p2[i]));
+    out[i] = Node(ids[local], static_cast<uint8_t>(p1[i]), static_cast<uint8_t>(p2[i]));
   }
 
   uint32_t meta_count = r.u32();

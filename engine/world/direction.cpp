@@ -7,7 +7,7 @@ namespace qv {
 namespace {
 
 // A quarter turn about an axis, counter-clockwise seen from its positive end.
-v3s16 quarter(v3s16 v, Axis axis) {
+Vec3s quarter(Vec3s v, Axis axis) {
   switch (axis) {
     case Axis::X: return {v.x, -v.z, v.y};
     case Axis::Y: return {v.z, v.y, -v.x};
@@ -16,14 +16,14 @@ v3s16 quarter(v3s16 v, Axis axis) {
   return v;
 }
 
-v3s16 rotate(v3s16 v, Axis axis, int quarter_turns) {
+Vec3s rotate(Vec3s v, Axis axis, int quarter_turns) {
   int n = ((quarter_turns % 4) + 4) % 4;
   for (int i = 0; i < n; ++i) v = quarter(v, axis);
   return v;
 }
 
 // Where +y goes for each facedir axis, and the turn that carries it there.
-v3s16 axis_apply(int axis_index, v3s16 v) {
+Vec3s axis_apply(int axis_index, Vec3s v) {
   switch (axis_index) {
     case 1: return rotate(v, Axis::X, 1);   // +y → +z
     case 2: return rotate(v, Axis::X, -1);  // +y → -z
@@ -35,10 +35,10 @@ v3s16 axis_apply(int axis_index, v3s16 v) {
 }
 
 // Horizontal facing of turn t about +y: 0 = +z, 1 = +x, 2 = -z, 3 = -x.
-v3s16 turn_facing(int turn) { return rotate({0, 0, 1}, Axis::Y, turn); }
+Vec3s turn_facing(int turn) { return rotate({0, 0, 1}, Axis::Y, turn); }
 
 struct Orientation {
-  v3s16 top, front;
+  Vec3s top, front;
 };
 
 Orientation orientation(uint8_t param2) {
@@ -56,21 +56,21 @@ uint8_t from_orientation(Orientation o) {
   return 0;
 }
 
-const v3s16 kWallDirs[6] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+const Vec3s kWallDirs[6] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 
 }  // namespace
 
-v3s16 facedir_to_dir(uint8_t param2) { return orientation(param2).front; }
-v3s16 facedir_top(uint8_t param2) { return orientation(param2).top; }
+Vec3s facedir_to_dir(uint8_t param2) { return orientation(param2).front; }
+Vec3s facedir_top(uint8_t param2) { return orientation(param2).top; }
 
-uint8_t dir_to_facedir(v3f dir) {
+uint8_t dir_to_facedir(Vec3f dir) {
   if (std::fabs(dir.x) > std::fabs(dir.z)) return dir.x < 0 ? 3 : 1;
   return dir.z < 0 ? 2 : 0;
 }
 
-v3s16 wallmounted_to_dir(uint8_t param2) { return kWallDirs[(param2 & 7) % 6]; }
+Vec3s wallmounted_to_dir(uint8_t param2) { return kWallDirs[(param2 & 7) % 6]; }
 
-uint8_t dir_to_wallmounted(v3f dir) {
+uint8_t dir_to_wallmounted(Vec3f dir) {
   float ax = std::fabs(dir.x), ay = std::fabs(dir.y), az = std::fabs(dir.z);
   if (ay >= ax && ay >= az) return dir.y < 0 ? 1 : 0;
   if (ax > az) return dir.x < 0 ? 3 : 2;
@@ -85,7 +85,7 @@ uint8_t facedir_rotate(uint8_t param2, Axis axis, int quarter_turns) {
 }
 
 uint8_t wallmounted_rotate(uint8_t param2, Axis axis, int quarter_turns) {
-  v3s16 d = rotate(wallmounted_to_dir(param2), axis, quarter_turns);
+  Vec3s d = rotate(wallmounted_to_dir(param2), axis, quarter_turns);
   for (int i = 0; i < 6; ++i)
     if (kWallDirs[i] == d) return static_cast<uint8_t>((param2 & ~7) | i);
   return param2;

@@ -15,14 +15,14 @@
 namespace qv {
 
 // The facing direction of a facedir value (its front for axis 0).
-v3s16 facedir_to_dir(uint8_t param2);
+Vec3s facedir_to_dir(uint8_t param2);
 // The top direction of a facedir value.
-v3s16 facedir_top(uint8_t param2);
+Vec3s facedir_top(uint8_t param2);
 // The horizontal facedir (0..3) nearest to a direction: |x| > |z| picks the x axis, ties pick z.
-uint8_t dir_to_facedir(v3f dir);
-v3s16 wallmounted_to_dir(uint8_t param2);
+uint8_t dir_to_facedir(Vec3f dir);
+Vec3s wallmounted_to_dir(uint8_t param2);
 // The wallmounted value of the dominant axis of a direction (ties prefer y, then z).
-uint8_t dir_to_wallmounted(v3f dir);
+uint8_t dir_to_wallmounted(Vec3f dir);
 
 enum class Axis : uint8_t { X, Y, Z };
 // Rotates a facedir orientation by quarter turns about a world axis (counter-clockwise seen
@@ -32,8 +32,8 @@ uint8_t facedir_rotate(uint8_t param2, Axis axis, int quarter_turns);
 uint8_t wallmounted_rotate(uint8_t param2, Axis axis, int quarter_turns);
 
 // The six neighbour offsets: +x, -x, +y, -y, +z, -z.
-inline constexpr v3s16 kSixDirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+inline constexpr Vec3s kSixDirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 // The four horizontal neighbour offsets.
-inline constexpr v3s16 kFourDirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+inline constexpr Vec3s kFourDirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 
 }  // namespace qv

@@ -11,10 +11,10 @@ namespace qv {
 namespace {
 
 // Visits the nodes on the segment in order; the visitor returns false to stop.
-void walk_segment(v3f from, v3f to, const std::function<bool(v3s16 node, v3s16 normal, float t)>& visit) {
-  v3s16 cell = round_to_node(from);
-  v3s16 last = round_to_node(to);
-  v3f d = to - from;
+void walk_segment(Vec3f from, Vec3f to, const std::function<bool(Vec3s node, Vec3s normal, float t)>& visit) {
+  Vec3s cell = round_to_node(from);
+  Vec3s last = round_to_node(to);
+  Vec3f d = to - from;
   float from_c[3] = {from.x, from.y, from.z}, d_c[3] = {d.x, d.y, d.z};
   int cell_c[3] = {cell.x, cell.y, cell.z};
   int step[3];
@@ -37,7 +37,7 @@ void walk_segment(v3f from, v3f to, const std::function<bool(v3s16 node, v3s16 n
   }
   if (!visit(cell, {0, 0, 0}, 0)) return;
   for (int guard = 0; guard < 100000; ++guard) {
-    if (v3s16{cell_c[0], cell_c[1], cell_c[2]} == last) return;
+    if (Vec3s{cell_c[0], cell_c[1], cell_c[2]} == last) return;
     int a = t_max[0] < t_max[1] ? (t_max[0] < t_max[2] ? 0 : 2) : (t_max[1] < t_max[2] ? 1 : 2);
     if (t_max[a] > 1.0f) return;
     float t = t_max[a];
@@ -51,10 +51,10 @@ void walk_segment(v3f from, v3f to, const std::function<bool(v3s16 node, v3s16 n
 
 }  // namespace
 
-std::vector<RayHit> raycast_nodes(const Map& map, v3f from, v3f to, bool liquids_pointable, size_t max_hits) {
+std::vector<RayHit> raycast_nodes(const Map& map, Vec3f from, Vec3f to, bool liquids_pointable, size_t max_hits) {
   std::vector<RayHit> hits;
-  walk_segment(from, to, [&](v3s16 p, v3s16 normal, float t) {
-    MapNode n = map.get_node(p);
+  walk_segment(from, to, [&](Vec3s p, Vec3s normal, float t) {
+    Node n = map.get_node(p);
     const NodeTraits& tr = map.nodes().traits(n.content);
     bool liquid = tr.liquid != LiquidKind::None;
     if (!n.is_ignore() && tr.pointable && (!liquid || liquids_pointable)) {
@@ -67,9 +67,9 @@ std::vector<RayHit> raycast_nodes(const Map& map, v3f from, v3f to, bool liquids
   return hits;
 }
 
-SightResult line_of_sight(const Map& map, v3f from, v3f to) {
+SightResult line_of_sight(const Map& map, Vec3f from, Vec3f to) {
   SightResult result;
-  walk_segment(from, to, [&](v3s16 p, v3s16, float) {
+  walk_segment(from, to, [&](Vec3s p, Vec3s, float) {
     auto n = map.get_node_or_none(p);
     bool blocks = !n || n->is_ignore();
     if (n && !blocks) {

@@ -14,22 +14,22 @@ namespace qv {
 class Map;
 
 struct RayHit {
-  v3s16 under;         // the node hit
-  v3s16 above;         // the node the ray came from (equal to under for the start node)
-  v3f intersection;    // where the ray enters the node
-  v3s16 normal;        // the face entered, pointing out of the node
+  Vec3s under;         // the node hit
+  Vec3s above;         // the node the ray came from (equal to under for the start node)
+  Vec3f intersection;    // where the ray enters the node
+  Vec3s normal;        // the face entered, pointing out of the node
 };
 
 // Pointable nodes along the segment, in order; liquids only when liquids_pointable.
-std::vector<RayHit> raycast_nodes(const Map& map, v3f from, v3f to, bool liquids_pointable = false,
+std::vector<RayHit> raycast_nodes(const Map& map, Vec3f from, Vec3f to, bool liquids_pointable = false,
                                   size_t max_hits = 64);
 
 struct SightResult {
   bool clear = true;
-  std::optional<v3s16> blocking;  // the first node in the way
+  std::optional<Vec3s> blocking;  // the first node in the way
 };
 // Blocked by the first pointable, non-liquid node or an unloaded position between the two
 // points (the nodes holding the end points included).
-SightResult line_of_sight(const Map& map, v3f from, v3f to);
+SightResult line_of_sight(const Map& map, Vec3f from, Vec3f to);
 
 }  // namespace qv

@@ -9,20 +9,20 @@
 #pragma once
 
 #include "engine/core/pos.h"
-#include "engine/world/mapnode.h"
+#include "engine/world/node.h"
 
 namespace qv {
 
 class MapHooks {
  public:
   virtual ~MapHooks() = default;
-  virtual void on_construct(v3s16 /*pos*/) {}
-  virtual void on_destruct(v3s16 /*pos*/) {}
-  virtual void after_destruct(v3s16 /*pos*/, MapNode /*oldnode*/) {}
+  virtual void on_construct(Vec3s /*pos*/) {}
+  virtual void on_destruct(Vec3s /*pos*/) {}
+  virtual void after_destruct(Vec3s /*pos*/, Node /*oldnode*/) {}
   // True stops the flood: the node stays.
-  virtual bool on_flood(v3s16 /*pos*/, MapNode /*oldnode*/, MapNode /*newnode*/) { return false; }
+  virtual bool on_flood(Vec3s /*pos*/, Node /*oldnode*/, Node /*newnode*/) { return false; }
   // After every hooked change (set, swap, remove, liquid flow): falling nodes, bookkeeping.
-  virtual void on_node_changed(v3s16 /*pos*/, MapNode /*oldnode*/, MapNode /*newnode*/) {}
+  virtual void on_node_changed(Vec3s /*pos*/, Node /*oldnode*/, Node /*newnode*/) {}
 };
 
 }  // namespace qv

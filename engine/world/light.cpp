@@ -12,7 +12,7 @@ namespace qv {
 
 namespace {
 
-constexpr v3s16 kDown{0, -1, 0};
+constexpr Vec3s kDown{0, -1, 0};
 constexpr LightBank kBanks[2] = {LightBank::Day, LightBank::Night};
 
 bool light_relevant(const NodeTraits& t) { return t.light_propagates || t.light_source > 0; }
@@ -35,14 +35,14 @@ int scale_day(int level, float time_of_day) {
 
 }  // namespace
 
-std::optional<int> Map::get_node_light(v3s16 p, float time_of_day) const {
+std::optional<int> Map::get_node_light(Vec3s p, float time_of_day) const {
   auto n = get_node_or_none(p);
   if (!n) return std::nullopt;
   if (!light_relevant(nodes_.traits(n->content))) return 0;
   return std::max(scale_day(n->light(LightBank::Day), time_of_day), int{n->light(LightBank::Night)});
 }
 
-std::optional<int> Map::get_natural_light(v3s16 p, float time_of_day) const {
+std::optional<int> Map::get_natural_light(Vec3s p, float time_of_day) const {
   auto n = get_node_or_none(p);
   if (!n) return std::nullopt;
   if (!light_relevant(nodes_.traits(n->content))) return 0;
@@ -50,32 +50,32 @@ std::optional<int> Map::get_natural_light(v3s16 p, float time_of_day) const {
   return day > night ? scale_day(day, time_of_day) : 0;
 }
 
-std::optional<int> Map::get_artificial_light(v3s16 p) const {
+std::optional<int> Map::get_artificial_light(Vec3s p) const {
   auto n = get_node_or_none(p);
   if (!n) return std::nullopt;
   if (!light_relevant(nodes_.traits(n->content))) return 0;
   return n->light(LightBank::Night);
 }
 
-bool Map::sky_above_unloaded(v3s16 p) const {
-  v3s16 above = p + v3s16{0, 1, 0};
+bool Map::sky_above_unloaded(Vec3s p) const {
+  Vec3s above = p + Vec3s{0, 1, 0};
   if (is_loaded(above) || !in_world(above)) return false;
   const MapBlock* b = block_at(p);
   return b && !b->underground;
 }
 
-void Map::spread_light(std::vector<v3s16>& queue, LightBank bank) {
+void Map::spread_light(std::vector<Vec3s>& queue, LightBank bank) {
   for (size_t i = 0; i < queue.size(); ++i) {
-    v3s16 q = queue[i];
-    MapNode qn = get_node(q);
+    Vec3s q = queue[i];
+    Node qn = get_node(q);
     if (!light_relevant(nodes_.traits(qn.content))) continue;
     int level = qn.light(bank);
     if (level <= 1) continue;
-    for (v3s16 d : kSixDirs) {
-      v3s16 m = q + d;
+    for (Vec3s d : kSixDirs) {
+      Vec3s m = q + d;
       MapBlock* b = block_at(m);
       if (!b) continue;
-      MapNode mn = b->get(block_index(m));
+      Node mn = b->get(block_index(m));
       const NodeTraits& mt = nodes_.traits(mn.content);
       if (!mt.light_propagates) continue;
       int next = (bank == LightBank::Day && level == kLightMax && d == kDown && mt.sunlight_propagates) ? kLightMax
@@ -89,19 +89,19 @@ void Map::spread_light(std::vector<v3s16>& queue, LightBank bank) {
   }
 }
 
-void Map::unspread_light(v3s16 p, uint8_t old_level, LightBank bank, std::vector<v3s16>& relight) {
+void Map::unspread_light(Vec3s p, uint8_t old_level, LightBank bank, std::vector<Vec3s>& relight) {
   struct Item {
-    v3s16 pos;
+    Vec3s pos;
     uint8_t level;
   };
   std::vector<Item> queue{{p, old_level}};
   for (size_t i = 0; i < queue.size(); ++i) {
     Item it = queue[i];
-    for (v3s16 d : kSixDirs) {
-      v3s16 m = it.pos + d;
+    for (Vec3s d : kSixDirs) {
+      Vec3s m = it.pos + d;
       MapBlock* b = block_at(m);
       if (!b) continue;
-      MapNode mn = b->get(block_index(m));
+      Node mn = b->get(block_index(m));
       const NodeTraits& mt = nodes_.traits(mn.content);
       if (!light_relevant(mt)) continue;
       uint8_t lm = mn.light(bank);
@@ -123,11 +123,11 @@ void Map::unspread_light(v3s16 p, uint8_t old_level, LightBank bank, std::vector
   }
 }
 
-void Map::relight_after_change(v3s16 p, MapNode old, const NodeTraits& old_t, const NodeTraits& new_t) {
+void Map::relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const NodeTraits& new_t) {
   MapBlock* b = block_at(p);
   if (!b) return;
   for (LightBank bank : kBanks) {
-    MapNode n = b->get(block_index(p));
+    Node n = b->get(block_index(p));
     uint8_t old_level = light_relevant(old_t) ? old.light(bank) : 0;
     uint8_t own = new_t.light_source;
     if (bank == LightBank::Day && new_t.sunlight_propagates && sky_above_unloaded(p)) own = kLightMax;
@@ -135,17 +135,17 @@ void Map::relight_after_change(v3s16 p, MapNode old, const NodeTraits& old_t, co
       n.set_light(bank, own);
       b->set(block_index(p), n);
     }
-    std::vector<v3s16> relight;
+    std::vector<Vec3s> relight;
     if (old_level > 0) unspread_light(p, old_level, bank, relight);
     if (light_relevant(new_t)) {
       relight.push_back(p);
-      for (v3s16 d : kSixDirs) relight.push_back(p + d);
+      for (Vec3s d : kSixDirs) relight.push_back(p + d);
     }
     spread_light(relight, bank);
   }
 }
 
-void Map::update_lighting(v3s16 min, v3s16 max) {
+void Map::update_lighting(Vec3s min, Vec3s max) {
   if (min.x > max.x || min.y > max.y || min.z > max.z) return;
   // The box and a one-node margin whose light is taken as it is.
   const int ex = max.x - min.x + 3, ey = max.y - min.y + 3, ez = max.z - min.z + 3;
@@ -166,7 +166,7 @@ void Map::update_lighting(v3s16 min, v3s16 max) {
   for (int z = 0; z < ez; ++z)
     for (int y = 0; y < ey; ++y)
       for (int x = 0; x < ex;) {
-        v3s16 p{min.x - 1 + x, min.y - 1 + y, min.z - 1 + z};
+        Vec3s p{min.x - 1 + x, min.y - 1 + y, min.z - 1 + z};
         int run = std::min(kBlockSize - (p.x & 15), ex - x);
         const MapBlock* b = block_at(p);
         size_t row = static_cast<size_t>(z) * sz + static_cast<size_t>(y) * sy;
@@ -176,7 +176,7 @@ void Map::update_lighting(v3s16 min, v3s16 max) {
           for (int k = 0; k < run; ++k) {
             int xx = x + k;
             if (y != ey - 1 || xx == 0 || z == 0 || xx == ex - 1 || z == ez - 1) continue;
-            v3s16 q{p.x + k, p.y, p.z};
+            Vec3s q{p.x + k, p.y, p.z};
             const MapBlock* below = block_at(q + kDown);
             if (below && !below->underground && in_world(q)) {
               day[row + xx] = kLightMax;
@@ -186,11 +186,11 @@ void Map::update_lighting(v3s16 min, v3s16 max) {
           x += run;
           continue;
         }
-        const MapNode* src = b->data() + block_index(p);
+        const Node* src = b->data() + block_index(p);
         for (int k = 0; k < run; ++k) {
           int xx = x + k;
           size_t i = row + xx;
-          MapNode n = src[k];
+          Node n = src[k];
           ContentId c = n.content < content_flags.size() ? n.content : kContentUnknown;
           bool inside = inside_yz && xx > 0 && xx < ex - 1;
           uint8_t f = content_flags[c] | (inside ? kInside : 0);
@@ -234,15 +234,15 @@ void Map::update_lighting(v3s16 min, v3s16 max) {
     if (night[i] > 1) buckets[night[i]].push_back(static_cast<uint32_t>(i));
   spread(night, false);
 
-  std::vector<v3s16> edge;
+  std::vector<Vec3s> edge;
   for (int z = 1; z < ez - 1; ++z)
     for (int y = 1; y < ey - 1; ++y)
       for (int x = 1; x < ex - 1; ++x) {
         size_t i = static_cast<size_t>(z) * sz + static_cast<size_t>(y) * sy + x;
         if (!(flags[i] & kRelevant)) continue;
-        v3s16 p{min.x - 1 + x, min.y - 1 + y, min.z - 1 + z};
+        Vec3s p{min.x - 1 + x, min.y - 1 + y, min.z - 1 + z};
         MapBlock* b = block_at(p);
-        MapNode n = b->get(block_index(p));
+        Node n = b->get(block_index(p));
         n.param1 = static_cast<uint8_t>(day[i] | (night[i] << 4));
         b->set(block_index(p), n);
         b->modified = true;
@@ -250,7 +250,7 @@ void Map::update_lighting(v3s16 min, v3s16 max) {
         if (on_edge && (day[i] > 1 || night[i] > 1)) edge.push_back(p);
       }
   // Light leaving the box brightens what lies outside it.
-  std::vector<v3s16> queue = edge;
+  std::vector<Vec3s> queue = edge;
   spread_light(queue, LightBank::Day);
   queue = edge;
   spread_light(queue, LightBank::Night);
@@ -260,7 +260,7 @@ void Map::update_lighting(v3s16 min, v3s16 max) {
     for (int y = bmin.p.y; y <= bmax.p.y; ++y)
       for (int x = bmin.p.x; x <= bmax.p.x; ++x) {
         MapBlock* b = get_block({{x, y, z}});
-        v3s16 o = block_origin({{x, y, z}});
+        Vec3s o = block_origin({{x, y, z}});
         if (b && o.x >= min.x && o.y >= min.y && o.z >= min.z && o.x + 15 <= max.x && o.y + 15 <= max.y &&
             o.z + 15 <= max.z)
           b->lighting_complete = true;

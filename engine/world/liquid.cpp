@@ -14,13 +14,13 @@
 namespace qv {
 
 namespace {
-constexpr v3s16 kUp{0, 1, 0};
-constexpr v3s16 kDown{0, -1, 0};
+constexpr Vec3s kUp{0, 1, 0};
+constexpr Vec3s kDown{0, -1, 0};
 constexpr uint8_t kFallingBit = 0x08;
 constexpr uint8_t kLevelMask = 0x07;
 }  // namespace
 
-void Map::queue_liquid(v3s16 p) {
+void Map::queue_liquid(Vec3s p) {
   if (!is_loaded(p) || !liquid_queued_.insert(p).second) return;
   liquid_next_.push_back({p, 0});
 }
@@ -34,7 +34,7 @@ LiquidStats Map::update_liquids(size_t max_updates) {
     // The viscosity of the liquid at or flowing into the position holds it back.
     uint8_t viscosity = traits_at(item.pos).liquid_viscosity;
     if (traits_at(item.pos).liquid == LiquidKind::None) {
-      for (v3s16 d : kSixDirs) viscosity = std::max(viscosity, traits_at(item.pos + d).liquid_viscosity);
+      for (Vec3s d : kSixDirs) viscosity = std::max(viscosity, traits_at(item.pos + d).liquid_viscosity);
     }
     if (item.wait < viscosity) {
       liquid_next_.push_back({item.pos, static_cast<uint8_t>(item.wait + 1)});
@@ -47,15 +47,15 @@ LiquidStats Map::update_liquids(size_t max_updates) {
   return stats;
 }
 
-bool Map::update_liquid_at(v3s16 p) {
+bool Map::update_liquid_at(Vec3s p) {
   auto here = get_node_or_none(p);
   if (!here) return false;
-  MapNode n = *here;
+  Node n = *here;
   const NodeTraits& t = nodes_.traits(n.content);
   auto can_receive = [&](const NodeTraits& nt) { return nt.liquid == LiquidKind::None && nt.floodable; };
 
   if (t.liquid == LiquidKind::Source) {
-    for (v3s16 d : kSixDirs) {
+    for (Vec3s d : kSixDirs) {
       if (d == kUp) continue;
       auto m = get_node_or_none(p + d);
       if (m && (can_receive(nodes_.traits(m->content)) || nodes_.traits(m->content).liquid == LiquidKind::Flowing))
@@ -68,8 +68,8 @@ bool Map::update_liquid_at(v3s16 p) {
   // The kind that may flow here: this node's own, else the first liquid found above or beside.
   ContentId source = kContentIgnore;
   if (t.liquid == LiquidKind::Flowing) source = t.liquid_source;
-  const v3s16 feeders[5] = {kUp, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (v3s16 d : feeders) {
+  const Vec3s feeders[5] = {kUp, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (Vec3s d : feeders) {
     if (source != kContentIgnore) break;
     const NodeTraits& mt = traits_at(p + d);
     if (mt.liquid != LiquidKind::None) source = mt.liquid_source;
@@ -83,33 +83,33 @@ bool Map::update_liquid_at(v3s16 p) {
   int sources = 0;
   int level = -1;
   bool falling = false;
-  MapNode above = get_node(p + kUp);
+  Node above = get_node(p + kUp);
   if (of_kind(above.content)) {
     level = kLevelMask;
     falling = true;
   }
-  for (v3s16 d : kFourDirs) {
-    MapNode m = get_node(p + d);
+  for (Vec3s d : kFourDirs) {
+    Node m = get_node(p + d);
     if (m.content == source) {
       ++sources;
       level = std::max(level, 7);
     } else if (m.content == flowing) {
-      MapNode below_m = get_node(p + d + kDown);
+      Node below_m = get_node(p + d + kDown);
       const NodeTraits& bt = nodes_.traits(below_m.content);
       bool resting = !(below_m.content == flowing || can_receive(bt) || below_m.is_ignore());
       if (resting) level = std::max(level, (m.param2 & kLevelMask) - 1);
     }
   }
-  MapNode below = get_node(p + kDown);
+  Node below = get_node(p + kDown);
   bool solid_below = nodes_.traits(below.content).walkable || below.content == source;
 
-  MapNode next = n;
+  Node next = n;
   if (kind.liquid_renewable && sources >= 2 && solid_below && kind.liquid_range > 0) {
-    next = MapNode{source};
+    next = Node{source};
   } else if (level >= 8 - kind.liquid_range && level >= 0) {
-    next = MapNode{flowing, 0, static_cast<uint8_t>(level | (falling ? kFallingBit : 0))};
+    next = Node{flowing, 0, static_cast<uint8_t>(level | (falling ? kFallingBit : 0))};
   } else if (t.liquid == LiquidKind::Flowing) {
-    next = MapNode{kContentAir};
+    next = Node{kContentAir};
   } else {
     return false;
   }
@@ -132,7 +132,7 @@ bool Map::update_liquid_at(v3s16 p) {
     hooks_->on_node_changed(p, n, next);
     --hook_depth_;
   }
-  for (v3s16 d : kSixDirs) {
+  for (Vec3s d : kSixDirs) {
     const NodeTraits& mt = traits_at(p + d);
     if (mt.liquid != LiquidKind::None || can_receive(mt)) queue_liquid(p + d);
   }

@@ -18,7 +18,7 @@ Map::Map(NodeTable& nodes, Log* log) : nodes_(nodes), log_(log) {}
 
 // --- writes ---
 
-bool Map::set_node(v3s16 p, MapNode n) {
+bool Map::set_node(Vec3s p, Node n) {
   if (!block_at(p) || n.content == kContentIgnore) return false;
   if (hook_depth_ >= kMaxHookDepth) {
     deferred_.push_back({p, n});
@@ -36,8 +36,8 @@ bool Map::set_node(v3s16 p, MapNode n) {
   return true;
 }
 
-void Map::run_set(v3s16 p, MapNode n) {
-  MapNode old = get_node(p);
+void Map::run_set(Vec3s p, Node n) {
+  Node old = get_node(p);
   if (hooks_) {
     ++hook_depth_;
     hooks_->on_destruct(p);
@@ -59,10 +59,10 @@ void Map::run_set(v3s16 p, MapNode n) {
   }
 }
 
-bool Map::swap_node(v3s16 p, MapNode n) {
+bool Map::swap_node(Vec3s p, Node n) {
   if (!block_at(p) || n.content == kContentIgnore) return false;
-  MapNode old = get_node(p);
-  MapNode w = old;
+  Node old = get_node(p);
+  Node w = old;
   w.content = n.content;
   w.param2 = n.param2;
   write_with_updates(p, old, w);
@@ -74,7 +74,7 @@ bool Map::swap_node(v3s16 p, MapNode n) {
   return true;
 }
 
-void Map::write_with_updates(v3s16 p, MapNode old, MapNode n) {
+void Map::write_with_updates(Vec3s p, Node old, Node n) {
   const NodeTraits& ot = nodes_.traits(old.content);
   const NodeTraits& nt = nodes_.traits(n.content);
   bool light_node = nt.light_propagates || nt.light_source > 0;
@@ -84,19 +84,19 @@ void Map::write_with_updates(v3s16 p, MapNode old, MapNode n) {
   queue_liquids_around(p);
 }
 
-void Map::queue_liquids_around(v3s16 p) {
+void Map::queue_liquids_around(Vec3s p) {
   bool any = nodes_.traits(get_node(p).content).liquid != LiquidKind::None;
   int lx = p.x & 15, ly = p.y & 15, lz = p.z & 15;
   if (!any && lx > 0 && ly > 0 && lz > 0 && lx < 15 && ly < 15 && lz < 15) {
     // Inside a block: look at the six neighbours in its array without any lookup.
-    const MapNode* data = block_at(p)->data();
+    const Node* data = block_at(p)->data();
     int i = block_index(p);
     const int steps[6] = {1, -1, kBlockSize, -kBlockSize, kBlockSize * kBlockSize, -kBlockSize * kBlockSize};
     bool near = false;
     for (int step : steps) near |= nodes_.traits(data[i + step].content).liquid != LiquidKind::None;
     if (!near) return;
   }
-  for (v3s16 d : kSixDirs) {
+  for (Vec3s d : kSixDirs) {
     if (nodes_.traits(get_node(p + d).content).liquid != LiquidKind::None) {
       queue_liquid(p + d);
       any = true;
@@ -107,31 +107,31 @@ void Map::queue_liquids_around(v3s16 p) {
 
 // --- metadata ---
 
-NodeMeta* Map::meta(v3s16 p) {
+NodeMeta* Map::meta(Vec3s p) {
   MapBlock* b = block_at(p);
   if (!b) return nullptr;
   b->modified = true;
   return &b->meta[static_cast<uint16_t>(block_index(p))];
 }
 
-const NodeMeta* Map::find_meta(v3s16 p) const {
+const NodeMeta* Map::find_meta(Vec3s p) const {
   const MapBlock* b = block_at(p);
   if (!b) return nullptr;
   auto it = b->meta.find(static_cast<uint16_t>(block_index(p)));
   return it == b->meta.end() ? nullptr : &it->second;
 }
 
-void Map::remove_meta(v3s16 p) {
+void Map::remove_meta(Vec3s p) {
   MapBlock* b = block_at(p);
   if (b && b->meta.erase(static_cast<uint16_t>(block_index(p)))) b->modified = true;
 }
 
-void Map::mark_modified(v3s16 p) {
+void Map::mark_modified(Vec3s p) {
   if (MapBlock* b = block_at(p)) b->modified = true;
 }
 
-std::vector<v3s16> Map::meta_positions(v3s16 min, v3s16 max) const {
-  std::vector<v3s16> out;
+std::vector<Vec3s> Map::meta_positions(Vec3s min, Vec3s max) const {
+  std::vector<Vec3s> out;
   BlockPos bmin = block_of(min), bmax = block_of(max);
   for (int z = bmin.p.z; z <= bmax.p.z; ++z)
     for (int y = bmin.p.y; y <= bmax.p.y; ++y)
@@ -139,7 +139,7 @@ std::vector<v3s16> Map::meta_positions(v3s16 min, v3s16 max) const {
         const MapBlock* b = get_block({{x, y, z}});
         if (!b) continue;
         for (const auto& [index, m] : b->meta) {
-          v3s16 p = block_origin(b->pos()) + index_offset(index);
+          Vec3s p = block_origin(b->pos()) + index_offset(index);
           if (m.empty() || p.x < min.x || p.y < min.y || p.z < min.z || p.x > max.x || p.y > max.y || p.z > max.z)
             continue;
           out.push_back(p);
@@ -150,14 +150,14 @@ std::vector<v3s16> Map::meta_positions(v3s16 min, v3s16 max) const {
 
 // --- timers ---
 
-NodeTimer Map::timer(v3s16 p) const {
+NodeTimer Map::timer(Vec3s p) const {
   const MapBlock* b = block_at(p);
   if (!b) return {};
   auto it = b->timers.find(static_cast<uint16_t>(block_index(p)));
   return it == b->timers.end() ? NodeTimer{} : it->second;
 }
 
-bool Map::set_timer(v3s16 p, float timeout, float elapsed) {
+bool Map::set_timer(Vec3s p, float timeout, float elapsed) {
   MapBlock* b = block_at(p);
   if (!b) return false;
   auto index = static_cast<uint16_t>(block_index(p));
@@ -167,14 +167,14 @@ bool Map::set_timer(v3s16 p, float timeout, float elapsed) {
   return true;
 }
 
-void Map::stop_timer(v3s16 p) {
+void Map::stop_timer(Vec3s p) {
   MapBlock* b = block_at(p);
   if (b && b->timers.erase(static_cast<uint16_t>(block_index(p)))) b->modified = true;
 }
 
 void Map::step_timers(float dtime, const TimerFn& fire) {
   struct Due {
-    v3s16 pos;
+    Vec3s pos;
     NodeTimer timer;
   };
   std::vector<Due> due;
@@ -200,7 +200,7 @@ void Map::step_timers(float dtime, const TimerFn& fire) {
 
 // --- blocks ---
 
-MapBlock* Map::create_block(BlockPos b, MapNode fill) {
+MapBlock* Map::create_block(BlockPos b, Node fill) {
   if (!in_world(block_origin(b)) || is_corrupt(b)) return nullptr;
   MapBlock* block = index_.insert(pack_block_key(b), std::make_unique<MapBlock>(b, fill));
   block->modified = true;
@@ -248,7 +248,7 @@ LoadStatus Map::load_block(BlockPos b, double game_time) {
   return LoadStatus::Loaded;
 }
 
-MapBlock* Map::emerge_block(BlockPos b, double game_time) {
+MapBlock* Map::generate_block(BlockPos b, double game_time) {
   if (MapBlock* block = get_block(b)) return block;
   load_block(b, game_time);
   return get_block(b);
@@ -320,30 +320,30 @@ std::vector<BlockPos> Map::loaded_blocks() const {
 
 // --- support ---
 
-std::optional<v3s16> Map::attachment_of(v3s16 p) const {
-  MapNode n = get_node(p);
+std::optional<Vec3s> Map::attachment_of(Vec3s p) const {
+  Node n = get_node(p);
   const NodeTraits& t = nodes_.traits(n.content);
   switch (t.attached_node) {
     case 0: return std::nullopt;
-    case 3: return p + v3s16{0, -1, 0};
-    case 4: return p + v3s16{0, 1, 0};
+    case 3: return p + Vec3s{0, -1, 0};
+    case 4: return p + Vec3s{0, 1, 0};
     case 2:
       if (t.param2 == Param2Kind::Facedir) return p + facedir_to_dir(n.param2);
-      return p + v3s16{0, -1, 0};
+      return p + Vec3s{0, -1, 0};
     default:
       if (t.param2 == Param2Kind::Wallmounted) return p + wallmounted_to_dir(n.param2);
-      return p + v3s16{0, -1, 0};
+      return p + Vec3s{0, -1, 0};
   }
 }
 
-bool Map::is_supported(v3s16 p) const {
-  MapNode n = get_node(p);
+bool Map::is_supported(Vec3s p) const {
+  Node n = get_node(p);
   const NodeTraits& t = nodes_.traits(n.content);
-  std::optional<v3s16> support;
+  std::optional<Vec3s> support;
   if (t.attached_node > 0) support = attachment_of(p);
-  else if (t.falling_node > 0) support = p + v3s16{0, -1, 0};
+  else if (t.falling_node > 0) support = p + Vec3s{0, -1, 0};
   if (!support) return true;
-  std::optional<MapNode> s = get_node_or_none(*support);
+  std::optional<Node> s = get_node_or_none(*support);
   if (!s || s->is_ignore()) return true;
   return nodes_.traits(s->content).walkable;
 }

@@ -50,7 +50,7 @@ class Map {
  public:
   static constexpr int kMaxHookDepth = 16;
   // Timer handler: (pos, elapsed seconds) → true restarts the timer with the same timeout.
-  using TimerFn = std::function<bool(v3s16 pos, float elapsed)>;
+  using TimerFn = std::function<bool(Vec3s pos, float elapsed)>;
 
   explicit Map(NodeTable& nodes, Log* log = nullptr);
   Map(const Map&) = delete;
@@ -62,24 +62,24 @@ class Map {
   NodeTable& nodes() { return nodes_; }
 
   // --- reads ---
-  MapNode get_node(v3s16 p) const {
+  Node get_node(Vec3s p) const {
     const MapBlock* b = block_at(p);
     return b ? b->get(block_index(p)) : kIgnoreNode;
   }
-  std::optional<MapNode> get_node_or_none(v3s16 p) const {
+  std::optional<Node> get_node_or_none(Vec3s p) const {
     const MapBlock* b = block_at(p);
     if (!b) return std::nullopt;
     return b->get(block_index(p));
   }
-  bool is_loaded(v3s16 p) const { return block_at(p) != nullptr; }
-  const NodeTraits& traits_at(v3s16 p) const { return nodes_.traits(get_node(p).content); }
+  bool is_loaded(Vec3s p) const { return block_at(p) != nullptr; }
+  const NodeTraits& traits_at(Vec3s p) const { return nodes_.traits(get_node(p).content); }
 
   // --- writes; false when the position is not loaded or outside the world ---
-  bool set_node(v3s16 p, MapNode n);
-  bool add_node(v3s16 p, MapNode n) { return set_node(p, n); }
-  bool swap_node(v3s16 p, MapNode n);
-  bool remove_node(v3s16 p) { return set_node(p, MapNode{kContentAir}); }
-  bool set_node_raw(v3s16 p, MapNode n) {
+  bool set_node(Vec3s p, Node n);
+  bool add_node(Vec3s p, Node n) { return set_node(p, n); }
+  bool swap_node(Vec3s p, Node n);
+  bool remove_node(Vec3s p) { return set_node(p, Node{kContentAir}); }
+  bool set_node_raw(Vec3s p, Node n) {
     MapBlock* b = block_at(p);
     if (!b) return false;
     b->set(block_index(p), n);
@@ -89,19 +89,19 @@ class Map {
 
   // --- node metadata ---
   // The metadata at p, created empty when absent; null when not loaded.
-  NodeMeta* meta(v3s16 p);
-  const NodeMeta* find_meta(v3s16 p) const;
-  void remove_meta(v3s16 p);
+  NodeMeta* meta(Vec3s p);
+  const NodeMeta* find_meta(Vec3s p) const;
+  void remove_meta(Vec3s p);
   // Positions with non-empty metadata in the box, in block order.
-  std::vector<v3s16> meta_positions(v3s16 min, v3s16 max) const;
+  std::vector<Vec3s> meta_positions(Vec3s min, Vec3s max) const;
   // Marks the block at p changed (after editing metadata through meta()).
-  void mark_modified(v3s16 p);
+  void mark_modified(Vec3s p);
 
   // --- node timers ---
-  NodeTimer timer(v3s16 p) const;
-  bool start_timer(v3s16 p, float timeout) { return set_timer(p, timeout, 0); }
-  bool set_timer(v3s16 p, float timeout, float elapsed);
-  void stop_timer(v3s16 p);
+  NodeTimer timer(Vec3s p) const;
+  bool start_timer(Vec3s p, float timeout) { return set_timer(p, timeout, 0); }
+  bool set_timer(Vec3s p, float timeout, float elapsed);
+  void stop_timer(Vec3s p);
   // Advances every timer of the loaded blocks; each due timer is removed and fires once with
   // its whole elapsed time. A handler returning true restarts it with the same timeout unless
   // it started a new one itself.
@@ -112,14 +112,14 @@ class Map {
   const MapBlock* get_block(BlockPos b) const { return index_.find(pack_block_key(b)); }
   // A new block filled with `fill` (replacing a loaded one); null outside the world or where a
   // stored block failed to decode (it must never be overwritten).
-  MapBlock* create_block(BlockPos b, MapNode fill = kIgnoreNode);
+  MapBlock* create_block(BlockPos b, Node fill = kIgnoreNode);
   // A block built elsewhere (a map generator's worker) put in as create_block would: it
   // replaces a loaded one and is marked changed; null (the block dropped) in the same cases.
   MapBlock* insert_block(std::unique_ptr<MapBlock> block);
   // Loads a stored block; its timers advance by game_time minus the block's timestamp.
   LoadStatus load_block(BlockPos b, double game_time);
   // The loaded block, loading it from the store when stored; null otherwise. Generates nothing.
-  MapBlock* emerge_block(BlockPos b, double game_time);
+  MapBlock* generate_block(BlockPos b, double game_time);
   // Saves the changed blocks (all loaded blocks with all = true) in one batch.
   SaveResult save(double game_time, bool all = false);
   // Saves the block when changed, then drops it. False (block kept) when the save failed.
@@ -132,14 +132,14 @@ class Map {
 
   // --- light (light.cpp) ---
   // 0..15 with the day bank scaled by the time of day (0..1, noon 0.5); none when unloaded.
-  std::optional<int> get_node_light(v3s16 p, float time_of_day) const;
-  std::optional<int> get_natural_light(v3s16 p, float time_of_day) const;
-  std::optional<int> get_artificial_light(v3s16 p) const;
+  std::optional<int> get_node_light(Vec3s p, float time_of_day) const;
+  std::optional<int> get_natural_light(Vec3s p, float time_of_day) const;
+  std::optional<int> get_artificial_light(Vec3s p) const;
   // Recomputes both light banks of the box from scratch, then spreads light out of it.
-  void update_lighting(v3s16 min, v3s16 max);
+  void update_lighting(Vec3s min, Vec3s max);
 
   // --- liquids (liquid.cpp) ---
-  void queue_liquid(v3s16 p);
+  void queue_liquid(Vec3s p);
   // Processes up to max_updates queued positions of this pass; changes queue their neighbours
   // for the next pass. Viscous liquids are held back viscosity passes.
   LiquidStats update_liquids(size_t max_updates);
@@ -149,21 +149,21 @@ class Map {
   // False only for a falling_node without a walkable node below, or an attached_node whose
   // support (by wallmounted/facedir direction, below or above by rating) is not walkable.
   // Unloaded neighbours count as support.
-  bool is_supported(v3s16 p) const;
+  bool is_supported(Vec3s p) const;
   // The node an attached node hangs on.
-  std::optional<v3s16> attachment_of(v3s16 p) const;
+  std::optional<Vec3s> attachment_of(Vec3s p) const;
 
  private:
   struct PendingSet {
-    v3s16 pos;
-    MapNode node;
+    Vec3s pos;
+    Node node;
   };
   struct LiquidItem {
-    v3s16 pos;
+    Vec3s pos;
     uint8_t wait = 0;
   };
 
-  const MapBlock* block_at(v3s16 p) const {
+  const MapBlock* block_at(Vec3s p) const {
     if (!in_world(p)) return nullptr;
     uint64_t key = pack_block_key(p.x >> 4, p.y >> 4, p.z >> 4);
     if (key != cache_key_) {
@@ -172,22 +172,22 @@ class Map {
     }
     return cache_block_;
   }
-  MapBlock* block_at(v3s16 p) { return const_cast<MapBlock*>(static_cast<const Map*>(this)->block_at(p)); }
+  MapBlock* block_at(Vec3s p) { return const_cast<MapBlock*>(static_cast<const Map*>(this)->block_at(p)); }
   void reset_cache() const { cache_key_ = ~uint64_t{0}; }
 
-  void run_set(v3s16 p, MapNode n);
+  void run_set(Vec3s p, Node n);
   // Writes n at p keeping the map's light rules, then updates light and liquids.
-  void write_with_updates(v3s16 p, MapNode old, MapNode n);
-  void queue_liquids_around(v3s16 p);
+  void write_with_updates(Vec3s p, Node old, Node n);
+  void queue_liquids_around(Vec3s p);
   std::string serialize_block(const MapBlock& b) const;
 
   // light.cpp
-  void relight_after_change(v3s16 p, MapNode old, const NodeTraits& old_t, const NodeTraits& new_t);
-  bool sky_above_unloaded(v3s16 p) const;
-  void spread_light(std::vector<v3s16>& queue, LightBank bank);
-  void unspread_light(v3s16 p, uint8_t old_level, LightBank bank, std::vector<v3s16>& relight);
+  void relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const NodeTraits& new_t);
+  bool sky_above_unloaded(Vec3s p) const;
+  void spread_light(std::vector<Vec3s>& queue, LightBank bank);
+  void unspread_light(Vec3s p, uint8_t old_level, LightBank bank, std::vector<Vec3s>& relight);
   // liquid.cpp
-  bool update_liquid_at(v3s16 p);
+  bool update_liquid_at(Vec3s p);
 
   NodeTable& nodes_;
   Log* log_;
@@ -200,7 +200,7 @@ class Map {
   int hook_depth_ = 0;
   std::deque<PendingSet> deferred_;
   std::deque<LiquidItem> liquid_queue_, liquid_next_;
-  std::set<v3s16> liquid_queued_;
+  std::set<Vec3s> liquid_queued_;
 };
 
 }  // namespace qv

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/pos.h"
-#include "engine/world/mapnode.h"
+#include "engine/world/node.h"
 #include "engine/world/node_meta.h"
 #include "engine/world/node_timer.h"
 
@@ -21,7 +21,7 @@ constexpr int kBlockVolume = kBlockSize * kBlockSize * kBlockSize;
 struct StoredObject {
   std::string name;
   std::string staticdata;
-  v3f pos;
+  Vec3f pos;
   // Game time at which the object left the active area; -1 while its block was active when
   // stored, so its time away counts from the block's own save time.
   double stored_at = -1;
@@ -29,22 +29,22 @@ struct StoredObject {
 };
 
 // Index of a node inside its block from any node position.
-constexpr int block_index(v3s16 p) { return (((p.z & 15) * kBlockSize) + (p.y & 15)) * kBlockSize + (p.x & 15); }
-constexpr v3s16 index_offset(int i) { return {i & 15, (i >> 4) & 15, i >> 8}; }
+constexpr int block_index(Vec3s p) { return (((p.z & 15) * kBlockSize) + (p.y & 15)) * kBlockSize + (p.x & 15); }
+constexpr Vec3s index_offset(int i) { return {i & 15, (i >> 4) & 15, i >> 8}; }
 
 // Tag for a block whose nodes the caller writes in full right away (no fill first).
 struct UnfilledNodes {};
 
 class MapBlock {
  public:
-  explicit MapBlock(BlockPos pos, MapNode fill = kIgnoreNode) : pos_(pos) { nodes_.fill(fill); }
+  explicit MapBlock(BlockPos pos, Node fill = kIgnoreNode) : pos_(pos) { nodes_.fill(fill); }
   MapBlock(BlockPos pos, UnfilledNodes) : pos_(pos) {}
 
   BlockPos pos() const { return pos_; }
-  MapNode get(int index) const { return nodes_[index]; }
-  void set(int index, MapNode n) { nodes_[index] = n; }
-  MapNode* data() { return nodes_.data(); }
-  const MapNode* data() const { return nodes_.data(); }
+  Node get(int index) const { return nodes_[index]; }
+  void set(int index, Node n) { nodes_[index] = n; }
+  Node* data() { return nodes_.data(); }
+  const Node* data() const { return nodes_.data(); }
 
   std::map<uint16_t, NodeMeta> meta;
   std::map<uint16_t, NodeTimer> timers;
@@ -61,7 +61,7 @@ class MapBlock {
 
  private:
   BlockPos pos_;
-  std::array<MapNode, kBlockVolume> nodes_;
+  std::array<Node, kBlockVolume> nodes_;
 };
 
 }  // namespace qv

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/content/defs.h"
-#include "engine/world/mapnode.h"
+#include "engine/world/node.h"
 
 namespace qv {
 

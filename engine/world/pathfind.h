@@ -20,15 +20,15 @@ class Map;
 enum class PathAlgorithm { AStar, Dijkstra };
 
 struct PathQuery {
-  v3s16 start, goal;
+  Vec3s start, goal;
   int search_distance = 16;
   int max_jump = 1;
   int max_drop = 2;
   PathAlgorithm algorithm = PathAlgorithm::AStar;
 };
 
-bool can_stand_at(const Map& map, v3s16 p);
+bool can_stand_at(const Map& map, Vec3s p);
 // The positions from start to goal, both included; none when unreachable or invalid.
-std::optional<std::vector<v3s16>> find_path(const Map& map, const PathQuery& query);
+std::optional<std::vector<Vec3s>> find_path(const Map& map, const PathQuery& query);
 
 }  // namespace qv

@@ -14,19 +14,19 @@ namespace qv {
 
 class Protection {
  public:
-  using Check = std::function<std::optional<bool>(v3s16 pos, const std::string& name)>;
-  using ViolationFn = std::function<void(v3s16 pos, const std::string& name)>;
+  using Check = std::function<std::optional<bool>(Vec3s pos, const std::string& name)>;
+  using ViolationFn = std::function<void(Vec3s pos, const std::string& name)>;
 
   // A later check is asked first, so a mod can wrap the decisions of those loaded before it.
   void add_check(Check check) { checks_.push_back(std::move(check)); }
   void add_violation_callback(ViolationFn fn) { violations_.push_back(std::move(fn)); }
 
-  bool is_protected(v3s16 pos, const std::string& name) const {
+  bool is_protected(Vec3s pos, const std::string& name) const {
     for (auto it = checks_.rbegin(); it != checks_.rend(); ++it)
       if (auto answer = (*it)(pos, name)) return *answer;
     return false;
   }
-  void record_protection_violation(v3s16 pos, const std::string& name) const {
+  void record_protection_violation(Vec3s pos, const std::string& name) const {
     for (const auto& fn : violations_) fn(pos, name);
   }
 

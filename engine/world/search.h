@@ -19,16 +19,16 @@ class Map;
 // Larger boxes are refused (an empty result with ok = false).
 constexpr size_t kMaxSearchVolume = 4'096'000;
 
-std::optional<v3s16> find_node_near(const Map& map, v3s16 center, int radius, const std::vector<std::string>& names,
+std::optional<Vec3s> find_node_near(const Map& map, Vec3s center, int radius, const std::vector<std::string>& names,
                                     bool include_center = false);
 
 struct AreaSearch {
   bool ok = true;
-  std::vector<v3s16> positions;
+  std::vector<Vec3s> positions;
   std::map<std::string, int> counts;  // every plain name asked for, and each matched node's name
 };
-AreaSearch find_nodes_in_area(const Map& map, v3s16 min, v3s16 max, const std::vector<std::string>& names);
+AreaSearch find_nodes_in_area(const Map& map, Vec3s min, Vec3s max, const std::vector<std::string>& names);
 // As find_nodes_in_area, keeping only matches with air directly above.
-AreaSearch find_nodes_in_area_under_air(const Map& map, v3s16 min, v3s16 max, const std::vector<std::string>& names);
+AreaSearch find_nodes_in_area_under_air(const Map& map, Vec3s min, Vec3s max, const std::vector<std::string>& names);
 
 }  // namespace qv

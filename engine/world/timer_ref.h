@@ -7,7 +7,7 @@ namespace qv {
 
 class NodeTimerRef {
  public:
-  NodeTimerRef(Map& map, v3s16 pos) : map_(map), pos_(pos) {}
+  NodeTimerRef(Map& map, Vec3s pos) : map_(map), pos_(pos) {}
   void start(float timeout) { map_.start_timer(pos_, timeout); }
   void set(float timeout, float elapsed) { map_.set_timer(pos_, timeout, elapsed); }
   void stop() { map_.stop_timer(pos_); }
@@ -17,7 +17,7 @@ class NodeTimerRef {
 
  private:
   Map& map_;
-  v3s16 pos_;
+  Vec3s pos_;
 };
 
 }  // namespace qv

@@ -7,32 +7,32 @@
 
 namespace qv {
 
-VoxelArea VoxelManip::read_from_map(Map& map, v3s16 pmin, v3s16 pmax, double game_time) {
+VoxelBox VoxelBuffer::read_from_map(Map& map, Vec3s pmin, Vec3s pmax, double game_time) {
   BlockPos bmin = block_of(pmin), bmax = block_of(pmax);
-  area_ = VoxelArea(block_origin(bmin), block_origin(bmax) + v3s16{15, 15, 15});
+  area_ = VoxelBox(block_origin(bmin), block_origin(bmax) + Vec3s{15, 15, 15});
   nodes_.assign(area_.volume(), kIgnoreNode);
   dirty_.assign((area_.volume() + 63) / 64, 0);
   for (int bz = bmin.p.z; bz <= bmax.p.z; ++bz)
     for (int by = bmin.p.y; by <= bmax.p.y; ++by)
       for (int bx = bmin.p.x; bx <= bmax.p.x; ++bx) {
-        const MapBlock* b = map.emerge_block({{bx, by, bz}}, game_time);
+        const MapBlock* b = map.generate_block({{bx, by, bz}}, game_time);
         if (!b) continue;
-        v3s16 o = block_origin({{bx, by, bz}});
+        Vec3s o = block_origin({{bx, by, bz}});
         for (int z = 0; z < kBlockSize; ++z)
           for (int y = 0; y < kBlockSize; ++y) {
-            const MapNode* src = b->data() + (z * kBlockSize + y) * kBlockSize;
+            const Node* src = b->data() + (z * kBlockSize + y) * kBlockSize;
             std::copy(src, src + kBlockSize, nodes_.begin() + area_.index(o.x, o.y + y, o.z + z));
           }
       }
   return area_;
 }
 
-std::optional<MapNode> VoxelManip::get_node(v3s16 p) const {
+std::optional<Node> VoxelBuffer::get_node(Vec3s p) const {
   if (!area_.contains(p)) return std::nullopt;
   return nodes_[area_.index(p)];
 }
 
-bool VoxelManip::set_node(v3s16 p, MapNode n) {
+bool VoxelBuffer::set_node(Vec3s p, Node n) {
   if (!area_.contains(p)) return false;
   size_t i = area_.index(p);
   if (nodes_[i] != n) {
@@ -42,25 +42,25 @@ bool VoxelManip::set_node(v3s16 p, MapNode n) {
   return true;
 }
 
-std::vector<ContentId> VoxelManip::get_data() const {
+std::vector<ContentId> VoxelBuffer::get_data() const {
   std::vector<ContentId> out(nodes_.size());
   for (size_t i = 0; i < nodes_.size(); ++i) out[i] = nodes_[i].content;
   return out;
 }
 
-std::vector<uint8_t> VoxelManip::get_light_data() const {
+std::vector<uint8_t> VoxelBuffer::get_light_data() const {
   std::vector<uint8_t> out(nodes_.size());
   for (size_t i = 0; i < nodes_.size(); ++i) out[i] = nodes_[i].param1;
   return out;
 }
 
-std::vector<uint8_t> VoxelManip::get_param2_data() const {
+std::vector<uint8_t> VoxelBuffer::get_param2_data() const {
   std::vector<uint8_t> out(nodes_.size());
   for (size_t i = 0; i < nodes_.size(); ++i) out[i] = nodes_[i].param2;
   return out;
 }
 
-bool VoxelManip::set_data(const std::vector<ContentId>& data) {
+bool VoxelBuffer::set_data(const std::vector<ContentId>& data) {
   if (data.size() != nodes_.size()) return false;
   for (size_t i = 0; i < data.size(); ++i)
     if (nodes_[i].content != data[i]) {
@@ -70,7 +70,7 @@ bool VoxelManip::set_data(const std::vector<ContentId>& data) {
   return true;
 }
 
-bool VoxelManip::set_light_data(const std::vector<uint8_t>& data) {
+bool VoxelBuffer::set_light_data(const std::vector<uint8_t>& data) {
   if (data.size() != nodes_.size()) return false;
   for (size_t i = 0; i < data.size(); ++i)
     if (nodes_[i].param1 != data[i]) {
@@ -80,7 +80,7 @@ bool VoxelManip::set_light_data(const std::vector<uint8_t>& data) {
   return true;
 }
 
-bool VoxelManip::set_param2_data(const std::vector<uint8_t>& data) {
+bool VoxelBuffer::set_param2_data(const std::vector<uint8_t>& data) {
   if (data.size() != nodes_.size()) return false;
   for (size_t i = 0; i < data.size(); ++i)
     if (nodes_[i].param2 != data[i]) {
@@ -90,22 +90,22 @@ bool VoxelManip::set_param2_data(const std::vector<uint8_t>& data) {
   return true;
 }
 
-size_t VoxelManip::changed_count() const {
+size_t VoxelBuffer::changed_count() const {
   size_t n = 0;
   for (uint64_t w : dirty_) n += static_cast<size_t>(std::popcount(w));
   return n;
 }
 
-WriteBackResult VoxelManip::write_to_map(Map& map, bool update_light) {
+WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light) {
   WriteBackResult result;
-  v3s16 lo{32767, 32767, 32767}, hi{-32768, -32768, -32768};
-  std::vector<v3s16> written;
+  Vec3s lo{32767, 32767, 32767}, hi{-32768, -32768, -32768};
+  std::vector<Vec3s> written;
   for (size_t w = 0; w < dirty_.size(); ++w) {
     uint64_t bits = dirty_[w];
     while (bits) {
       size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
       bits &= bits - 1;
-      v3s16 p = area_.position(i);
+      Vec3s p = area_.position(i);
       if (nodes_[i].is_ignore() || !map.set_node_raw(p, nodes_[i])) {
         ++result.skipped;
         continue;
@@ -119,12 +119,12 @@ WriteBackResult VoxelManip::write_to_map(Map& map, bool update_light) {
   }
   if (written.empty()) return result;
   if (update_light) map.update_lighting(lo, hi);
-  for (v3s16 p : written) {
+  for (Vec3s p : written) {
     if (map.traits_at(p).liquid != LiquidKind::None) {
       map.queue_liquid(p);
       continue;
     }
-    for (v3s16 d : {v3s16{1, 0, 0}, v3s16{-1, 0, 0}, v3s16{0, 1, 0}, v3s16{0, 0, 1}, v3s16{0, 0, -1}})
+    for (Vec3s d : {Vec3s{1, 0, 0}, Vec3s{-1, 0, 0}, Vec3s{0, 1, 0}, Vec3s{0, 0, 1}, Vec3s{0, 0, -1}})
       if (map.traits_at(p + d).liquid != LiquidKind::None) {
         map.queue_liquid(p + d);
         map.queue_liquid(p);

@@ -1,6 +1,6 @@
-// VoxelArea and VoxelManip: a box of nodes copied out of the map for bulk work.
+// VoxelBox and VoxelBuffer: a box of nodes copied out of the map for bulk work.
 //
-// VoxelArea indexes a box x fastest, then y, then z. VoxelManip reads whole blocks from the
+// VoxelBox indexes a box x fastest, then y, then z. VoxelBuffer reads whole blocks from the
 // map (loading stored ones, generating nothing; cells of absent blocks read "ignore") and
 // writes back in one operation with no hooks and no metadata. Write-back rule: the buffer
 // remembers which cells it changed (a dirty bitmap) and writes back only those, so two buffers
@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "engine/core/pos.h"
-#include "engine/world/mapnode.h"
+#include "engine/world/node.h"
 
 namespace qv {
 
 class Map;
 
-struct VoxelArea {
-  v3s16 min, max;  // inclusive
+struct VoxelBox {
+  Vec3s min, max;  // inclusive
 
-  VoxelArea() = default;
-  VoxelArea(v3s16 mn, v3s16 mx) : min(mn), max(mx) {}
+  VoxelBox() = default;
+  VoxelBox(Vec3s mn, Vec3s mx) : min(mn), max(mx) {}
   int size_x() const { return max.x - min.x + 1; }
   int size_y() const { return max.y - min.y + 1; }
   int size_z() const { return max.z - min.z + 1; }
@@ -33,14 +33,14 @@ struct VoxelArea {
     return static_cast<size_t>(size_x()) * size_y() * size_z();
   }
   bool empty() const { return max.x < min.x || max.y < min.y || max.z < min.z; }
-  bool contains(v3s16 p) const {
+  bool contains(Vec3s p) const {
     return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
   }
   size_t index(int x, int y, int z) const {
     return (static_cast<size_t>(z - min.z) * size_y() + (y - min.y)) * size_x() + (x - min.x);
   }
-  size_t index(v3s16 p) const { return index(p.x, p.y, p.z); }
-  v3s16 position(size_t i) const {
+  size_t index(Vec3s p) const { return index(p.x, p.y, p.z); }
+  Vec3s position(size_t i) const {
     int sx = size_x(), sy = size_y();
     return {min.x + static_cast<int>(i % sx), min.y + static_cast<int>((i / sx) % sy),
             min.z + static_cast<int>(i / (static_cast<size_t>(sx) * sy))};
@@ -54,14 +54,14 @@ struct WriteBackResult {
   size_t skipped = 0;  // changed cells in blocks that were not loaded
 };
 
-class VoxelManip {
+class VoxelBuffer {
  public:
   // Reads the blocks covering [pmin, pmax]; the area grows to whole blocks.
-  VoxelArea read_from_map(Map& map, v3s16 pmin, v3s16 pmax, double game_time = 0);
-  const VoxelArea& area() const { return area_; }
+  VoxelBox read_from_map(Map& map, Vec3s pmin, Vec3s pmax, double game_time = 0);
+  const VoxelBox& area() const { return area_; }
 
-  std::optional<MapNode> get_node(v3s16 p) const;
-  bool set_node(v3s16 p, MapNode n);
+  std::optional<Node> get_node(Vec3s p) const;
+  bool set_node(Vec3s p, Node n);
 
   std::vector<ContentId> get_data() const;
   std::vector<uint8_t> get_light_data() const;
@@ -80,8 +80,8 @@ class VoxelManip {
   void mark(size_t i) { dirty_[i >> 6] |= uint64_t{1} << (i & 63); }
   bool is_dirty(size_t i) const { return (dirty_[i >> 6] >> (i & 63)) & 1; }
 
-  VoxelArea area_;
-  std::vector<MapNode> nodes_;
+  VoxelBox area_;
+  std::vector<Node> nodes_;
   std::vector<uint64_t> dirty_;
 };
 

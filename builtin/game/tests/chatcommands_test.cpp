@@ -104,7 +104,7 @@ TEST_F(ChatCommandTest, EachCommandAnswersItsMainPathAndRefusesWithoutThePrivile
 
 TEST_F(ChatCommandTest, CommandsChangeTheWorld) {
   run({"teleport", "bring"}, "/teleport bob 1,2,3");
-  EXPECT_EQ(ts->player("bob").get_pos(), (v3f{1, 2, 3}));
+  EXPECT_EQ(ts->player("bob").get_pos(), (Vec3f{1, 2, 3}));
   run({"settime"}, "/time 6:00");
   EXPECT_FLOAT_EQ(ts->server().time_of_day(), 0.25f);
   run({"give"}, "/give bob t:dirt 5");

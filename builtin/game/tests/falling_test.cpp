@@ -65,7 +65,7 @@ TEST_F(FallingTest, LandingReplacesBuildableNodes) {
 
 TEST_F(FallingTest, TorchDropsWhenItsSupportIsDug) {
   ts->set_layers({0, 0, 0}, {"s", "d", "t"}, kLegend);
-  ts->server().map().swap_node({0, 2, 0}, MapNode(*ts->server().registry().content_id("t:torch"), 0, 1));
+  ts->server().map().swap_node({0, 2, 0}, Node(*ts->server().registry().content_id("t:torch"), 0, 1));
   ASSERT_TRUE(ts->dig("alice", {0, 1, 0}).ok);
   EXPECT_EQ(ts->node({0, 2, 0}), "air");
   EXPECT_EQ(dropped_items(ts->server()), std::vector<std::string>{"t:torch"});
@@ -74,7 +74,7 @@ TEST_F(FallingTest, TorchDropsWhenItsSupportIsDug) {
 TEST_F(FallingTest, WallTorchDropsWithItsWallOnly) {
   // Torch at (0,1,0) hanging on the dirt at (1,1,0) (wallmounted 2 = +x).
   ts->set_layers({0, 0, 0}, {"ss", "td"}, kLegend);
-  ts->server().map().swap_node({0, 1, 0}, MapNode(*ts->server().registry().content_id("t:torch"), 0, 2));
+  ts->server().map().swap_node({0, 1, 0}, Node(*ts->server().registry().content_id("t:torch"), 0, 2));
   ts->set_layers({0, 0, 0}, {"."}, kLegend);  // the floor below the torch goes: it still hangs
   check_for_falling(ts->server(), {0, 0, 0});
   EXPECT_EQ(ts->node({0, 1, 0}), "t:torch");

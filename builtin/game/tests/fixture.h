@@ -71,7 +71,7 @@ inline std::unique_ptr<testing::TestServer> make_server(testing::TestServerOptio
 // The dropped-item entities and what they carry, in creation order.
 inline std::vector<std::string> dropped_items(Server& s) {
   std::vector<std::string> out;
-  for (ObjectRef r : s.objects().all_objects())
+  for (ObjectHandle r : s.objects().all_objects())
     if (const EntityObject* e = s.objects().get_entity(r); e && e->name() == "__builtin:item")
       if (const auto* d = const_cast<EntityObject*>(e)->data<ItemEntity>()) out.push_back(d->itemstring);
   return out;

@@ -25,7 +25,7 @@ class ItemEntityTest : public ::testing::Test {
 };
 
 TEST_F(ItemEntityTest, FallsAndComesToRestOnTheGround) {
-  ObjectRef item = add_item(s(), {0, 3, 0}, ItemStack("t:dirt", 2));
+  ObjectHandle item = add_item(s(), {0, 3, 0}, ItemStack("t:dirt", 2));
   s().objects().get(item)->set_velocity({2, 0, 0});
   ts->step(3.0);
   const ServerObject* o = s().objects().get(item);
@@ -36,7 +36,7 @@ TEST_F(ItemEntityTest, FallsAndComesToRestOnTheGround) {
 }
 
 TEST_F(ItemEntityTest, PunchPicksUpIntoMain) {
-  ObjectRef item = add_item(s(), {0, 1, 0}, ItemStack("t:dirt", 4));
+  ObjectHandle item = add_item(s(), {0, 1, 0}, ItemStack("t:dirt", 4));
   ts->teleport("alice", {1, 1, 0});
   ASSERT_TRUE(ts->punch("alice", item).ok);
   EXPECT_TRUE(ts->player("alice").inventory().contains_item("main", ItemStack("t:dirt", 4)));
@@ -46,7 +46,7 @@ TEST_F(ItemEntityTest, PunchPicksUpIntoMain) {
 TEST_F(ItemEntityTest, PunchTakesWhatFitsAndLeavesTheRest) {
   InventoryList* main = ts->player("alice").inventory().get_list("main");
   for (int i = 0; i < main->size(); ++i) main->set_stack(i, ItemStack("t:pebble", i == 0 ? 7 : 10));
-  ObjectRef item = add_item(s(), {0, 1, 0}, ItemStack("t:pebble", 5));
+  ObjectHandle item = add_item(s(), {0, 1, 0}, ItemStack("t:pebble", 5));
   ts->punch("alice", item);
   EXPECT_EQ(main->get_stack(0).count, 10);
   ASSERT_NE(item_entity(s(), item), nullptr);
@@ -89,10 +89,10 @@ TEST_F(ItemEntityTest, BurnsInLava) {
 TEST_F(ItemEntityTest, SlidesFartherOnSlipperyNodes) {
   std::string ice;
   for (int r = 0; r < 7; ++r) ice += std::string(7, 'i') + (r < 6 ? "\n" : "");
-  ObjectRef on_stone = add_item(s(), {-3, 0.8f, -3}, ItemStack("t:dirt"));
+  ObjectHandle on_stone = add_item(s(), {-3, 0.8f, -3}, ItemStack("t:dirt"));
   ts->set_layers({-3, 0, 3}, {ice}, {{'i', "t:ice"}});
   ts->set_layers({-3, 0, 4}, {ice}, {{'i', "t:ice"}});
-  ObjectRef on_ice = add_item(s(), {-3, 0.8f, 4}, ItemStack("t:stone"));
+  ObjectHandle on_ice = add_item(s(), {-3, 0.8f, 4}, ItemStack("t:stone"));
   s().objects().get(on_stone)->set_velocity({3, 0, 0});
   s().objects().get(on_ice)->set_velocity({3, 0, 0});
   ts->step(1.0);
@@ -100,7 +100,7 @@ TEST_F(ItemEntityTest, SlidesFartherOnSlipperyNodes) {
 }
 
 TEST_F(ItemEntityTest, RecordSurvivesARestart) {
-  ObjectRef item = add_item(s(), {0, 1, 0}, ItemStack("t:dirt", 9));
+  ObjectHandle item = add_item(s(), {0, 1, 0}, ItemStack("t:dirt", 9));
   item_entity(s(), item)->collect = true;
   ts->step(1.0);
   ASSERT_TRUE(ts->restart());
@@ -108,7 +108,7 @@ TEST_F(ItemEntityTest, RecordSurvivesARestart) {
   ts->load_area({-16, -16, -16}, {15, 15, 15});
   ts->step(0.5);
   ASSERT_EQ(dropped_items(s()), std::vector<std::string>{"t:dirt 9"});
-  ObjectRef back = s().objects().all_objects().back();
+  ObjectHandle back = s().objects().all_objects().back();
   EXPECT_TRUE(item_entity(s(), back)->collect);
   EXPECT_GT(item_entity(s(), back)->age, 1.0f);
 }

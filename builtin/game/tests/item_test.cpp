@@ -27,8 +27,8 @@ class ItemPlaceTest : public ::testing::Test {
 TEST_F(ItemPlaceTest, Param2FollowsTheNodesRule) {
   struct Case {
     const char* item;
-    v3f placer;
-    v3s16 under, above;
+    Vec3f placer;
+    Vec3s under, above;
     uint8_t param2;
   };
   const Case cases[] = {
@@ -71,12 +71,12 @@ TEST_F(ItemPlaceTest, RefusesOccupiedAndProtectedPlaces) {
   EXPECT_EQ(ts->node({1, 1, 0}), "t:stone");
 
   std::vector<std::string> violations;
-  ts->server().protection().add_check([](v3s16 p, const std::string& who) -> std::optional<bool> {
-    if (p == v3s16{0, 1, 0}) return who != "owner";
+  ts->server().protection().add_check([](Vec3s p, const std::string& who) -> std::optional<bool> {
+    if (p == Vec3s{0, 1, 0}) return who != "owner";
     return std::nullopt;
   });
   ts->server().events().on_protection_violation.add(
-      [&](Server&, v3s16 p, const std::string& who) { violations.push_back(who + to_string(p)); }, "t");
+      [&](Server&, Vec3s p, const std::string& who) { violations.push_back(who + to_string(p)); }, "t");
   ts->place("alice", {0, 0, 0}, {0, 1, 0});
   EXPECT_EQ(ts->node({0, 1, 0}), "air");
   EXPECT_EQ(violations, std::vector<std::string>{"alice(0,1,0)"});
@@ -86,7 +86,7 @@ TEST_F(ItemPlaceTest, RefusesOccupiedAndProtectedPlaces) {
 TEST_F(ItemPlaceTest, RunsAfterPlaceAndPlaceCallbacksAndTheirKeepRule) {
   std::vector<std::string> calls;
   ts->server().events().on_placenode.add(
-      [&](Server&, v3s16 p, const MapNodeInfo& n, ObjectRef, const MapNodeInfo& old, const ItemStack&,
+      [&](Server&, Vec3s p, const NodeInfo& n, ObjectHandle, const NodeInfo& old, const ItemStack&,
           const PointedThing&) {
         calls.push_back(n.name + "@" + to_string(p) + " over " + old.name);
         return true;  // keep the item
@@ -112,8 +112,8 @@ TEST(ItemCreativeTest, CreativeModePlacesWithoutTakingItems) {
 
 TEST(RotateParam2Test, TurnsTowardThePointedFace) {
   struct Case {
-    v3s16 under, above;
-    v3f look;
+    Vec3s under, above;
+    Vec3f look;
     bool invert;
     uint8_t param2;
   };
@@ -138,7 +138,7 @@ TEST_F(ItemPlaceTest, RightClickGoesToTheNodeUnlessSneaking) {
   auto ts2 = make_server({}, [&clicks](ModContext& ctx) {
     ctx.registry().register_node("t:button", {.type = ItemDef::Type::Node});
     ctx.registry().override_node("t:button", [&clicks](NodeDef& d) {
-      d.on_rightclick = [&clicks](Server&, v3s16, const MapNodeInfo&, ObjectRef, ItemStack s, const PointedThing&) {
+      d.on_rightclick = [&clicks](Server&, Vec3s, const NodeInfo&, ObjectHandle, ItemStack s, const PointedThing&) {
         ++clicks;
         return std::optional<ItemStack>(s);
       };
@@ -185,15 +185,15 @@ TEST_F(EatTest, ReplacementGoesToMainWhileTheStackLasts) {
 TEST_F(EatTest, FirstEatCallbackWithAStackEndsTheLoop) {
   std::vector<int> ran;
   auto& list = ts->server().events().on_item_eat;
-  list.add([&](Server&, int, const std::string&, const ItemStack&, ObjectRef, const PointedThing&) {
+  list.add([&](Server&, int, const std::string&, const ItemStack&, ObjectHandle, const PointedThing&) {
     ran.push_back(1);
     return std::optional<ItemStack>();
   }, "t");
-  list.add([&](Server&, int, const std::string&, const ItemStack&, ObjectRef, const PointedThing&) {
+  list.add([&](Server&, int, const std::string&, const ItemStack&, ObjectHandle, const PointedThing&) {
     ran.push_back(2);
     return std::optional<ItemStack>(ItemStack("t:lump"));
   }, "t");
-  list.add([&](Server&, int, const std::string&, const ItemStack&, ObjectRef, const PointedThing&) {
+  list.add([&](Server&, int, const std::string&, const ItemStack&, ObjectHandle, const PointedThing&) {
     ran.push_back(3);
     return std::optional<ItemStack>();
   }, "t");
@@ -206,7 +206,7 @@ TEST_F(EatTest, FirstEatCallbackWithAStackEndsTheLoop) {
 
 TEST_F(EatTest, AReplacedEatingStepTakesOver) {
   int values = 0;
-  ts->server().item_defaults().eat = [&](Server&, int hp_change, const std::string&, ItemStack s, ObjectRef,
+  ts->server().item_defaults().eat = [&](Server&, int hp_change, const std::string&, ItemStack s, ObjectHandle,
                                          const PointedThing&) {
     values += hp_change;
     return std::optional<ItemStack>(s);
@@ -245,7 +245,7 @@ TEST(ItemDropTest, DroppedStackFliesInTheLookDirection) {
   ASSERT_TRUE(ts->server().drop_wielded(ts->ref("alice"), 0).ok);
   EXPECT_TRUE(ts->player("alice").get_wielded_item().empty());
   ASSERT_EQ(dropped_items(ts->server()), std::vector<std::string>{"t:dirt 7"});
-  ObjectRef item = ts->server().objects().all_objects().back();
+  ObjectHandle item = ts->server().objects().all_objects().back();
   EXPECT_GT(ts->server().objects().get(item)->get_velocity().z, 2.0f);
 }
 

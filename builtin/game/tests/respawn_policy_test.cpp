@@ -13,8 +13,8 @@ using test::make_app_server;
 // A game mod that hands out a starting item and, on respawn, a token.
 ModSpec giving_mod() {
   return app_test_mod("kit", [](ModContext& ctx) {
-    ctx.on(ctx.server().events().on_newplayer, [](Server& s, ObjectRef p) { s.give_item(p, ItemStack("t:apple", 3)); });
-    ctx.on(ctx.server().events().on_respawnplayer, [](Server& s, ObjectRef p) {
+    ctx.on(ctx.server().events().on_newplayer, [](Server& s, ObjectHandle p) { s.give_item(p, ItemStack("t:apple", 3)); });
+    ctx.on(ctx.server().events().on_respawnplayer, [](Server& s, ObjectHandle p) {
       s.give_item(p, ItemStack("t:pebble", 1));
       return false;
     });
@@ -38,14 +38,14 @@ TEST(RespawnPolicy, NewPlayerIsEmptiedBeforeTheGameHandsOutItems) {
 
 struct Kept {
   std::string main0, craft0, armor0;
-  v3f pos;
+  Vec3f pos;
 };
 
 Kept die_and_respawn(int mode) {
   auto app = make_app_server({},
                              [](ModContext& ctx) {
                                ctx.on(ctx.server().events().on_joinplayer,
-                                      [](Server& s, ObjectRef p) { s.player(p)->inventory().set_size("armor", 2); });
+                                      [](Server& s, ObjectHandle p) { s.player(p)->inventory().set_size("armor", 2); });
                              },
                              {giving_mod()});
   auto& ts = *app->ts;

@@ -75,7 +75,7 @@ TEST(PrivilegesTest, StandardPrivilegesAreRegisteredWithTheirFlags) {
 TEST(SpawnTest, NewPlayerGoesToTheStaticSpawnpoint) {
   auto ts = make_server({.settings = {{"static_spawnpoint", "(3, 4, 5)"}}});
   ts->join("alice");
-  EXPECT_EQ(ts->player("alice").get_pos(), (v3f{3, 4, 5}));
+  EXPECT_EQ(ts->player("alice").get_pos(), (Vec3f{3, 4, 5}));
 }
 
 TEST(SpawnTest, WithoutSpawnpointASafeSpotNearTheOriginIsFound) {
@@ -83,20 +83,20 @@ TEST(SpawnTest, WithoutSpawnpointASafeSpotNearTheOriginIsFound) {
   ts->settings().remove("static_spawnpoint");
   // Lava at the origin column, a stone floor one column over.
   ts->set_layers({0, 0, 0}, {"ls"}, {{'l', "t:lava"}, {'s', "t:stone"}});
-  EXPECT_EQ(find_safe_spawn(ts->server()), (v3f{1, 0.5f, 0}));
+  EXPECT_EQ(find_safe_spawn(ts->server()), (Vec3f{1, 0.5f, 0}));
 }
 
 TEST(SpawnTest, RespawnHandlersMayKeepThePlayerInPlace) {
   auto ts = make_server({.settings = {{"static_spawnpoint", "(0, 7, 0)"}}});
   ts->join("alice");
   bool keep = true;
-  ts->server().state<SpawnState>().respawn_handlers.add([&keep](Server&, ObjectRef) { return keep; }, "t");
+  ts->server().state<SpawnState>().respawn_handlers.add([&keep](Server&, ObjectHandle) { return keep; }, "t");
   for (bool k : {true, false}) {
     keep = k;
     ts->teleport("alice", {9, 1, 9});
     ts->server().objects().set_hp(ts->server(), ts->ref("alice"), 0);
     ASSERT_TRUE(ts->server().respawn(ts->ref("alice"), 1).ok);
-    EXPECT_EQ(ts->player("alice").get_pos(), k ? v3f(9, 1, 9) : v3f(0, 7, 0));
+    EXPECT_EQ(ts->player("alice").get_pos(), k ? Vec3f(9, 1, 9) : Vec3f(0, 7, 0));
   }
 }
 
@@ -172,7 +172,7 @@ TEST(MiscTest, JoinAndLeaveAreAnnounced) {
 }
 
 TEST(MiscTest, PositionHashRoundTrips) {
-  for (v3s16 p : {v3s16{0, 0, 0}, v3s16{-30912, 30927, 5}, v3s16{1, -1, -32768}})
+  for (Vec3s p : {Vec3s{0, 0, 0}, Vec3s{-30912, 30927, 5}, Vec3s{1, -1, -32768}})
     EXPECT_EQ(get_position_from_hash(hash_node_position(p)), p);
 }
 

@@ -19,7 +19,7 @@ class SkinsTest : public ::testing::Test {
     auto layer_part = app_test_mod("skins", [this, with_hook](ModContext& ctx) {
       register_skin_command(ctx.server());
       if (with_hook)
-        ctx.state<SkinRegistry>().on_player_skin_set_command = [this](Server&, ObjectRef p) { redrawn.push_back(p); };
+        ctx.state<SkinRegistry>().on_player_skin_set_command = [this](Server&, ObjectHandle p) { redrawn.push_back(p); };
     });
     app = make_app_server({}, {}, {layer_part});
     ts().join("alice");
@@ -34,7 +34,7 @@ class SkinsTest : public ::testing::Test {
   }
 
   std::unique_ptr<AppServer> app;
-  std::vector<ObjectRef> redrawn;
+  std::vector<ObjectHandle> redrawn;
 };
 
 TEST_F(SkinsTest, APlayerWithoutASkinWearsTheDefaultAndTheReadIsLogged) {
@@ -49,7 +49,7 @@ TEST_F(SkinsTest, TheCommandSetsTheCallersSkinAndRedrawsThePlayer) {
   EXPECT_TRUE(ts().log_contains(LogLevel::None, "set_player_skin_texture alice => player_alice.png"));
   EXPECT_EQ(get_player_skin_texture(server(), "alice"), "player_alice.png");
   EXPECT_EQ(get_player_skin_texture(server(), "bob"), kDefaultSkin);
-  EXPECT_EQ(redrawn, std::vector<ObjectRef>{ts().ref("alice")});
+  EXPECT_EQ(redrawn, std::vector<ObjectHandle>{ts().ref("alice")});
 }
 
 TEST_F(SkinsTest, WithoutTheRedrawHookOnlyTheRegistryChanges) {

@@ -40,10 +40,10 @@ class TeleportTargetsTest : public ::testing::Test {
     ts().chat("alice", line);
     return ts().chat_lines("alice");
   }
-  v3f pos() { return ts().player("alice").get_pos(); }
+  Vec3f pos() { return ts().player("alice").get_pos(); }
   const std::string& saved() { return ts().player("alice").get_meta().get_string(kLastPosAttribute); }
 
-  static constexpr v3f kStart{1.25f, 2.5f, -3.75f};
+  static constexpr Vec3f kStart{1.25f, 2.5f, -3.75f};
   std::unique_ptr<AppServer> app;
 };
 
@@ -63,7 +63,7 @@ TEST_F(TeleportTargetsTest, ASecondSaveReplacesTheFirst) {
   run("/teleport lastpos_save");
   ts().teleport("alice", {0, 50, 0});
   run("/teleport lastpos_go");
-  EXPECT_EQ(pos(), (v3f{-8, 3, 9.5f}));
+  EXPECT_EQ(pos(), (Vec3f{-8, 3, 9.5f}));
 }
 
 TEST_F(TeleportTargetsTest, GoWithoutAReadableSavedPositionStaysAndSaysSo) {
@@ -91,7 +91,7 @@ TEST_F(TeleportTargetsTest, HomeCallsTheGamesHomeAndNothingElse) {
   ts().teleport("alice", {30, 1, 30});
   EXPECT_TRUE(run("/teleport home").empty());
   EXPECT_EQ(called, std::vector<std::string>{"alice"});
-  EXPECT_EQ(pos(), (v3f{30, 1, 30}));
+  EXPECT_EQ(pos(), (Vec3f{30, 1, 30}));
   EXPECT_FALSE(ts().log_contains(LogLevel::None, teleport_text::kNoHome));
 }
 
@@ -99,7 +99,7 @@ TEST_F(TeleportTargetsTest, OnlyTheWholeWordIsATargetTheRestGoesToTheCommandsFor
   start();
   EXPECT_EQ(run("/teleport homeland"), std::vector<std::string>{"Player homeland is not online."});
   EXPECT_EQ(run("/teleport 3,4,5"), std::vector<std::string>{"Teleporting to (3,4,5)."});
-  EXPECT_EQ(pos(), (v3f{3, 4, 5}));
+  EXPECT_EQ(pos(), (Vec3f{3, 4, 5}));
   EXPECT_TRUE(saved().empty());
 }
 

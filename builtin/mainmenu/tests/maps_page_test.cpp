@@ -192,9 +192,9 @@ class MapsCatalogue : public MenuTest {
   std::filesystem::path archives = tmp.path() / "archives";
 
   void SetUp() override {
-    tmp.write("archives/good/world.mt", "gameid = Ashenvael\n");
+    tmp.write("archives/good/world.conf", "gameid = Ashenvael\n");
     tmp.write("archives/good/worldmods/evil/init.lua", "os.execute('x')\n");
-    tmp.write("outside/world.mt", "gameid = Ashenvael\n");
+    tmp.write("outside/world.conf", "gameid = Ashenvael\n");
     tmp.write("catalogue.json", R"({"maps": [
         {"mid": "m1", "name": "Good", "desc": "fine", "archive": "good"},
         {"mid": "m2", "name": "../escaped", "desc": "bad name", "archive": "good"},
@@ -227,7 +227,7 @@ TEST_F(MapsCatalogue, NamesThatLeaveTheWorldsFolderAreRefused) {
 TEST_F(MapsCatalogue, DownloadedMapIsListedAsDownloadedAndHoldsNoCode) {
   download_row(1);
   EXPECT_EQ(args_of("download_map"), std::vector<std::string>{"m1"});
-  EXPECT_TRUE(std::filesystem::exists(worlds / "Good" / "world.mt"));
+  EXPECT_TRUE(std::filesystem::exists(worlds / "Good" / "world.conf"));
   EXPECT_FALSE(std::filesystem::exists(worlds / "Good" / "worldmods"));
   EXPECT_EQ(form().named("online_maps")->list("cells").front(), "Good [Downloaded]");
   EXPECT_TRUE(has_button("btn_mp_connect"));

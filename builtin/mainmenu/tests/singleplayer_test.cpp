@@ -66,7 +66,7 @@ TEST_F(SinglePlayer, CreateDialogMakesTheWorldWithItsSeedAndSelectsIt) {
   auto meta = WorldFolder(worlds / "Zed").read_world_meta();
   ASSERT_TRUE(meta.value);
   EXPECT_EQ(meta.value->game_id, "Ashenvael");
-  auto map = WorldFolder(worlds / "Zed").read_map_meta();
+  auto map = WorldFolder(worlds / "Zed").read_mapgen_conf();
   ASSERT_TRUE(map.value);
   EXPECT_EQ(map.value->seed, 42u);
 }

@@ -58,10 +58,10 @@ TEST(OrvendelLists, ExistBeforeGameModsAndRunInOrder) {
       {},
       [&](ModContext& ctx) {
         register_on_kill_mob(ctx.server(),
-                             [&](Server&, const KilledMob& m, ObjectRef) { calls.push_back("t:" + m.name); });
+                             [&](Server&, const KilledMob& m, ObjectHandle) { calls.push_back("t:" + m.name); });
       },
       {app_test_mod("second", [&](ModContext& ctx) {
-        auto fn = [&](Server&, const KilledMob& m, ObjectRef) { calls.push_back("second:" + m.name); };
+        auto fn = [&](Server&, const KilledMob& m, ObjectHandle) { calls.push_back("second:" + m.name); };
         register_on_kill_mob(ctx.server(), fn);
         register_on_kill_mob(ctx.server(), fn);  // registered twice, runs twice
       })});
@@ -105,10 +105,10 @@ TEST(OrvendelLists, ServerInitRunsOnceAfterEveryModLoaded) {
 TEST(OrvendelLists, InventoryChangeRaisedAfterChanges) {
   std::vector<std::string> seen;
   auto app = make_app_server({}, [&](ModContext& ctx) {
-    register_on_inventory_change(ctx.server(), [&](Server& s, ObjectRef p) { seen.push_back(s.player(p)->name()); });
+    register_on_inventory_change(ctx.server(), [&](Server& s, ObjectHandle p) { seen.push_back(s.player(p)->name()); });
   });
   auto& ts = *app->ts;
-  ObjectRef alice = ts.join("alice");
+  ObjectHandle alice = ts.join("alice");
   ts.step(0.3);
   EXPECT_EQ(seen, (std::vector<std::string>{"alice"}));  // joining counts once
   ts.step(0.5);
@@ -157,9 +157,9 @@ TEST(OrvendelBridge, WithoutShellAnswersNothing) {
   EXPECT_TRUE(set_subgame_strings(app->server(), {"x"}).is_nil());
 }
 
-std::vector<std::pair<std::string, v3f>> dropped(Server& s) {
-  std::vector<std::pair<std::string, v3f>> out;
-  for (ObjectRef r : s.objects().all_objects())
+std::vector<std::pair<std::string, Vec3f>> dropped(Server& s) {
+  std::vector<std::pair<std::string, Vec3f>> out;
+  for (ObjectHandle r : s.objects().all_objects())
     if (const ItemEntity* e = item_entity(s, r)) out.push_back({e->itemstring, s.objects().get(r)->get_pos()});
   return out;
 }
@@ -178,7 +178,7 @@ TEST(OrvendelItems, AddItemToPlayerDropsWhatDoesNotFit) {
   for (const auto& c : kCases) {
     auto app = make_app_server();
     auto& ts = *app->ts;
-    ObjectRef p = ts.join("carol");
+    ObjectHandle p = ts.join("carol");
     ts.teleport("carol", {3, 1, 4});
     InventoryList* main = ts.player("carol").inventory().get_list("main");
     ASSERT_TRUE(main);
@@ -201,7 +201,7 @@ TEST(OrvendelItems, AddItemToPlayerDropsWhatDoesNotFit) {
 TEST(OrvendelItems, AddItemToPlayerWithMissingArguments) {
   auto app = make_app_server();
   add_item_to_player(app->server(), {}, ItemStack("t:apple", 1));
-  ObjectRef p = app->ts->join("dave");
+  ObjectHandle p = app->ts->join("dave");
   add_item_to_player(app->server(), p, ItemStack());
   EXPECT_TRUE(dropped(app->server()).empty());
   EXPECT_TRUE(app->ts->player("dave").inventory().is_empty("main"));
@@ -213,10 +213,10 @@ TEST(OrvendelItems, DropItemThrowsUpWithSmallRandomSpread) {
   EXPECT_FALSE(drop_item(s, {0, 5, 0}, ItemStack()));
   std::set<int> xs;
   for (int i = 0; i < 60; ++i) {
-    ObjectRef r = drop_item(s, {0, 5, 0}, ItemStack("t:apple", 1));
+    ObjectHandle r = drop_item(s, {0, 5, 0}, ItemStack("t:apple", 1));
     ServerObject* o = s.objects().get(r);
     ASSERT_TRUE(o);
-    v3f v = o->get_velocity();
+    Vec3f v = o->get_velocity();
     EXPECT_FLOAT_EQ(v.y, 5.0f);
     for (float h : {v.x, v.z}) {
       const float steps = h * 9.0f;

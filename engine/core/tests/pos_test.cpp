@@ -9,8 +9,8 @@ namespace {
 
 TEST(PosTest, BlockConversionsAcrossZero) {
   struct Case {
-    v3s16 node;
-    v3s16 block;
+    Vec3s node;
+    Vec3s block;
     InBlockPos in;
   };
   const Case cases[] = {
@@ -29,22 +29,22 @@ TEST(PosTest, BlockConversionsAcrossZero) {
 }
 
 TEST(PosTest, RoundToNodeHalvesAwayFromZero) {
-  EXPECT_EQ(round_to_node(v3f{0.5f, -0.5f, 0.49f}), (v3s16{1, -1, 0}));
-  EXPECT_EQ(round_to_node(v3d{-1.5, 2.5, -0.49}), (v3s16{-2, 3, 0}));
+  EXPECT_EQ(round_to_node(Vec3f{0.5f, -0.5f, 0.49f}), (Vec3s{1, -1, 0}));
+  EXPECT_EQ(round_to_node(Vec3d{-1.5, 2.5, -0.49}), (Vec3s{-2, 3, 0}));
 }
 
 TEST(PosTest, TextForNodesAndObjects) {
-  EXPECT_EQ(to_string(v3s16{1, -2, 30000}), "(1,-2,30000)");
+  EXPECT_EQ(to_string(Vec3s{1, -2, 30000}), "(1,-2,30000)");
   // A float position prints its own shortest form, not the double expansion of the float.
-  EXPECT_EQ(to_string(v3f{0.1f, -2.0f, 1.25f}), "(0.1,-2,1.25)");
-  EXPECT_EQ(to_string(v3d{0.1, 1e20, -0.0}), "(0.1,1e+20,-0)");
+  EXPECT_EQ(to_string(Vec3f{0.1f, -2.0f, 1.25f}), "(0.1,-2,1.25)");
+  EXPECT_EQ(to_string(Vec3d{0.1, 1e20, -0.0}), "(0.1,1e+20,-0)");
 }
 
 TEST(PosTest, ParseAcceptsSpacesAndRoundTrips) {
-  EXPECT_EQ(parse_node_pos(" ( 1, -2 ,3 ) "), (v3s16{1, -2, 3}));
-  EXPECT_EQ(parse_node_pos("(-32768,32767,0)"), (v3s16{-32768, 32767, 0}));
-  EXPECT_EQ(parse_object_pos("(1.5,-2,3e2)"), (v3d{1.5, -2, 300}));
-  v3d p{0.1, -123.456, 1e-7};
+  EXPECT_EQ(parse_node_pos(" ( 1, -2 ,3 ) "), (Vec3s{1, -2, 3}));
+  EXPECT_EQ(parse_node_pos("(-32768,32767,0)"), (Vec3s{-32768, 32767, 0}));
+  EXPECT_EQ(parse_object_pos("(1.5,-2,3e2)"), (Vec3d{1.5, -2, 300}));
+  Vec3d p{0.1, -123.456, 1e-7};
   EXPECT_EQ(parse_object_pos(to_string(p)), p);
 }
 
@@ -61,17 +61,17 @@ TEST(PosTest, HashSpreadsNearbyPositions) {
   std::unordered_set<size_t> seen;
   for (int x = -8; x < 8; ++x)
     for (int y = -8; y < 8; ++y)
-      for (int z = -8; z < 8; ++z) seen.insert(std::hash<v3s16>{}(v3s16{x, y, z}));
+      for (int z = -8; z < 8; ++z) seen.insert(std::hash<Vec3s>{}(Vec3s{x, y, z}));
   EXPECT_EQ(seen.size(), 16u * 16u * 16u);
 }
 
 TEST(PosTest, VectorOperations) {
-  v3f a{1, 2, 3}, b{4, 5, 6};
-  EXPECT_EQ(a.cross(b), (v3f{-3, 6, -3}));
+  Vec3f a{1, 2, 3}, b{4, 5, 6};
+  EXPECT_EQ(a.cross(b), (Vec3f{-3, 6, -3}));
   EXPECT_FLOAT_EQ(a.dot(b), 32);
-  EXPECT_EQ(v3f{}.normalize(), v3f{});
-  EXPECT_FLOAT_EQ((v3f{3, 0, 4}).normalize().length(), 1.0f);
-  EXPECT_DOUBLE_EQ((v3d{0, 0, 0}).distance(v3d{2, 3, 6}), 7.0);
+  EXPECT_EQ(Vec3f{}.normalize(), Vec3f{});
+  EXPECT_FLOAT_EQ((Vec3f{3, 0, 4}).normalize().length(), 1.0f);
+  EXPECT_DOUBLE_EQ((Vec3d{0, 0, 0}).distance(Vec3d{2, 3, 6}), 7.0);
 }
 
 }  // namespace

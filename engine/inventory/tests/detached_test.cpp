@@ -18,15 +18,15 @@ class DetachedTest : public ::testing::Test {
   Registry reg;
   DetachedInventories all;
   alignas(16) unsigned char server_storage_[16] = {};
-  ObjectRef ann{1, 1};
+  ObjectHandle ann{1, 1};
 };
 
 TEST_F(DetachedTest, EndlessTakeLeavesTheSlotFull) {
   std::vector<std::string> taken;
   DetachedInventory& creative = all.create(
       "creative",
-      {.allow_take = [](Server&, const InventoryAction&, ObjectRef) { return -1; },
-       .on_take = [&](Server&, const InventoryAction& a, ObjectRef) { taken.push_back(a.stack.to_string()); }});
+      {.allow_take = [](Server&, const InventoryAction&, ObjectHandle) { return -1; },
+       .on_take = [&](Server&, const InventoryAction& a, ObjectHandle) { taken.push_back(a.stack.to_string()); }});
   creative.inventory.set_size("main", 2);
   creative.inventory.set_stack("main", 0, ItemStack("m:coal", 99));
   auto r = detached_take(server(), reg, creative, ann, "ann", "main", 0, 10);
@@ -46,7 +46,7 @@ TEST_F(DetachedTest, AllowCountsLimitOrRefuse) {
   } cases[] = {{5, 10, true, 5, 15}, {0, 10, false, 0, 20}, {30, 10, true, 10, 10}, {-1, 0, true, 20, 20}};
   for (const auto& c : cases) {
     DetachedInventory& d =
-        all.create("table", {.allow_take = [&](Server&, const InventoryAction&, ObjectRef) { return c.allowed; }});
+        all.create("table", {.allow_take = [&](Server&, const InventoryAction&, ObjectHandle) { return c.allowed; }});
     d.inventory.set_size("main", 1);
     d.inventory.set_stack("main", 0, ItemStack("m:coal", 20));
     auto r = detached_take(server(), reg, d, ann, "ann", "main", 0, c.asked);
@@ -60,10 +60,10 @@ TEST_F(DetachedTest, PutAndMoveThroughCallbacks) {
   int puts = 0, moves = 0;
   DetachedInventory& d = all.create(
       "bag",
-      {.allow_move = [](Server&, const InventoryAction& a, ObjectRef) { return a.to_list == "locked" ? 0 : a.count; },
-       .allow_put = [](Server&, const InventoryAction& a, ObjectRef) { return a.stack.name == "m:iron" ? 0 : 3; },
-       .on_move = [&](Server&, const InventoryAction& a, ObjectRef) { moves += a.count; },
-       .on_put = [&](Server&, const InventoryAction& a, ObjectRef) { puts += a.count; }},
+      {.allow_move = [](Server&, const InventoryAction& a, ObjectHandle) { return a.to_list == "locked" ? 0 : a.count; },
+       .allow_put = [](Server&, const InventoryAction& a, ObjectHandle) { return a.stack.name == "m:iron" ? 0 : 3; },
+       .on_move = [&](Server&, const InventoryAction& a, ObjectHandle) { moves += a.count; },
+       .on_put = [&](Server&, const InventoryAction& a, ObjectHandle) { puts += a.count; }},
       "ann");
   d.inventory.set_size("main", 2);
   d.inventory.set_size("locked", 1);

@@ -71,11 +71,11 @@ std::vector<std::string> column(World& w) {
 
 TEST(BiomeLayers, TopFillerStoneAndDustInOrder) {
   World w;
-  w.emerge->settings().set("mg_name", "flat");
+  w.generation_queue->settings().set("mg_name", "flat");
   w.mapgen.register_biome({.name = "snowy", .node_top = "test:grass", .depth_top = 1, .node_filler = "test:dirt",
                            .depth_filler = 2, .node_stone = "test:sandstone", .node_dust = "test:snow"});
   w.prepare();
-  w.emerge->generate_chunk({{0, 0, 0}});
+  w.generation_queue->generate_chunk({{0, 0, 0}});
   EXPECT_EQ(column(w), (std::vector<std::string>{"air", "test:snow", "test:grass", "test:dirt", "test:dirt",
                                                  "test:sandstone", "test:sandstone", "test:sandstone",
                                                  "test:sandstone"}));
@@ -83,22 +83,22 @@ TEST(BiomeLayers, TopFillerStoneAndDustInOrder) {
 
 TEST(BiomeLayers, ABiomeThatSetsNothingReplacesNothing) {
   World w;
-  w.emerge->settings().set("mg_name", "flat");
+  w.generation_queue->settings().set("mg_name", "flat");
   w.mapgen.register_biome({.name = "underground", .depth_top = 3});
   w.prepare();
-  w.emerge->generate_chunk({{0, 0, 0}});
+  w.generation_queue->generate_chunk({{0, 0, 0}});
   EXPECT_EQ(column(w), (std::vector<std::string>{"air", "air", "test:stone", "test:stone", "test:stone",
                                                  "test:stone", "test:stone", "test:stone", "test:stone"}));
 }
 
 TEST(BiomeLayers, WaterLayersAndTheSeaFloor) {
   World w;
-  w.emerge->settings().set("mg_name", "flat");
-  w.emerge->settings().set("mgflat_ground_level", "-3");
+  w.generation_queue->settings().set("mg_name", "flat");
+  w.generation_queue->settings().set("mgflat_ground_level", "-3");
   w.mapgen.register_biome({.name = "sea", .node_top = "test:sand", .depth_top = 1, .node_water_top = "test:glass",
                            .depth_water_top = 1});
   w.prepare();
-  w.emerge->generate_chunk({{0, 0, 0}});
+  w.generation_queue->generate_chunk({{0, 0, 0}});
   // Water level 1: glass on top of the water, water down to the sand floor at y = -3.
   EXPECT_EQ(w.name_at({0, 2, 0}), "air");
   EXPECT_EQ(w.name_at({0, 1, 0}), "test:glass");
@@ -114,12 +114,12 @@ TEST(BiomeLayers, UnknownNodeDropsTheBiomeWithAWarning) {
   w.mapgen.register_biome({.name = "good", .node_top = "test:grass"});
   w.prepare();
   EXPECT_TRUE(w.cap.contains(LogLevel::Warning, "test:nope"));
-  EXPECT_FALSE(w.emerge->get_biome_id("bad"));
-  ASSERT_TRUE(w.emerge->get_biome_id("good"));
-  EXPECT_EQ(w.emerge->get_biome_name(*w.emerge->get_biome_id("good")), "good");
-  BiomeData d = w.emerge->get_biome_data({100, 10, -40});
-  EXPECT_EQ(d.biome, *w.emerge->get_biome_id("good"));
-  EXPECT_FLOAT_EQ(d.heat, w.emerge->get_heat({100, 10, -40}));
+  EXPECT_FALSE(w.generation_queue->get_biome_id("bad"));
+  ASSERT_TRUE(w.generation_queue->get_biome_id("good"));
+  EXPECT_EQ(w.generation_queue->get_biome_name(*w.generation_queue->get_biome_id("good")), "good");
+  BiomeData d = w.generation_queue->get_biome_data({100, 10, -40});
+  EXPECT_EQ(d.biome, *w.generation_queue->get_biome_id("good"));
+  EXPECT_FLOAT_EQ(d.heat, w.generation_queue->get_heat({100, 10, -40}));
 }
 
 }  // namespace

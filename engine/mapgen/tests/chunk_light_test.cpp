@@ -41,7 +41,7 @@ struct LitWorld {
     w.mapgen.register_decoration({.place_on = {"test:grass"}, .fill_ratio = 0.01f, .decoration = {"test:lamp"}});
     w.mapgen.register_decoration(
         {.place_on = {"test:grass", "test:stone"}, .fill_ratio = 0.02f, .decoration = {"test:pane"}, .height = 3});
-    w.emerge->set_full_relight(reference);
+    w.generation_queue->set_full_relight(reference);
     w.prepare();
   }
 };
@@ -68,9 +68,9 @@ struct LitWorld {
 }
 
 TEST(ChunkLight, JoinedLightEqualsAFullRecomputeInEveryOrder) {
-  using Steps = std::function<void(Emerge&)>;
+  using Steps = std::function<void(GenerationQueue&)>;
   auto one_by_one = [](std::vector<ChunkPos> order) {
-    return Steps([order](Emerge& e) {
+    return Steps([order](GenerationQueue& e) {
       for (ChunkPos c : order) e.generate_chunk(c);
     });
   };
@@ -87,20 +87,20 @@ TEST(ChunkLight, JoinedLightEqualsAFullRecomputeInEveryOrder) {
       {"neighbours", one_by_one({mid, east, north, {{1, 0, 1}}})},
       {"neighbours reversed", one_by_one({{{1, 0, 1}}, north, east, mid})},
       {"batch on threads",
-       [=](Emerge& e) {
+       [=](GenerationQueue& e) {
          e.set_threads(4);
          e.generate({mid, east, north, {{1, 0, 1}}, up, down}, nullptr);
        }},
       // A roof across the bottom of the chunk above, put there before the chunk below exists.
       {"roof above",
-       [=](Emerge& e) {
+       [=](GenerationQueue& e) {
          e.generate_chunk(up);
          for (int z = -10; z < 10; ++z)
-           for (int x = -10; x < 10; ++x) e.map().set_node_raw({x, 48, z}, MapNode(*e.map().nodes().id("test:glass")));
+           for (int x = -10; x < 10; ++x) e.map().set_node_raw({x, 48, z}, Node(*e.map().nodes().id("test:glass")));
          e.generate_chunk(mid);
        }},
       {"structure waiting for its chunk",
-       [=](Emerge& e) {
+       [=](GenerationQueue& e) {
          e.generate_chunk(mid);
          Schematic cube{{5, 5, 5}, {"test:glass"}, std::vector<SchematicCell>(125), {}};
          // x 45..49 crosses into chunk east, still ungenerated, high in the open air.
@@ -113,8 +113,8 @@ TEST(ChunkLight, JoinedLightEqualsAFullRecomputeInEveryOrder) {
   };
   for (const auto& c : cases) {
     LitWorld fast(false), reference(true);
-    c.steps(*fast.w.emerge);
-    c.steps(*reference.w.emerge);
+    c.steps(*fast.w.generation_queue);
+    c.steps(*reference.w.generation_queue);
     EXPECT_TRUE(same_world(*fast.w.map, *reference.w.map)) << c.name;
   }
 }

@@ -9,11 +9,11 @@ namespace {
 struct DecoWorld {
   World w;
   explicit DecoWorld(std::vector<DecorationDef> decos) {
-    w.emerge->settings().set("mg_name", "flat");
+    w.generation_queue->settings().set("mg_name", "flat");
     w.mapgen.register_biome({.name = "plains", .node_top = "test:grass", .depth_top = 1});
     for (auto& d : decos) w.mapgen.register_decoration(std::move(d));
     w.prepare();
-    w.emerge->generate_chunk({{0, 0, 0}});
+    w.generation_queue->generate_chunk({{0, 0, 0}});
   }
   size_t count(const std::string& name, int y) const {
     size_t n = 0;
@@ -76,8 +76,8 @@ TEST(Decorations, MissingNodeOrSchematicIsSkippedWithAWarning) {
 
 TEST(Decorations, LiquidSurfaceAndSchematicGroundLayer) {
   World w;
-  w.emerge->settings().set("mg_name", "flat");
-  w.emerge->settings().set("mgflat_ground_level", "-3");
+  w.generation_queue->settings().set("mg_name", "flat");
+  w.generation_queue->settings().set("mgflat_ground_level", "-3");
   auto post = parse_schematic("vrs 1\nsize 1 3 1\npalette\ng test:glass\nlayer 0\ng\nlayer 1\ng\nlayer 2\ng\n");
   ASSERT_TRUE(post.schematic);
   w.mapgen.register_decoration({.place_on = {"test:water"}, .fill_ratio = 0.05f, .flags = "liquid_surface",
@@ -85,19 +85,19 @@ TEST(Decorations, LiquidSurfaceAndSchematicGroundLayer) {
   w.mapgen.register_decoration({.deco_type = "schematic", .place_on = {"test:stone"}, .fill_ratio = 0.01f,
                                 .flags = "force_placement", .schematic_data = std::make_shared<Schematic>(*post.schematic)});
   w.prepare();
-  std::vector<v3s16> posts;
-  w.emerge->register_on_generated([&](Server&, v3s16, v3s16, uint32_t) { posts = w.emerge->gennotify("decoration#1"); });
-  w.emerge->generate_chunk(w.server, {{0, 0, 0}});
+  std::vector<Vec3s> posts;
+  w.generation_queue->register_on_generated([&](Server&, Vec3s, Vec3s, uint32_t) { posts = w.generation_queue->gennotify("decoration#1"); });
+  w.generation_queue->generate_chunk(w.server, {{0, 0, 0}});
   size_t pads = 0;
   for (int z = -32; z <= 47; ++z)
     for (int x = -32; x <= 47; ++x) pads += w.name_at({x, 2, z}) == "test:leaves";
   EXPECT_GT(pads, 100u);
   ASSERT_FALSE(posts.empty());
-  for (v3s16 p : posts) {
+  for (Vec3s p : posts) {
     // The y = 0 layer replaces the sea-floor node itself.
-    EXPECT_EQ(w.name_at(p + v3s16{0, -1, 0}), "test:glass");
-    EXPECT_EQ(w.name_at(p + v3s16{0, 1, 0}), "test:glass");
-    EXPECT_NE(w.name_at(p + v3s16{0, 2, 0}), "test:glass");
+    EXPECT_EQ(w.name_at(p + Vec3s{0, -1, 0}), "test:glass");
+    EXPECT_EQ(w.name_at(p + Vec3s{0, 1, 0}), "test:glass");
+    EXPECT_NE(w.name_at(p + Vec3s{0, 2, 0}), "test:glass");
   }
 }
 

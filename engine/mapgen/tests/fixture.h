@@ -1,5 +1,5 @@
 // A tiny world for map generation tests: a few nodes with mapgen aliases, a map in memory,
-// a mapgen registry and an emerge with a fixed seed.
+// a mapgen registry and a generation queue with a fixed seed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/content/registry.h"
-#include "engine/mapgen/emerge.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/mapgen/schematic.h"
 #include "engine/world/map.h"
 #include "testing/log_capture.h"
@@ -66,7 +66,7 @@ struct World {
   std::unique_ptr<NodeTable> nodes;
   std::unique_ptr<Map> map;
   MapgenRegistry mapgen;
-  std::unique_ptr<Emerge> emerge;
+  std::unique_ptr<GenerationQueue> generation_queue;
   Server server;
 
   // stone_ground = false makes the generator's stone not ground content (nothing may carve it);
@@ -104,25 +104,25 @@ struct World {
     reg.finalize(cap.log);
     nodes = std::make_unique<NodeTable>(NodeTable::from_registry(reg));
     map = std::make_unique<Map>(*nodes, &cap.log);
-    emerge = std::make_unique<Emerge>(*map, mapgen, cap.log);
-    emerge->settings().set("seed", "4242");
-    emerge->set_threads(1);
+    generation_queue = std::make_unique<GenerationQueue>(*map, mapgen, cap.log);
+    generation_queue->settings().set("seed", "4242");
+    generation_queue->set_threads(1);
   }
 
   ContentId id(const std::string& name) const { return *reg.content_id(name); }
-  std::string name_at(v3s16 p) const { return nodes->name(map->get_node(p).content); }
-  void prepare() { emerge->prepare(reg); }
+  std::string name_at(Vec3s p) const { return nodes->name(map->get_node(p).content); }
+  void prepare() { generation_queue->prepare(reg); }
 };
 
 // Content ids of a chunk, for comparing worlds.
-inline std::vector<MapNode> chunk_nodes(Map& map, ChunkPos c) {
-  std::vector<MapNode> out;
-  v3s16 lo = chunk_min(c), hi = chunk_max(c);
+inline std::vector<Node> chunk_nodes(Map& map, ChunkPos c) {
+  std::vector<Node> out;
+  Vec3s lo = chunk_min(c), hi = chunk_max(c);
   for (int z = lo.z; z <= hi.z; ++z)
     for (int y = lo.y; y <= hi.y; ++y)
       for (int x = lo.x; x <= hi.x; ++x) {
-        MapNode n = map.get_node({x, y, z});
-        out.push_back(MapNode(n.content, 0, n.param2));
+        Node n = map.get_node({x, y, z});
+        out.push_back(Node(n.content, 0, n.param2));
       }
   return out;
 }

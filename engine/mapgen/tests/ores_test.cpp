@@ -10,7 +10,7 @@ namespace {
 // A 64³ box of stone with its top half air, ores resolved against the test registry.
 struct OreBox {
   World w;
-  VoxelArea area{{0, 0, 0}, {63, 63, 63}};
+  VoxelBox area{{0, 0, 0}, {63, 63, 63}};
   std::vector<ContentId> content;
   std::vector<uint8_t> param2;
 
@@ -104,17 +104,17 @@ TEST(Ores, UnknownOreOrTypeIsDroppedWithAWarning) {
   EXPECT_TRUE(box.w.cap.contains(LogLevel::Warning, "spiral"));
 }
 
-TEST(Ores, ServiceRunsEveryOreOverAVoxelManip) {
+TEST(Ores, ServiceRunsEveryOreOverAVoxelBuffer) {
   World w;
-  w.emerge->settings().set("mg_name", "flat");
+  w.generation_queue->settings().set("mg_name", "flat");
   w.mapgen.register_ore({.ore_type = "stratum", .ore = "test:iron", .wherein = {"test:stone"}, .y_min = 0, .y_max = 0});
-  w.emerge->settings().set("mg_flags", "noores");
+  w.generation_queue->settings().set("mg_flags", "noores");
   w.prepare();
-  w.emerge->generate_chunk({{0, 0, 0}});
+  w.generation_queue->generate_chunk({{0, 0, 0}});
   EXPECT_EQ(w.name_at({0, 0, 0}), "test:stone");
-  VoxelManip vm;
+  VoxelBuffer vm;
   vm.read_from_map(*w.map, {0, 0, 0}, {15, 15, 15});
-  w.emerge->generate_ores(vm, {0, 0, 0}, {15, 15, 15});
+  w.generation_queue->generate_ores(vm, {0, 0, 0}, {15, 15, 15});
   vm.write_to_map(*w.map);
   EXPECT_EQ(w.name_at({0, 0, 0}), "test:iron");
   EXPECT_EQ(w.name_at({0, 1, 0}), "test:stone");

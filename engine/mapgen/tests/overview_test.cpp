@@ -17,12 +17,12 @@ uint32_t be32(const std::string& s, size_t at) {
 
 TEST(Overview, RendersAPictureOfTheRequestedSizeGeneratingChunks) {
   World w;
-  w.emerge->settings().set("mg_name", "flat");
+  w.generation_queue->settings().set("mg_name", "flat");
   w.mapgen.register_biome({.name = "plains", .node_top = "test:grass", .depth_top = 1});
   w.prepare();
   testing::TempDir dir("overview");
-  ASSERT_TRUE(render_overview_png(*w.emerge, 10, -5, -9, 14, dir.file("map.png"), {.y_min = -20, .y_max = 40}));
-  EXPECT_TRUE(w.emerge->is_generated({{0, 0, 0}}));
+  ASSERT_TRUE(render_overview_png(*w.generation_queue, 10, -5, -9, 14, dir.file("map.png"), {.y_min = -20, .y_max = 40}));
+  EXPECT_TRUE(w.generation_queue->is_generated({{0, 0, 0}}));
   std::string png = dir.read("map.png");
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(png.substr(1, 3), "PNG");

@@ -11,9 +11,9 @@ TEST(PendingFile, RoundTripKeepsEveryWriteByNodeName) {
   World w;
   const ContentId glass = w.id("test:glass"), leaves = w.id("test:leaves");
   PendingWrites writes;
-  writes[chunk_of_node({48, 20, 0})] = {{{48, 20, 0}, MapNode(glass, 0, 3), false},
-                                        {{49, -20, 7}, MapNode(leaves, 255, 0), true}};
-  writes[chunk_of_node({-40, 0, 0})] = {{{-40, 0, 0}, MapNode(glass), true}};
+  writes[chunk_of_node({48, 20, 0})] = {{{48, 20, 0}, Node(glass, 0, 3), false},
+                                        {{49, -20, 7}, Node(leaves, 255, 0), true}};
+  writes[chunk_of_node({-40, 0, 0})] = {{{-40, 0, 0}, Node(glass), true}};
   const std::string text = serialize_pending(writes, *w.nodes);
 
   // Read into a table where the names have other ids: writes follow the names.
@@ -25,7 +25,7 @@ TEST(PendingFile, RoundTripKeepsEveryWriteByNodeName) {
   ASSERT_EQ(back.writes->size(), 2u);
   const auto& list = back.writes->at(chunk_of_node({48, 20, 0}));
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[0].pos, (v3s16{48, 20, 0}));
+  EXPECT_EQ(list[0].pos, (Vec3s{48, 20, 0}));
   EXPECT_EQ(other.name(list[0].node.content), "test:glass");
   EXPECT_EQ(list[0].node.param2, 3);
   EXPECT_FALSE(list[0].forced);

@@ -63,7 +63,7 @@ struct Canvas {
 
 TEST(Schematic, TextRoundTrip) {
   Schematic s = l_shape();
-  EXPECT_EQ(s.size, (v3s16{3, 2, 2}));
+  EXPECT_EQ(s.size, (Vec3s{3, 2, 2}));
   EXPECT_TRUE(s.at(1, 1, 0).force);
   EXPECT_EQ(s.at(2, 1, 0).prob, 0);
   s.at(0, 0, 1).param2 = 3;
@@ -121,7 +121,7 @@ TEST(Schematic, RotationsTurnClockwiseSeenFromAbove) {
     PlaceOptions opts;
     opts.rotation = c.rot;
     ASSERT_TRUE(place_schematic(*cv.w.map, {0, 0, 0}, l_shape(), opts));
-    v3s16 size = rotated_size({3, 2, 2}, c.rot);
+    Vec3s size = rotated_size({3, 2, 2}, c.rot);
     std::vector<std::string> got;
     for (int z = size.z - 1; z >= 0; --z) {
       std::string row;
@@ -147,15 +147,15 @@ uint8_t placed_param2(const char* node, uint8_t param2, Rotation rot) {
 }
 
 constexpr Rotation kRotations[4] = {Rotation::R0, Rotation::R90, Rotation::R180, Rotation::R270};
-constexpr v3s16 kPx{1, 0, 0}, kNx{-1, 0, 0}, kPy{0, 1, 0}, kNy{0, -1, 0}, kPz{0, 0, 1}, kNz{0, 0, -1};
+constexpr Vec3s kPx{1, 0, 0}, kNx{-1, 0, 0}, kPy{0, 1, 0}, kNy{0, -1, 0}, kPz{0, 0, 1}, kNz{0, 0, -1};
 
 // Directions turn with the box: +z → +x → -z → -x (as the L above turns).
 TEST(Schematic, RotationTurnsFacedirNodes) {
   struct Case {
     const char* what;
     uint8_t param2;
-    v3s16 front[4];  // per rotation 0, 90, 180, 270
-    v3s16 top[4];
+    Vec3s front[4];  // per rotation 0, 90, 180, 270
+    Vec3s top[4];
   } cases[] = {
       {"upright, facing +z", 0, {kPz, kPx, kNz, kNx}, {kPy, kPy, kPy, kPy}},
       {"upright, facing +x, bits 64 and 32 set", 96 + 1, {kPx, kNz, kNx, kPz}, {kPy, kPy, kPy, kPy}},
@@ -180,7 +180,7 @@ TEST(Schematic, RotationTurnsFacedirNodes) {
 TEST(Schematic, RotationTurnsWallmountedNodes) {
   struct Case {
     uint8_t param2;
-    v3s16 dir[4];  // per rotation 0, 90, 180, 270
+    Vec3s dir[4];  // per rotation 0, 90, 180, 270
   } cases[] = {
       {2, {kPx, kNz, kNx, kPz}},  // on the +x wall
       {5, {kNz, kNx, kPz, kPx}},  // on the -z wall
@@ -215,7 +215,7 @@ TEST(Schematic, ForceFlagsAndReplacements) {
   for (const auto& c : cases) {
     Canvas cv;
     for (int z = 0; z < 3; ++z)
-      for (int x = 0; x < 3; ++x) cv.w.map->set_node_raw({x, 1, z}, MapNode(cv.w.id("test:dirt")));
+      for (int x = 0; x < 3; ++x) cv.w.map->set_node_raw({x, 1, z}, Node(cv.w.id("test:dirt")));
     PlaceOptions opts;
     opts.force_placement = c.force_placement;
     place_schematic(*cv.w.map, {0, 0, 0}, l_shape(), opts);

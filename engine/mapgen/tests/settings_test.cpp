@@ -52,8 +52,8 @@ TEST(MapgenSettings, SeedsFromNumbersAndText) {
   EXPECT_NE(parse_seed("hello"), parse_seed("hellp"));
 }
 
-TEST(MapgenSettings, MapMetaBothWays) {
-  MapMeta meta;
+TEST(MapgenSettings, MapgenConfBothWays) {
+  MapgenConf meta;
   meta.seed = 77;
   meta.mg_name = "flat";
   meta.settings.set("water_level", "3");
@@ -63,7 +63,7 @@ TEST(MapgenSettings, MapMetaBothWays) {
   EXPECT_EQ(s.mg_name(), "flat");
   EXPECT_EQ(s.water_level(), 3);
   s.set("mg_flags", "nocaves");
-  MapMeta out;
+  MapgenConf out;
   s.store_to(out);
   EXPECT_EQ(out.seed, 77u);
   EXPECT_EQ(out.mg_name, "flat");

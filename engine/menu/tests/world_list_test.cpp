@@ -9,9 +9,9 @@ namespace {
 
 TEST(WorldList, ListsWorldsByNameAndFiltersByGame) {
   qv::testing::TempDir dir("worlds");
-  dir.write("beta/world.mt", "gameid = Ashenvael\n");
-  dir.write("Alpha/world.mt", "gameid = Fernholt\n");
-  dir.write("alpha2/world.mt", "gameid = Ashenvael\nbackend = sqlite3\n");
+  dir.write("beta/world.conf", "gameid = Ashenvael\n");
+  dir.write("Alpha/world.conf", "gameid = Fernholt\n");
+  dir.write("alpha2/world.conf", "gameid = Ashenvael\nbackend = sqlite3\n");
   dir.write("no_world/readme.txt", "not a world");
   dir.write("plain_file", "x");
   WorldList list(dir.path());
@@ -29,14 +29,14 @@ TEST(WorldList, ListsWorldsByNameAndFiltersByGame) {
 
 TEST(WorldList, CreateAndDeleteRefuseNamesOutsideTheFolder) {
   qv::testing::TempDir dir("worlds");
-  dir.write("outside/world.mt", "gameid = x\n");
+  dir.write("outside/world.conf", "gameid = x\n");
   std::filesystem::path worlds = dir.path() / "worlds";
   std::filesystem::create_directories(worlds);
   for (const char* bad : {"", ".", "..", "../outside", "a/b", "/tmp"}) {
     EXPECT_FALSE(create_world(worlds, bad, "Ashenvael").ok) << bad;
     EXPECT_FALSE(delete_world(worlds, bad).ok) << bad;
   }
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "outside" / "world.mt"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "outside" / "world.conf"));
 
   WorldResult made = create_world(worlds, "My World", "Ashenvael");
   ASSERT_TRUE(made.ok) << made.error;

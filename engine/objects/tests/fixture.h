@@ -91,7 +91,7 @@ class TestWorld {
     if (start == Start::Empty) return;
     for (int x = -1; x <= 1; ++x)
       for (int y = -1; y <= 2; ++y)
-        for (int z = -1; z <= 1; ++z) map.create_block({{x, y, z}}, MapNode{kContentAir});
+        for (int z = -1; z <= 1; ++z) map.create_block({{x, y, z}}, Node{kContentAir});
     draw(layers, base_y);
   }
   void draw(const std::vector<std::vector<std::string>>& layers, int base_y) {
@@ -99,9 +99,9 @@ class TestWorld {
       for (size_t z = 0; z < layers[y].size(); ++z)
         for (size_t x = 0; x < layers[y][z].size(); ++x) put({int(x), base_y + int(y), int(z)}, layers[y][z][x]);
   }
-  void put(v3s16 p, char c) {
+  void put(Vec3s p, char c) {
     const char* name = node_for(c);
-    map.set_node_raw(p, MapNode{name ? *reg->content_id(name) : kContentAir});
+    map.set_node_raw(p, Node{name ? *reg->content_id(name) : kContentAir});
   }
 
   std::unique_ptr<Registry> reg;

@@ -14,12 +14,12 @@ struct RecordingHooks : ObjectHooks {
   std::vector<std::string> log;
   std::function<int(int)> modifier;
   bool handle_respawn = false;
-  int modify_hp_change(ObjectRef, int change, const HpChangeReason& r) override {
+  int modify_hp_change(ObjectHandle, int change, const HpChangeReason& r) override {
     log.push_back(std::string("modify ") + hp_change_type_name(r.type) + " " + std::to_string(change));
     return modifier ? modifier(change) : change;
   }
-  void on_die(ObjectRef, const HpChangeReason& r) override { log.push_back(std::string("die ") + hp_change_type_name(r.type)); }
-  bool on_respawn_player(ObjectRef) override {
+  void on_die(ObjectHandle, const HpChangeReason& r) override { log.push_back(std::string("die ") + hp_change_type_name(r.type)); }
+  bool on_respawn_player(ObjectHandle) override {
     log.push_back("respawn");
     return handle_respawn;
   }
@@ -38,43 +38,43 @@ struct ObjectsTest : ::testing::Test {
   void register_mob(bool handle_punch = false) {
     EntityDef def;
     def.initial_properties.hp_max = 10;
-    def.on_activate = [this](Server&, ObjectRef self, const std::string& data, float dtime_s) {
+    def.on_activate = [this](Server&, ObjectHandle self, const std::string& data, float dtime_s) {
       calls.push_back("activate " + data + " " + std::to_string(static_cast<int>(dtime_s)));
       if (EntityObject* e = om.get_entity(self)) e->emplace_data<std::string>(data);
       if (data.rfind("hp=", 0) == 0) om.set_hp(srv, self, std::stoi(data.substr(3)));
     };
-    def.get_staticdata = [this](Server&, ObjectRef self) {
+    def.get_staticdata = [this](Server&, ObjectHandle self) {
       calls.push_back("staticdata");
       return "hp=" + std::to_string(om.get(self)->get_hp());
     };
-    def.on_punch = [this, handle_punch](Server&, ObjectRef, ObjectRef, float, const ToolCapabilities*, v3f, int damage) {
+    def.on_punch = [this, handle_punch](Server&, ObjectHandle, ObjectHandle, float, const ToolCapabilities*, Vec3f, int damage) {
       calls.push_back("punch " + std::to_string(damage));
       return handle_punch;
     };
-    def.on_death = [this](Server&, ObjectRef, ObjectRef killer) { calls.push_back("death by " + killer.str()); };
+    def.on_death = [this](Server&, ObjectHandle, ObjectHandle killer) { calls.push_back("death by " + killer.str()); };
     om.register_entity("test:mob", def);
   }
 };
 
 TEST_F(ObjectsTest, HandlesOfRemovedObjectsResolveToNullAtOnce) {
   register_mob();
-  ObjectRef a = om.add_entity(srv, {1, 2, 1}, "test:mob");
+  ObjectHandle a = om.add_entity(srv, {1, 2, 1}, "test:mob");
   ServerObject* raw = om.get(a);
   ASSERT_NE(raw, nullptr);
   EXPECT_TRUE(om.remove(a));
   EXPECT_EQ(om.get(a), nullptr);
-  EXPECT_EQ(raw->get_pos(), (v3f{1, 2, 1}));  // still valid until the safe point
+  EXPECT_EQ(raw->get_pos(), (Vec3f{1, 2, 1}));  // still valid until the safe point
   EXPECT_FALSE(om.remove(a));
   om.flush_removals();
   EXPECT_EQ(om.get(a), nullptr);
-  ObjectRef b = om.add_entity(srv, {1, 2, 1}, "test:mob");
+  ObjectHandle b = om.add_entity(srv, {1, 2, 1}, "test:mob");
   EXPECT_NE(a, b);
   EXPECT_EQ(om.get(a), nullptr);
-  EXPECT_EQ(om.get(ObjectRef{b.id, b.gen + 1}), nullptr);
+  EXPECT_EQ(om.get(ObjectHandle{b.id, b.gen + 1}), nullptr);
   EXPECT_FALSE(om.add_entity(srv, {}, "test:nothing"));
 
   PlayerObject* p = om.add_player("ann");
-  ObjectRef pref = p->ref();
+  ObjectHandle pref = p->ref();
   EXPECT_EQ(om.add_player("ann"), nullptr);
   om.remove_player("ann");
   EXPECT_EQ(om.get(pref), nullptr);
@@ -83,7 +83,7 @@ TEST_F(ObjectsTest, HandlesOfRemovedObjectsResolveToNullAtOnce) {
 
 TEST_F(ObjectsTest, AddEntityActivatesAtOnceAndAsksStaticDataRightAfter) {
   register_mob();
-  ObjectRef r = om.add_entity(srv, {0, 3, 0}, "test:mob", "born");
+  ObjectHandle r = om.add_entity(srv, {0, 3, 0}, "test:mob", "born");
   EXPECT_EQ(calls, (std::vector<std::string>{"activate born 0", "staticdata"}));
   EntityObject* e = om.get_entity(r);
   ASSERT_NE(e, nullptr);
@@ -99,7 +99,7 @@ TEST_F(ObjectsTest, EntitiesSurviveBlockUnloadAndRestartWithTheTimeAway) {
   world.map.set_store(&store);
   BlockPos block{{0, 0, 0}};
   om.activate_block(srv, world.map, block, 100);
-  ObjectRef r = om.add_entity(srv, {2, 3, 2}, "test:mob");
+  ObjectHandle r = om.add_entity(srv, {2, 3, 2}, "test:mob");
   om.set_hp(srv, r, 7);
   calls.clear();
 
@@ -129,7 +129,7 @@ TEST_F(ObjectsTest, EntitiesSurviveBlockUnloadAndRestartWithTheTimeAway) {
   om2.activate_block(srv, restarted.map, block, 230);
   EXPECT_EQ(calls, (std::vector<std::string>{"activate hp=7 30"}));
   ASSERT_EQ(om2.entity_count(), 1u);
-  EXPECT_EQ(om2.get(om2.all_objects()[0])->get_pos(), (v3f{2, 3, 2}));
+  EXPECT_EQ(om2.get(om2.all_objects()[0])->get_pos(), (Vec3f{2, 3, 2}));
 }
 
 TEST_F(ObjectsTest, StoringTwiceDoesNotDuplicateAndKeepsUnknownKinds) {
@@ -166,7 +166,7 @@ TEST_F(ObjectsTest, PunchDamageFollowsArmourAndPunchFraction) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ObjectRef r = om.add_entity(srv, {}, "test:mob");
+    ObjectHandle r = om.add_entity(srv, {}, "test:mob");
     om.get(r)->set_armor_groups(c.armor);
     PunchResult res = om.punch(srv, r, {}, c.tflp, &sword, {1, 0, 0});
     EXPECT_EQ(res.damage, c.damage);
@@ -181,8 +181,8 @@ TEST_F(ObjectsTest, AnEntityDiesAtZeroUnlessItsPunchHandlerKeepsIt) {
     SCOPED_TRACE(handled ? "handled" : "not handled");
     calls.clear();
     register_mob(handled);
-    ObjectRef killer = om.add_player(handled ? "k2" : "k1")->ref();
-    ObjectRef r = om.add_entity(srv, {}, "test:mob");
+    ObjectHandle killer = om.add_player(handled ? "k2" : "k1")->ref();
+    ObjectHandle r = om.add_entity(srv, {}, "test:mob");
     calls.clear();
     PunchResult res = om.punch(srv, r, killer, 1.0f, &club, {});
     EXPECT_EQ(res.handled, handled);
@@ -200,7 +200,7 @@ TEST_F(ObjectsTest, AnEntityDiesAtZeroUnlessItsPunchHandlerKeepsIt) {
 
 TEST_F(ObjectsTest, PlayerHealthGoesThroughTheModifierChain) {
   PlayerObject* p = om.add_player("ann");
-  ObjectRef r = p->ref();
+  ObjectHandle r = p->ref();
   hooks.modifier = [](int change) { return change / 2; };
   om.set_hp(srv, r, 10);  // asks for -10, the chain halves it
   EXPECT_EQ(p->get_hp(), 15);
@@ -327,9 +327,9 @@ TEST_F(ObjectsTest, NodeDamageAtTheBody) {
 }
 
 TEST_F(ObjectsTest, RespawnModesAndRefusalWhileAlive) {
-  om.set_config({.static_spawnpoint = v3f{3, 1, 3}});
+  om.set_config({.static_spawnpoint = Vec3f{3, 1, 3}});
   PlayerObject* p = om.add_player("ann");
-  ObjectRef r = p->ref();
+  ObjectHandle r = p->ref();
   RespawnResult alive = om.respawn(srv, world.map, r, 1);
   EXPECT_FALSE(alive.ok);
   EXPECT_FALSE(p->get_meta().contains("respawn_type"));
@@ -344,7 +344,7 @@ TEST_F(ObjectsTest, RespawnModesAndRefusalWhileAlive) {
     EXPECT_TRUE(res.ok);
     EXPECT_EQ(p->get_meta().get_string("respawn_type"), std::to_string(mode));
     EXPECT_EQ(p->get_hp(), 20);
-    EXPECT_EQ(p->get_pos(), mode == 2 ? v3f(9, 9, 9) : v3f(3, 1, 3));
+    EXPECT_EQ(p->get_pos(), mode == 2 ? Vec3f(9, 9, 9) : Vec3f(3, 1, 3));
     EXPECT_EQ(hooks.log.back(), "respawn");
     // A second request (the form can send two) is refused: the player lives again.
     EXPECT_FALSE(om.respawn(srv, world.map, r, mode).ok);
@@ -355,12 +355,12 @@ TEST_F(ObjectsTest, RespawnWithoutSpawnpointFindsFreeGroundNearOrigin) {
   PlayerObject* p = om.add_player("ann");
   om.set_hp(srv, p->ref(), 0);
   om.respawn(srv, world.map, p->ref(), 1);
-  EXPECT_EQ(p->get_pos(), (v3f{0, 0.5f, 0}));
+  EXPECT_EQ(p->get_pos(), (Vec3f{0, 0.5f, 0}));
 }
 
 TEST_F(ObjectsTest, HudIdsAfterTheLeaveDoNothing) {
   PlayerObject* p = om.add_player("ann");
-  ObjectRef r = p->ref();
+  ObjectHandle r = p->ref();
   HudElement bar{.type = "statbar", .text = "heart.png", .number = 20};
   uint32_t id = om.hud_add(r, bar);
   EXPECT_TRUE(om.hud_change(r, id, "number", Value(12)));
@@ -388,29 +388,29 @@ TEST_F(ObjectsTest, HudIdsAfterTheLeaveDoNothing) {
 
 TEST_F(ObjectsTest, RadiusAndAreaQueriesInCreationOrder) {
   register_mob();
-  ObjectRef far = om.add_entity(srv, {10, 0, 0}, "test:mob");
-  ObjectRef b = om.add_entity(srv, {2, 0, 0}, "test:mob");
-  ObjectRef p = om.add_player("ann")->ref();
-  ObjectRef a = om.add_entity(srv, {0.5f, 0, 0}, "test:mob");
+  ObjectHandle far = om.add_entity(srv, {10, 0, 0}, "test:mob");
+  ObjectHandle b = om.add_entity(srv, {2, 0, 0}, "test:mob");
+  ObjectHandle p = om.add_player("ann")->ref();
+  ObjectHandle a = om.add_entity(srv, {0.5f, 0, 0}, "test:mob");
   om.get(p)->set_pos({-1, 0, 0});
-  EXPECT_EQ(om.get_objects_inside_radius({0, 0, 0}, 3), (std::vector<ObjectRef>{b, p, a}));
-  EXPECT_EQ(om.get_objects_in_area({0, -1, -1}, {11, 1, 1}), (std::vector<ObjectRef>{far, b, a}));
+  EXPECT_EQ(om.get_objects_inside_radius({0, 0, 0}, 3), (std::vector<ObjectHandle>{b, p, a}));
+  EXPECT_EQ(om.get_objects_in_area({0, -1, -1}, {11, 1, 1}), (std::vector<ObjectHandle>{far, b, a}));
   om.remove(b);
-  EXPECT_EQ(om.get_objects_inside_radius({0, 0, 0}, 3), (std::vector<ObjectRef>{p, a}));
+  EXPECT_EQ(om.get_objects_inside_radius({0, 0, 0}, 3), (std::vector<ObjectHandle>{p, a}));
 }
 
 TEST_F(ObjectsTest, AttachedObjectsFollowTheirParentAndLoopsAreRefused) {
   register_mob();
-  ObjectRef boat = om.add_entity(srv, {1, 3, 1}, "test:mob");
-  ObjectRef rider = om.add_player("ann")->ref();
+  ObjectHandle boat = om.add_entity(srv, {1, 3, 1}, "test:mob");
+  ObjectHandle rider = om.add_player("ann")->ref();
   ASSERT_TRUE(om.set_attach(srv, rider, boat, "", {0, 5, 0}));
   EXPECT_FALSE(om.set_attach(srv, boat, rider));
   EXPECT_FALSE(om.set_attach(srv, boat, boat));
   om.get(boat)->set_pos({2, 3, 2});
   om.get(boat)->set_velocity({0, 0, 0});
   om.step(srv, 0.1f, world.map);
-  EXPECT_EQ(om.get(rider)->get_pos(), (v3f{2, 3.5f, 2}));
-  EXPECT_EQ(om.get(boat)->get_children(), (std::vector<ObjectRef>{rider}));
+  EXPECT_EQ(om.get(rider)->get_pos(), (Vec3f{2, 3.5f, 2}));
+  EXPECT_EQ(om.get(boat)->get_children(), (std::vector<ObjectHandle>{rider}));
   om.remove(boat);
   EXPECT_FALSE(om.get(rider)->get_attach());
 }
@@ -419,7 +419,7 @@ TEST_F(ObjectsTest, SoundsReachPlayersInHearingRange) {
   PlayerObject* near = om.add_player("near");
   PlayerObject* far = om.add_player("far");
   far->set_pos({500, 0, 0});
-  SoundHandle h = om.sound_play({"default_dig", 1, 1}, {.pos = v3f{0, 0, 0}, .max_hear_distance = 10, .loop = true});
+  SoundHandle h = om.sound_play({"default_dig", 1, 1}, {.pos = Vec3f{0, 0, 0}, .max_hear_distance = 10, .loop = true});
   om.sound_play({"ding", 1, 1}, {.to_player = "far"});
   om.sound_stop(h);
   ASSERT_EQ(near->events().sounds.size(), 2u);
@@ -437,13 +437,13 @@ TEST_F(ObjectsTest, SoundsReachPlayersInHearingRange) {
 
 TEST_F(ObjectsTest, RaycastHitsObjectsAndNodesNearestFirst) {
   register_mob();
-  ObjectRef mob = om.add_entity(srv, {2, 3, 2}, "test:mob");
+  ObjectHandle mob = om.add_entity(srv, {2, 3, 2}, "test:mob");
   auto hits = om.raycast(world.map, {2, 6, 2}, {2, -1, 2});
   ASSERT_GE(hits.size(), 2u);
   EXPECT_EQ(hits[0].thing.type, PointedThing::Type::Object);
   EXPECT_EQ(hits[0].thing.ref, mob);
   EXPECT_EQ(hits[1].thing.type, PointedThing::Type::Node);
-  EXPECT_EQ(hits[1].thing.under, (v3s16{2, 0, 2}));
+  EXPECT_EQ(hits[1].thing.under, (Vec3s{2, 0, 2}));
 }
 
 TEST_F(ObjectsTest, PhysicalEntitiesFallAndReportTheirMove) {
@@ -451,12 +451,12 @@ TEST_F(ObjectsTest, PhysicalEntitiesFallAndReportTheirMove) {
   def.initial_properties.physical = true;
   def.initial_properties.collisionbox = {-0.3f, -0.5f, -0.3f, 0.3f, 0.5f, 0.3f};
   bool grounded = false;
-  def.on_step = [&](Server&, ObjectRef, float, const CollisionMoveResult* mr) {
+  def.on_step = [&](Server&, ObjectHandle, float, const CollisionMoveResult* mr) {
     ASSERT_NE(mr, nullptr);
     grounded = mr->touching_ground;
   };
   om.register_entity("test:rock", def);
-  ObjectRef r = om.add_entity(srv, {2, 4, 2}, "test:rock");
+  ObjectHandle r = om.add_entity(srv, {2, 4, 2}, "test:rock");
   om.get(r)->set_acceleration({0, -9.81f, 0});
   for (int i = 0; i < 40; ++i) om.step(srv, 0.05f, world.map);
   EXPECT_TRUE(grounded);

@@ -10,16 +10,16 @@ namespace {
 using testing::TestWorld;
 
 constexpr Box kUnitBox{-0.4f, -0.5f, -0.4f, 0.4f, 0.5f, 0.4f};
-constexpr v3f kGravity{0, -9.81f, 0};
+constexpr Vec3f kGravity{0, -9.81f, 0};
 
 struct Sim {
   TestWorld world;
   MapCollisionWorld cw{world.map, *world.reg};
-  v3f pos, vel;
+  Vec3f pos, vel;
   CollisionMoveResult last;
 
   // Runs steps of 0.05 s; answers the result of the step where something first touched ground.
-  std::optional<CollisionMoveResult> run(const MoveInput& in, v3f accel, int steps) {
+  std::optional<CollisionMoveResult> run(const MoveInput& in, Vec3f accel, int steps) {
     std::optional<CollisionMoveResult> landed;
     for (int i = 0; i < steps; ++i) {
       last = move_box(cw, in, pos, vel, accel, 0.05f);
@@ -50,7 +50,7 @@ TEST(MoveBox, FallingLandsOnTopsWithVerticalSpeedExactlyZero) {
     ASSERT_FALSE(landed->collisions.empty());
     const Collision& hit = landed->collisions.front();
     EXPECT_EQ(hit.axis, 1);
-    EXPECT_EQ(hit.node, (v3s16{1, 0, 1}));
+    EXPECT_EQ(hit.node, (Vec3s{1, 0, 1}));
     EXPECT_LT(hit.old_velocity.y, 0.0f);
     EXPECT_EQ(hit.new_velocity.y, 0.0f);
   }
@@ -138,9 +138,9 @@ TEST(MoveBox, PlantsAndNonPhysicalBoxesPassThrough) {
 
 TEST(MoveBox, StandsOnAnotherObjectsBox) {
   Sim s{TestWorld()};
-  ObjectBox crate{{{-1, -1, -1}, {1, 0, 1}}, ObjectRef{7, 1}};
+  ObjectBox crate{{{-1, -1, -1}, {1, 0, 1}}, ObjectHandle{7, 1}};
   s.pos = {0, 3, 0};
-  MoveInput in{.box = kUnitBox, .objects = std::span<const ObjectBox>(&crate, 1), .self = ObjectRef{1, 1}};
+  MoveInput in{.box = kUnitBox, .objects = std::span<const ObjectBox>(&crate, 1), .self = ObjectHandle{1, 1}};
   s.run(in, kGravity, 40);
   EXPECT_TRUE(s.last.touching_ground);
   EXPECT_TRUE(s.last.standing_on_object);

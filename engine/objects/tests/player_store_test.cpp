@@ -21,13 +21,13 @@ TEST(PlayerStore, SavesAndLoadsAPlayerAcrossReopening) {
   p.get_meta().set_string("respawn_type", "2");
   p.get_meta().set_int("xp", 40);
   {
-    auto store = PlayerStore::open(dir.file("players.sqlite"));
+    auto store = PlayerStore::open(dir.file("players.db"));
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->save(player_data_of(p)));
     p.get_meta().set_string("respawn_type", "");  // a later save drops the field
     ASSERT_TRUE(store->save(player_data_of(p)));
   }
-  auto store = PlayerStore::open(dir.file("players.sqlite"));
+  auto store = PlayerStore::open(dir.file("players.db"));
   ASSERT_TRUE(store);
   EXPECT_TRUE(store->exists("ann"));
   EXPECT_FALSE(store->exists("bob"));
@@ -36,7 +36,7 @@ TEST(PlayerStore, SavesAndLoadsAPlayerAcrossReopening) {
   ASSERT_TRUE(d);
   PlayerObject back("ann");
   apply_player_data(back, *d);
-  EXPECT_EQ(back.get_pos(), (v3f{1.5f, 2, -3.25f}));
+  EXPECT_EQ(back.get_pos(), (Vec3f{1.5f, 2, -3.25f}));
   EXPECT_FLOAT_EQ(back.get_look_yaw(), 1.25f);
   EXPECT_FLOAT_EQ(back.get_look_pitch(), -0.5f);
   EXPECT_EQ(back.get_hp(), 13);
@@ -53,7 +53,7 @@ TEST(PlayerStore, SavesAndLoadsAPlayerAcrossReopening) {
 
 TEST(PlayerStore, NamesAreDataNotSql) {
   testing::TempDir dir("players");
-  auto store = PlayerStore::open(dir.file("players.sqlite"));
+  auto store = PlayerStore::open(dir.file("players.db"));
   ASSERT_TRUE(store);
   PlayerData d;
   d.name = "x'); DROP TABLE player; --";

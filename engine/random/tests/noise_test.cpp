@@ -25,24 +25,24 @@ NoiseParams make_params(float spread, int octaves, float persistence, uint8_t fl
 
 // --- single octaves ---
 
-TEST(GradientNoise, LatticeValuesAreSharedByBothInterpolations) {
+TEST(LatticeNoise, LatticeValuesAreSharedByBothInterpolations) {
   // At whole coordinates the weights are 0, so easing cannot matter; between them it does.
   int differ = 0;
   for (int i = -20; i < 20; ++i) {
-    EXPECT_EQ(noise2d_gradient(i, 3 * i, 7, true), noise2d_gradient(i, 3 * i, 7, false));
-    EXPECT_EQ(noise3d_gradient(i, -i, 2 * i, 7, true), noise3d_gradient(i, -i, 2 * i, 7, false));
-    differ += noise3d_gradient(i + 0.3, -i + 0.3, 2 * i + 0.3, 7, true) !=
-              noise3d_gradient(i + 0.3, -i + 0.3, 2 * i + 0.3, 7, false);
+    EXPECT_EQ(noise2d_lattice(i, 3 * i, 7, true), noise2d_lattice(i, 3 * i, 7, false));
+    EXPECT_EQ(noise3d_lattice(i, -i, 2 * i, 7, true), noise3d_lattice(i, -i, 2 * i, 7, false));
+    differ += noise3d_lattice(i + 0.3, -i + 0.3, 2 * i + 0.3, 7, true) !=
+              noise3d_lattice(i + 0.3, -i + 0.3, 2 * i + 0.3, 7, false);
   }
   EXPECT_GT(differ, 30);
 }
 
-TEST(GradientNoise, StaysInUnitRangeAndUsesIt) {
+TEST(LatticeNoise, StaysInUnitRangeAndUsesIt) {
   float lo2 = 1, hi2 = -1, lo3 = 1, hi3 = -1;
   for (int i = 0; i < 4000; ++i) {
     double x = i * 0.37 - 700, y = i * 0.113 + 5, z = -i * 0.71;
-    float a = noise2d_gradient(x, y, 99, i % 2 == 0);
-    float b = noise3d_gradient(x, y, z, 99, i % 2 == 0);
+    float a = noise2d_lattice(x, y, 99, i % 2 == 0);
+    float b = noise3d_lattice(x, y, z, 99, i % 2 == 0);
     ASSERT_LE(std::fabs(a), 1.0f);
     ASSERT_LE(std::fabs(b), 1.0f);
     lo2 = std::min(lo2, a), hi2 = std::max(hi2, a), lo3 = std::min(lo3, b), hi3 = std::max(hi3, b);
@@ -53,42 +53,42 @@ TEST(GradientNoise, StaysInUnitRangeAndUsesIt) {
   EXPECT_GT(hi3, 0.7f);
 }
 
-TEST(GradientNoise, IsContinuousAcrossCellBorders) {
+TEST(LatticeNoise, IsContinuousAcrossCellBorders) {
   for (bool eased : {false, true}) {
     for (int i = -5; i <= 5; ++i) {
       double x = i, y = 0.5, z = 2.25;
-      EXPECT_NEAR(noise3d_gradient(x - 1e-6, y, z, 3, eased), noise3d_gradient(x, y, z, 3, eased), 1e-4);
-      EXPECT_NEAR(noise2d_gradient(y, x - 1e-6, 3, eased), noise2d_gradient(y, x, 3, eased), 1e-4);
+      EXPECT_NEAR(noise3d_lattice(x - 1e-6, y, z, 3, eased), noise3d_lattice(x, y, z, 3, eased), 1e-4);
+      EXPECT_NEAR(noise2d_lattice(y, x - 1e-6, 3, eased), noise2d_lattice(y, x, 3, eased), 1e-4);
     }
   }
 }
 
-TEST(GradientNoise, EasingFlattensAtLatticePoints) {
+TEST(LatticeNoise, EasingFlattensAtLatticePoints) {
   // The eased slope at a lattice point is zero; the linear one is the step to the neighbour.
   const double h = 1e-3;
   double eased_slope = 0, linear_slope = 0;
   for (int i = 0; i < 50; ++i) {
-    eased_slope += std::fabs(noise2d_gradient(i + h, 0, 5, true) - noise2d_gradient(i, 0, 5, true)) / h;
-    linear_slope += std::fabs(noise2d_gradient(i + h, 0, 5, false) - noise2d_gradient(i, 0, 5, false)) / h;
+    eased_slope += std::fabs(noise2d_lattice(i + h, 0, 5, true) - noise2d_lattice(i, 0, 5, true)) / h;
+    linear_slope += std::fabs(noise2d_lattice(i + h, 0, 5, false) - noise2d_lattice(i, 0, 5, false)) / h;
   }
   EXPECT_LT(eased_slope, 0.05 * linear_slope);
 }
 
-TEST(GradientNoise, SeedChangesOutput) {
+TEST(LatticeNoise, SeedChangesOutput) {
   int same = 0;
   for (int i = 0; i < 50; ++i) {
-    same += noise3d_gradient(i * 1.5, 2, 3, 1, true) == noise3d_gradient(i * 1.5, 2, 3, 2, true);
-    same += noise2d_gradient(i * 1.5, 2, 1, true) == noise2d_gradient(i * 1.5, 2, 2, true);
+    same += noise3d_lattice(i * 1.5, 2, 3, 1, true) == noise3d_lattice(i * 1.5, 2, 3, 2, true);
+    same += noise2d_lattice(i * 1.5, 2, 1, true) == noise2d_lattice(i * 1.5, 2, 2, true);
   }
   EXPECT_LT(same, 3);
 }
 
 // --- fractal noise at points ---
 
-TEST(PerlinNoise, RecordedValues) {
+TEST(FractalNoise, RecordedValues) {
   // Terrain depends on these: a change here changes every world.
   NoiseParams p = make_params(100, 3, 0.6f, NoiseFlags::kDefaults);
-  PerlinNoise n(p, kWorldSeed);
+  FractalNoise n(p, kWorldSeed);
   EXPECT_EQ(n.seed(), -1230876959);
   EXPECT_NEAR(n.get2d(0, 0), -0.2629196f, 1e-6);
   EXPECT_NEAR(n.get2d(123, -456), 0.1261758f, 1e-6);
@@ -107,7 +107,7 @@ NoiseParams with_offset_scale(NoiseParams p, float offset, float scale) {
   return p;
 }
 
-TEST(PerlinNoise, ValuesStayWithinOffsetPlusMinusAmplitude) {
+TEST(FractalNoise, ValuesStayWithinOffsetPlusMinusAmplitude) {
   const RangeCase cases[] = {
       {"one octave", make_params(20, 1, 0.5f, NoiseFlags::kDefaults)},
       {"three octaves", make_params(50, 3, 0.6f, NoiseFlags::kDefaults)},
@@ -117,7 +117,7 @@ TEST(PerlinNoise, ValuesStayWithinOffsetPlusMinusAmplitude) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PerlinNoise n(c.params, kWorldSeed);
+    FractalNoise n(c.params, kWorldSeed);
     const float dev = noise_max_deviation(c.params);
     float lo = c.params.offset, hi = c.params.offset;
     for (int i = 0; i < 3000; ++i) {
@@ -132,11 +132,11 @@ TEST(PerlinNoise, ValuesStayWithinOffsetPlusMinusAmplitude) {
   }
 }
 
-TEST(PerlinNoise, AbsValueOctaveSumsAreNonNegative) {
+TEST(FractalNoise, AbsValueOctaveSumsAreNonNegative) {
   NoiseParams p = make_params(15, 4, 0.7f, NoiseFlags::kAbsValue | NoiseFlags::kEased);
-  PerlinNoise n(p, kWorldSeed);
+  FractalNoise n(p, kWorldSeed);
   bool signed_params_go_negative = false;
-  PerlinNoise plain(make_params(15, 4, 0.7f, NoiseFlags::kEased), kWorldSeed);
+  FractalNoise plain(make_params(15, 4, 0.7f, NoiseFlags::kEased), kWorldSeed);
   for (int i = 0; i < 2000; ++i) {
     double x = i * 0.9 - 500, y = i * 0.21, z = i * 1.3;
     ASSERT_GE(n.get2d(x, z), 0.0f);
@@ -146,12 +146,12 @@ TEST(PerlinNoise, AbsValueOctaveSumsAreNonNegative) {
   EXPECT_TRUE(signed_params_go_negative);
 }
 
-TEST(PerlinNoise, SeedsChangeOutput) {
+TEST(FractalNoise, SeedsChangeOutput) {
   NoiseParams p = make_params(40, 3, 0.6f, NoiseFlags::kDefaults);
   NoiseParams other_seed = p;
   other_seed.seed = 437;
-  PerlinNoise base(p, kWorldSeed), other_world(p, kWorldSeed + 1), other_noise(other_seed, kWorldSeed);
-  PerlinNoise again(p, kWorldSeed);
+  FractalNoise base(p, kWorldSeed), other_world(p, kWorldSeed + 1), other_noise(other_seed, kWorldSeed);
+  FractalNoise again(p, kWorldSeed);
   int same_world = 0, same_noise = 0;
   for (int i = 0; i < 100; ++i) {
     double x = i * 3.1, y = 7, z = -i * 2.3;
@@ -163,38 +163,38 @@ TEST(PerlinNoise, SeedsChangeOutput) {
   EXPECT_LT(same_noise, 3);
 }
 
-TEST(PerlinNoise, NoOctavesGiveTheOffset) {
+TEST(FractalNoise, NoOctavesGiveTheOffset) {
   NoiseParams p = with_offset_scale(make_params(40, 0, 0.6f, NoiseFlags::kDefaults), 1.25f, 3.0f);
-  PerlinNoise n(p, kWorldSeed);
+  FractalNoise n(p, kWorldSeed);
   EXPECT_EQ(n.get2d(17, 4), 1.25f);
   EXPECT_EQ(n.get3d(-3, 9, 4), 1.25f);
   EXPECT_EQ(noise_max_deviation(p), 0.0f);
-  PerlinNoiseMap map(p, kWorldSeed, {3, 2, 2});
+  FractalNoiseMap map(p, kWorldSeed, {3, 2, 2});
   EXPECT_EQ(map.calc_3d(5, 6, 7), std::vector<float>(12, 1.25f));
   EXPECT_EQ(map.calc_2d(5, 6), std::vector<float>(6, 1.25f));
 }
 
-TEST(PerlinNoise, ZeroSpreadIsConstantAlongThatAxis) {
+TEST(FractalNoise, ZeroSpreadIsConstantAlongThatAxis) {
   NoiseParams p = make_params(30, 2, 0.5f, NoiseFlags::kDefaults);
   p.spread.y = 0;
-  PerlinNoise n(p, kWorldSeed);
+  FractalNoise n(p, kWorldSeed);
   for (int y : {-100, 0, 1, 55}) EXPECT_EQ(n.get3d(12.5, y, -8), n.get3d(12.5, 0, -8));
 }
 
-TEST(PerlinNoise, ManyOctavesStayFiniteAndBounded) {
+TEST(FractalNoise, ManyOctavesStayFiniteAndBounded) {
   // Octave frequencies pass 2^64 here; lattice cells must still be computed safely.
   NoiseParams p = make_params(1, 90, 0.9f, NoiseFlags::kDefaults);
-  PerlinNoise n(p, kWorldSeed);
-  PerlinNoiseMap map(p, kWorldSeed, {3, 3, 3});
+  FractalNoise n(p, kWorldSeed);
+  FractalNoiseMap map(p, kWorldSeed, {3, 3, 3});
   for (float v : map.calc_3d(30000, -30000, 12)) ASSERT_LE(std::fabs(v), noise_max_deviation(p) + 1e-4f);
   EXPECT_NEAR(map.result()[0], n.get3d(30000, -30000, 12), 1e-4);
 }
 
-TEST(PerlinNoise, LacunarityShapesHigherOctaves) {
+TEST(FractalNoise, LacunarityShapesHigherOctaves) {
   NoiseParams a = make_params(60, 3, 0.6f, NoiseFlags::kDefaults);
   NoiseParams b = a;
   b.lacunarity = 3.0f;
-  PerlinNoise na(a, kWorldSeed), nb(b, kWorldSeed);
+  FractalNoise na(a, kWorldSeed), nb(b, kWorldSeed);
   int same = 0;
   for (int i = 0; i < 50; ++i) same += na.get2d(i * 7.3, 11) == nb.get2d(i * 7.3, 11);
   EXPECT_LT(same, 3);
@@ -205,11 +205,11 @@ TEST(PerlinNoise, LacunarityShapesHigherOctaves) {
 struct MapCase {
   const char* name;
   NoiseParams params;
-  v3s16 size;
+  Vec3s size;
   double ox, oy, oz;
 };
 
-NoiseParams with_spread(NoiseParams p, v3f spread, float lacunarity = 2.0f) {
+NoiseParams with_spread(NoiseParams p, Vec3f spread, float lacunarity = 2.0f) {
   p.spread = spread;
   p.lacunarity = lacunarity;
   return p;
@@ -246,11 +246,11 @@ const MapCase kMapCases[] = {
      -30900.75},
 };
 
-TEST(PerlinNoiseMap, ThreeDMatchesPointEvaluation) {
+TEST(FractalNoiseMap, ThreeDMatchesPointEvaluation) {
   for (const auto& c : kMapCases) {
     SCOPED_TRACE(c.name);
-    PerlinNoiseMap map(c.params, kWorldSeed, c.size);
-    PerlinNoise point(c.params, kWorldSeed);
+    FractalNoiseMap map(c.params, kWorldSeed, c.size);
+    FractalNoise point(c.params, kWorldSeed);
     const auto& values = map.calc_3d(c.ox, c.oy, c.oz);
     ASSERT_EQ(values.size(), static_cast<size_t>(c.size.x) * c.size.y * c.size.z);
     for (int z = 0; z < c.size.z; ++z)
@@ -262,11 +262,11 @@ TEST(PerlinNoiseMap, ThreeDMatchesPointEvaluation) {
   }
 }
 
-TEST(PerlinNoiseMap, TwoDMatchesPointEvaluation) {
+TEST(FractalNoiseMap, TwoDMatchesPointEvaluation) {
   for (const auto& c : kMapCases) {
     SCOPED_TRACE(c.name);
-    PerlinNoiseMap map(c.params, kWorldSeed, c.size);
-    PerlinNoise point(c.params, kWorldSeed);
+    FractalNoiseMap map(c.params, kWorldSeed, c.size);
+    FractalNoise point(c.params, kWorldSeed);
     const auto& values = map.calc_2d(c.ox, c.oz);
     ASSERT_EQ(values.size(), static_cast<size_t>(c.size.x) * c.size.y);
     for (int y = 0; y < c.size.y; ++y)
@@ -275,29 +275,29 @@ TEST(PerlinNoiseMap, TwoDMatchesPointEvaluation) {
   }
 }
 
-TEST(PerlinNoiseMap, RefillingAtAnotherOriginMatchesAFreshMap) {
+TEST(FractalNoiseMap, RefillingAtAnotherOriginMatchesAFreshMap) {
   NoiseParams p = make_params(40, 3, 0.6f, NoiseFlags::kDefaults);
-  PerlinNoiseMap reused(p, kWorldSeed, {8, 8, 8});
+  FractalNoiseMap reused(p, kWorldSeed, {8, 8, 8});
   reused.calc_3d(0, 0, 0);
   reused.calc_2d(100, 100);
   std::vector<float> again = reused.calc_3d(80, -16, 160);
-  PerlinNoiseMap fresh(p, kWorldSeed, {8, 8, 8});
+  FractalNoiseMap fresh(p, kWorldSeed, {8, 8, 8});
   EXPECT_EQ(again, fresh.calc_3d(80, -16, 160));
   // Adjacent grids continue each other: the first column of the next grid is one step on.
   std::vector<float> next = fresh.calc_3d(88, -16, 160);
-  PerlinNoise point(p, kWorldSeed);
+  FractalNoise point(p, kWorldSeed);
   EXPECT_NEAR(next[0], point.get3d(88, -16, 160), 1e-4);
 }
 
-TEST(PerlinNoiseMap, EmptyAndNegativeSizesGiveEmptyResults) {
+TEST(FractalNoiseMap, EmptyAndNegativeSizesGiveEmptyResults) {
   NoiseParams p = make_params(40, 3, 0.6f, NoiseFlags::kDefaults);
-  PerlinNoiseMap empty(p, kWorldSeed, {0, 5, 5});
+  FractalNoiseMap empty(p, kWorldSeed, {0, 5, 5});
   EXPECT_TRUE(empty.calc_3d(0, 0, 0).empty());
   EXPECT_TRUE(empty.calc_2d(0, 0).empty());
-  PerlinNoiseMap negative(p, kWorldSeed, {4, -2, 4});
+  FractalNoiseMap negative(p, kWorldSeed, {4, -2, 4});
   EXPECT_TRUE(negative.calc_3d(0, 0, 0).empty());
   // 2D maps do not read size.z.
-  PerlinNoiseMap flat(p, kWorldSeed, {4, 3, 0});
+  FractalNoiseMap flat(p, kWorldSeed, {4, 3, 0});
   EXPECT_EQ(flat.calc_2d(0, 0).size(), 12u);
 }
 

@@ -34,24 +34,24 @@ void expect_covers_exactly(int64_t lo, int64_t hi, Draw&& draw) {
   EXPECT_EQ(static_cast<int64_t>(seen.size()), want) << "range " << lo << ".." << hi;
 }
 
-// --- PcgRandom ---
+// --- Pcg32 ---
 
-TEST(PcgRandom, MatchesPcg32ReferenceOutput) {
+TEST(Pcg32, MatchesPcg32ReferenceOutput) {
   // Published first outputs of PCG32 seeded with state 42, sequence 54.
-  PcgRandom r(42, 54);
+  Pcg32 r(42, 54);
   const uint32_t expected[] = {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu};
   for (uint32_t e : expected) EXPECT_EQ(r.next(), e);
 }
 
-TEST(PcgRandom, FixedSeedGivesRecordedSequence) {
+TEST(Pcg32, FixedSeedGivesRecordedSequence) {
   // Worlds and saved games depend on this sequence: a change here changes generated content.
-  PcgRandom r(42);
+  Pcg32 r(42);
   const uint32_t expected[] = {0x713066eau, 0x3c7a0d56u, 0xf424216au, 0x25c89145u, 0x43e7ef3eu, 0x90cff60cu};
   for (uint32_t e : expected) EXPECT_EQ(r.next(), e);
 }
 
-TEST(PcgRandom, ReseedRestartsAndStreamsDiffer) {
-  PcgRandom a(7), b(7, 99);
+TEST(Pcg32, ReseedRestartsAndStreamsDiffer) {
+  Pcg32 a(7), b(7, 99);
   std::vector<uint32_t> first;
   for (int i = 0; i < 8; ++i) first.push_back(a.next());
   a.seed(7);
@@ -61,18 +61,18 @@ TEST(PcgRandom, ReseedRestartsAndStreamsDiffer) {
   EXPECT_LT(same, 2);
 }
 
-TEST(PcgRandom, RangeHitsEveryValueAndNoOther) {
-  PcgRandom r(1234);
+TEST(Pcg32, RangeHitsEveryValueAndNoOther) {
+  Pcg32 r(1234);
   for (const auto& c : kSmallRanges) {
     int64_t lo = std::min(c.min, c.max), hi = std::max(c.min, c.max);
     expect_covers_exactly(lo, hi, [&] { return r.range(c.min, c.max); });
   }
 }
 
-TEST(PcgRandom, RangeHasNoModuloBias) {
+TEST(Pcg32, RangeHasNoModuloBias) {
   // A span of 3 * 2^30: reducing a 32-bit draw by plain modulo would put half of all
   // draws in the first third of the span instead of a third.
-  PcgRandom r(5);
+  Pcg32 r(5);
   const int32_t lo = INT32_MIN, hi = (1 << 30) - 1;  // INT32_MIN + 3 * 2^30 - 1
   int low_third = 0;
   const int n = 30000;
@@ -84,8 +84,8 @@ TEST(PcgRandom, RangeHasNoModuloBias) {
   EXPECT_NEAR(static_cast<double>(low_third) / n, 1.0 / 3.0, 0.02);
 }
 
-TEST(PcgRandom, FullInt32RangeWorks) {
-  PcgRandom r(3);
+TEST(Pcg32, FullInt32RangeWorks) {
+  Pcg32 r(3);
   bool negative = false, positive = false;
   for (int i = 0; i < 100; ++i) {
     int32_t v = r.range(INT32_MIN, INT32_MAX);
@@ -95,8 +95,8 @@ TEST(PcgRandom, FullInt32RangeWorks) {
   EXPECT_TRUE(negative && positive);
 }
 
-TEST(PcgRandom, NormalDistStaysInBoundsAndCentres) {
-  PcgRandom r(77);
+TEST(Pcg32, NormalDistStaysInBoundsAndCentres) {
+  Pcg32 r(77);
   std::set<int32_t> seen;
   int central = 0;
   const int n = 20000;
@@ -112,16 +112,16 @@ TEST(PcgRandom, NormalDistStaysInBoundsAndCentres) {
   EXPECT_GT(seen.size(), 60u);
 }
 
-TEST(PcgRandom, NormalDistWithOneTrialIsOneRangeDraw) {
-  PcgRandom a(11), b(11);
+TEST(Pcg32, NormalDistWithOneTrialIsOneRangeDraw) {
+  Pcg32 a(11), b(11);
   for (int trials : {1, 0, -4}) {
     for (int i = 0; i < 50; ++i) EXPECT_EQ(a.rand_normal_dist(-10, 10, trials), b.range(-10, 10));
   }
 }
 
-TEST(PcgRandom, NormalDistRoundsHalvesUp) {
+TEST(Pcg32, NormalDistRoundsHalvesUp) {
   // Two trials over {-1, 0}: the means -1, -0.5 and 0 round to -1, 0 and 0.
-  PcgRandom r(9);
+  Pcg32 r(9);
   std::set<int32_t> seen;
   int zeros = 0;
   const int n = 4000;
@@ -134,42 +134,42 @@ TEST(PcgRandom, NormalDistRoundsHalvesUp) {
   EXPECT_NEAR(static_cast<double>(zeros) / n, 0.75, 0.03);
 }
 
-// --- PseudoRandom ---
+// --- LcgRandom ---
 
-TEST(PseudoRandom, NextStaysIn15BitsAndReachesTheTop) {
-  PseudoRandom r(111);
+TEST(LcgRandom, NextStaysIn15BitsAndReachesTheTop) {
+  LcgRandom r(111);
   int32_t top = 0;
   for (int i = 0; i < 5000; ++i) {
     int32_t v = r.next();
     ASSERT_GE(v, 0);
-    ASSERT_LE(v, PseudoRandom::kMax);
+    ASSERT_LE(v, LcgRandom::kMax);
     top = std::max(top, v);
   }
   EXPECT_GT(top, 32000);
 }
 
-TEST(PseudoRandom, FixedSeedGivesRecordedSequence) {
-  PseudoRandom r(111);
+TEST(LcgRandom, FixedSeedGivesRecordedSequence) {
+  LcgRandom r(111);
   for (int32_t e : {1276, 14429, 23944, 2870, 14488}) EXPECT_EQ(r.next(), e);
 }
 
-TEST(PseudoRandom, SeedsDifferingOnlyInHighBitsGiveDifferentSequences) {
-  PseudoRandom a(5), b(5 + (int64_t{1} << 40));
+TEST(LcgRandom, SeedsDifferingOnlyInHighBitsGiveDifferentSequences) {
+  LcgRandom a(5), b(5 + (int64_t{1} << 40));
   int same = 0;
   for (int i = 0; i < 10; ++i) same += a.next() == b.next();
   EXPECT_LT(same, 3);
 }
 
-TEST(PseudoRandom, RangeIsInclusiveAndSwapsReversedBounds) {
-  PseudoRandom r(42);
+TEST(LcgRandom, RangeIsInclusiveAndSwapsReversedBounds) {
+  LcgRandom r(42);
   for (const auto& c : kSmallRanges) {
     int64_t lo = std::min(c.min, c.max), hi = std::max(c.min, c.max);
     expect_covers_exactly(lo, hi, [&] { return r.next(c.min, c.max); });
   }
 }
 
-TEST(PseudoRandom, WideSpansUseMoreThan15Bits) {
-  PseudoRandom r(8);
+TEST(LcgRandom, WideSpansUseMoreThan15Bits) {
+  LcgRandom r(8);
   const IntRange wide[] = {{0, 100000}, {-2000000000, 2000000000}, {INT32_MIN, INT32_MAX}};
   for (const auto& c : wide) {
     int64_t top = INT64_MIN;
@@ -274,7 +274,7 @@ TEST(Seeds, NeighbouringChunksAndAxesGetDistinctSeeds) {
   std::set<uint64_t> seeds;
   for (int x = -1; x <= 1; ++x)
     for (int y = -1; y <= 1; ++y)
-      for (int z = -1; z <= 1; ++z) seeds.insert(combine_seed(2024, v3s16{x, y, z}));
+      for (int z = -1; z <= 1; ++z) seeds.insert(combine_seed(2024, Vec3s{x, y, z}));
   EXPECT_EQ(seeds.size(), 27u);
   EXPECT_NE(combine_seed(2024, 0, 0, 0), combine_seed(2025, 0, 0, 0));
   EXPECT_NE(hash_seed(3, 4), hash_seed(4, 3));

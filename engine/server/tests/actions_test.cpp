@@ -16,11 +16,11 @@ struct Log2 {
 
 TEST(PlayerActions, PlaceANodeAndDigItIntoTheInventory) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
-    ctx.on(ctx.server().events().on_dignode, [](Server& s, v3s16, const MapNodeInfo& old, ObjectRef) {
+    ctx.on(ctx.server().events().on_dignode, [](Server& s, Vec3s, const NodeInfo& old, ObjectHandle) {
       s.state<Log2>().lines.push_back("dug " + old.name);
     });
     ctx.on(ctx.server().events().on_placenode,
-           [](Server& s, v3s16, const MapNodeInfo& n, ObjectRef, const MapNodeInfo&, const ItemStack&,
+           [](Server& s, Vec3s, const NodeInfo& n, ObjectHandle, const NodeInfo&, const ItemStack&,
               const PointedThing&) {
              s.state<Log2>().lines.push_back("placed " + n.name);
              return false;
@@ -46,8 +46,8 @@ TEST(PlayerActions, PlaceANodeAndDigItIntoTheInventory) {
 
 TEST(PlayerActions, ProtectionRefusesAndReportsTheViolation) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
-    ctx.server().protection().add_check([](v3s16 p, const std::string&) { return std::optional<bool>(p.x == 0); });
-    ctx.on(ctx.server().events().on_protection_violation, [](Server& s, v3s16 p, const std::string& name) {
+    ctx.server().protection().add_check([](Vec3s p, const std::string&) { return std::optional<bool>(p.x == 0); });
+    ctx.on(ctx.server().events().on_protection_violation, [](Server& s, Vec3s p, const std::string& name) {
       s.state<Log2>().lines.push_back(name + to_string(p));
     });
   }));
@@ -61,16 +61,16 @@ TEST(PlayerActions, ProtectionRefusesAndReportsTheViolation) {
 TEST(PlayerActions, StoredFormWinsAndNodeFormFieldsGoToTheNode) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
     ctx.registry().override_node("testmod:moss", [](NodeDef& d) {
-      d.on_rightclick = [](Server& s, v3s16, const MapNodeInfo&, ObjectRef, ItemStack, const PointedThing&) {
+      d.on_rightclick = [](Server& s, Vec3s, const NodeInfo&, ObjectHandle, ItemStack, const PointedThing&) {
         s.state<Log2>().lines.push_back("rightclick");
         return std::optional<ItemStack>{};
       };
-      d.on_receive_fields = [](Server& s, v3s16, const std::string&, const FormFields& f, ObjectRef) {
+      d.on_receive_fields = [](Server& s, Vec3s, const std::string&, const FormFields& f, ObjectHandle) {
         s.state<Log2>().lines.push_back("fields " + f.at("text"));
       };
     });
     ctx.on(ctx.server().events().on_player_receive_fields,
-           [](Server& s, ObjectRef, const std::string& form, const FormFields&) {
+           [](Server& s, ObjectHandle, const std::string& form, const FormFields&) {
              s.state<Log2>().lines.push_back("list " + form);
              return false;
            });
@@ -93,10 +93,10 @@ TEST(PlayerActions, StoredFormWinsAndNodeFormFieldsGoToTheNode) {
 TEST(PlayerActions, NodeInventoryMovesAskAllowAndReportAfter) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
     ctx.registry().override_node("testmod:moss", [](NodeDef& d) {
-      d.allow_metadata_inventory_put = [](Server&, v3s16, const std::string&, int, const ItemStack& st, ObjectRef) {
+      d.allow_metadata_inventory_put = [](Server&, Vec3s, const std::string&, int, const ItemStack& st, ObjectHandle) {
         return st.name == "testmod:apple" ? std::min(st.count, 2) : 0;
       };
-      d.on_metadata_inventory_put = [](Server& s, v3s16, const std::string&, int, const ItemStack& st, ObjectRef) {
+      d.on_metadata_inventory_put = [](Server& s, Vec3s, const std::string&, int, const ItemStack& st, ObjectHandle) {
         s.state<Log2>().lines.push_back("put " + st.to_string());
       };
     });
@@ -119,11 +119,11 @@ TEST(PlayerActions, NodeInventoryMovesAskAllowAndReportAfter) {
 TEST(PlayerActions, EatingRunsTheEatListFirst) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
     ctx.on(ctx.server().events().on_item_eat,
-           [](Server&, int hp, const std::string&, const ItemStack&, ObjectRef, const PointedThing&) {
+           [](Server&, int hp, const std::string&, const ItemStack&, ObjectHandle, const PointedThing&) {
              return hp > 5 ? std::optional<ItemStack>(ItemStack("testmod:cobble")) : std::nullopt;
            });
   }));
-  ObjectRef p = ts.join("alice");
+  ObjectHandle p = ts.join("alice");
   ts->objects().set_hp(ts.server(), p, 10);
   auto eaten = ts->item_eat(2, "", ItemStack("testmod:apple", 3), p, {});
   ASSERT_TRUE(eaten);
@@ -146,8 +146,8 @@ struct Joins {
 
 TEST(PlayerData, InventoryAndAttributesSurviveARestart) {
   auto mods = test_content::with_content([](ModContext& ctx) {
-    ctx.on(ctx.server().events().on_newplayer, [](Server& s, ObjectRef) { ++s.state<Joins>().new_players; });
-    ctx.on(ctx.server().events().on_leaveplayer, [](Server& s, ObjectRef p, bool) {
+    ctx.on(ctx.server().events().on_newplayer, [](Server& s, ObjectHandle) { ++s.state<Joins>().new_players; });
+    ctx.on(ctx.server().events().on_leaveplayer, [](Server& s, ObjectHandle p, bool) {
       s.player(p)->get_meta().set_string("left", "yes");
     });
   });
@@ -160,6 +160,38 @@ TEST(PlayerData, InventoryAndAttributesSurviveARestart) {
   EXPECT_EQ(ts->state<Joins>().new_players, 0) << "a known player is not new";
   EXPECT_TRUE(ts.player("alice").inventory().contains_item("main", ItemStack("testmod:apple", 7)));
   EXPECT_EQ(ts.player("alice").get_meta().get_string("left"), "yes") << "leave handlers run before the save";
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// A world saved under the first release's file names opens with everything in it.
+TEST(WorldFolder, AWorldWithTheOldFileNamesIsRenamedOnceAndLosesNothing) {
+  testing::TestServer ts(test_content::with_content([](ModContext&) {}));
+  ts.join("alice");
+  ts.set_layers({3, 5, 3}, {"s"}, {{'s', "testmod:stone"}});
+  ts.player("alice").inventory().add_item(ts->registry(), "main", ItemStack("testmod:apple", 3));
+  ts.stop();
+  const auto world = ts.dir().path() / "world";
+  const std::pair<const char*, const char*> old_names[] = {
+      {"world.conf", "world.mt"}, {"map.db", "map.sqlite"}, {"players.db", "players.sqlite"},
+      {"mapgen.conf", "map_meta.txt"}, {"time.txt", "env_meta.txt"}};
+  for (auto [now, old] : old_names) {
+    ASSERT_TRUE(std::filesystem::exists(world / now)) << now;
+    std::filesystem::rename(world / now, world / old);
+  }
+  ASSERT_TRUE(ts.restart());
+  for (auto [now, old] : old_names) {
+    EXPECT_TRUE(std::filesystem::exists(world / now)) << now;
+    EXPECT_FALSE(std::filesystem::exists(world / old)) << old;
+  }
+  EXPECT_TRUE(ts.log_contains(LogLevel::Info, "to world.conf"));
+  ts.join("alice");
+  EXPECT_EQ(ts.node({3, 5, 3}), "testmod:stone");
+  EXPECT_TRUE(ts.player("alice").inventory().contains_item("main", ItemStack("testmod:apple", 3)));
 }
 
 }  // namespace

@@ -10,18 +10,18 @@ namespace {
 using testing::TestServer;
 
 struct Hits {
-  std::vector<v3s16> at;
+  std::vector<Vec3s> at;
   int count = 0;
 };
 
-AbmDef counting_abm(std::vector<std::string> neighbors, int chance, float interval = 1.0f, bool catch_up = true) {
+PeriodicHandlerDef counting_handler(std::vector<std::string> neighbors, int chance, float interval = 1.0f, bool catch_up = true) {
   return {.label = "count",
           .nodenames = {"group:soil"},
           .neighbors = std::move(neighbors),
           .interval = interval,
           .chance = chance,
           .catch_up = catch_up,
-          .action = [](Server& s, v3s16 pos, const MapNodeInfo&, int, int) {
+          .action = [](Server& s, Vec3s pos, const NodeInfo&, int, int) {
             s.state<Hits>().at.push_back(pos);
             ++s.state<Hits>().count;
           }};
@@ -29,21 +29,21 @@ AbmDef counting_abm(std::vector<std::string> neighbors, int chance, float interv
 
 TEST(PeriodicHandlers, RunOnlyWhereANeighbourMatches) {
   TestServer ts(test_content::with_content(
-      [](ModContext& ctx) { ctx.server().register_abm(counting_abm({"testmod:moss"}, 1)); }));
+      [](ModContext& ctx) { ctx.server().register_periodic_handler(counting_handler({"testmod:moss"}, 1)); }));
   ts.join("alice");
   // Dirt at x=0 touches moss diagonally, dirt at x=3 touches nothing.
   ts.set_layers({0, 0, 0}, {"d..d", ".m.."}, {{'d', "testmod:dirt"}, {'m', "testmod:moss"}});
   ts.step(0.9);
   EXPECT_EQ(ts->state<Hits>().count, 0) << "before the first interval";
   ts.step(0.1);
-  EXPECT_EQ(ts->state<Hits>().at, (std::vector<v3s16>{{0, 0, 0}}));
+  EXPECT_EQ(ts->state<Hits>().at, (std::vector<Vec3s>{{0, 0, 0}}));
   ts.step(1.0);
   EXPECT_EQ(ts->state<Hits>().count, 2);
 }
 
 TEST(PeriodicHandlers, NeighboursAreFoundAcrossBlockFacesEdgesAndCorners) {
   struct Case {
-    v3s16 dirt, moss;
+    Vec3s dirt, moss;
     bool runs;
   };
   const Case kCases[] = {
@@ -60,7 +60,7 @@ TEST(PeriodicHandlers, NeighboursAreFoundAcrossBlockFacesEdgesAndCorners) {
   };
   for (const Case& c : kCases) {
     TestServer ts(test_content::with_content(
-        [](ModContext& ctx) { ctx.server().register_abm(counting_abm({"testmod:moss"}, 1)); }));
+        [](ModContext& ctx) { ctx.server().register_periodic_handler(counting_handler({"testmod:moss"}, 1)); }));
     ts.join("alice");
     ts.load_area({-16, -16, -16}, {31, 31, 31});
     ts.set_layers(c.dirt, {"d"}, {{'d', "testmod:dirt"}});
@@ -72,7 +72,7 @@ TEST(PeriodicHandlers, NeighboursAreFoundAcrossBlockFacesEdgesAndCorners) {
 
 TEST(PeriodicHandlers, ChanceIsOneInNUnderAFixedSeed) {
   auto run = [] {
-    TestServer ts(test_content::with_content([](ModContext& ctx) { ctx.server().register_abm(counting_abm({}, 4)); }));
+    TestServer ts(test_content::with_content([](ModContext& ctx) { ctx.server().register_periodic_handler(counting_handler({}, 4)); }));
     ts.join("alice");
     std::string rows;
     for (int z = 0; z < 16; ++z) rows += std::string(16, 'd') + (z < 15 ? "\n" : "");
@@ -91,7 +91,7 @@ TEST(PeriodicHandlers, ChanceIsOneInNUnderAFixedSeed) {
 TEST(PeriodicHandlers, CatchUpAppliesMissedIntervalsWhenABlockReturns) {
   for (bool catch_up : {true, false}) {
     TestServer ts(test_content::with_content([catch_up](ModContext& ctx) {
-      ctx.server().register_abm(counting_abm({}, 1000, 1.0f, catch_up));
+      ctx.server().register_periodic_handler(counting_handler({}, 1000, 1.0f, catch_up));
     }));
     ts.join("alice");
     ts.set_layers({0, 0, 0}, {"dddd"}, {{'d', "testmod:dirt"}});
@@ -108,34 +108,34 @@ TEST(PeriodicHandlers, CatchUpAppliesMissedIntervalsWhenABlockReturns) {
   }
 }
 
-struct LbmRuns {
+struct BlockLoadRuns {
   int once = 0;
   int every = 0;
 };
 
-std::vector<ModSpec> lbm_mods(bool with_lbms) {
-  return test_content::with_content([with_lbms](ModContext& ctx) {
-    if (!with_lbms) return;
-    ctx.server().register_lbm({.name = "extra:once",
+std::vector<ModSpec> block_load_mods(bool with_handlers) {
+  return test_content::with_content([with_handlers](ModContext& ctx) {
+    if (!with_handlers) return;
+    ctx.server().register_block_load_handler({.name = "extra:once",
                                .nodenames = {"testmod:moss"},
-                               .action = [](Server& s, v3s16, const MapNodeInfo&, float) { ++s.state<LbmRuns>().once; }});
-    ctx.server().register_lbm({.name = "extra:every",
+                               .action = [](Server& s, Vec3s, const NodeInfo&, float) { ++s.state<BlockLoadRuns>().once; }});
+    ctx.server().register_block_load_handler({.name = "extra:every",
                                .nodenames = {"testmod:moss"},
                                .run_at_every_load = true,
-                               .action = [](Server& s, v3s16, const MapNodeInfo&, float) { ++s.state<LbmRuns>().every; }});
+                               .action = [](Server& s, Vec3s, const NodeInfo&, float) { ++s.state<BlockLoadRuns>().every; }});
   });
 }
 
 TEST(BlockLoadHandlers, RunOncePerBlockAcrossRestartsUnlessAtEveryLoad) {
-  TestServer ts(lbm_mods(false));
+  TestServer ts(block_load_mods(false));
   ts.join("alice");
   ts.set_layers({0, 0, 0}, {"mm"}, {{'m', "testmod:moss"}});
 
   // The next run knows the handlers: the block, saved before, gets both.
-  ts.restart(lbm_mods(true));
+  ts.restart(block_load_mods(true));
   ts.join("alice");
-  EXPECT_EQ(ts->state<LbmRuns>().once, 2);
-  EXPECT_EQ(ts->state<LbmRuns>().every, 2);
+  EXPECT_EQ(ts->state<BlockLoadRuns>().once, 2);
+  EXPECT_EQ(ts->state<BlockLoadRuns>().every, 2);
 
   // The block is unloaded while the player is away and loaded again.
   ts.teleport("alice", {800, 0, 0});
@@ -143,14 +143,14 @@ TEST(BlockLoadHandlers, RunOncePerBlockAcrossRestartsUnlessAtEveryLoad) {
   ASSERT_FALSE(ts->map().get_block({{0, 0, 0}}));
   ts.teleport("alice", {0, 0, 0});
   ts.step(0.1);
-  EXPECT_EQ(ts->state<LbmRuns>().once, 2);
-  EXPECT_EQ(ts->state<LbmRuns>().every, 4);
+  EXPECT_EQ(ts->state<BlockLoadRuns>().once, 2);
+  EXPECT_EQ(ts->state<BlockLoadRuns>().every, 4);
 
   // And after another restart only the every-load handler runs.
   ts.restart();
   ts.join("alice");
-  EXPECT_EQ(ts->state<LbmRuns>().once, 0);
-  EXPECT_EQ(ts->state<LbmRuns>().every, 2);
+  EXPECT_EQ(ts->state<BlockLoadRuns>().once, 0);
+  EXPECT_EQ(ts->state<BlockLoadRuns>().every, 2);
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ struct Keeper {
   int count = 0;
 };
 
-constexpr v3s16 kBelowFeet{0, 0, 0}, kFeet{0, 1, 0}, kHead{0, 2, 0}, kAboveHead{0, 3, 0};
+constexpr Vec3s kBelowFeet{0, 0, 0}, kFeet{0, 1, 0}, kHead{0, 2, 0}, kAboveHead{0, 3, 0};
 // Standing on the top face of node (0,0,0): the body fills nodes (0,1,0) and (0,2,0).
-constexpr v3f kStand{0, 0.5f, 0};
+constexpr Vec3f kStand{0, 0.5f, 0};
 
 void register_world(ModContext& ctx) {
   Registry& reg = ctx.registry();
@@ -69,14 +69,14 @@ void register_world(ModContext& ctx) {
   }
 
   ServerEvents& ev = ctx.server().events();
-  ctx.on(ev.on_hpchange, [](Server& s, ObjectRef, int change, const HpChangeReason& reason) {
+  ctx.on(ev.on_hpchange, [](Server& s, ObjectHandle, int change, const HpChangeReason& reason) {
     s.state<Trace>().hp_changes.push_back(change);
     s.state<Trace>().hp_reasons.push_back(reason);
   });
-  ctx.on(ev.on_dieplayer, [](Server& s, ObjectRef, const HpChangeReason& reason) {
+  ctx.on(ev.on_dieplayer, [](Server& s, ObjectHandle, const HpChangeReason& reason) {
     s.state<Trace>().deaths.push_back(reason);
   });
-  ctx.on(ev.on_respawnplayer, [](Server& s, ObjectRef player) {
+  ctx.on(ev.on_respawnplayer, [](Server& s, ObjectHandle player) {
     PlayerObject* p = s.player(player);
     Trace& t = s.state<Trace>();
     t.respawns.push_back({p->get_meta().get_string("respawn_type"), p->get_hp(), p->get_breath()});
@@ -84,16 +84,16 @@ void register_world(ModContext& ctx) {
   });
 
   EntityDef keeper;
-  keeper.on_activate = [](Server& s, ObjectRef self, const std::string& staticdata, float dtime_s) {
+  keeper.on_activate = [](Server& s, ObjectHandle self, const std::string& staticdata, float dtime_s) {
     Keeper k;
     if (staticdata.starts_with("count=")) k.count = std::stoi(staticdata.substr(6));
     s.objects().get_entity(self)->emplace_data<Keeper>(k);
     s.state<Trace>().activations.push_back({staticdata, dtime_s});
   };
-  keeper.get_staticdata = [](Server& s, ObjectRef self) {
+  keeper.get_staticdata = [](Server& s, ObjectHandle self) {
     return "count=" + std::to_string(s.objects().get_entity(self)->data<Keeper>()->count);
   };
-  keeper.on_deactivate = [](Server& s, ObjectRef, bool) { ++s.state<Trace>().deactivations; };
+  keeper.on_deactivate = [](Server& s, ObjectHandle, bool) { ++s.state<Trace>().deactivations; };
   ctx.server().objects().register_entity("extra:keeper", keeper);
   EntityDef ghost = keeper;  // the same callbacks, but never saved
   ghost.initial_properties.static_save = false;
@@ -219,7 +219,7 @@ TEST(PlayerBreath, OnlyTheHeadCountsForDrowning) {
 TEST(PlayerNodeDamage, StrongestDamagingNodeInTheBodyHurtsEverySecond) {
   struct Case {
     const char* label;
-    std::vector<std::pair<v3s16, const char*>> nodes;
+    std::vector<std::pair<Vec3s, const char*>> nodes;
     int start_hp;
     int hp_after;  // after 3.5 s: three ticks
     const char* reason_node;
@@ -322,7 +322,7 @@ TEST(PlayerRespawn, PlainRespawnWritesTheModeRestoresAndPlacesAtTheSpawn) {
   struct Case {
     const char* label;
     const char* static_spawnpoint;  // null: the engine looks for ground near the origin
-    v3f expected;
+    Vec3f expected;
   } cases[] = {
       {"static spawn point", "(5,3,5)", {5, 3, 5}},
       {"ground near the origin", nullptr, {0, 3.5f, 0}},
@@ -348,7 +348,7 @@ TEST(PlayerRespawn, PlainRespawnWritesTheModeRestoresAndPlacesAtTheSpawn) {
     EXPECT_EQ(trace(ts).hp_reasons.back().type, HpChangeType::Respawn);
     PlayerObject& p = ts.player("alice");
     EXPECT_EQ(p.get_pos(), c.expected);
-    EXPECT_EQ(p.get_velocity(), v3f{});
+    EXPECT_EQ(p.get_velocity(), Vec3f{});
     EXPECT_EQ(p.get_meta().get_string("respawn_type"), "1");
   }
 }
@@ -370,14 +370,14 @@ TEST(PlayerRespawn, ReviveStaysWhereAHandlerSaysSo) {
     TestServer ts(world_mods(), with_settings({{"static_spawnpoint", "(5,3,5)"}}));
     ts.join("alice");
     trace(ts).revive_keeps_place = c.revive_handler;
-    const v3f death_place{12, 0.5f, -7};
+    const Vec3f death_place{12, 0.5f, -7};
     ts.teleport("alice", death_place);
     set_hp(ts, "alice", 0);
     ASSERT_TRUE(ts->respawn(ts.ref("alice"), c.mode).ok);
     PlayerObject& p = ts.player("alice");
     EXPECT_EQ(p.get_meta().get_string("respawn_type"), c.stored);
     EXPECT_EQ(p.get_hp(), 20);
-    EXPECT_EQ(p.get_pos(), c.stays ? death_place : v3f(5, 3, 5));
+    EXPECT_EQ(p.get_pos(), c.stays ? death_place : Vec3f(5, 3, 5));
   }
 }
 
@@ -391,17 +391,17 @@ TEST(PlayerRespawn, RequestWhileAliveIsRefusedAndChangesNothing) {
   EXPECT_NE(r.reason.find("alive"), std::string::npos) << r.reason;
   PlayerObject& p = ts.player("alice");
   EXPECT_EQ(p.get_hp(), 7);
-  EXPECT_EQ(p.get_pos(), v3f(1, 0.5f, 1));
+  EXPECT_EQ(p.get_pos(), Vec3f(1, 0.5f, 1));
   EXPECT_FALSE(p.get_meta().contains("respawn_type"));
   EXPECT_TRUE(trace(ts).respawns.empty());
-  EXPECT_FALSE(ts->respawn(ObjectRef{}, 1).ok) << "no such player";
+  EXPECT_FALSE(ts->respawn(ObjectHandle{}, 1).ok) << "no such player";
 }
 
 // --- HUD handles of a player who left ---
 
 TEST(PlayerHud, HandlesOfAPlayerWhoLeftDoNothing) {
   TestServer ts(world_mods());
-  const ObjectRef old = ts.join("alice");
+  const ObjectHandle old = ts.join("alice");
   ObjectManager& om = ts->objects();
   HudElement bar;
   bar.type = "statbar";
@@ -422,7 +422,7 @@ TEST(PlayerHud, HandlesOfAPlayerWhoLeftDoNothing) {
   EXPECT_EQ(ts.hud("alice").size(), sent) << "nothing more is sent to a departed player";
 
   // Coming back makes a new handle; the old one stays dead and cannot touch the new HUD.
-  const ObjectRef again = ts.join("alice");
+  const ObjectHandle again = ts.join("alice");
   ASSERT_NE(again, old);
   const uint32_t fresh = om.hud_add(again, bar);
   ASSERT_NE(fresh, 0u);
@@ -435,10 +435,10 @@ TEST(PlayerHud, HandlesOfAPlayerWhoLeftDoNothing) {
 // --- entity static data ---
 
 TEST(EntityStaticData, SurvivesABlockUnloadAndComesBackWithTheTimeAway) {
-  TestServer ts(world_mods(), with_settings({{"server_unload_unused_data_timeout", "3"},
-                                             {"server_map_save_interval", "1000"}}));
+  TestServer ts(world_mods(), with_settings({{"block_unload_timeout", "3"},
+                                             {"map_save_interval", "1000"}}));
   ts.join("alice");
-  const ObjectRef keeper = ts->objects().add_entity(ts.server(), {3, 3, 3}, "extra:keeper");
+  const ObjectHandle keeper = ts->objects().add_entity(ts.server(), {3, 3, 3}, "extra:keeper");
   ts->objects().add_entity(ts.server(), {4, 3, 3}, "extra:ghost");
   ASSERT_TRUE(keeper);
   ts->objects().get_entity(keeper)->data<Keeper>()->count = 7;
@@ -469,16 +469,16 @@ TEST(EntityStaticData, SurvivesABlockUnloadAndComesBackWithTheTimeAway) {
   EXPECT_GT(ts->game_time() - unloaded_at, 0.0);
   EXPECT_NEAR(back.dtime_s, ts->game_time() - stored_at, 0.15);
   ASSERT_EQ(ts->objects().entity_count(), 1u);
-  const ObjectRef restored = ts->objects().all_objects().back();
+  const ObjectHandle restored = ts->objects().all_objects().back();
   EXPECT_EQ(ts->objects().get_entity(restored)->name(), "extra:keeper");
-  EXPECT_EQ(ts->objects().get_entity(restored)->get_pos(), v3f(3, 3, 3));
+  EXPECT_EQ(ts->objects().get_entity(restored)->get_pos(), Vec3f(3, 3, 3));
   EXPECT_EQ(ts->objects().get_entity(restored)->data<Keeper>()->count, 7);
 }
 
 TEST(EntityStaticData, SurvivesARestart) {
   TestServer ts(world_mods());
   ts.join("alice");
-  const ObjectRef keeper = ts->objects().add_entity(ts.server(), {3, 3, 3}, "extra:keeper");
+  const ObjectHandle keeper = ts->objects().add_entity(ts.server(), {3, 3, 3}, "extra:keeper");
   ts->objects().get_entity(keeper)->data<Keeper>()->count = 9;
   ts.step(1.0);
   const double saved_at = ts->game_time();
@@ -491,8 +491,8 @@ TEST(EntityStaticData, SurvivesARestart) {
   EXPECT_EQ(trace(ts).activations[0].staticdata, "count=9");
   EXPECT_NEAR(trace(ts).activations[0].dtime_s, ts->game_time() - saved_at, 0.05);
   ASSERT_EQ(ts->objects().entity_count(), 1u);
-  const ObjectRef restored = ts->objects().all_objects().back();
-  EXPECT_EQ(ts->objects().get_entity(restored)->get_pos(), v3f(3, 3, 3));
+  const ObjectHandle restored = ts->objects().all_objects().back();
+  EXPECT_EQ(ts->objects().get_entity(restored)->get_pos(), Vec3f(3, 3, 3));
 }
 
 }  // namespace

@@ -103,15 +103,15 @@ TEST(ServerStep, StepPhasesRunInTheDocumentedOrder) {
     ctx.on(ctx.server().events().on_step, [](Server& s, float) {
       s.state<Counter>().trace.push_back("step");
     });
-    ctx.server().register_abm({.label = "t",
+    ctx.server().register_periodic_handler({.label = "t",
                                .nodenames = {"testmod:moss"},
                                .interval = 0.1f,
                                .chance = 1,
-                               .action = [](Server& s, v3s16, const MapNodeInfo&, int, int) {
-                                 s.state<Counter>().trace.push_back("abm");
+                               .action = [](Server& s, Vec3s, const NodeInfo&, int, int) {
+                                 s.state<Counter>().trace.push_back("periodic");
                                }});
     ctx.registry().override_node("testmod:dirt", [](NodeDef& d) {
-      d.on_timer = [](Server& s, v3s16, float) {
+      d.on_timer = [](Server& s, Vec3s, float) {
         s.state<Counter>().trace.push_back("timer");
         return false;
       };
@@ -123,7 +123,7 @@ TEST(ServerStep, StepPhasesRunInTheDocumentedOrder) {
   ts->map().start_timer({1, 0, 0}, 0.1f);
   ts->after(0, [](Server& s) { s.state<Counter>().trace.push_back("after"); });
   ts.step(0.1);
-  EXPECT_EQ(ts->state<Counter>().trace, (std::vector<std::string>{"after", "step", "abm", "timer"}));
+  EXPECT_EQ(ts->state<Counter>().trace, (std::vector<std::string>{"after", "step", "periodic", "timer"}));
 }
 
 TEST(ServerStep, TimeOfDayFollowsTimeSpeedAndCountsDays) {

@@ -17,14 +17,14 @@ struct ShellFixture : ::testing::Test {
 
   void SetUp() override {
     fs::create_directories(worlds);
-    dir.write("archives/castle/world.mt", "gameid = Ashenvael\n");
-    dir.write("archives/castle/map_meta.txt", "seed = 1\n");
+    dir.write("archives/castle/world.conf", "gameid = Ashenvael\n");
+    dir.write("archives/castle/mapgen.conf", "seed = 1\n");
     dir.write("archives/castle/worldmods/evil/init.lua", "os.execute('rm -rf /')");
     dir.write("archives/castle/hook.sh", "#!/bin/sh\n");
     dir.write("archives/castle/data/notes.txt", "hello");
     dir.write("archives/castle.png", "png");
     dir.write("archives/bare/readme.txt", "no world here");
-    dir.write("secret/world.mt", "gameid = x\n");
+    dir.write("secret/world.conf", "gameid = x\n");
     settings.set(kOnlineMapsFolderSetting, (dir.path() / "archives").string());
     settings.set(kOnlineMapsCatalogueSetting, dir.file("archives/catalogue.json").string());
     shell = std::make_unique<Shell>(ShellConfig{.settings = &settings, .worlds_dir = worlds, .games = {"Ashenvael"}});
@@ -48,7 +48,7 @@ TEST_F(ShellFixture, CatalogueRefusesArchiveAndMapNamesThatLeaveTheirFolders) {
   }
   EXPECT_EQ(shell->finish_downloads(), 0);
   EXPECT_TRUE(fs::is_empty(worlds));
-  EXPECT_TRUE(fs::exists(dir.file("secret/world.mt")));
+  EXPECT_TRUE(fs::exists(dir.file("secret/world.conf")));
   EXPECT_NE(shell->lines().back().find("Cannot download the map"), std::string::npos);
 }
 
@@ -65,11 +65,11 @@ TEST_F(ShellFixture, DownloadCopiesTheWorldWithoutCode) {
   EXPECT_EQ(shell->orvendel("get_onlinemaps")[1]["state"], Value("1"));
 
   fs::path world = worlds / "Castle";
-  EXPECT_TRUE(fs::exists(world / "world.mt"));
+  EXPECT_TRUE(fs::exists(world / "world.conf"));
   EXPECT_TRUE(fs::exists(world / "data" / "notes.txt"));
   EXPECT_FALSE(fs::exists(world / "worldmods"));
   EXPECT_FALSE(fs::exists(world / "hook.sh"));
-  EXPECT_EQ(fs::status(world / "world.mt").permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(fs::status(world / "world.conf").permissions() & fs::perms::owner_exec, fs::perms::none);
   // A second download of the same map would overwrite it: refused.
   EXPECT_EQ(shell->orvendel("download_map", "m1"), Value(false));
 }
@@ -103,7 +103,7 @@ TEST_F(ShellFixture, NoCatalogueMeansNoMaps) {
 }
 
 TEST_F(ShellFixture, PlayThisMapStartsOnlyExistingWorlds) {
-  dir.write("worlds/Castle/world.mt", "gameid = Ashenvael\n");
+  dir.write("worlds/Castle/world.conf", "gameid = Ashenvael\n");
   std::vector<std::string> started;
   shell->set_play_handler([&](const fs::path& path, const std::string& name) {
     started.push_back(name + "@" + path.filename().string());

@@ -66,7 +66,7 @@ TEST(SqliteStore, PackedPositionsRoundTripAtTheLimits) {
 
 TEST(SqliteStore, MapBlocksSurviveAReopen) {
   TempDir dir;
-  auto db = dir.path / "map.sqlite";
+  auto db = dir.path / "map.db";
   {
     TestWorld w;
     auto store = open_store(db);
@@ -88,7 +88,7 @@ TEST(SqliteStore, MapBlocksSurviveAReopen) {
 
 TEST(SqliteStore, CorruptRowIsReportedAndLeftAsItWas) {
   TempDir dir;
-  auto db = dir.path / "map.sqlite";
+  auto db = dir.path / "map.db";
   auto store = open_store(db);
   BlockPos bad{{4, -2, 9}}, undecodable{{5, 0, 0}};
   write_raw_row(db, bad, "not zlib at all");
@@ -109,7 +109,7 @@ TEST(SqliteStore, CorruptRowIsReportedAndLeftAsItWas) {
     EXPECT_EQ(map.get_node(block_origin(b)).content, kContentIgnore);
     EXPECT_EQ(map.create_block(b), nullptr);
   }
-  map.create_block({{0, 0, 0}}, MapNode{kContentAir});
+  map.create_block({{0, 0, 0}}, Node{kContentAir});
   ASSERT_TRUE(map.save(1, true).ok);
   EXPECT_EQ(read_raw_row(db, bad), "not zlib at all");
   EXPECT_EQ(read_raw_row(db, undecodable), not_a_block);
@@ -117,7 +117,7 @@ TEST(SqliteStore, CorruptRowIsReportedAndLeftAsItWas) {
 
 TEST(SqliteStore, KilledSaveLosesNothingOlderThanTheLastSave) {
   TempDir dir;
-  auto db = dir.path / "map.sqlite";
+  auto db = dir.path / "map.db";
   TestWorld w;
   {
     auto store = open_store(db);
@@ -133,7 +133,7 @@ TEST(SqliteStore, KilledSaveLosesNothingOlderThanTheLastSave) {
   if (child == 0) {
     auto opened = SqliteBlockStore::open(db);
     if (!opened.store || !opened.store->begin()) _exit(2);
-    MapBlock changed({{0, 0, 0}}, MapNode{*w.nodes.id("t:sand")});
+    MapBlock changed({{0, 0, 0}}, Node{*w.nodes.id("t:sand")});
     for (int x = 0; x < 4; ++x) opened.store->put({{x, 0, 0}}, serialize_block(changed, w.nodes));
     _exit(0);  // no commit, no clean close
   }

@@ -17,7 +17,7 @@ struct TempDir {
   ~TempDir() { std::filesystem::remove_all(path); }
 };
 
-TEST(WorldFiles, WorldMtAndMapMetaRoundTrip) {
+TEST(WorldFiles, WorldConfAndMapgenConfRoundTrip) {
   TempDir dir;
   WorldFolder folder(dir.path / "world");
   ASSERT_TRUE(folder.create());
@@ -33,12 +33,12 @@ TEST(WorldFiles, WorldMtAndMapMetaRoundTrip) {
   EXPECT_EQ(read.value->backend, "sqlite3");
   EXPECT_EQ(read.value->settings.get("enable_damage"), "true");
 
-  MapMeta map;
+  MapgenConf map;
   map.seed = 18446744073709551615ull;
   map.mg_name = "flat";
   map.settings.set("water_level", "1");
-  ASSERT_TRUE(folder.write_map_meta(map));
-  auto back = folder.read_map_meta();
+  ASSERT_TRUE(folder.write_mapgen_conf(map));
+  auto back = folder.read_mapgen_conf();
   ASSERT_TRUE(back.value);
   EXPECT_EQ(back.value->seed, 18446744073709551615ull);
   EXPECT_EQ(back.value->mg_name, "flat");
@@ -48,8 +48,8 @@ TEST(WorldFiles, WorldMtAndMapMetaRoundTrip) {
 TEST(WorldFiles, BadLinesAreReported) {
   TempDir dir;
   WorldFolder folder(dir.path);
-  ASSERT_TRUE(atomic_write_file(folder.map_meta_txt(), "seed = 12abc\nthis line is no setting\n"));
-  auto read = folder.read_map_meta();
+  ASSERT_TRUE(atomic_write_file(folder.mapgen_conf_file(), "seed = 12abc\nthis line is no setting\n"));
+  auto read = folder.read_mapgen_conf();
   ASSERT_TRUE(read.value);
   EXPECT_EQ(read.value->seed, 0u);
   EXPECT_EQ(read.problems.size(), 2u);

@@ -87,38 +87,38 @@ struct TestWorld {
   TestWorld() { add_test_nodes(nodes); }
 
   ContentId id(const std::string& name) const { return *nodes.id(name); }
-  MapNode node(const std::string& name, uint8_t param2 = 0) const { return MapNode{id(name), 0, param2}; }
+  Node node(const std::string& name, uint8_t param2 = 0) const { return Node{id(name), 0, param2}; }
 
   // Creates the blocks covering [min, max] filled with air, generated.
-  void load_area(v3s16 min, v3s16 max) {
+  void load_area(Vec3s min, Vec3s max) {
     BlockPos a = block_of(min), b = block_of(max);
     for (int z = a.p.z; z <= b.p.z; ++z)
       for (int y = a.p.y; y <= b.p.y; ++y)
         for (int x = a.p.x; x <= b.p.x; ++x) {
           if (map.get_block({{x, y, z}})) continue;
-          MapBlock* blk = map.create_block({{x, y, z}}, MapNode{kContentAir});
+          MapBlock* blk = map.create_block({{x, y, z}}, Node{kContentAir});
           blk->generated = true;
         }
   }
 
   // Writes the layers with no hooks (like a generator), then lights the drawn box.
-  void draw(v3s16 origin, const std::vector<Layer>& layers, bool light = true,
+  void draw(Vec3s origin, const std::vector<Layer>& layers, bool light = true,
             const std::map<char, std::string>& legend = default_legend()) {
-    v3s16 max = origin;
+    Vec3s max = origin;
     for (size_t y = 0; y < layers.size(); ++y)
       for (size_t z = 0; z < layers[y].size(); ++z)
         for (size_t x = 0; x < layers[y][z].size(); ++x) {
           char c = layers[y][z][x];
-          v3s16 p = origin + v3s16{static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)};
+          Vec3s p = origin + Vec3s{static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)};
           max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
           if (c == ' ') continue;
-          map.set_node_raw(p, MapNode{id(legend.at(c))});
+          map.set_node_raw(p, Node{id(legend.at(c))});
         }
     if (light) map.update_lighting(origin, max);
   }
 
   // One layer of the box printed with the legend ('?' for names outside it).
-  Layer print(int y, v3s16 min, v3s16 max, const std::map<char, std::string>& legend = default_legend()) const {
+  Layer print(int y, Vec3s min, Vec3s max, const std::map<char, std::string>& legend = default_legend()) const {
     Layer out;
     for (int z = min.z; z <= max.z; ++z) {
       std::string row;
@@ -135,12 +135,12 @@ struct TestWorld {
   }
 
   // One layer of a light bank as hexadecimal digits.
-  Layer print_light(int y, v3s16 min, v3s16 max, LightBank bank) const {
+  Layer print_light(int y, Vec3s min, Vec3s max, LightBank bank) const {
     Layer out;
     for (int z = min.z; z <= max.z; ++z) {
       std::string row;
       for (int x = min.x; x <= max.x; ++x) {
-        MapNode n = map.get_node({x, y, z});
+        Node n = map.get_node({x, y, z});
         const NodeTraits& t = nodes.traits(n.content);
         row += (t.light_propagates || t.light_source) ? "0123456789abcdef"[n.light(bank)] : '#';
       }

@@ -10,11 +10,11 @@ namespace {
 using testing_world::add_test_nodes;
 
 MapBlock sample_block(NodeTable& nodes) {
-  MapBlock b({{1, -2, 3}}, MapNode{kContentAir});
+  MapBlock b({{1, -2, 3}}, Node{kContentAir});
   b.generated = true;
   b.timestamp = 123.5;
-  b.set(0, MapNode{*nodes.id("t:stone"), 0x3f, 7});
-  b.set(4095, MapNode{*nodes.id("t:sand")});
+  b.set(0, Node{*nodes.id("t:stone"), 0x3f, 7});
+  b.set(4095, Node{*nodes.id("t:sand")});
   NodeMeta& m = b.meta[10];
   m.set_string("owner", "ann");
   m.mark_private("owner", true);
@@ -60,9 +60,9 @@ TEST(BlockSerial, NamesMapToTheReadersIdsAndUnknownNamesSurvive) {
   NodeTable writer;
   writer.add("old:thing", {});
   add_test_nodes(writer);
-  MapBlock b({{0, 0, 0}}, MapNode{*writer.id("t:stone")});
-  b.set(5, MapNode{*writer.id("old:thing")});
-  b.set(6, MapNode{writer.add("legacy:rock", {})});
+  MapBlock b({{0, 0, 0}}, Node{*writer.id("t:stone")});
+  b.set(5, Node{*writer.id("old:thing")});
+  b.set(6, Node{writer.add("legacy:rock", {})});
   std::string data = serialize_block(b, writer);
 
   NodeTable reader;

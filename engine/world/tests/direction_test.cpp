@@ -8,7 +8,7 @@ namespace {
 TEST(Facedir, DirectionsOfTheAxesAndTurns) {
   struct Case {
     uint8_t param2;
-    v3s16 front, top;
+    Vec3s front, top;
   } cases[] = {
       {0, {0, 0, 1}, {0, 1, 0}},   {1, {1, 0, 0}, {0, 1, 0}},  {2, {0, 0, -1}, {0, 1, 0}},
       {3, {-1, 0, 0}, {0, 1, 0}},  {4, {0, -1, 0}, {0, 0, 1}}, {8, {0, 1, 0}, {0, 0, -1}},
@@ -24,7 +24,7 @@ TEST(Facedir, DirectionsOfTheAxesAndTurns) {
 
 TEST(Facedir, FromDirectionPicksTheLargerHorizontalAxisTiesToZ) {
   struct Case {
-    v3f dir;
+    Vec3f dir;
     uint8_t facedir;
   } cases[] = {{{0, 0, 1}, 0}, {{1, 0, 0}, 1}, {{0, 0, -1}, 2}, {{-1, 0, 0}, 3},
                {{1, 0, 1}, 0}, {{-1, 0, -1}, 2}, {{2, 5, 1}, 1}, {{0, 1, 0}, 0}};
@@ -43,13 +43,13 @@ TEST(Facedir, RotationsKeepHighBitsAndComeBackAfterFourTurns) {
   // A quarter turn about +y carries facing +z to facing +x.
   EXPECT_EQ(facedir_rotate(0, Axis::Y, 1), 1);
   // Tipping an upright node over about x makes its top point to +z.
-  EXPECT_EQ(facedir_top(facedir_rotate(0, Axis::X, 1)), (v3s16{0, 0, 1}));
+  EXPECT_EQ(facedir_top(facedir_rotate(0, Axis::X, 1)), (Vec3s{0, 0, 1}));
 }
 
 TEST(Wallmounted, DirectionsRoundTrip) {
   for (uint8_t w = 0; w < 6; ++w) {
-    v3s16 d = wallmounted_to_dir(w);
-    EXPECT_EQ(dir_to_wallmounted(v3f(d)), w);
+    Vec3s d = wallmounted_to_dir(w);
+    EXPECT_EQ(dir_to_wallmounted(Vec3f(d)), w);
   }
   EXPECT_EQ(dir_to_wallmounted({0.5f, -0.9f, 0.2f}), 1);
   EXPECT_EQ(wallmounted_rotate(2, Axis::Y, 1), 5);  // +x turns to -z

@@ -80,7 +80,7 @@ TEST(Light, NodeLightFollowsTheTimeOfDay) {
   RoofWorld w(true);
   w.map.set_node({2, 1, 2}, w.node("t:torch"));
   struct Case {
-    v3s16 pos;
+    Vec3s pos;
     float time;
     int light;
   } cases[] = {

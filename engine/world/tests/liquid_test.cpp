@@ -21,7 +21,7 @@ struct LiquidWorld : TestWorld {
   }
   Layer layer() const { return print(1, {0, 1, 0}, size); }
   int level(int x, int z) const { return map.get_node({x, 1, z}).param2 & 7; }
-  v3s16 size;
+  Vec3s size;
 };
 
 TEST(Liquids, WaterFlowsAroundAnObstacle) {
@@ -74,7 +74,7 @@ TEST(Liquids, TwoSourcesOverSolidGroundRenew) {
     LiquidWorld w({"#####", c.row, "#####"});
     if (c.hole_below) {
       w.load_area({0, -16, 0}, {15, -1, 15});
-      w.map.set_node_raw({2, 0, 1}, MapNode{kContentAir});
+      w.map.set_node_raw({2, 0, 1}, Node{kContentAir});
       w.map.set_node_raw({2, -1, 1}, w.node("t:stone"));
     }
     w.run_liquids();
@@ -98,7 +98,7 @@ TEST(Liquids, FloodHookDecidesWhetherANodeIsWashedAway) {
   struct Hooks : MapHooks {
     bool keep = false;
     int floods = 0;
-    bool on_flood(v3s16, MapNode, MapNode) override {
+    bool on_flood(Vec3s, Node, Node) override {
       ++floods;
       return keep;
     }

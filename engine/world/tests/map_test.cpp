@@ -17,20 +17,20 @@ using testing_world::TestWorld;
 // Hooks that record what ran and call test lambdas.
 struct RecordingHooks : MapHooks {
   std::vector<std::string> log;
-  std::function<void(v3s16)> construct, destruct;
-  std::function<void(v3s16, MapNode, MapNode)> changed;
+  std::function<void(Vec3s)> construct, destruct;
+  std::function<void(Vec3s, Node, Node)> changed;
   const NodeTable* nodes = nullptr;
-  std::string name(MapNode n) const { return nodes->name(n.content); }
-  void on_construct(v3s16 p) override {
+  std::string name(Node n) const { return nodes->name(n.content); }
+  void on_construct(Vec3s p) override {
     log.push_back("construct " + to_string(p));
     if (construct) construct(p);
   }
-  void on_destruct(v3s16 p) override {
+  void on_destruct(Vec3s p) override {
     log.push_back("destruct " + to_string(p));
     if (destruct) destruct(p);
   }
-  void after_destruct(v3s16 p, MapNode old) override { log.push_back("after_destruct " + to_string(p) + " " + name(old)); }
-  void on_node_changed(v3s16 p, MapNode old, MapNode now) override {
+  void after_destruct(Vec3s p, Node old) override { log.push_back("after_destruct " + to_string(p) + " " + name(old)); }
+  void on_node_changed(Vec3s p, Node old, Node now) override {
     log.push_back("changed " + to_string(p) + " " + name(old) + ">" + name(now));
     if (changed) changed(p, old, now);
   }
@@ -40,7 +40,7 @@ TEST(MapReads, UnloadedOutsideAndLoadedPositions) {
   TestWorld w;
   w.load_area({0, 0, 0}, {15, 15, 15});
   struct Case {
-    v3s16 pos;
+    Vec3s pos;
     bool loaded;
   } cases[] = {{{0, 0, 0}, true}, {{15, 15, 15}, true}, {{16, 0, 0}, false}, {{-1, 0, 0}, false}, {{0, 31000, 0}, false}};
   for (const auto& c : cases) {
@@ -91,13 +91,13 @@ TEST(MapWrites, SwapKeepsMetadataAndTimerAndRunsNoNodeHooks) {
   RecordingHooks hooks;
   hooks.nodes = &w.nodes;
   w.load_area({0, 0, 0}, {15, 15, 15});
-  w.map.set_node({2, 2, 2}, MapNode{w.id("t:stone"), 0, 3});
+  w.map.set_node({2, 2, 2}, Node{w.id("t:stone"), 0, 3});
   w.map.meta({2, 2, 2})->set_string("infotext", "Chest");
   w.map.start_timer({2, 2, 2}, 8);
   w.map.set_hooks(&hooks);
-  ASSERT_TRUE(w.map.swap_node({2, 2, 2}, MapNode{w.id("t:glass"), 9, 7}));
+  ASSERT_TRUE(w.map.swap_node({2, 2, 2}, Node{w.id("t:glass"), 9, 7}));
   EXPECT_EQ(hooks.log, (std::vector<std::string>{"changed (2,2,2) t:stone>t:glass"}));
-  MapNode n = w.map.get_node({2, 2, 2});
+  Node n = w.map.get_node({2, 2, 2});
   EXPECT_EQ(n.content, w.id("t:glass"));
   EXPECT_EQ(n.param2, 7);
   ASSERT_NE(w.map.find_meta({2, 2, 2}), nullptr);
@@ -111,9 +111,9 @@ TEST(MapWrites, HookMaySetNodesAndASpawnerRemovesItself) {
   hooks.nodes = &w.nodes;
   w.load_area({0, 0, 0}, {15, 15, 15});
   w.map.set_hooks(&hooks);
-  hooks.construct = [&](v3s16 p) {
+  hooks.construct = [&](Vec3s p) {
     if (w.map.get_node(p).content == w.id("t:sand")) {
-      w.map.set_node(p + v3s16{0, 1, 0}, w.node("t:stone"));  // what the spawner spawns
+      w.map.set_node(p + Vec3s{0, 1, 0}, w.node("t:stone"));  // what the spawner spawns
       w.map.remove_node(p);                                    // and it vanishes
     }
   };
@@ -131,11 +131,11 @@ TEST(MapWrites, LongConstructionChainDoesNotGrowTheStack) {
   w.map.set_hooks(&hooks);
   std::vector<int> order;
   // Each stone built sets the next one, like a generator digging level after level.
-  hooks.construct = [&](v3s16 p) {
+  hooks.construct = [&](Vec3s p) {
     if (w.map.get_node(p).content != w.id("t:stone")) return;
     order.push_back(p.x);
     if (p.x + 1 < kLength) {
-      EXPECT_TRUE(w.map.set_node(p + v3s16{1, 0, 0}, w.node("t:stone")));
+      EXPECT_TRUE(w.map.set_node(p + Vec3s{1, 0, 0}, w.node("t:stone")));
     }
   };
   ASSERT_TRUE(w.map.set_node({0, 0, 0}, w.node("t:stone")));
@@ -152,9 +152,9 @@ TEST(MapWrites, NestedSetsWithinTheDepthAreVisibleAtOnce) {
   w.load_area({0, 0, 0}, {15, 0, 0});
   w.map.set_hooks(&hooks);
   std::vector<bool> seen;
-  hooks.construct = [&](v3s16 p) {
+  hooks.construct = [&](Vec3s p) {
     if (p.x >= 4) return;
-    v3s16 next = p + v3s16{1, 0, 0};
+    Vec3s next = p + Vec3s{1, 0, 0};
     w.map.set_node(next, w.node("t:stone"));
     seen.push_back(w.map.get_node(next).content == w.id("t:stone"));
   };
@@ -167,11 +167,11 @@ TEST(NodeTimers, FireOnceWithTheWholeTimeTheBlockWasUnloaded) {
   MemoryBlockStore store;
   w.map.set_store(&store);
   w.load_area({0, 0, 0}, {15, 15, 15});
-  v3s16 sapling{4, 1, 4};
+  Vec3s sapling{4, 1, 4};
   NodeTimerRef timer(w.map, sapling);
   timer.start(10);
   std::vector<float> fired;
-  auto handler = [&](v3s16, float elapsed) {
+  auto handler = [&](Vec3s, float elapsed) {
     fired.push_back(elapsed);
     return false;
   };
@@ -196,9 +196,9 @@ TEST(NodeTimers, RestartAndNewTimeoutFromTheHandler) {
   w.map.start_timer({1, 1, 1}, 2);
   w.map.start_timer({2, 2, 2}, 2);
   int calls = 0;
-  w.map.step_timers(2.5f, [&](v3s16 p, float) {
+  w.map.step_timers(2.5f, [&](Vec3s p, float) {
     ++calls;
-    if (p == v3s16{2, 2, 2}) w.map.start_timer(p, 30);  // a new timeout wins over the restart
+    if (p == Vec3s{2, 2, 2}) w.map.start_timer(p, 30);  // a new timeout wins over the restart
     return true;
   });
   EXPECT_EQ(calls, 2);
@@ -219,9 +219,9 @@ TEST(MapBlocks, CorruptStoredBlockIsReportedLeftAloneAndAnsweredIgnore) {
   EXPECT_EQ(map.load_block(bad, 0), LoadStatus::Corrupt);
   EXPECT_TRUE(sink->contains(LogLevel::Error, "(2,-1,3)"));
   EXPECT_EQ(map.get_node(block_origin(bad)).content, kContentIgnore);
-  EXPECT_EQ(map.emerge_block(bad, 0), nullptr);
+  EXPECT_EQ(map.generate_block(bad, 0), nullptr);
   EXPECT_EQ(map.create_block(bad), nullptr);  // a generator may not overwrite it
-  map.create_block({{0, 0, 0}}, MapNode{kContentAir});
+  map.create_block({{0, 0, 0}}, Node{kContentAir});
   EXPECT_TRUE(map.save(1).ok);
   EXPECT_EQ(store.blocks[bad], "\x01garbage");
 }
@@ -239,7 +239,7 @@ TEST(MapBlocks, SavedBlocksComeBackWithTheirContent) {
   EXPECT_EQ(w.map.save(11).saved, 0u);  // nothing changed since
   EXPECT_EQ(w.map.unload_unused(12, [](BlockPos) { return false; }), 2u);
   EXPECT_EQ(w.map.block_count(), 0u);
-  EXPECT_NE(w.map.emerge_block({{0, 0, 0}}, 13), nullptr);
+  EXPECT_NE(w.map.generate_block({{0, 0, 0}}, 13), nullptr);
   EXPECT_EQ(w.map.get_node({3, 4, 5}).content, w.id("t:sand"));
   EXPECT_EQ(w.map.find_meta({3, 4, 5})->get_int("count"), 7);
   EXPECT_EQ(w.map.load_block({{5, 5, 5}}, 13), LoadStatus::NotStored);
@@ -251,11 +251,11 @@ TEST(Support, FallingAndAttachedNodes) {
   // Layers y = 0 and 1; rows are z = 0 and 1.
   w.draw({0, 0, 0}, {{"#.#..", "#####"},
                      {"SS#..", "F.#F."}});
-  w.map.set_node_raw({3, 1, 0}, MapNode{w.id("t:torch"), 0, 3});  // hangs on -x: stone
-  w.map.set_node_raw({4, 1, 0}, MapNode{w.id("t:torch"), 0, 3});  // hangs on -x: the other torch
-  w.map.set_node_raw({4, 1, 1}, MapNode{w.id("t:torch"), 0, 1});  // stands on the floor
+  w.map.set_node_raw({3, 1, 0}, Node{w.id("t:torch"), 0, 3});  // hangs on -x: stone
+  w.map.set_node_raw({4, 1, 0}, Node{w.id("t:torch"), 0, 3});  // hangs on -x: the other torch
+  w.map.set_node_raw({4, 1, 1}, Node{w.id("t:torch"), 0, 1});  // stands on the floor
   struct Case {
-    v3s16 pos;
+    Vec3s pos;
     bool supported;
   } cases[] = {
       {{0, 1, 0}, true},  {{1, 1, 0}, false},  // sand on stone, sand over a hole
@@ -267,7 +267,7 @@ TEST(Support, FallingAndAttachedNodes) {
     SCOPED_TRACE(to_string(c.pos));
     EXPECT_EQ(w.map.is_supported(c.pos), c.supported);
   }
-  w.map.set_node_raw({3, 0, 1}, MapNode{kContentAir});
+  w.map.set_node_raw({3, 0, 1}, Node{kContentAir});
   EXPECT_FALSE(w.map.is_supported({3, 1, 1}));
   // Unloaded ground counts as support: nothing falls into the unknown.
   w.map.set_node_raw({5, 0, 5}, w.node("t:sand"));
@@ -280,14 +280,14 @@ TEST(Support, ChangeHookLetsTheServerCheckTheNodeAbove) {
   hooks.nodes = &w.nodes;
   w.load_area({0, 0, 0}, {15, 15, 15});
   w.draw({0, 0, 0}, {{"#"}, {"S"}, {"S"}});
-  std::vector<v3s16> would_fall;
-  hooks.changed = [&](v3s16 p, MapNode, MapNode) {
-    v3s16 above = p + v3s16{0, 1, 0};
+  std::vector<Vec3s> would_fall;
+  hooks.changed = [&](Vec3s p, Node, Node) {
+    Vec3s above = p + Vec3s{0, 1, 0};
     if (!w.map.is_supported(above)) would_fall.push_back(above);
   };
   w.map.set_hooks(&hooks);
   w.map.remove_node({0, 0, 0});
-  EXPECT_EQ(would_fall, (std::vector<v3s16>{{0, 1, 0}}));
+  EXPECT_EQ(would_fall, (std::vector<Vec3s>{{0, 1, 0}}));
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ TEST(Search, FindNodeNearAnswersTheNearestInAFixedOrder) {
   TestWorld w;
   w.load_area({0, 0, 0}, {15, 15, 15});
   w.draw({0, 0, 0}, {{"S...F", ".....", "..S.."}}, false);
-  v3s16 c{2, 0, 0};
-  EXPECT_EQ(find_node_near(w.map, c, 2, {"t:sand"}), (v3s16{0, 0, 0}));
-  EXPECT_EQ(find_node_near(w.map, c, 3, {"group:flora", "t:stone"}), (v3s16{4, 0, 0}));
+  Vec3s c{2, 0, 0};
+  EXPECT_EQ(find_node_near(w.map, c, 2, {"t:sand"}), (Vec3s{0, 0, 0}));
+  EXPECT_EQ(find_node_near(w.map, c, 3, {"group:flora", "t:stone"}), (Vec3s{4, 0, 0}));
   EXPECT_EQ(find_node_near(w.map, c, 1, {"t:sand"}), std::nullopt);
   w.map.set_node_raw(c, w.node("t:sand"));
   EXPECT_EQ(find_node_near(w.map, c, 2, {"t:sand"}, true), c);
-  EXPECT_EQ(find_node_near(w.map, c, 2, {"t:sand"}, false), (v3s16{0, 0, 0}));  // ties: lower y, z, x first
+  EXPECT_EQ(find_node_near(w.map, c, 2, {"t:sand"}, false), (Vec3s{0, 0, 0}));  // ties: lower y, z, x first
 }
 
 TEST(Search, AreaCountsPerNameAndUnderAir) {
@@ -31,10 +31,10 @@ TEST(Search, AreaCountsPerNameAndUnderAir) {
   w.load_area({0, 0, 0}, {15, 15, 15});
   w.draw({0, 0, 0}, {{"SS#S"}, {".#.."}}, false);
   AreaSearch all = find_nodes_in_area(w.map, {0, 0, 0}, {3, 1, 0}, {"t:sand", "t:stone", "t:glass"});
-  EXPECT_EQ(all.positions, (std::vector<v3s16>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {1, 1, 0}}));
+  EXPECT_EQ(all.positions, (std::vector<Vec3s>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {1, 1, 0}}));
   EXPECT_EQ(all.counts, (std::map<std::string, int>{{"t:sand", 3}, {"t:stone", 2}, {"t:glass", 0}}));
   AreaSearch open = find_nodes_in_area_under_air(w.map, {0, 0, 0}, {3, 1, 0}, {"group:sand"});
-  EXPECT_EQ(open.positions, (std::vector<v3s16>{{0, 0, 0}, {3, 0, 0}}));
+  EXPECT_EQ(open.positions, (std::vector<Vec3s>{{0, 0, 0}, {3, 0, 0}}));
   // Unloaded blocks are skipped, and huge boxes refused.
   EXPECT_TRUE(find_nodes_in_area(w.map, {16, 0, 0}, {40, 5, 5}, {"air"}).positions.empty());
   EXPECT_FALSE(find_nodes_in_area(w.map, {0, 0, 0}, {300, 300, 300}, {"air"}).ok);
@@ -46,17 +46,17 @@ TEST(Geometry, LineOfSightAndRayCast) {
   w.draw({0, 0, 0}, {{"...#..W."}}, false);
   SightResult blocked = line_of_sight(w.map, {0, 0, 0}, {7, 0, 0});
   EXPECT_FALSE(blocked.clear);
-  EXPECT_EQ(blocked.blocking, (v3s16{3, 0, 0}));
+  EXPECT_EQ(blocked.blocking, (Vec3s{3, 0, 0}));
   EXPECT_TRUE(line_of_sight(w.map, {4, 0, 0}, {7, 0, 0}).clear);  // water does not block sight
   EXPECT_FALSE(line_of_sight(w.map, {4, 0, 0}, {20, 0, 0}).clear);  // nor can one see into the unknown
 
   std::vector<RayHit> hits = raycast_nodes(w.map, {0, 0, 0}, {7, 0, 0}, true);
   ASSERT_EQ(hits.size(), 2u);
-  EXPECT_EQ(hits[0].under, (v3s16{3, 0, 0}));
-  EXPECT_EQ(hits[0].above, (v3s16{2, 0, 0}));
-  EXPECT_EQ(hits[0].normal, (v3s16{-1, 0, 0}));
+  EXPECT_EQ(hits[0].under, (Vec3s{3, 0, 0}));
+  EXPECT_EQ(hits[0].above, (Vec3s{2, 0, 0}));
+  EXPECT_EQ(hits[0].normal, (Vec3s{-1, 0, 0}));
   EXPECT_NEAR(hits[0].intersection.x, 2.5f, 1e-5);
-  EXPECT_EQ(hits[1].under, (v3s16{6, 0, 0}));
+  EXPECT_EQ(hits[1].under, (Vec3s{6, 0, 0}));
   EXPECT_EQ(raycast_nodes(w.map, {0, 0, 0}, {7, 0, 0}, false).size(), 1u);
 }
 
@@ -76,10 +76,10 @@ TEST(PathFinding, AroundAWallWithBothAlgorithms) {
     auto path = find_path(w.map, {.start = {2, 1, 0}, .goal = {2, 1, 2}, .algorithm = algo});
     ASSERT_TRUE(path);
     EXPECT_EQ(path->size(), 7u);  // 2 across, around a wall end, and back
-    EXPECT_EQ(path->front(), (v3s16{2, 1, 0}));
-    EXPECT_EQ(path->back(), (v3s16{2, 1, 2}));
+    EXPECT_EQ(path->front(), (Vec3s{2, 1, 0}));
+    EXPECT_EQ(path->back(), (Vec3s{2, 1, 2}));
     for (size_t i = 1; i < path->size(); ++i) {
-      v3s16 d = (*path)[i] - (*path)[i - 1];
+      Vec3s d = (*path)[i] - (*path)[i - 1];
       EXPECT_EQ(std::abs(d.x) + std::abs(d.z), 1);
     }
   }
@@ -92,7 +92,7 @@ TEST(PathFinding, ClimbDropAndNoWay) {
   w.draw({0, 0, 0}, {{"######"}, {"..####"}, {"....##"}, {"....##"}, {"......"}, {"......"}, {"......"}}, false);
   auto up = find_path(w.map, {.start = {0, 1, 0}, .goal = {3, 2, 0}, .max_jump = 1});
   ASSERT_TRUE(up);
-  EXPECT_EQ(*up, (std::vector<v3s16>{{0, 1, 0}, {1, 1, 0}, {2, 2, 0}, {3, 2, 0}}));
+  EXPECT_EQ(*up, (std::vector<Vec3s>{{0, 1, 0}, {1, 1, 0}, {2, 2, 0}, {3, 2, 0}}));
   struct Case {
     const char* name;
     PathQuery query;
@@ -111,23 +111,23 @@ TEST(PathFinding, ClimbDropAndNoWay) {
 TEST(Protection, FirstAnsweringCheckWinsAndViolationsAreReported) {
   Protection prot;
   EXPECT_FALSE(prot.is_protected({0, 0, 0}, "ann"));
-  prot.add_check([](v3s16 p, const std::string& name) -> std::optional<bool> {
+  prot.add_check([](Vec3s p, const std::string& name) -> std::optional<bool> {
     if (p.x < 0) return std::nullopt;
     return name != "owner";
   });
-  prot.add_check([](v3s16 p, const std::string& name) -> std::optional<bool> {
+  prot.add_check([](Vec3s p, const std::string& name) -> std::optional<bool> {
     if (p.x > 10) return name.empty();  // only the anonymous actor is kept out
     return std::nullopt;
   });
   struct Case {
-    v3s16 pos;
+    Vec3s pos;
     std::string name;
     bool is_protected;
   } cases[] = {{{-5, 0, 0}, "ann", false}, {{1, 0, 0}, "ann", true}, {{1, 0, 0}, "owner", false},
                {{11, 0, 0}, "ann", false}, {{11, 0, 0}, "", true}};
   for (const auto& c : cases) EXPECT_EQ(prot.is_protected(c.pos, c.name), c.is_protected) << to_string(c.pos) << c.name;
   std::vector<std::string> seen;
-  prot.add_violation_callback([&](v3s16 p, const std::string& name) { seen.push_back(name + to_string(p)); });
+  prot.add_violation_callback([&](Vec3s p, const std::string& name) { seen.push_back(name + to_string(p)); });
   prot.record_protection_violation({1, 2, 3}, "ann");
   EXPECT_EQ(seen, (std::vector<std::string>{"ann(1,2,3)"}));
 }

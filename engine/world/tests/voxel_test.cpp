@@ -9,25 +9,25 @@ namespace {
 
 using testing_world::TestWorld;
 
-TEST(VoxelArea, IndexRunsXThenYThenZ) {
-  VoxelArea a({-2, 0, 5}, {1, 2, 6});
+TEST(VoxelBox, IndexRunsXThenYThenZ) {
+  VoxelBox a({-2, 0, 5}, {1, 2, 6});
   EXPECT_EQ(a.volume(), 4u * 3u * 2u);
   EXPECT_EQ(a.index(-2, 0, 5), 0u);
   EXPECT_EQ(a.index(-1, 0, 5), 1u);
   EXPECT_EQ(a.index(-2, 1, 5), a.y_stride());
   EXPECT_EQ(a.index(-2, 0, 6), a.z_stride());
   for (size_t i = 0; i < a.volume(); ++i) ASSERT_EQ(a.index(a.position(i)), i);
-  EXPECT_TRUE(VoxelArea({0, 0, 0}, {-1, 0, 0}).empty());
+  EXPECT_TRUE(VoxelBox({0, 0, 0}, {-1, 0, 0}).empty());
 }
 
-TEST(VoxelManip, ReadsWholeBlocksAndIgnoreWhereNothingIsLoaded) {
+TEST(VoxelBuffer, ReadsWholeBlocksAndIgnoreWhereNothingIsLoaded) {
   TestWorld w;
   w.load_area({0, 0, 0}, {15, 15, 15});
   w.map.set_node_raw({3, 4, 5}, w.node("t:stone"));
-  VoxelManip vm;
-  VoxelArea area = vm.read_from_map(w.map, {2, 2, 2}, {20, 3, 3});
-  EXPECT_EQ(area.min, (v3s16{0, 0, 0}));
-  EXPECT_EQ(area.max, (v3s16{31, 15, 15}));
+  VoxelBuffer vm;
+  VoxelBox area = vm.read_from_map(w.map, {2, 2, 2}, {20, 3, 3});
+  EXPECT_EQ(area.min, (Vec3s{0, 0, 0}));
+  EXPECT_EQ(area.max, (Vec3s{31, 15, 15}));
   EXPECT_EQ(vm.get_node({3, 4, 5})->content, w.id("t:stone"));
   EXPECT_EQ(vm.get_node({20, 0, 0})->content, kContentIgnore);
   EXPECT_EQ(vm.get_node({32, 0, 0}), std::nullopt);
@@ -35,10 +35,10 @@ TEST(VoxelManip, ReadsWholeBlocksAndIgnoreWhereNothingIsLoaded) {
   EXPECT_FALSE(vm.set_data(std::vector<ContentId>(3)));
 }
 
-TEST(VoxelManip, BuffersOverOneAreaKeepEachOthersWrites) {
+TEST(VoxelBuffer, BuffersOverOneAreaKeepEachOthersWrites) {
   TestWorld w;
   w.load_area({0, 0, 0}, {15, 15, 15});
-  VoxelManip a, b;
+  VoxelBuffer a, b;
   a.read_from_map(w.map, {0, 0, 0}, {15, 15, 15});
   b.read_from_map(w.map, {0, 0, 0}, {15, 15, 15});
   a.set_node({1, 1, 1}, w.node("t:stone"));
@@ -53,16 +53,16 @@ TEST(VoxelManip, BuffersOverOneAreaKeepEachOthersWrites) {
   EXPECT_EQ(w.map.get_node({2, 2, 2}).content, w.id("t:sand"));
 }
 
-TEST(VoxelManip, WriteBackRunsNoHooksThenLightsAndQueuesLiquids) {
+TEST(VoxelBuffer, WriteBackRunsNoHooksThenLightsAndQueuesLiquids) {
   struct Hooks : MapHooks {
     int calls = 0;
-    void on_construct(v3s16) override { ++calls; }
-    void on_node_changed(v3s16, MapNode, MapNode) override { ++calls; }
+    void on_construct(Vec3s) override { ++calls; }
+    void on_node_changed(Vec3s, Node, Node) override { ++calls; }
   } hooks;
   TestWorld w;
   w.load_area({0, 0, 0}, {15, 15, 15});
   w.map.set_hooks(&hooks);
-  VoxelManip vm;
+  VoxelBuffer vm;
   vm.read_from_map(w.map, {0, 0, 0}, {15, 15, 15});
   vm.set_node({5, 5, 5}, w.node("t:torch"));
   vm.set_node({8, 1, 8}, w.node("t:water_source"));

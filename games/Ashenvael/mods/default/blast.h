@@ -15,7 +15,7 @@
 namespace ashenvael::default_ {
 
 struct BlastHook {
-  std::function<std::vector<qv::ItemStack>(qv::Server&, qv::v3s16 pos, std::optional<float> intensity)> on_blast;
+  std::function<std::vector<qv::ItemStack>(qv::Server&, qv::Vec3s pos, std::optional<float> intensity)> on_blast;
 };
 
 // The hook of the node at pos; null when it has none.

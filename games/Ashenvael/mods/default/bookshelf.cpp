@@ -22,7 +22,7 @@ std::string outline(int i) {
   return "image[" + qv::format_number(x) + "," + qv::format_number(y) + ";1,1;default_bookshelf_slot.png]";
 }
 
-void update_form(Server& s, v3s16 pos) {
+void update_form(Server& s, Vec3s pos) {
   qv::NodeMeta* meta = s.map().meta(pos);
   if (!meta) return;
   meta->set_string("formspec", bookshelf_form(meta->inventory().get_list("books")));
@@ -30,12 +30,12 @@ void update_form(Server& s, v3s16 pos) {
 }
 
 // Each inventory action is logged, then the outlines follow the new contents.
-void after_action(Server& s, v3s16 pos, ObjectRef player, const char* what) {
+void after_action(Server& s, Vec3s pos, ObjectHandle player, const char* what) {
   s.log().action(qv::builtin::player_name_of(s, player) + " " + what + " bookshelf at " + qv::to_string(pos));
   update_form(s, pos);
 }
 
-void construct(Server& s, v3s16 pos) {
+void construct(Server& s, Vec3s pos) {
   qv::NodeMeta* meta = s.map().meta(pos);
   if (!meta) return;
   meta->set_string("formspec", bookshelf_form(nullptr));
@@ -44,7 +44,7 @@ void construct(Server& s, v3s16 pos) {
   s.map().mark_modified(pos);
 }
 
-std::vector<ItemStack> blast(Server& s, v3s16 pos, std::optional<float>) {
+std::vector<ItemStack> blast(Server& s, Vec3s pos, std::optional<float>) {
   std::vector<ItemStack> drops;
   get_inventory_drops(s, pos, "books", drops);
   drops.emplace_back(kBookshelf, 1);
@@ -63,20 +63,20 @@ qv::NodeDef bookshelf_def() {
       .is_ground_content = false,
       .on_construct = construct,
       .can_dig =
-          [](Server& s, v3s16 pos, ObjectRef) {
+          [](Server& s, Vec3s pos, ObjectHandle) {
             const qv::NodeMeta* meta = s.map().find_meta(pos);
             return !meta || meta->inventory().is_empty("books");
           },
       .allow_metadata_inventory_put =
-          [](Server& s, v3s16, const std::string&, int, const ItemStack& st, ObjectRef) {
+          [](Server& s, Vec3s, const std::string&, int, const ItemStack& st, ObjectHandle) {
             return s.registry().get_item_group(st.name, "book") != 0 ? st.count : 0;
           },
-      .on_metadata_inventory_move = [](Server& s, v3s16 pos, const std::string&, int, const std::string&, int, int,
-                                       ObjectRef p) { after_action(s, pos, p, "moves stuff in"); },
-      .on_metadata_inventory_put = [](Server& s, v3s16 pos, const std::string&, int, const ItemStack&,
-                                      ObjectRef p) { after_action(s, pos, p, "moves stuff to"); },
-      .on_metadata_inventory_take = [](Server& s, v3s16 pos, const std::string&, int, const ItemStack&,
-                                       ObjectRef p) { after_action(s, pos, p, "takes stuff from"); },
+      .on_metadata_inventory_move = [](Server& s, Vec3s pos, const std::string&, int, const std::string&, int, int,
+                                       ObjectHandle p) { after_action(s, pos, p, "moves stuff in"); },
+      .on_metadata_inventory_put = [](Server& s, Vec3s pos, const std::string&, int, const ItemStack&,
+                                      ObjectHandle p) { after_action(s, pos, p, "moves stuff to"); },
+      .on_metadata_inventory_take = [](Server& s, Vec3s pos, const std::string&, int, const ItemStack&,
+                                       ObjectHandle p) { after_action(s, pos, p, "takes stuff from"); },
   };
   def.ext.set(BlastHook{.on_blast = blast});
   return def;

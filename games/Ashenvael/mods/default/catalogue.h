@@ -31,7 +31,7 @@ struct Species {
   const char* sapling_desc;
   int choppy;
   int flammable;
-  v3s16 box_min, box_max;
+  Vec3s box_min, box_max;
   bool simple_leaves;  // has a simple-look leaf tile
 };
 const std::vector<Species>& tree_species();

@@ -123,7 +123,7 @@ void turn_page(Server& server, qv::PlayerObject& p, ItemStack w, bool next) {
   open_book(server, w, p.ref());
 }
 
-bool book_fields(Server& server, ObjectRef player, const std::string& formname, const qv::FormFields& fields) {
+bool book_fields(Server& server, ObjectHandle player, const std::string& formname, const qv::FormFields& fields) {
   if (formname != kBookForm) return false;
   qv::PlayerObject* p = server.objects().get_player(player);
   if (!p) return true;
@@ -137,7 +137,7 @@ bool book_fields(Server& server, ObjectRef player, const std::string& formname, 
 }
 
 // A crafted copy takes the record of the written book in the grid, which stays there.
-std::optional<ItemStack> copy_book(Server& server, const ItemStack& result, ObjectRef player,
+std::optional<ItemStack> copy_book(Server& server, const ItemStack& result, ObjectHandle player,
                                    const std::vector<ItemStack>& old_grid, const qv::InventoryLocation&) {
   if (result.name != kWritten) return std::nullopt;
   qv::PlayerObject* p = server.objects().get_player(player);
@@ -169,7 +169,7 @@ int book_page_count(std::string_view text) {
   return (lines + kBookLinesPerPage - 1) / kBookLinesPerPage;
 }
 
-void open_book(Server& server, const ItemStack& book, ObjectRef player) {
+void open_book(Server& server, const ItemStack& book, ObjectHandle player) {
   qv::PlayerObject* p = server.objects().get_player(player);
   if (!p) return;
   std::string title, text, owner = p->name(), shown;
@@ -197,7 +197,7 @@ void init_craftitems(qv::ModContext& ctx) {
     const std::string image = image_of(row.name);
     reg.register_craftitem(row.name, {.description = row.description, .inventory_image = image, .groups = row.groups});
   }
-  auto use = [](Server& s, ItemStack st, ObjectRef user, const PointedThing&) -> std::optional<ItemStack> {
+  auto use = [](Server& s, ItemStack st, ObjectHandle user, const PointedThing&) -> std::optional<ItemStack> {
     open_book(s, st, user);
     return std::nullopt;
   };

@@ -28,10 +28,10 @@
 namespace ashenvael::default_ {
 
 using qv::ItemStack;
-using qv::ObjectRef;
+using qv::ObjectHandle;
 using qv::PointedThing;
 using qv::Server;
-using qv::v3s16;
+using qv::Vec3s;
 
 // ---- start-up and form prefixes ----
 // Highest light level a node of the game emits; lava gives one less.
@@ -69,19 +69,19 @@ constexpr float kSaplingRetry = 300.0f;
 
 // Node-timer handler of the saplings: grows the tree when the ground is soil, the light is
 // enough and the trunk has room; otherwise restarts the timer. Always answers false.
-bool grow_sapling(Server& server, v3s16 pos, float elapsed);
+bool grow_sapling(Server& server, Vec3s pos, float elapsed);
 // Places the sapling's tree schematic at pos (the sapling's place is the trunk's foot); false
 // when the trunk would hit something solid or the area is not loaded. Used by grow_sapling.
-bool grow_tree(Server& server, v3s16 pos, const std::string& sapling);
+bool grow_tree(Server& server, Vec3s pos, const std::string& sapling);
 // Places a sapling unless its future tree box (corners relative to the place, tested every
 // `interval` nodes) touches a protected area; answers the stack left in hand.
-std::optional<ItemStack> sapling_on_place(Server& server, ItemStack stack, ObjectRef placer, const PointedThing& pointed,
-                                          const std::string& sapling_name, v3s16 minp_relative, v3s16 maxp_relative,
+std::optional<ItemStack> sapling_on_place(Server& server, ItemStack stack, ObjectHandle placer, const PointedThing& pointed,
+                                          const std::string& sapling_name, Vec3s minp_relative, Vec3s maxp_relative,
                                           int interval);
 // Leaves placed by a player are marked (param2 1) and never decay.
-bool after_place_leaves(Server& server, v3s16 pos, ObjectRef placer, const ItemStack& stack, const PointedThing& pointed);
+bool after_place_leaves(Server& server, Vec3s pos, ObjectHandle placer, const ItemStack& stack, const PointedThing& pointed);
 // Digs the node above when it is the same kind (papyrus), for the same digger.
-void dig_up(Server& server, v3s16 pos, const qv::MapNodeInfo& node, ObjectRef digger);
+void dig_up(Server& server, Vec3s pos, const qv::NodeInfo& node, ObjectHandle digger);
 
 // The mod's schematic files ("apple_tree.vrs", ...), read once per server; null (logged)
 // when the file is missing or malformed.
@@ -90,7 +90,7 @@ std::shared_ptr<const qv::Schematic> load_schematic(Server& server, std::string_
 
 // ---- helpers of the catalogue and of other mods ----
 // Appends the stacks of a node's list (chest "main", bookshelf "books").
-void get_inventory_drops(Server& server, v3s16 pos, const std::string& list, std::vector<ItemStack>& drops);
+void get_inventory_drops(Server& server, Vec3s pos, const std::string& list, std::vector<ItemStack>& drops);
 
 struct FenceDef {
   std::string description;
@@ -105,7 +105,7 @@ qv::RegResult register_fence(qv::Registry& reg, const std::string& name, FenceDe
 
 // The hoe action: a hoe used on the top of a soil-1 node with air above turns it into
 // `farming:soil` (when registered) and wears the hoe by one of `uses`.
-std::optional<ItemStack> hoe_on_use(Server& server, ItemStack stack, ObjectRef user, const PointedThing& pointed,
+std::optional<ItemStack> hoe_on_use(Server& server, ItemStack stack, ObjectHandle user, const PointedThing& pointed,
                                     int uses);
 
 // ---- key protocol: lockable nodes attach KeyHooks to their definition's ext ----
@@ -115,9 +115,9 @@ struct KeyLock {
   std::string owner;
 };
 struct KeyHooks {
-  std::function<void(Server&, v3s16 pos, ObjectRef player)> on_key_use;
+  std::function<void(Server&, Vec3s pos, ObjectHandle player)> on_key_use;
   // For the owner: stores new_secret when none is set and answers the lock; else nothing.
-  std::function<std::optional<KeyLock>(Server&, v3s16 pos, ObjectRef player, const std::string& new_secret)>
+  std::function<std::optional<KeyLock>(Server&, Vec3s pos, ObjectHandle player, const std::string& new_secret)>
       on_skeleton_key_use;
 };
 // The secret a `default:key` stack carries ("" when none).
@@ -132,7 +132,7 @@ void write_book_record(ItemStack& book, const qv::Value& record);
 // ceil((line breaks + 1) / 14).
 int book_page_count(std::string_view text);
 // Shows the book form (writing form for its owner, else the reading form) to the player.
-void open_book(Server& server, const ItemStack& book, ObjectRef player);
+void open_book(Server& server, const ItemStack& book, ObjectHandle player);
 
 // ---- player model ----
 struct ModelAnimation {
@@ -148,11 +148,11 @@ struct PlayerModelDef {
   float eye_height = 1.47f;
 };
 void player_register_model(Server& server, const std::string& mesh, PlayerModelDef def);
-void player_set_model(Server& server, ObjectRef player, const std::string& mesh);
+void player_set_model(Server& server, ObjectHandle player, const std::string& mesh);
 // Skin, armour and wielded-item layers; an empty list restores the model's textures.
-void player_set_textures(Server& server, ObjectRef player, std::vector<std::string> textures);
+void player_set_textures(Server& server, ObjectHandle player, std::vector<std::string> textures);
 // "stand", "sit", "lay", "walk", "mine", "walk_mine"; does nothing when that animation runs already.
-void player_set_animation(Server& server, ObjectRef player, const std::string& anim, float speed = 30);
+void player_set_animation(Server& server, ObjectHandle player, const std::string& anim, float speed = 30);
 // While set, the model step leaves the player's animation alone (seated, riding).
 void set_player_attached(Server& server, const std::string& name, bool attached);
 bool player_attached(Server& server, const std::string& name);

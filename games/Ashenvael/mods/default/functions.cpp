@@ -97,7 +97,7 @@ NodeSounds node_sound_water_defaults(NodeSounds table) {
 
 // ---------------------------------------------------------------------------------------------
 
-void get_inventory_drops(Server& server, v3s16 pos, const std::string& list, std::vector<ItemStack>& drops) {
+void get_inventory_drops(Server& server, Vec3s pos, const std::string& list, std::vector<ItemStack>& drops) {
   const qv::NodeMeta* meta = server.map().find_meta(pos);
   if (!meta) return;
   if (const qv::InventoryList* l = meta->inventory().get_list(list))
@@ -105,9 +105,9 @@ void get_inventory_drops(Server& server, v3s16 pos, const std::string& list, std
       if (!s.empty()) drops.push_back(s);
 }
 
-void dig_up(Server& server, v3s16 pos, const qv::MapNodeInfo& node, ObjectRef digger) {
-  const v3s16 above = pos + v3s16{0, 1, 0};
-  const qv::MapNodeInfo up = server.node_info(above);
+void dig_up(Server& server, Vec3s pos, const qv::NodeInfo& node, ObjectHandle digger) {
+  const Vec3s above = pos + Vec3s{0, 1, 0};
+  const qv::NodeInfo up = server.node_info(above);
   if (up.name == node.name) server.node_dig(above, up, digger);
 }
 
@@ -143,14 +143,14 @@ qv::RegResult register_fence(qv::Registry& reg, const std::string& name, FenceDe
   return reg.register_node(name, std::move(node));
 }
 
-std::optional<ItemStack> hoe_on_use(Server& server, ItemStack stack, ObjectRef user, const PointedThing& pointed,
+std::optional<ItemStack> hoe_on_use(Server& server, ItemStack stack, ObjectHandle user, const PointedThing& pointed,
                                     int uses) {
   if (pointed.type != PointedThing::Type::Node) return std::nullopt;
   // Only the top face of the ground can be tilled, and only with air above.
   if (pointed.above.y != pointed.under.y + 1) return std::nullopt;
   qv::Registry& reg = server.registry();
-  const qv::MapNodeInfo under = server.node_info(pointed.under);
-  const qv::MapNodeInfo above = server.node_info(pointed.above);
+  const qv::NodeInfo under = server.node_info(pointed.under);
+  const qv::NodeInfo above = server.node_info(pointed.above);
   if (above.name != "air") return std::nullopt;
   if (reg.get_item_group(under.name, "soil") != 1) return std::nullopt;
   if (!reg.item("farming:soil")) return std::nullopt;
@@ -160,7 +160,7 @@ std::optional<ItemStack> hoe_on_use(Server& server, ItemStack stack, ObjectRef u
     return std::nullopt;
   }
   server.set_node(pointed.under, {"farming:soil", 0, 0});
-  server.objects().sound_play({"default_dig_crumbly", 0.5f}, {.pos = qv::v3f(pointed.under), .gain = 0.5f});
+  server.objects().sound_play({"default_dig_crumbly", 0.5f}, {.pos = qv::Vec3f(pointed.under), .gain = 0.5f});
   if (!qv::builtin::is_creative_enabled(server, who) && uses > 1) stack.add_wear(qv::kMaxWear / (uses - 1));
   return stack;
 }
@@ -176,10 +176,10 @@ bool lets_light_through(const qv::NodeDef& def) {
 }
 
 // Bare dirt in daylight takes the cover of a spreading neighbour or of the plant on it.
-void grass_spread(Server& server, v3s16 pos) {
+void grass_spread(Server& server, Vec3s pos) {
   qv::Registry& reg = server.registry();
-  const v3s16 above = pos + v3s16{0, 1, 0};
-  const qv::MapNodeInfo up = server.node_info(above);
+  const Vec3s above = pos + Vec3s{0, 1, 0};
+  const qv::NodeInfo up = server.node_info(above);
   if (up.name == "ignore") return;
   if (up.name == "default:snow") {
     server.set_node(pos, {"default:dirt_with_snow", 0, 0});
@@ -200,43 +200,43 @@ void grass_spread(Server& server, v3s16 pos) {
 }
 
 // Covered dirt under anything that shuts out light, or under a liquid, turns back into dirt.
-void grass_covered(Server& server, v3s16 pos) {
-  const qv::MapNodeInfo up = server.node_info(pos + v3s16{0, 1, 0});
+void grass_covered(Server& server, Vec3s pos) {
+  const qv::NodeInfo up = server.node_info(pos + Vec3s{0, 1, 0});
   if (up.name == "ignore" || up.name == "default:snow") return;
   const qv::NodeDef* updef = server.registry().node_def(up.name);
   if (!updef || lets_light_through(*updef)) return;
   server.set_node(pos, {"default:dirt", 0, 0});
 }
 
-void cool_lava(Server& server, v3s16 pos, const qv::MapNodeInfo& node) {
+void cool_lava(Server& server, Vec3s pos, const qv::NodeInfo& node) {
   const bool source = node.name == "default:lava_source";
   server.set_node(pos, {source ? "default:obsidian" : "default:stone", 0, 0});
-  server.objects().sound_play({"default_cool_lava", 0.25f}, {.pos = qv::v3f(pos), .gain = 0.25f, .max_hear_distance = 16});
+  server.objects().sound_play({"default_cool_lava", 0.25f}, {.pos = qv::Vec3f(pos), .gain = 0.25f, .max_hear_distance = 16});
 }
 
 // A column of the same plant grows by one up to `max_height`, into air only.
-void grow_column(Server& server, v3s16 pos, const std::string& name, int max_height) {
-  v3s16 top = pos;
+void grow_column(Server& server, Vec3s pos, const std::string& name, int max_height) {
+  Vec3s top = pos;
   int height = 1;
-  while (server.node_info(top + v3s16{0, 1, 0}).name == name && height < max_height) {
+  while (server.node_info(top + Vec3s{0, 1, 0}).name == name && height < max_height) {
     top.y++;
     height++;
   }
   if (height >= max_height) return;
-  const v3s16 above = top + v3s16{0, 1, 0};
+  const Vec3s above = top + Vec3s{0, 1, 0};
   if (server.node_info(above).name != "air") return;
   auto light = server.map().get_node_light(above, 0.5f);
   if (!light || *light < 13) return;
   server.set_node(above, {name, 0, 0});
 }
 
-void grow_cactus(Server& server, v3s16 pos) {
-  if (server.registry().get_item_group(server.node_info(pos - v3s16{0, 1, 0}).name, "sand") == 0) return;
+void grow_cactus(Server& server, Vec3s pos) {
+  if (server.registry().get_item_group(server.node_info(pos - Vec3s{0, 1, 0}).name, "sand") == 0) return;
   grow_column(server, pos, "default:cactus", 4);
 }
 
-void grow_papyrus(Server& server, v3s16 pos) {
-  const std::string below = server.node_info(pos - v3s16{0, 1, 0}).name;
+void grow_papyrus(Server& server, Vec3s pos) {
+  const std::string below = server.node_info(pos - Vec3s{0, 1, 0}).name;
   if (below != "default:dirt" && below != "default:dirt_with_grass" && below != "default:sand") return;
   if (!qv::find_node_near(server.map(), pos, 3, {"group:water"})) return;
   grow_column(server, pos, "default:papyrus", 4);
@@ -246,47 +246,47 @@ void grow_papyrus(Server& server, v3s16 pos) {
 
 void init_functions(qv::ModContext& ctx) {
   Server& server = ctx.server();
-  server.register_abm({
+  server.register_periodic_handler({
       .label = "Grass spread",
       .nodenames = {"default:dirt"},
       .neighbors = {"air", "group:grass", "group:dry_grass", "default:snow"},
       .interval = 6,
       .chance = 50,
       .catch_up = false,
-      .action = [](Server& s, v3s16 pos, const qv::MapNodeInfo&, int, int) { grass_spread(s, pos); },
+      .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, int, int) { grass_spread(s, pos); },
   });
-  server.register_abm({
+  server.register_periodic_handler({
       .label = "Grass covered",
       .nodenames = {"group:spreading_dirt_type"},
       .interval = 8,
       .chance = 50,
       .catch_up = false,
-      .action = [](Server& s, v3s16 pos, const qv::MapNodeInfo&, int, int) { grass_covered(s, pos); },
+      .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, int, int) { grass_covered(s, pos); },
   });
-  server.register_abm({
+  server.register_periodic_handler({
       .label = "Lava cooling",
       .nodenames = {"default:lava_source", "default:lava_flowing"},
       .neighbors = {"group:cools_lava", "group:water"},
       .interval = 1,
       .chance = 2,
       .catch_up = false,
-      .action = [](Server& s, v3s16 pos, const qv::MapNodeInfo& node, int, int) { cool_lava(s, pos, node); },
+      .action = [](Server& s, Vec3s pos, const qv::NodeInfo& node, int, int) { cool_lava(s, pos, node); },
   });
-  server.register_abm({
+  server.register_periodic_handler({
       .label = "Grow cactus",
       .nodenames = {"default:cactus"},
       .neighbors = {"group:sand"},
       .interval = 12,
       .chance = 83,
-      .action = [](Server& s, v3s16 pos, const qv::MapNodeInfo&, int, int) { grow_cactus(s, pos); },
+      .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, int, int) { grow_cactus(s, pos); },
   });
-  server.register_abm({
+  server.register_periodic_handler({
       .label = "Grow papyrus",
       .nodenames = {"default:papyrus"},
       .neighbors = {"default:dirt", "default:dirt_with_grass", "default:sand"},
       .interval = 14,
       .chance = 71,
-      .action = [](Server& s, v3s16 pos, const qv::MapNodeInfo&, int, int) { grow_papyrus(s, pos); },
+      .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, int, int) { grow_papyrus(s, pos); },
   });
 }
 

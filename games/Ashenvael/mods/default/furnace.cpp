@@ -52,9 +52,9 @@ bool is_fuel(Server& s, const ItemStack& stack) {
   return r.ok && r.time > 0;
 }
 
-std::string who(Server& s, ObjectRef player) { return qv::builtin::player_name_of(s, player); }
+std::string who(Server& s, ObjectHandle player) { return qv::builtin::player_name_of(s, player); }
 
-int allow_put(Server& s, v3s16 pos, const std::string& list, const ItemStack& stack, ObjectRef player) {
+int allow_put(Server& s, Vec3s pos, const std::string& list, const ItemStack& stack, ObjectHandle player) {
   const std::string name = who(s, player);
   if (s.is_protected(pos, name)) {
     s.record_protection_violation(pos, name);
@@ -65,8 +65,8 @@ int allow_put(Server& s, v3s16 pos, const std::string& list, const ItemStack& st
   return 0;
 }
 
-int allow_move(Server& s, v3s16 pos, const std::string& from_list, int from_index, const std::string& to_list, int,
-               int count, ObjectRef player) {
+int allow_move(Server& s, Vec3s pos, const std::string& from_list, int from_index, const std::string& to_list, int,
+               int count, ObjectHandle player) {
   const qv::NodeMeta* meta = s.map().find_meta(pos);
   if (!meta) return 0;
   ItemStack stack = meta->inventory().get_stack(from_list, from_index);
@@ -74,7 +74,7 @@ int allow_move(Server& s, v3s16 pos, const std::string& from_list, int from_inde
   return allow_put(s, pos, to_list, stack, player);
 }
 
-int allow_take(Server& s, v3s16 pos, const std::string&, int, const ItemStack& stack, ObjectRef player) {
+int allow_take(Server& s, Vec3s pos, const std::string&, int, const ItemStack& stack, ObjectHandle player) {
   const std::string name = who(s, player);
   if (s.is_protected(pos, name)) {
     s.record_protection_violation(pos, name);
@@ -83,11 +83,11 @@ int allow_take(Server& s, v3s16 pos, const std::string&, int, const ItemStack& s
   return stack.count;
 }
 
-void wake(Server& s, v3s16 pos) {
+void wake(Server& s, Vec3s pos) {
   if (!s.map().timer(pos).is_started()) s.map().start_timer(pos, kTick);
 }
 
-void setup(Server& s, v3s16 pos) {
+void setup(Server& s, Vec3s pos) {
   qv::NodeMeta* meta = s.map().meta(pos);
   if (!meta) return;
   meta->inventory().set_size("src", 1);
@@ -98,7 +98,7 @@ void setup(Server& s, v3s16 pos) {
   s.map().mark_modified(pos);
 }
 
-bool can_dig(Server& s, v3s16 pos, ObjectRef) {
+bool can_dig(Server& s, Vec3s pos, ObjectHandle) {
   const qv::NodeMeta* meta = s.map().find_meta(pos);
   if (!meta) return true;
   const qv::Inventory& inv = meta->inventory();
@@ -106,7 +106,7 @@ bool can_dig(Server& s, v3s16 pos, ObjectRef) {
 }
 
 // Burns fuel and cooks for `elapsed` seconds; true while the fire still burns.
-bool furnace_timer(Server& s, v3s16 pos, float elapsed) {
+bool furnace_timer(Server& s, Vec3s pos, float elapsed) {
   qv::NodeMeta* meta = s.map().meta(pos);
   if (!meta) return false;
   qv::Registry& reg = s.registry();
@@ -146,7 +146,7 @@ bool furnace_timer(Server& s, v3s16 pos, float elapsed) {
         inv.set_list("fuel", fuel.decremented);
         for (const ItemStack& extra : fuel.replacements) {
           ItemStack rest = inv.add_item(reg, "dst", extra);
-          if (!rest.empty()) qv::builtin::add_item(s, qv::v3f(pos + v3s16{0, 1, 0}), rest);
+          if (!rest.empty()) qv::builtin::add_item(s, qv::Vec3f(pos + Vec3s{0, 1, 0}), rest);
         }
         fuel_total = fuel.time + std::max(0.0, fuel_total - fuel_time);
         fuel_time = 0;
@@ -185,7 +185,7 @@ bool furnace_timer(Server& s, v3s16 pos, float elapsed) {
 
   // The lit and the unlit furnace share metadata and timer; only the node changes.
   const char* want = burning ? kActive : kFurnace;
-  qv::MapNode n = s.map().get_node(pos);
+  qv::Node n = s.map().get_node(pos);
   if (auto id = reg.content_id(want); id && n.content != *id) {
     n.content = *id;
     s.map().swap_node(pos, n);
@@ -205,16 +205,16 @@ qv::NodeDef furnace_def(const char* desc, bool active) {
           .on_construct = setup, .can_dig = can_dig, .on_timer = furnace_timer,
           .allow_metadata_inventory_move = allow_move,
           .allow_metadata_inventory_put =
-              [](Server& s, v3s16 pos, const std::string& list, int, const ItemStack& st, ObjectRef p) {
+              [](Server& s, Vec3s pos, const std::string& list, int, const ItemStack& st, ObjectHandle p) {
                 return allow_put(s, pos, list, st, p);
               },
           .allow_metadata_inventory_take = allow_take,
-          .on_metadata_inventory_move = [](Server& s, v3s16 pos, const std::string&, int, const std::string&, int, int,
-                                           ObjectRef) { wake(s, pos); },
-          .on_metadata_inventory_put = [](Server& s, v3s16 pos, const std::string&, int, const ItemStack&,
-                                          ObjectRef) { wake(s, pos); },
-          .on_metadata_inventory_take = [](Server& s, v3s16 pos, const std::string&, int, const ItemStack&,
-                                           ObjectRef) { wake(s, pos); }};
+          .on_metadata_inventory_move = [](Server& s, Vec3s pos, const std::string&, int, const std::string&, int, int,
+                                           ObjectHandle) { wake(s, pos); },
+          .on_metadata_inventory_put = [](Server& s, Vec3s pos, const std::string&, int, const ItemStack&,
+                                          ObjectHandle) { wake(s, pos); },
+          .on_metadata_inventory_take = [](Server& s, Vec3s pos, const std::string&, int, const ItemStack&,
+                                           ObjectHandle) { wake(s, pos); }};
 }
 
 }  // namespace

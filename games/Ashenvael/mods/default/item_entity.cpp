@@ -7,15 +7,15 @@ namespace ashenvael::default_ {
 
 namespace {
 
-bool burn_if_hot(Server& server, ObjectRef self) {
+bool burn_if_hot(Server& server, ObjectHandle self) {
   qv::builtin::ItemEntity* item = qv::builtin::item_entity(server, self);
   const qv::ServerObject* obj = server.objects().get(self);
   if (!item || !obj || item->itemstring.empty()) return false;
   const ItemStack stack = ItemStack::from_string(server.registry(), item->itemstring);
   qv::Registry& reg = server.registry();
   if (reg.get_item_group(stack.name, "flammable") <= 0) return false;
-  const qv::v3f p = obj->get_pos();
-  const v3s16 at{static_cast<int>(std::floor(p.x + 0.5f)), static_cast<int>(std::floor(p.y + 0.5f)),
+  const qv::Vec3f p = obj->get_pos();
+  const Vec3s at{static_cast<int>(std::floor(p.x + 0.5f)), static_cast<int>(std::floor(p.y + 0.5f)),
                  static_cast<int>(std::floor(p.z + 0.5f))};
   if (reg.get_item_group(server.node_info(at).name, "igniter") <= 0) return false;
   server.objects().sound_play({"default_item_smoke", 0.3f}, {.pos = p, .gain = 0.3f, .max_hear_distance = 8});
@@ -33,7 +33,7 @@ void init_item_entity(qv::ModContext& ctx) {
   const qv::EntityDef* base = objects.entity_def(qv::builtin::kItemEntityName);
   if (!base) return;  // no dropped items without the server layer
   qv::EntityDef def = *base;
-  def.on_step = [inner = base->on_step](Server& s, ObjectRef self, float dtime, const qv::CollisionMoveResult* mr) {
+  def.on_step = [inner = base->on_step](Server& s, ObjectHandle self, float dtime, const qv::CollisionMoveResult* mr) {
     if (burn_if_hot(s, self)) return;
     if (inner) inner(s, self, dtime, mr);
   };

@@ -22,7 +22,7 @@ constexpr LegacyName kLegacyNames[] = {
 };
 
 // Old torches kept their mounting in param2 only (0 ceiling, 1 floor, 2..5 walls).
-void convert_torch(Server& server, v3s16 pos, const qv::MapNodeInfo& node) {
+void convert_torch(Server& server, Vec3s pos, const qv::NodeInfo& node) {
   const uint8_t mount = node.param2 & 7;
   if (mount == 1) return;
   server.set_node(pos, {mount == 0 ? "default:torch_ceiling" : "default:torch_wall", 0, node.param2});
@@ -33,9 +33,9 @@ void convert_torch(Server& server, v3s16 pos, const qv::MapNodeInfo& node) {
 void init_legacy(qv::ModContext& ctx) {
   qv::Registry& reg = ctx.registry();
   for (const LegacyName& n : kLegacyNames) reg.register_alias(n.old_name, n.current);
-  ctx.server().register_lbm({.name = "default:3dtorch",
+  ctx.server().register_block_load_handler({.name = "default:3dtorch",
                              .nodenames = {"default:torch"},
-                             .action = [](Server& s, v3s16 pos, const qv::MapNodeInfo& node, float) {
+                             .action = [](Server& s, Vec3s pos, const qv::NodeInfo& node, float) {
                                convert_torch(s, pos, node);
                              }});
 }

@@ -67,8 +67,8 @@ std::vector<NodeDef> stone_nodes() {
 // ---- soils, sands, snow ----
 
 // Snow on dirt with grass turns it into snowy dirt; dark-grass and dry-grass dirt stay.
-void snow_the_ground(Server& server, v3s16 pos) {
-  const v3s16 below = pos - v3s16{0, 1, 0};
+void snow_the_ground(Server& server, Vec3s pos) {
+  const Vec3s below = pos - Vec3s{0, 1, 0};
   if (server.node_info(below).name == "default:dirt_with_grass") server.set_node(below, {"default:dirt_with_snow", 0, 0});
 }
 
@@ -139,7 +139,7 @@ std::vector<NodeDef> tree_nodes() {
                    .groups = {{"tree", 1}, {"choppy", sp.choppy}, {"oddly_breakable_by_hand", 1},
                               {"flammable", sp.flammable}},
                    .sounds = node_sound_wood_defaults(),
-                   .on_place = [](Server& s, ItemStack st, ObjectRef p, const PointedThing& pt) {
+                   .on_place = [](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
                      return qv::builtin::rotate_and_place(s, std::move(st), p, pt);
                    },
                    .tiles = {"default_" + trunk + "_top.png", "default_" + trunk + "_top.png", "default_" + trunk + ".png"},
@@ -167,12 +167,12 @@ std::vector<NodeDef> tree_nodes() {
                               {"attached_node", 1}, {"sapling", 1}},
                    .sounds = node_sound_leaves_defaults(),
                    .on_place = [name = std::string(sp.sapling), lo = sp.box_min, hi = sp.box_max](
-                                   Server& s, ItemStack st, ObjectRef p, const PointedThing& pt) {
+                                   Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
                      return sapling_on_place(s, std::move(st), p, pt, name, lo, hi, 4);
                    },
                    .drawtype = "plantlike", .tiles = {sap}, .paramtype = "light", .walkable = false,
                    .sunlight_propagates = true, .selection_box = fixed_box(sel), .visual_scale = 1.0f,
-                   .on_construct = [](Server& s, v3s16 pos) {
+                   .on_construct = [](Server& s, Vec3s pos) {
                      s.map().start_timer(pos, static_cast<float>(s.pcg().range(kSaplingMinTime, kSaplingMaxTime)));
                    },
                    .on_timer = grow_sapling});
@@ -186,7 +186,7 @@ std::vector<NodeDef> tree_nodes() {
                  .selection_box = fixed_box({-3 * k16, -7 * k16, -3 * k16, 3 * k16, 4 * k16, 3 * k16}),
                  .visual_scale = 1.0f,
                  // An apple placed by a player is marked so it never decays.
-                 .after_place_node = [](Server& s, v3s16 pos, ObjectRef placer, const ItemStack&, const PointedThing&) {
+                 .after_place_node = [](Server& s, Vec3s pos, ObjectHandle placer, const ItemStack&, const PointedThing&) {
                    if (s.objects().get_player(placer)) s.set_node(pos, {"default:apple", 0, 1});
                    return false;
                  }});
@@ -230,7 +230,7 @@ std::vector<NodeDef> ore_nodes() {
 
 // Placing stage 1 places a random stage; the hand loses one item only when it was placed.
 qv::ItemPlaceFn random_stage_place(std::string prefix) {
-  return [prefix = std::move(prefix)](Server& s, ItemStack stack, ObjectRef placer,
+  return [prefix = std::move(prefix)](Server& s, ItemStack stack, ObjectHandle placer,
                                       const PointedThing& pt) -> std::optional<ItemStack> {
     ItemStack one(prefix + std::to_string(s.pcg().range(1, 5)), 1);
     auto left = qv::builtin::item_place_node(s, one, placer, pt);
@@ -267,7 +267,7 @@ std::vector<NodeDef> plant_nodes() {
   std::vector<NodeDef> out;
   out.push_back({.name = "default:cactus", .description = "Cactus", .groups = {{"snappy", 1}, {"choppy", 3}},
                  .sounds = node_sound_wood_defaults(),
-                 .on_place = [](Server& s, ItemStack st, ObjectRef p, const PointedThing& pt) {
+                 .on_place = [](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
                    return qv::builtin::rotate_and_place(s, std::move(st), p, pt);
                  },
                  .tiles = {"default_cactus_top.png", "default_cactus_top.png", "default_cactus_side.png"},
@@ -276,7 +276,7 @@ std::vector<NodeDef> plant_nodes() {
                           {-6 * k16, -0.5f, -6 * k16, 6 * k16, 0.5f, 6 * k16});
   papyrus.buildable_to = false;
   papyrus.waving = 0;
-  papyrus.after_dig_node = [](Server& s, v3s16 pos, const qv::MapNodeInfo& node, const qv::Value&, ObjectRef digger) {
+  papyrus.after_dig_node = [](Server& s, Vec3s pos, const qv::NodeInfo& node, const qv::Value&, ObjectHandle digger) {
     dig_up(s, pos, node, digger);
   };
   out.push_back(std::move(papyrus));

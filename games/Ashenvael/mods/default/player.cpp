@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kCharacter = "character.b3d";
 
-PlayerModelState* model_state(Server& server, ObjectRef player) {
+PlayerModelState* model_state(Server& server, ObjectHandle player) {
   qv::PlayerObject* p = server.objects().get_player(player);
   if (!p) return nullptr;
   return &server.state<DefaultState>().players[p->name()];
@@ -24,7 +24,7 @@ void apply_textures(qv::PlayerObject& p, const std::vector<std::string>& texture
 
 void model_step(Server& server, float) {
   auto& st = server.state<DefaultState>();
-  for (ObjectRef ref : server.objects().get_connected_players()) {
+  for (ObjectHandle ref : server.objects().get_connected_players()) {
     qv::PlayerObject* p = server.objects().get_player(ref);
     if (!p || st.attached.count(p->name())) continue;
     auto it = st.players.find(p->name());
@@ -53,7 +53,7 @@ void player_register_model(Server& server, const std::string& mesh, PlayerModelD
   server.state<DefaultState>().models[mesh] = std::move(def);
 }
 
-void player_set_model(Server& server, ObjectRef player, const std::string& mesh) {
+void player_set_model(Server& server, ObjectHandle player, const std::string& mesh) {
   qv::PlayerObject* p = server.objects().get_player(player);
   PlayerModelState* ms = model_state(server, player);
   if (!p || !ms) return;
@@ -92,7 +92,7 @@ void player_set_model(Server& server, ObjectRef player, const std::string& mesh)
   player_set_animation(server, player, "stand", def.animation_speed);
 }
 
-void player_set_textures(Server& server, ObjectRef player, std::vector<std::string> textures) {
+void player_set_textures(Server& server, ObjectHandle player, std::vector<std::string> textures) {
   qv::PlayerObject* p = server.objects().get_player(player);
   PlayerModelState* ms = model_state(server, player);
   if (!p || !ms) return;
@@ -105,7 +105,7 @@ void player_set_textures(Server& server, ObjectRef player, std::vector<std::stri
     apply_textures(*p, it->second.textures);
 }
 
-void player_set_animation(Server& server, ObjectRef player, const std::string& anim, float speed) {
+void player_set_animation(Server& server, ObjectHandle player, const std::string& anim, float speed) {
   qv::PlayerObject* p = server.objects().get_player(player);
   PlayerModelState* ms = model_state(server, player);
   if (!p || !ms || ms->model.empty()) return;
@@ -144,7 +144,7 @@ void init_player(qv::ModContext& ctx) {
                                         {"walk_mine", {200, 219}},
                                         {"sit", {81, 160}}}});
   auto& events = server.events();
-  ctx.on(events.on_joinplayer, [](Server& s, ObjectRef player) {
+  ctx.on(events.on_joinplayer, [](Server& s, ObjectHandle player) {
     qv::PlayerObject* p = s.objects().get_player(player);
     if (!p) return;
     player_set_model(s, player, kCharacter);
@@ -152,7 +152,7 @@ void init_player(qv::ModContext& ctx) {
     p->hud_set_hotbar_image("gui_hotbar.png");
     p->hud_set_hotbar_selected_image("gui_hotbar_selected.png");
   });
-  ctx.on(events.on_leaveplayer, [](Server& s, ObjectRef player, bool) {
+  ctx.on(events.on_leaveplayer, [](Server& s, ObjectHandle player, bool) {
     qv::PlayerObject* p = s.objects().get_player(player);
     if (!p) return;
     auto& st = s.state<DefaultState>();

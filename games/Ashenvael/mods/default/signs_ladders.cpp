@@ -37,7 +37,7 @@ std::string log_safe(std::string_view text) {
   return out;
 }
 
-void sign_construct(Server& s, v3s16 pos) {
+void sign_construct(Server& s, Vec3s pos) {
   qv::NodeMeta* meta = s.map().meta(pos);
   if (!meta) return;
   // The engine fills ${text} in, escaped for the form.
@@ -45,7 +45,7 @@ void sign_construct(Server& s, v3s16 pos) {
   s.map().mark_modified(pos);
 }
 
-void sign_fields(Server& s, v3s16 pos, const std::string&, const qv::FormFields& fields, ObjectRef sender) {
+void sign_fields(Server& s, Vec3s pos, const std::string&, const qv::FormFields& fields, ObjectHandle sender) {
   const std::string name = qv::builtin::player_name_of(s, sender);
   if (s.is_protected(pos, name)) {
     s.record_protection_violation(pos, name);

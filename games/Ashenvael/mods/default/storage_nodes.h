@@ -24,11 +24,11 @@ qv::NodeDef locked_chest_def();
 // The form stored in a chest's "formspec".
 std::string chest_form();
 // The form the locked chest at pos shows (form name "default:chest_locked").
-std::string locked_chest_form(v3s16 pos);
+std::string locked_chest_form(Vec3s pos);
 // Whether the player may open, fill, empty and dig the locked chest with this metadata: the
 // `protection_bypass` privilege; else a wielded `default:key` decides alone (its secret must be
 // non-empty and equal the chest's "key_lock_secret"); else the player must be the owner.
-bool has_locked_chest_privilege(Server& server, const qv::NodeMeta& meta, ObjectRef player);
+bool has_locked_chest_privilege(Server& server, const qv::NodeMeta& meta, ObjectHandle player);
 
 // ---- bookshelf ----
 constexpr int kBookshelfSlots = 16;

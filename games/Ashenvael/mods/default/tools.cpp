@@ -106,12 +106,12 @@ std::string new_secret(Server& server) {
   return out;
 }
 
-const KeyHooks* key_hooks_at(Server& server, v3s16 pos) {
+const KeyHooks* key_hooks_at(Server& server, Vec3s pos) {
   const qv::NodeDef* def = server.registry().node_def(server.node_info(pos).name);
   return def ? def->ext.get<KeyHooks>() : nullptr;
 }
 
-std::optional<ItemStack> skeleton_key_use(Server& server, ItemStack stack, ObjectRef user, const PointedThing& pt) {
+std::optional<ItemStack> skeleton_key_use(Server& server, ItemStack stack, ObjectHandle user, const PointedThing& pt) {
   if (pt.type != PointedThing::Type::Node) return std::nullopt;
   const KeyHooks* hooks = key_hooks_at(server, pt.under);
   if (!hooks || !hooks->on_skeleton_key_use) return std::nullopt;
@@ -129,13 +129,13 @@ std::optional<ItemStack> skeleton_key_use(Server& server, ItemStack stack, Objec
   return stack;
 }
 
-std::optional<ItemStack> key_place(Server& server, ItemStack stack, ObjectRef user, const PointedThing& pt) {
+std::optional<ItemStack> key_place(Server& server, ItemStack stack, ObjectHandle user, const PointedThing& pt) {
   if (pt.type != PointedThing::Type::Node) return std::nullopt;
   if (const KeyHooks* hooks = key_hooks_at(server, pt.under); hooks && hooks->on_key_use) {
     hooks->on_key_use(server, pt.under, user);
     return std::nullopt;
   }
-  const qv::MapNodeInfo node = server.node_info(pt.under);
+  const qv::NodeInfo node = server.node_info(pt.under);
   const qv::NodeDef* def = server.registry().node_def(node.name);
   if (def && def->on_rightclick) return def->on_rightclick(server, pt.under, node, user, stack, pt);
   return std::nullopt;
@@ -174,7 +174,7 @@ void init_tools(qv::ModContext& ctx) {
                                     .groups = {{"key", 1}, {"not_in_creative_inventory", 1}},
                                     .stack_max = 1,
                                     .on_place = key_place,
-                                    .on_secondary_use = [](Server&, ItemStack, ObjectRef, const PointedThing&) {
+                                    .on_secondary_use = [](Server&, ItemStack, ObjectHandle, const PointedThing&) {
                                       return std::optional<ItemStack>();
                                     }});
 }

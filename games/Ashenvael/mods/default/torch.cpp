@@ -20,9 +20,9 @@ const char* variant_for(uint8_t wallmounted) {
   return kWall;
 }
 
-std::optional<ItemStack> torch_place(Server& server, ItemStack stack, ObjectRef placer, const PointedThing& pt) {
+std::optional<ItemStack> torch_place(Server& server, ItemStack stack, ObjectHandle placer, const PointedThing& pt) {
   if (pt.type != PointedThing::Type::Node) return std::nullopt;
-  const uint8_t wdir = qv::dir_to_wallmounted(qv::v3f(pt.under - pt.above));
+  const uint8_t wdir = qv::dir_to_wallmounted(qv::Vec3f(pt.under - pt.above));
   ItemStack as_variant = stack;
   as_variant.name = variant_for(wdir);
   auto left = qv::builtin::item_place_node(server, as_variant, placer, pt, wdir);
@@ -31,8 +31,8 @@ std::optional<ItemStack> torch_place(Server& server, ItemStack stack, ObjectRef 
   return left;
 }
 
-bool torch_flood(Server& server, v3s16 pos, const qv::MapNodeInfo&, const qv::MapNodeInfo&) {
-  qv::builtin::add_item(server, qv::v3f(pos), ItemStack(kTorch, 1));
+bool torch_flood(Server& server, Vec3s pos, const qv::NodeInfo&, const qv::NodeInfo&) {
+  qv::builtin::add_item(server, qv::Vec3f(pos), ItemStack(kTorch, 1));
   return false;  // the water takes the place
 }
 

@@ -30,24 +30,24 @@ const char* schematic_for(std::string_view sapling) {
   return nullptr;
 }
 
-bool can_grow(Server& server, v3s16 pos) {
-  const std::string below = server.node_info(pos - v3s16{0, 1, 0}).name;
+bool can_grow(Server& server, Vec3s pos) {
+  const std::string below = server.node_info(pos - Vec3s{0, 1, 0}).name;
   if (below == "ignore" || server.registry().get_item_group(below, "soil") == 0) return false;
   auto light = server.map().get_node_light(pos, server.time_of_day());
   return light && *light >= kSaplingMinLight;
 }
 
 // True when every trunk cell of the tree lands on a place a tree may take.
-bool has_room(Server& server, v3s16 origin, v3s16 sapling_pos, const qv::Schematic& s) {
+bool has_room(Server& server, Vec3s origin, Vec3s sapling_pos, const qv::Schematic& s) {
   qv::Registry& reg = server.registry();
   for (int z = 0; z < s.size.z; ++z)
     for (int y = 1; y < s.size.y; ++y)
       for (int x = 0; x < s.size.x; ++x) {
         const qv::SchematicCell& c = s.at(x, y, z);
         if (c.prob == 0 || reg.get_item_group(s.names[c.name], "tree") == 0) continue;
-        const v3s16 p = origin + v3s16{x, y, z};
+        const Vec3s p = origin + Vec3s{x, y, z};
         if (p == sapling_pos) continue;
-        const qv::MapNodeInfo here = server.node_info(p);
+        const qv::NodeInfo here = server.node_info(p);
         if (here.name == "ignore") return false;
         const qv::NodeDef* def = reg.node_def(here.name);
         if (!def || !(def->buildable_to || here.name == "air" || reg.get_item_group(here.name, "leaves"))) return false;
@@ -55,20 +55,20 @@ bool has_room(Server& server, v3s16 origin, v3s16 sapling_pos, const qv::Schemat
   return true;
 }
 
-void restart_timer(Server& server, v3s16 pos) { server.map().start_timer(pos, kSaplingRetry); }
+void restart_timer(Server& server, Vec3s pos) { server.map().start_timer(pos, kSaplingRetry); }
 
 // ---- leaf decay ----
 
 // Any unloaded node in the cube makes the answer unknown: then nothing decays.
-bool cube_loaded(Server& server, v3s16 pos, int r) {
+bool cube_loaded(Server& server, Vec3s pos, int r) {
   for (int dz : {-r, r})
     for (int dy : {-r, r})
       for (int dx : {-r, r})
-        if (!server.map().is_loaded(pos + v3s16{dx, dy, dz})) return false;
+        if (!server.map().is_loaded(pos + Vec3s{dx, dy, dz})) return false;
   return true;
 }
 
-void decay(Server& server, v3s16 pos, const qv::MapNodeInfo& node) {
+void decay(Server& server, Vec3s pos, const qv::NodeInfo& node) {
   qv::Registry& reg = server.registry();
   const qv::NodeDef* def = reg.node_def(node.name);
   if (!def || node.param2 != 0) return;  // placed by a player
@@ -80,7 +80,7 @@ void decay(Server& server, v3s16 pos, const qv::MapNodeInfo& node) {
   for (const auto& d : drops) {
     ItemStack stack = ItemStack::from_string(reg, d.item);
     if (stack.empty() || (!drop_self && stack.name == node.name)) continue;
-    const qv::v3f at = qv::v3f(pos) + qv::v3f{(server.pcg().range(0, 100) - 50) / 200.0f, 0,
+    const qv::Vec3f at = qv::Vec3f(pos) + qv::Vec3f{(server.pcg().range(0, 100) - 50) / 200.0f, 0,
                                               (server.pcg().range(0, 100) - 50) / 200.0f};
     qv::builtin::add_item(server, at, stack);
   }
@@ -106,7 +106,7 @@ std::shared_ptr<const qv::Schematic> load_schematic(Server& server, std::string_
   return s;
 }
 
-bool grow_tree(Server& server, v3s16 pos, const std::string& sapling) {
+bool grow_tree(Server& server, Vec3s pos, const std::string& sapling) {
   const char* file = schematic_for(sapling);
   if (!file) return false;
   auto s = load_schematic(server, file);
@@ -114,8 +114,8 @@ bool grow_tree(Server& server, v3s16 pos, const std::string& sapling) {
   // Layer 0 is the ground the tree stands on; the trunk's foot takes the sapling's place.
   qv::PlaceOptions opts{.place_center_x = true, .place_center_z = true,
                         .seed = (uint64_t{server.pcg().next()} << 32) | server.pcg().next()};
-  const v3s16 at = pos - v3s16{0, 1, 0};
-  const v3s16 origin = qv::placement_origin(*s, at, opts);
+  const Vec3s at = pos - Vec3s{0, 1, 0};
+  const Vec3s origin = qv::placement_origin(*s, at, opts);
   if (!has_room(server, origin, pos, *s)) return false;
   server.map().swap_node(pos, qv::kAirNode);
   qv::place_schematic(server.map(), at, *s, opts, &server.log());
@@ -123,24 +123,24 @@ bool grow_tree(Server& server, v3s16 pos, const std::string& sapling) {
   return true;
 }
 
-bool grow_sapling(Server& server, v3s16 pos, float /*elapsed*/) {
+bool grow_sapling(Server& server, Vec3s pos, float /*elapsed*/) {
   const std::string name = server.node_info(pos).name;
   if (!can_grow(server, pos) || !grow_tree(server, pos, name)) restart_timer(server, pos);
   return false;
 }
 
-std::optional<ItemStack> sapling_on_place(Server& server, ItemStack stack, ObjectRef placer, const PointedThing& pointed,
-                                          const std::string& sapling_name, v3s16 minp_relative, v3s16 maxp_relative,
+std::optional<ItemStack> sapling_on_place(Server& server, ItemStack stack, ObjectHandle placer, const PointedThing& pointed,
+                                          const std::string& sapling_name, Vec3s minp_relative, Vec3s maxp_relative,
                                           int interval) {
   if (pointed.type != PointedThing::Type::Node) return std::nullopt;
   qv::Registry& reg = server.registry();
-  const qv::MapNodeInfo under = server.node_info(pointed.under);
+  const qv::NodeInfo under = server.node_info(pointed.under);
   const qv::NodeDef* udef = reg.node_def(under.name);
   if (!udef || under.name == "ignore") return std::nullopt;
   const qv::PlayerObject* p = server.objects().get_player(placer);
   if (udef->on_rightclick && !(p && p->get_player_control().sneak))
     return udef->on_rightclick(server, pointed.under, under, placer, stack, pointed);
-  const v3s16 pos = udef->buildable_to ? pointed.under : pointed.above;
+  const Vec3s pos = udef->buildable_to ? pointed.under : pointed.above;
   const std::string who = p ? p->name() : "";
   if (server.is_protected(pos, who)) {
     server.record_protection_violation(pos, who);
@@ -154,23 +154,23 @@ std::optional<ItemStack> sapling_on_place(Server& server, ItemStack stack, Objec
   return qv::builtin::item_place_node(server, std::move(stack), placer, pointed);
 }
 
-bool after_place_leaves(Server& server, v3s16 pos, ObjectRef placer, const ItemStack&, const PointedThing&) {
+bool after_place_leaves(Server& server, Vec3s pos, ObjectHandle placer, const ItemStack&, const PointedThing&) {
   if (!server.objects().get_player(placer)) return false;
-  qv::MapNode n = server.map().get_node(pos);
+  qv::Node n = server.map().get_node(pos);
   n.param2 = 1;
   server.map().swap_node(pos, n);
   return false;
 }
 
 void init_trees(qv::ModContext& ctx) {
-  ctx.server().register_abm({
+  ctx.server().register_periodic_handler({
       .label = "Leaf decay",
       .nodenames = {"group:leafdecay"},
       .neighbors = {"air", "group:liquid"},
       .interval = 2,
       .chance = 5,
       .catch_up = false,
-      .action = [](Server& s, v3s16 pos, const qv::MapNodeInfo& node, int, int) { decay(s, pos, node); },
+      .action = [](Server& s, Vec3s pos, const qv::NodeInfo& node, int, int) { decay(s, pos, node); },
   });
 }
 

@@ -6,11 +6,11 @@ namespace ashenvael::item_drop {
 
 namespace {
 
-using qv::ObjectRef;
+using qv::ObjectHandle;
 using qv::Server;
 
 // Takes one dropped item into the player's "main" when the whole stack fits.
-void take_if_room(Server& server, qv::PlayerObject& player, ObjectRef item) {
+void take_if_room(Server& server, qv::PlayerObject& player, ObjectHandle item) {
   qv::builtin::ItemEntity* entity = qv::builtin::item_entity(server, item);
   if (!entity) return;
   qv::Registry& reg = server.registry();
@@ -30,12 +30,12 @@ void take_if_room(Server& server, qv::PlayerObject& player, ObjectRef item) {
 
 void pick_up_items(Server& server) {
   const bool damage = server.settings().get_bool("enable_damage").value_or(false);
-  for (ObjectRef ref : server.objects().get_connected_players()) {
+  for (ObjectHandle ref : server.objects().get_connected_players()) {
     qv::PlayerObject* player = server.objects().get_player(ref);
     if (!player || (damage && player->get_hp() <= 0)) continue;
     // item_entity() answers only for live "__builtin:item" entities: players and other
     // entities are passed over, and an item taken by an earlier player is already gone.
-    for (ObjectRef obj : server.objects().get_objects_inside_radius(player->get_pos(), kPickupRadius))
+    for (ObjectHandle obj : server.objects().get_objects_inside_radius(player->get_pos(), kPickupRadius))
       take_if_room(server, *player, obj);
   }
   // Items flagged `collect` are drawn in from no farther than the pass above reaches, which

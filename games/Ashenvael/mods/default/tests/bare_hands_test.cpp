@@ -58,7 +58,7 @@ class BareHands : public ::testing::Test {
     ASSERT_TRUE(w.ts.craft("alice").ok) << expect;
     EXPECT_TRUE(alice().inventory().is_empty("craft"));
   }
-  void to_furnace(v3s16 pos, const char* item, const char* list) {
+  void to_furnace(Vec3s pos, const char* item, const char* list) {
     const int from = slot_of(item);
     ASSERT_GE(from, 0) << item;
     ASSERT_TRUE(w.ts->inventory_move(alice().ref(), InventoryLocation::current_player(), "main", from,
@@ -86,14 +86,14 @@ TEST_F(BareHands, ToAStonePickAndAFurnace) {
   // The wooden pick mines stone but not iron ore.
   wield("default:pick_wood");
   EXPECT_FALSE(w.ts.dig("alice", {1, 0, -2}).ok);
-  for (v3s16 p : {v3s16{-1, 0, -3}, v3s16{0, 0, -3}, v3s16{1, 0, -3}}) ASSERT_TRUE(w.ts.dig("alice", p).ok);
+  for (Vec3s p : {Vec3s{-1, 0, -3}, Vec3s{0, 0, -3}, Vec3s{1, 0, -3}}) ASSERT_TRUE(w.ts.dig("alice", p).ok);
   ASSERT_EQ(count("default:cobble"), 3);
   EXPECT_GT(alice().get_wielded_item().wear, 0);
 
   craft({C, C, C, "", S, "", "", S, ""}, "default:pick_stone");
   wield("default:pick_stone");
-  for (v3s16 p : {v3s16{2, 0, -3}, v3s16{-1, 0, -2}, v3s16{2, 0, -2}, v3s16{-1, 0, -1}, v3s16{0, 0, -1},
-                  v3s16{1, 0, -1}, v3s16{2, 0, -1}, v3s16{-1, 0, 0}})
+  for (Vec3s p : {Vec3s{2, 0, -3}, Vec3s{-1, 0, -2}, Vec3s{2, 0, -2}, Vec3s{-1, 0, -1}, Vec3s{0, 0, -1},
+                  Vec3s{1, 0, -1}, Vec3s{2, 0, -1}, Vec3s{-1, 0, 0}})
     ASSERT_TRUE(w.ts.dig("alice", p).ok) << p.x << "," << p.z;
   ASSERT_TRUE(w.ts.dig("alice", {0, 0, -2}).ok);  // coal ore
   ASSERT_TRUE(w.ts.dig("alice", {1, 0, -2}).ok);  // iron ore
@@ -103,7 +103,7 @@ TEST_F(BareHands, ToAStonePickAndAFurnace) {
 
   craft({C, C, C, C, "", C, C, C, C}, "default:furnace");
   wield("default:furnace");
-  const v3s16 furnace{2, 1, 0};
+  const Vec3s furnace{2, 1, 0};
   ASSERT_TRUE(w.ts.place("alice", {2, 0, 0}, furnace).ok);
   ASSERT_EQ(w.ts.node(furnace), "default:furnace");
 

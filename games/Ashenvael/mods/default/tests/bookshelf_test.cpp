@@ -47,7 +47,7 @@ class Bookshelf : public ::testing::Test {
       ++n;
     return n;
   }
-  static constexpr v3s16 kPos{1, 1, 0};
+  static constexpr Vec3s kPos{1, 1, 0};
   World w;
 };
 

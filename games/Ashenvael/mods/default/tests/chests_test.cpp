@@ -20,7 +20,7 @@ struct Violations {
 
 void watch_violations(qv::ModContext& ctx) {
   ctx.on(ctx.server().events().on_protection_violation,
-         [](qv::Server& s, v3s16, const std::string& name) { s.state<Violations>().names.push_back(name); });
+         [](qv::Server& s, Vec3s, const std::string& name) { s.state<Violations>().names.push_back(name); });
 }
 
 // alice places the chest at kPos on a stone floor; bob stands beside her.
@@ -33,14 +33,14 @@ class Chests : public ::testing::Test {
                     {{'s', "default:stone"}});
   }
   qv::testing::TestServer& ts() { return w.ts; }
-  void place(const std::string& who, const char* node, v3s16 pos) {
+  void place(const std::string& who, const char* node, Vec3s pos) {
     ts().wield(who, node);
-    ASSERT_TRUE(ts().place(who, pos - v3s16{0, 1, 0}, pos).ok);
+    ASSERT_TRUE(ts().place(who, pos - Vec3s{0, 1, 0}, pos).ok);
     ASSERT_EQ(ts().node(pos), node);
   }
-  qv::NodeMeta& meta(v3s16 pos = kPos) { return *ts()->map().meta(pos); }
+  qv::NodeMeta& meta(Vec3s pos = kPos) { return *ts()->map().meta(pos); }
   // Moves slot 5 of the player's "main" (not the wielded slot) into the chest's slot 0.
-  bool put(const std::string& who, const std::string& item, v3s16 pos = kPos) {
+  bool put(const std::string& who, const std::string& item, Vec3s pos = kPos) {
     auto& inv = ts().player(who).inventory();
     inv.set_stack("main", 5, ItemStack::from_string(w.reg(), item));
     return ts()
@@ -48,7 +48,7 @@ class Chests : public ::testing::Test {
                          0, 0)
         .ok;
   }
-  bool take(const std::string& who, v3s16 pos = kPos) {
+  bool take(const std::string& who, Vec3s pos = kPos) {
     return ts()
         ->inventory_move(ts().ref(who), InventoryLocation::node(pos), "main", 0, InventoryLocation::player(who), "main",
                          6, 0)
@@ -61,9 +61,9 @@ class Chests : public ::testing::Test {
     return f;
   }
   // alice cuts a key for the chest with a skeleton key; answers the key.
-  ItemStack cut_key(v3s16 pos = kPos) {
+  ItemStack cut_key(Vec3s pos = kPos) {
     ts().wield("alice", "default:skeleton_key");
-    EXPECT_TRUE(ts().use("alice", qv::PointedThing::node(pos, pos + v3s16{0, 1, 0})).ok);
+    EXPECT_TRUE(ts().use("alice", qv::PointedThing::node(pos, pos + Vec3s{0, 1, 0})).ok);
     return ts().player("alice").get_wielded_item();
   }
   static ItemStack key_with(const std::string& secret) {
@@ -71,7 +71,7 @@ class Chests : public ::testing::Test {
     if (!secret.empty()) key.meta.set("secret", secret);
     return key;
   }
-  static constexpr v3s16 kPos{0, 1, 0};
+  static constexpr Vec3s kPos{0, 1, 0};
   World w;
 };
 
@@ -107,7 +107,7 @@ TEST_F(Chests, PlacingALockedChestMakesThePlacerItsOwner) {
   ts()->set_node({2, 1, 0}, {"default:chest_locked", 0, 0});
   EXPECT_EQ(meta({2, 1, 0}).get_string("owner"), "");
   EXPECT_FALSE(has_locked_chest_privilege(ts().server(), meta({2, 1, 0}), ts().ref("alice")));
-  EXPECT_FALSE(has_locked_chest_privilege(ts().server(), meta({2, 1, 0}), qv::ObjectRef{}));
+  EXPECT_FALSE(has_locked_chest_privilege(ts().server(), meta({2, 1, 0}), qv::ObjectHandle{}));
 }
 
 // Who may open, fill and empty a locked chest of alice's.
@@ -136,7 +136,7 @@ TEST_F(Chests, LockedChestAccessRule) {
   int x = -2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const v3s16 pos{x++, 1, 0};
+    const Vec3s pos{x++, 1, 0};
     for (const char* name : {"alice", "bob"}) ts().teleport(name, {pos.x + 0.5f, 1, -1.5f});
     place("alice", "default:chest_locked", pos);
     ItemStack matching = c.keyed ? cut_key(pos) : ItemStack();
@@ -187,7 +187,7 @@ TEST_F(Chests, SkeletonKeyCutsKeysForTheOwnerOnly) {
   // bob's skeleton key: refused, reported, and he keeps his skeleton key.
   ts().wield("bob", "default:skeleton_key");
   ts().clear_events("bob");
-  ts().use("bob", qv::PointedThing::node(kPos, kPos + v3s16{0, 1, 0}));
+  ts().use("bob", qv::PointedThing::node(kPos, kPos + Vec3s{0, 1, 0}));
   EXPECT_EQ(ts().player("bob").get_wielded_item().name, "default:skeleton_key");
   EXPECT_EQ(ts().chat_lines("bob"), std::vector<std::string>{"You do not own this chest."});
   EXPECT_EQ(ts()->state<Violations>().names, std::vector<std::string>{"bob"});

@@ -33,8 +33,8 @@ struct World {
   qv::Server& server() { return ts.server(); }
   qv::Registry& reg() { return ts->registry(); }
   // A player standing near the origin, noon, so light and reach tests work.
-  qv::ObjectRef join_near_origin(const std::string& name = "alice") {
-    qv::ObjectRef r = ts.join(name);
+  qv::ObjectHandle join_near_origin(const std::string& name = "alice") {
+    qv::ObjectHandle r = ts.join(name);
     ts.teleport(name, {0.5f, 1, -2});
     ts->set_time_of_day(0.5f);
     return r;

@@ -30,7 +30,7 @@ class Furnace : public ::testing::Test {
     return w.ts->inventory_move(p.ref(), qv::InventoryLocation::player("alice"), "main", 0,
                                 qv::InventoryLocation::node(kPos), list, 0, 0);
   }
-  static constexpr v3s16 kPos{1, 1, 0};
+  static constexpr Vec3s kPos{1, 1, 0};
   World w;
 };
 

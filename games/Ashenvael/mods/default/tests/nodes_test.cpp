@@ -9,7 +9,7 @@
 namespace ashenvael::default_::test {
 namespace {
 
-using qv::v3s16;
+using qv::Vec3s;
 
 class Nodes : public ::testing::Test {
  protected:

@@ -335,7 +335,7 @@ TEST_F(Recipes, FuelBurnTimes) {
 TEST(FurnaceFuel, LeavesTheReplacement) {
   World w({{"extras", {}, extras}});
   w.join_near_origin();
-  const v3s16 pos{1, 1, 0};
+  const Vec3s pos{1, 1, 0};
   w.ts->set_node(pos, {"default:furnace", 0, 0});
   auto& p = w.ts.player("alice");
   auto put = [&](const char* list, const char* item) {

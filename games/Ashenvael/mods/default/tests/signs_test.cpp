@@ -11,7 +11,7 @@ namespace {
 
 // bob may not build at x ≥ 3.
 void protect(qv::ModContext& ctx) {
-  ctx.server().protection().add_check([](v3s16 pos, const std::string& name) -> std::optional<bool> {
+  ctx.server().protection().add_check([](Vec3s pos, const std::string& name) -> std::optional<bool> {
     if (pos.x >= 3 && name == "bob") return true;
     return std::nullopt;
   });
@@ -28,8 +28,8 @@ class Signs : public ::testing::Test {
     w.ts->set_node(kSign, {"default:sign_wall_wood", 0, 1});
     w.ts->set_node(kGuarded, {"default:sign_wall_steel", 0, 1});
   }
-  qv::NodeMeta& meta(v3s16 pos = kSign) { return *w.ts->map().meta(pos); }
-  void write(const std::string& who, v3s16 pos, const qv::FormFields& fields) {
+  qv::NodeMeta& meta(Vec3s pos = kSign) { return *w.ts->map().meta(pos); }
+  void write(const std::string& who, Vec3s pos, const qv::FormFields& fields) {
     ASSERT_TRUE(w.ts.send_fields(
                         who,
                         "nodemeta:" + std::to_string(pos.x) + "," + std::to_string(pos.y) + "," + std::to_string(pos.z),
@@ -37,14 +37,14 @@ class Signs : public ::testing::Test {
                     .ok);
   }
   // The form the sign shows on right-click.
-  std::string shown_form(const std::string& who, v3s16 pos = kSign) {
+  std::string shown_form(const std::string& who, Vec3s pos = kSign) {
     w.ts.clear_events(who);
     EXPECT_TRUE(w.ts.rightclick(who, pos).ok);
     const auto forms = w.ts.forms(who);
     return forms.empty() ? "" : forms.back().formspec;
   }
-  static constexpr v3s16 kSign{1, 1, 0};
-  static constexpr v3s16 kGuarded{3, 1, 0};
+  static constexpr Vec3s kSign{1, 1, 0};
+  static constexpr Vec3s kGuarded{3, 1, 0};
   World w;
 };
 
@@ -81,7 +81,7 @@ TEST_F(Signs, TextFromOutsideIsEscapedInTheFormAndTheLog) {
 
 TEST_F(Signs, AProtectedSignIsNotChanged) {
   std::vector<std::string> violations;
-  w.ts->protection().add_violation_callback([&](v3s16, const std::string& name) { violations.push_back(name); });
+  w.ts->protection().add_violation_callback([&](Vec3s, const std::string& name) { violations.push_back(name); });
   w.ts.clear_events("bob");
   write("bob", kGuarded, {{"text", "mine now"}});
   EXPECT_EQ(meta(kGuarded).get_string("text"), "");
@@ -128,7 +128,7 @@ TEST(Ladders, AreSolidAndClimbable) {
     qv::MapCollisionWorld world(w.ts->map(), w.reg());
     // A player's box above the rails at the back of the node.
     qv::MoveInput in{.box = {-0.3f, 0.0f, -0.3f, 0.3f, 1.7f, 0.3f}};
-    qv::v3f pos{0, 2, 0.3f}, vel{0, 0, 0};
+    qv::Vec3f pos{0, 2, 0.3f}, vel{0, 0, 0};
     qv::CollisionMoveResult r;
     for (int i = 0; i < 40; ++i) r = qv::move_box(world, in, pos, vel, {0, -9.81f, 0}, 0.05f);
     EXPECT_TRUE(r.touching_ground);

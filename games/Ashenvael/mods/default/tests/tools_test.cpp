@@ -93,11 +93,11 @@ struct LockLog {
 void lock_mod(qv::ModContext& ctx) {
   qv::NodeDef def{.description = "Lock", .groups = {{"cracky", 3}}};
   def.ext.set(KeyHooks{
-      .on_key_use = [](Server& s, v3s16 pos, ObjectRef player) {
+      .on_key_use = [](Server& s, Vec3s pos, ObjectHandle player) {
         const std::string secret = key_secret(s.objects().get_player(player)->get_wielded_item());
         s.state<LockLog>().used.push_back(secret == s.map().meta(pos)->get_string("key_lock_secret") ? "open" : "refused");
       },
-      .on_skeleton_key_use = [](Server& s, v3s16 pos, ObjectRef player,
+      .on_skeleton_key_use = [](Server& s, Vec3s pos, ObjectHandle player,
                                 const std::string& fresh) -> std::optional<KeyLock> {
         qv::NodeMeta* meta = s.map().meta(pos);
         if (s.objects().get_player(player)->name() != "alice") return std::nullopt;
@@ -139,7 +139,7 @@ namespace {
 void farming_mod(qv::ModContext& ctx) {
   ctx.registry().register_node("farming:soil", {.description = "Soil", .groups = {{"crumbly", 3}, {"soil", 2}}});
   ctx.registry().register_tool("farming:hoe", {.description = "Hoe",
-                                               .on_use = [](Server& s, ItemStack st, ObjectRef u,
+                                               .on_use = [](Server& s, ItemStack st, ObjectHandle u,
                                                             const PointedThing& pt) { return hoe_on_use(s, st, u, pt, 30); }});
 }
 
@@ -150,7 +150,7 @@ TEST(Hoe, TillsOnlyOpenSoilFromAbove) {
   ts.set_layers({0, 0, 0}, {"gdx", "..d"}, {{'g', "default:dirt_with_grass"}, {'d', "default:dirt"}, {'x', "default:stone"}});
   ts.wield("alice", "farming:hoe");
   struct Case {
-    v3s16 under, above;
+    Vec3s under, above;
     const char* after;
   } cases[] = {
       {{0, 0, 0}, {0, 1, 0}, "farming:soil"},

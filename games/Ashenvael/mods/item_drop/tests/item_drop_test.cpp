@@ -11,8 +11,8 @@ namespace ashenvael::item_drop {
 namespace {
 
 using qv::ItemStack;
-using qv::ObjectRef;
-using qv::v3f;
+using qv::ObjectHandle;
+using qv::Vec3f;
 
 void test_items(qv::ModContext& ctx) {
   ctx.registry().register_craftitem(":test:torch", {.description = "Torch"});
@@ -31,19 +31,19 @@ class Pickup : public ::testing::Test {
       : ts({{"test", {}, test_items}, {"item_drop", {}, init}}, options(std::move(settings))) {
     join("alice", kAlice);
   }
-  void join(const std::string& name, v3f pos) {
+  void join(const std::string& name, Vec3f pos) {
     ts.join(name);
     ts.teleport(name, pos);
     ts.player(name).inventory().set_list("main", {});
     ts.player(name).inventory().set_size("main", 32);
     ts.clear_events(name);
   }
-  ObjectRef drop(v3f pos, const std::string& item) {
-    ObjectRef r = qv::builtin::spawn_item_entity(ts.server(), pos, ItemStack::from_string(ts->registry(), item));
+  ObjectHandle drop(Vec3f pos, const std::string& item) {
+    ObjectHandle r = qv::builtin::spawn_item_entity(ts.server(), pos, ItemStack::from_string(ts->registry(), item));
     qv::builtin::set_item_physical(ts.server(), r, false);
     return r;
   }
-  bool exists(ObjectRef r) { return ts->objects().get(r) != nullptr; }
+  bool exists(ObjectHandle r) { return ts->objects().get(r) != nullptr; }
   int count(const std::string& who, const char* item) {
     return ts.player(who).inventory().get_list("main")->count_item(item);
   }
@@ -52,20 +52,20 @@ class Pickup : public ::testing::Test {
     for (const auto& s : ts.sounds(who)) out.push_back(s.spec.name);
     return out;
   }
-  static constexpr v3f kAlice{0.5f, 10, 0.5f};
+  static constexpr Vec3f kAlice{0.5f, 10, 0.5f};
   qv::testing::TestServer ts;
 };
 
 TEST_F(Pickup, TakesWhatIsWithinReachAndNothingFarther) {
   struct Case {
-    v3f offset;
+    Vec3f offset;
     bool taken;
   } cases[] = {
       {{0, 0, 0}, true},       {{0.75f, 0, 0}, true},  {{0, 0.75f, 0}, true},  {{0, 0, -0.75f}, true},
       {{0.5f, 0.5f, 0}, true}, {{0.76f, 0, 0}, false}, {{0, -0.8f, 0}, false}, {{0.6f, 0.6f, 0}, false},
   };
   for (const Case& c : cases) {
-    ObjectRef item = drop(kAlice + c.offset, "test:torch 3");
+    ObjectHandle item = drop(kAlice + c.offset, "test:torch 3");
     ts.step(2.0);  // however long the player waits beside it
     EXPECT_EQ(!exists(item), c.taken) << c.offset.x << "," << c.offset.y << "," << c.offset.z;
     EXPECT_EQ(count("alice", "test:torch"), c.taken ? 3 : 0);
@@ -96,7 +96,7 @@ TEST_F(Pickup, OnlyWholeStacksAreTaken) {
   auto& main = *ts.player("alice").inventory().get_list("main");
   for (int i = 0; i < 31; ++i) main.set_stack(i, ItemStack("test:rupee", 1000));
   main.set_stack(31, ItemStack("test:torch", 89));
-  ObjectRef item = drop(kAlice, "test:torch 12");
+  ObjectHandle item = drop(kAlice, "test:torch 12");
   ts.step(3.0);
   EXPECT_TRUE(exists(item));
   EXPECT_EQ(qv::builtin::item_entity(ts.server(), item)->itemstring, "test:torch 12");
@@ -109,7 +109,7 @@ TEST_F(Pickup, OnlyWholeStacksAreTaken) {
 }
 
 TEST_F(Pickup, FlaggedItemsAreTakenLikeAnyOther) {
-  ObjectRef item = drop(kAlice + v3f{0.7f, 0, 0}, "test:torch");
+  ObjectHandle item = drop(kAlice + Vec3f{0.7f, 0, 0}, "test:torch");
   qv::builtin::item_entity(ts.server(), item)->collect = true;
   ts.step(0.1);
   EXPECT_FALSE(exists(item));
@@ -117,7 +117,7 @@ TEST_F(Pickup, FlaggedItemsAreTakenLikeAnyOther) {
 }
 
 TEST_F(Pickup, AnEmptyItemIsRemovedSilently) {
-  ObjectRef item = drop(kAlice, "test:torch");
+  ObjectHandle item = drop(kAlice, "test:torch");
   qv::builtin::set_item(ts.server(), item, {});
   pick_up_items(ts.server());
   EXPECT_FALSE(exists(item));
@@ -127,7 +127,7 @@ TEST_F(Pickup, AnEmptyItemIsRemovedSilently) {
 
 TEST_F(Pickup, TheFirstPlayerInTheListGetsIt) {
   join("bob", kAlice);
-  ObjectRef item = drop(kAlice, "test:torch 4");
+  ObjectHandle item = drop(kAlice, "test:torch 4");
   ts.step(0.1);
   EXPECT_FALSE(exists(item));
   EXPECT_EQ(count("alice", "test:torch"), 4);
@@ -152,7 +152,7 @@ TEST_P(DeadPlayer, TakesOnlyWhenDamageIsOff) {
   qv::PlayerObject& alice = ts.player("alice");
   alice.set_hp_loaded(0);
   ASSERT_EQ(alice.get_hp(), 0);
-  ObjectRef item = drop(kAlice, "test:torch");
+  ObjectHandle item = drop(kAlice, "test:torch");
   pick_up_items(ts.server());
   EXPECT_EQ(!exists(item), GetParam().taken);
 }

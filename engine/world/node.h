@@ -1,4 +1,4 @@
-// MapNode: one node of the world as stored in a block (content id, param1, param2; 4 bytes).
+// Node: one node of the world as stored in a block (content id, param1, param2; 4 bytes).
 //
 // param1 holds the two light banks of light-propagating nodes: the low nibble is the day bank
 // (sunlight and light sources), the high nibble the night bank (light sources only).
@@ -15,14 +15,14 @@ constexpr uint8_t kLightSourceMax = 14;
 
 enum class LightBank : uint8_t { Day, Night };
 
-struct MapNode {
+struct Node {
   ContentId content = kContentIgnore;
   uint8_t param1 = 0;
   uint8_t param2 = 0;
 
-  constexpr MapNode() = default;
-  constexpr explicit MapNode(ContentId c, uint8_t p1 = 0, uint8_t p2 = 0) : content(c), param1(p1), param2(p2) {}
-  constexpr bool operator==(const MapNode&) const = default;
+  constexpr Node() = default;
+  constexpr explicit Node(ContentId c, uint8_t p1 = 0, uint8_t p2 = 0) : content(c), param1(p1), param2(p2) {}
+  constexpr bool operator==(const Node&) const = default;
 
   constexpr uint8_t light(LightBank bank) const { return bank == LightBank::Day ? param1 & 0x0f : param1 >> 4; }
   constexpr void set_light(LightBank bank, uint8_t level) {
@@ -31,9 +31,9 @@ struct MapNode {
   }
   constexpr bool is_ignore() const { return content == kContentIgnore; }
 };
-static_assert(sizeof(MapNode) == 4, "a node is stored in four bytes");
+static_assert(sizeof(Node) == 4, "a node is stored in four bytes");
 
-constexpr MapNode kIgnoreNode{kContentIgnore};
-constexpr MapNode kAirNode{kContentAir};
+constexpr Node kIgnoreNode{kContentIgnore};
+constexpr Node kAirNode{kContentAir};
 
 }  // namespace qv

@@ -1,4 +1,4 @@
-#include "engine/mapgen/emerge.h"
+#include "engine/mapgen/generation_queue.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,13 +25,13 @@ int default_threads() {
 
 }  // namespace
 
-Emerge::Emerge(Map& map, MapgenRegistry& mapgen, Log& log) : map_(map), mapgen_(mapgen), log_(log) {}
+GenerationQueue::GenerationQueue(Map& map, MapgenRegistry& mapgen, Log& log) : map_(map), mapgen_(mapgen), log_(log) {}
 
-Emerge::~Emerge() = default;
+GenerationQueue::~GenerationQueue() = default;
 
-void Emerge::set_threads(int n) { threads_ = std::max(0, n); }
+void GenerationQueue::set_threads(int n) { threads_ = std::max(0, n); }
 
-void Emerge::prepare(const Registry& reg) {
+void GenerationQueue::prepare(const Registry& reg) {
   if (ctx_) return;
   settings_.lock();
   auto ctx = std::make_unique<GenContext>();
@@ -52,23 +52,23 @@ void Emerge::prepare(const Registry& reg) {
   load_pending();
 }
 
-void Emerge::register_on_generated(OnGeneratedFn fn, std::string origin_mod) {
+void GenerationQueue::register_on_generated(OnGeneratedFn fn, std::string origin_mod) {
   handlers_.push_back({std::move(fn), std::move(origin_mod)});
 }
 
-ChunkGenerator& Emerge::generator(size_t i) {
+ChunkGenerator& GenerationQueue::generator(size_t i) {
   while (generators_.size() <= i) generators_.push_back(std::make_unique<ChunkGenerator>(*ctx_));
   return *generators_[i];
 }
 
-Climate& Emerge::climate() {
+Climate& GenerationQueue::climate() {
   if (!climate_) climate_ = std::make_unique<Climate>(settings_.seed());
   return *climate_;
 }
 
-bool Emerge::is_generated(ChunkPos c) {
+bool GenerationQueue::is_generated(ChunkPos c) {
   if (generated_.count(c)) return true;
-  MapBlock* b = map_.emerge_block(chunk_first_block(c), 0);
+  MapBlock* b = map_.generate_block(chunk_first_block(c), 0);
   if (b && b->generated) {
     generated_.insert(c);
     // Only a pending file older than the map's last save can hold writes for it: applied already.
@@ -78,7 +78,7 @@ bool Emerge::is_generated(ChunkPos c) {
   return false;
 }
 
-size_t Emerge::generate(std::vector<ChunkPos> chunks, Server* server) {
+size_t GenerationQueue::generate(std::vector<ChunkPos> chunks, Server* server) {
   if (!ctx_) {
     log_.error("map generator: chunks asked for before prepare(); nothing generated");
     return 0;
@@ -110,7 +110,7 @@ size_t Emerge::generate(std::vector<ChunkPos> chunks, Server* server) {
   return chunks.size();
 }
 
-void Emerge::generate_in_workers(const std::vector<ChunkPos>& chunks, size_t workers, Server* server) {
+void GenerationQueue::generate_in_workers(const std::vector<ChunkPos>& chunks, size_t workers, Server* server) {
   for (size_t t = 0; t < workers; ++t) generator(t);  // created here, used by one thread each
   struct Slot {
     std::unique_ptr<ChunkResult> result;
@@ -148,12 +148,12 @@ void Emerge::generate_in_workers(const std::vector<ChunkPos>& chunks, size_t wor
   for (auto& th : pool) th.join();
 }
 
-void Emerge::commit_and_handle(ChunkResult& r, Server* server) {
+void GenerationQueue::commit_and_handle(ChunkResult& r, Server* server) {
   commit(r);
   if (server) run_handlers(*server, r);
 }
 
-std::unique_ptr<ChunkResult> Emerge::take_result() {
+std::unique_ptr<ChunkResult> GenerationQueue::take_result() {
   {
     std::lock_guard lock(spare_mutex_);
     if (!spare_.empty()) {
@@ -165,23 +165,23 @@ std::unique_ptr<ChunkResult> Emerge::take_result() {
   return std::make_unique<ChunkResult>();
 }
 
-void Emerge::give_back(std::unique_ptr<ChunkResult> r) {
+void GenerationQueue::give_back(std::unique_ptr<ChunkResult> r) {
   constexpr size_t kKeep = 2 * kMaxThreads;
   std::lock_guard lock(spare_mutex_);
   if (spare_.size() < kKeep) spare_.push_back(std::move(r));
 }
 
-size_t Emerge::emerge_area(Server& server, v3s16 min, v3s16 max, const EmergeProgressFn& progress) {
-  return emerge_area_impl(&server, min, max, progress);
+size_t GenerationQueue::generate_area(Server& server, Vec3s min, Vec3s max, const GenerationProgressFn& progress) {
+  return generate_area_impl(&server, min, max, progress);
 }
 
-size_t Emerge::emerge_area(v3s16 min, v3s16 max, const EmergeProgressFn& progress) {
-  return emerge_area_impl(nullptr, min, max, progress);
+size_t GenerationQueue::generate_area(Vec3s min, Vec3s max, const GenerationProgressFn& progress) {
+  return generate_area_impl(nullptr, min, max, progress);
 }
 
-size_t Emerge::emerge_area_impl(Server* server, v3s16 min, v3s16 max, const EmergeProgressFn& progress) {
-  v3s16 lo_n{std::min(min.x, max.x), std::min(min.y, max.y), std::min(min.z, max.z)};
-  v3s16 hi_n{std::max(min.x, max.x), std::max(min.y, max.y), std::max(min.z, max.z)};
+size_t GenerationQueue::generate_area_impl(Server* server, Vec3s min, Vec3s max, const GenerationProgressFn& progress) {
+  Vec3s lo_n{std::min(min.x, max.x), std::min(min.y, max.y), std::min(min.z, max.z)};
+  Vec3s hi_n{std::max(min.x, max.x), std::max(min.y, max.y), std::max(min.z, max.z)};
   ChunkPos lo = chunk_of_node(lo_n), hi = chunk_of_node(hi_n);
   std::vector<ChunkPos> chunks;
   for (int z = lo.p.z; z <= hi.p.z; ++z)
@@ -198,36 +198,36 @@ size_t Emerge::emerge_area_impl(Server* server, v3s16 min, v3s16 max, const Emer
   return made;
 }
 
-bool Emerge::apply_write(v3s16 pos, MapNode n, bool forced) {
+bool GenerationQueue::apply_write(Vec3s pos, Node n, bool forced) {
   auto old = map_.get_node_or_none(pos);
   if (!old) return false;
   if (!forced && old->content != kContentAir && old->content != kContentIgnore) return false;
   return map_.set_node_raw(pos, n);
 }
 
-void Emerge::write_node(v3s16 pos, MapNode n, bool forced) {
+void GenerationQueue::write_node(Vec3s pos, Node n, bool forced) {
   if (!in_world(pos)) return;
   ChunkPos c = chunk_of_node(pos);
   if (!is_generated(c)) {
     add_pending({pos, n, forced});
     return;
   }
-  map_.emerge_block(block_of(pos), 0);
+  map_.generate_block(block_of(pos), 0);
   apply_write(pos, n, forced);
 }
 
-void Emerge::add_pending(const Spill& s) {
+void GenerationQueue::add_pending(const Spill& s) {
   pending_[chunk_of_node(s.pos)].push_back(s);
   pending_dirty_ = true;
 }
 
-size_t Emerge::pending_count() const {
+size_t GenerationQueue::pending_count() const {
   size_t n = 0;
   for (const auto& [c, list] : pending_) n += list.size();
   return n;
 }
 
-void Emerge::load_pending() {
+void GenerationQueue::load_pending() {
   if (pending_path_.empty()) return;
   std::error_code ec;
   if (!std::filesystem::exists(pending_path_, ec)) return;
@@ -250,7 +250,7 @@ void Emerge::load_pending() {
   }
 }
 
-bool Emerge::save_pending() {
+bool GenerationQueue::save_pending() {
   if (pending_path_.empty() || !pending_dirty_) return true;
   if (!atomic_write_file(pending_path_, serialize_pending(pending_, map_.nodes()))) {
     log_.error("map generator: cannot write " + pending_path_.string());
@@ -260,20 +260,20 @@ bool Emerge::save_pending() {
   return true;
 }
 
-void Emerge::commit(ChunkResult& r) {
+void GenerationQueue::commit(ChunkResult& r) {
   bool whole = true;  // every block of the chunk is in the map
   for (auto& b : r.blocks) whole &= map_.insert_block(std::move(b)) != nullptr;
   generated_.insert(r.chunk);
 
   // Writes other chunks left for this one, then this chunk's writes into its neighbours.
-  std::vector<v3s16> changed;
+  std::vector<Vec3s> changed;
   if (auto it = pending_.find(r.chunk); it != pending_.end()) {
     for (const Spill& s : it->second)
       if (apply_write(s.pos, s.node, s.forced)) changed.push_back(s.pos);
     pending_.erase(it);
     pending_dirty_ = true;
   }
-  v3s16 touched_min = r.minp, touched_max = r.maxp;
+  Vec3s touched_min = r.minp, touched_max = r.maxp;
   for (const Spill& s : r.buf.spills) {
     if (!in_world(s.pos)) continue;
     ChunkPos c = chunk_of_node(s.pos);
@@ -281,7 +281,7 @@ void Emerge::commit(ChunkResult& r) {
       add_pending(s);
       continue;
     }
-    map_.emerge_block(block_of(s.pos), 0);
+    map_.generate_block(block_of(s.pos), 0);
     if (apply_write(s.pos, s.node, s.forced)) {
       touched_min = {std::min(touched_min.x, s.pos.x), std::min(touched_min.y, s.pos.y),
                      std::min(touched_min.z, s.pos.z)};
@@ -295,10 +295,10 @@ void Emerge::commit(ChunkResult& r) {
     if (!joined) map_.update_lighting(touched_min, touched_max);
     relight_chunk_below_if_shaded(r);
   }
-  for (v3s16 p : r.liquids) map_.queue_liquid(p);
+  for (Vec3s p : r.liquids) map_.queue_liquid(p);
 }
 
-void Emerge::relight_chunk_below_if_shaded(const ChunkResult& r) {
+void GenerationQueue::relight_chunk_below_if_shaded(const ChunkResult& r) {
   // Joining only brightens across faces. A chunk below made earlier was lit as under open sky;
   // where this chunk's bottom layer now shades a column that still has full sunlight under it,
   // that chunk is lit again from its new surroundings.
@@ -307,8 +307,8 @@ void Emerge::relight_chunk_below_if_shaded(const ChunkResult& r) {
   const int y = r.minp.y;
   for (int z = r.minp.z; z <= r.maxp.z; ++z)
     for (int x = r.minp.x; x <= r.maxp.x; ++x) {
-      const MapNode top = map_.get_node({x, y, z});
-      const MapNode under = map_.get_node({x, y - 1, z});
+      const Node top = map_.get_node({x, y, z});
+      const Node under = map_.get_node({x, y - 1, z});
       if (top.is_ignore() || under.is_ignore()) continue;
       if ((under.param1 & 0x0f) == 15 && (top.param1 & 0x0f) < 15) {
         map_.update_lighting(chunk_min(below), chunk_max(below));
@@ -317,9 +317,9 @@ void Emerge::relight_chunk_below_if_shaded(const ChunkResult& r) {
     }
 }
 
-void Emerge::run_handlers(Server& server, ChunkResult& r) {
+void GenerationQueue::run_handlers(Server& server, ChunkResult& r) {
   const ChunkResult* outer = current_;
-  std::unique_ptr<VoxelManip> outer_vm = std::move(current_vm_);
+  std::unique_ptr<VoxelBuffer> outer_vm = std::move(current_vm_);
   current_ = &r;
   for (const Handler& h : handlers_) {
     current_vm_.reset();
@@ -329,23 +329,23 @@ void Emerge::run_handlers(Server& server, ChunkResult& r) {
   current_ = outer;
 }
 
-VoxelManip* Emerge::current_vmanip() {
+VoxelBuffer* GenerationQueue::current_voxel_buffer() {
   if (!current_) return nullptr;
   if (!current_vm_) {
-    current_vm_ = std::make_unique<VoxelManip>();
-    const v3s16 m{kChunkMargin, kChunkMargin, kChunkMargin};
+    current_vm_ = std::make_unique<VoxelBuffer>();
+    const Vec3s m{kChunkMargin, kChunkMargin, kChunkMargin};
     current_vm_->read_from_map(map_, current_->minp - m, current_->maxp + m);
   }
   return current_vm_.get();
 }
 
-std::vector<v3s16> Emerge::gennotify(const std::string& name) const {
+std::vector<Vec3s> GenerationQueue::gennotify(const std::string& name) const {
   if (!current_) return {};
   auto it = current_->notices.find(name);
-  return it == current_->notices.end() ? std::vector<v3s16>{} : it->second;
+  return it == current_->notices.end() ? std::vector<Vec3s>{} : it->second;
 }
 
-BiomeData Emerge::get_biome_data(v3s16 pos) {
+BiomeData GenerationQueue::get_biome_data(Vec3s pos) {
   BiomeData d;
   d.heat = climate().heat(pos.x, pos.z);
   d.humidity = climate().humidity(pos.x, pos.z);
@@ -353,17 +353,17 @@ BiomeData Emerge::get_biome_data(v3s16 pos) {
   return d;
 }
 
-std::string Emerge::get_biome_name(uint8_t id) const {
+std::string GenerationQueue::get_biome_name(uint8_t id) const {
   const auto& b = mapgen_.resolved().biomes;
   return id < b.size() ? b[id].name : "";
 }
 
-float Emerge::get_heat(v3s16 pos) { return climate().heat(pos.x, pos.z); }
+float GenerationQueue::get_heat(Vec3s pos) { return climate().heat(pos.x, pos.z); }
 
-float Emerge::get_humidity(v3s16 pos) { return climate().humidity(pos.x, pos.z); }
+float GenerationQueue::get_humidity(Vec3s pos) { return climate().humidity(pos.x, pos.z); }
 
-void Emerge::generate_ores(VoxelManip& vm, v3s16 minp, v3s16 maxp) {
-  const VoxelArea& area = vm.area();
+void GenerationQueue::generate_ores(VoxelBuffer& vm, Vec3s minp, Vec3s maxp) {
+  const VoxelBox& area = vm.area();
   std::vector<ContentId> content = vm.get_data();
   std::vector<uint8_t> param2 = vm.get_param2_data();
   const auto& biomes = mapgen_.resolved().biomes;
@@ -376,19 +376,19 @@ void Emerge::generate_ores(VoxelManip& vm, v3s16 minp, v3s16 maxp) {
   vm.set_param2_data(param2);
 }
 
-void Emerge::place_schematic(v3s16 pos, const Schematic& s, const PlaceOptions& opts) {
+void GenerationQueue::place_schematic(Vec3s pos, const Schematic& s, const PlaceOptions& opts) {
   class PendingTarget final : public NodeTarget {
    public:
-    explicit PendingTarget(Emerge& e) : e_(e) {}
-    void write(v3s16 p, MapNode n, bool forced) override { e_.write_node(p, n, forced); }
+    explicit PendingTarget(GenerationQueue& e) : e_(e) {}
+    void write(Vec3s p, Node n, bool forced) override { e_.write_node(p, n, forced); }
 
    private:
-    Emerge& e_;
+    GenerationQueue& e_;
   } target(*this);
   place_schematic_on(target, map_.nodes(), pos, s, opts);
-  v3s16 o = placement_origin(s, pos, opts);
-  v3s16 size = rotated_size(s.size, opts.rotation);
-  v3s16 e{o.x + size.x - 1, o.y + size.y - 1, o.z + size.z - 1};
+  Vec3s o = placement_origin(s, pos, opts);
+  Vec3s size = rotated_size(s.size, opts.rotation);
+  Vec3s e{o.x + size.x - 1, o.y + size.y - 1, o.z + size.z - 1};
   map_.update_lighting(o, e);
   for (int z = o.z; z <= e.z; ++z)
     for (int y = o.y; y <= e.y; ++y)

@@ -1,4 +1,4 @@
-#include "engine/mapgen/emerge.h"
+#include "engine/mapgen/generation_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ namespace {
 
 TEST(ChunkGeometry, ChunksSpanEightyNodesFromMinusThirtyTwo) {
   struct Case {
-    v3s16 node;
-    v3s16 chunk;
+    Vec3s node;
+    Vec3s chunk;
   } cases[] = {
       {{-32, -32, -32}, {0, 0, 0}}, {{47, 47, 47}, {0, 0, 0}},  {{48, 0, 0}, {1, 0, 0}},
       {{-33, 0, 0}, {-1, 0, 0}},    {{0, -113, 0}, {0, -2, 0}}, {{0, -112, 0}, {0, -1, 0}},
@@ -21,8 +21,8 @@ TEST(ChunkGeometry, ChunksSpanEightyNodesFromMinusThirtyTwo) {
     EXPECT_EQ(chunk_of_node(c.node).p, c.chunk) << to_string(c.node);
     EXPECT_EQ(chunk_of(block_of(c.node)).p, c.chunk) << to_string(c.node);
   }
-  EXPECT_EQ(chunk_min({{1, -1, 0}}), (v3s16{48, -112, -32}));
-  EXPECT_EQ(chunk_max({{1, -1, 0}}), (v3s16{127, -33, 47}));
+  EXPECT_EQ(chunk_min({{1, -1, 0}}), (Vec3s{48, -112, -32}));
+  EXPECT_EQ(chunk_max({{1, -1, 0}}), (Vec3s{127, -33, 47}));
 }
 
 void add_content(World& w) {
@@ -38,21 +38,21 @@ void add_content(World& w) {
   w.mapgen.register_decoration({.place_on = {"test:grass"}, .fill_ratio = 0.05f, .decoration = {"test:flower"}});
 }
 
-TEST(Emerge, SameSeedGivesSameChunksWhateverTheOrderAndThreads) {
+TEST(GenerationQueue, SameSeedGivesSameChunksWhateverTheOrderAndThreads) {
   const ChunkPos a{{0, 0, 0}}, b{{1, 0, 0}}, c{{0, -1, 0}};
   World w1, w2, w3;
   for (World* w : {&w1, &w2, &w3}) {
     add_content(*w);
     w->prepare();
   }
-  w1.emerge->generate_chunk(a);
-  w1.emerge->generate_chunk(b);
-  w1.emerge->generate_chunk(c);
-  w2.emerge->generate_chunk(c);
-  w2.emerge->generate_chunk(b);
-  w2.emerge->generate_chunk(a);
-  w3.emerge->set_threads(4);
-  EXPECT_EQ(w3.emerge->generate({b, c, a}, nullptr), 3u);
+  w1.generation_queue->generate_chunk(a);
+  w1.generation_queue->generate_chunk(b);
+  w1.generation_queue->generate_chunk(c);
+  w2.generation_queue->generate_chunk(c);
+  w2.generation_queue->generate_chunk(b);
+  w2.generation_queue->generate_chunk(a);
+  w3.generation_queue->set_threads(4);
+  EXPECT_EQ(w3.generation_queue->generate({b, c, a}, nullptr), 3u);
   for (ChunkPos p : {a, b, c}) {
     auto n1 = chunk_nodes(*w1.map, p);
     EXPECT_TRUE(n1 == chunk_nodes(*w2.map, p)) << "order changed chunk " << to_string(p.p);
@@ -60,29 +60,29 @@ TEST(Emerge, SameSeedGivesSameChunksWhateverTheOrderAndThreads) {
   }
   // The world is not trivially uniform: land, water and air all occur.
   auto n = chunk_nodes(*w1.map, a);
-  auto has = [&](ContentId id) { return std::any_of(n.begin(), n.end(), [&](MapNode m) { return m.content == id; }); };
+  auto has = [&](ContentId id) { return std::any_of(n.begin(), n.end(), [&](Node m) { return m.content == id; }); };
   EXPECT_TRUE(has(w1.id("test:stone")));
   EXPECT_TRUE(has(kContentAir));
 }
 
-TEST(Emerge, ChunkIsGeneratedOnceAndKeepsLaterChanges) {
+TEST(GenerationQueue, ChunkIsGeneratedOnceAndKeepsLaterChanges) {
   World w;
   w.prepare();
-  EXPECT_EQ(w.emerge->emerge_area({0, 0, 0}, {10, 10, 10}), 1u);
-  w.map->set_node_raw({5, -20, 5}, MapNode(w.id("test:glass")));
-  EXPECT_EQ(w.emerge->emerge_area({0, 0, 0}, {10, 10, 10}), 0u);
-  w.emerge->ensure_generated(block_of({5, -20, 5}));
+  EXPECT_EQ(w.generation_queue->generate_area({0, 0, 0}, {10, 10, 10}), 1u);
+  w.map->set_node_raw({5, -20, 5}, Node(w.id("test:glass")));
+  EXPECT_EQ(w.generation_queue->generate_area({0, 0, 0}, {10, 10, 10}), 0u);
+  w.generation_queue->ensure_generated(block_of({5, -20, 5}));
   EXPECT_EQ(w.name_at({5, -20, 5}), "test:glass");
   const MapBlock* blk = w.map->get_block(block_of({5, -20, 5}));
   ASSERT_NE(blk, nullptr);
   EXPECT_TRUE(blk->generated);
 }
 
-TEST(Emerge, ProgressIsReportedPerBlock) {
+TEST(GenerationQueue, ProgressIsReportedPerBlock) {
   World w;
   w.prepare();
   size_t calls = 0, last_total = 0;
-  w.emerge->emerge_area({0, 0, 0}, {31, 15, 15}, [&](BlockPos, size_t done, size_t total) {
+  w.generation_queue->generate_area({0, 0, 0}, {31, 15, 15}, [&](BlockPos, size_t done, size_t total) {
     ++calls;
     EXPECT_EQ(done, calls);
     last_total = total;
@@ -91,23 +91,23 @@ TEST(Emerge, ProgressIsReportedPerBlock) {
   EXPECT_EQ(last_total, 2u);
 }
 
-TEST(Emerge, NothingIsGeneratedBeforePrepare) {
+TEST(GenerationQueue, NothingIsGeneratedBeforePrepare) {
   World w;
-  EXPECT_EQ(w.emerge->emerge_area({0, 0, 0}, {1, 1, 1}), 0u);
+  EXPECT_EQ(w.generation_queue->generate_area({0, 0, 0}, {1, 1, 1}), 0u);
   EXPECT_TRUE(w.cap.contains(LogLevel::Error, "before prepare"));
 }
 
-TEST(Emerge, SettingsAreLockedOnceGenerationIsPrepared) {
+TEST(GenerationQueue, SettingsAreLockedOnceGenerationIsPrepared) {
   World w;
-  EXPECT_TRUE(w.emerge->settings().set("mg_name", "flat"));
+  EXPECT_TRUE(w.generation_queue->settings().set("mg_name", "flat"));
   w.prepare();
-  EXPECT_FALSE(w.emerge->settings().set("mg_name", "v6"));
-  w.emerge->generate_chunk({{0, 0, 0}});
+  EXPECT_FALSE(w.generation_queue->settings().set("mg_name", "v6"));
+  w.generation_queue->generate_chunk({{0, 0, 0}});
   EXPECT_EQ(w.name_at({0, 8, 0}), "test:stone");  // flat ground at y = 8, no biomes registered
   EXPECT_EQ(w.name_at({0, 9, 0}), "air");
 }
 
-TEST(Emerge, CavesAndDungeonsCarveOnlyGroundContent) {
+TEST(GenerationQueue, CavesAndDungeonsCarveOnlyGroundContent) {
   // Deep chunks: with carvable stone there are hollows and dungeon rooms; with stone that is
   // not ground content the same chunks stay solid and report no dungeon. Without caves every
   // room centre stands on the dungeon's own floor.
@@ -118,17 +118,17 @@ TEST(Emerge, CavesAndDungeonsCarveOnlyGroundContent) {
   } cases[] = {{true, ""}, {true, "nocaves"}, {false, ""}};
   for (const auto& c : cases) {
     World w(c.ground);
-    w.emerge->settings().set("mg_flags", c.flags);
+    w.generation_queue->settings().set("mg_flags", c.flags);
     w.prepare();
-    std::vector<v3s16> rooms;
-    w.emerge->register_on_generated([&](Server&, v3s16, v3s16, uint32_t) {
-      auto r = w.emerge->gennotify("dungeon");
+    std::vector<Vec3s> rooms;
+    w.generation_queue->register_on_generated([&](Server&, Vec3s, Vec3s, uint32_t) {
+      auto r = w.generation_queue->gennotify("dungeon");
       rooms.insert(rooms.end(), r.begin(), r.end());
     });
     size_t air = 0;
     for (ChunkPos p : deep) {
-      w.emerge->generate_chunk(w.server, p);
-      for (MapNode n : chunk_nodes(*w.map, p)) air += n.content == kContentAir;
+      w.generation_queue->generate_chunk(w.server, p);
+      for (Node n : chunk_nodes(*w.map, p)) air += n.content == kContentAir;
     }
     if (!c.ground) {
       EXPECT_EQ(air, 0u);
@@ -141,93 +141,93 @@ TEST(Emerge, CavesAndDungeonsCarveOnlyGroundContent) {
     // A corridor of another dungeon may pass under a centre, so most (not all) floors count.
     ContentId cobble = w.id("test:cobble"), mossy = w.id("test:mossy"), stair = w.id("test:stair");
     size_t floors = 0;
-    for (v3s16 p : rooms) {
+    for (Vec3s p : rooms) {
       EXPECT_EQ(w.map->get_node(p).content, kContentAir) << to_string(p);
-      ContentId floor = w.map->get_node(p + v3s16{0, -1, 0}).content;
+      ContentId floor = w.map->get_node(p + Vec3s{0, -1, 0}).content;
       floors += floor == cobble || floor == mossy || floor == stair;
     }
     EXPECT_GE(floors * 4, rooms.size() * 3);
   }
 }
 
-TEST(Emerge, SchematicAcrossABorderIntoAnUngeneratedChunkStaysWhole) {
+TEST(GenerationQueue, SchematicAcrossABorderIntoAnUngeneratedChunkStaysWhole) {
   World w;
-  w.emerge->settings().set("mg_name", "flat");
+  w.generation_queue->settings().set("mg_name", "flat");
   w.prepare();
-  w.emerge->generate_chunk({{0, 0, 0}});
+  w.generation_queue->generate_chunk({{0, 0, 0}});
   Schematic cube{{3, 3, 3}, {"test:glass"}, std::vector<SchematicCell>(27), {}};
   // x 46..48 crosses from chunk 0 (..47) into chunk 1 (48..), which does not exist yet.
-  w.emerge->place_schematic({46, 20, 0}, cube, {});
+  w.generation_queue->place_schematic({46, 20, 0}, cube, {});
   EXPECT_EQ(w.name_at({47, 20, 0}), "test:glass");
-  EXPECT_EQ(w.emerge->pending_count(), 9u);
-  w.emerge->generate_chunk({{1, 0, 0}});
-  EXPECT_EQ(w.emerge->pending_count(), 0u);
+  EXPECT_EQ(w.generation_queue->pending_count(), 9u);
+  w.generation_queue->generate_chunk({{1, 0, 0}});
+  EXPECT_EQ(w.generation_queue->pending_count(), 0u);
   for (int z = 0; z < 3; ++z)
     for (int y = 20; y < 23; ++y)
       for (int x = 46; x <= 48; ++x) EXPECT_EQ(w.name_at({x, y, z}), "test:glass") << x << "," << y << "," << z;
 }
 
-// Runs of one world: each run is a fresh Map and Emerge over the same block store and folder.
+// Runs of one world: each run is a fresh Map and GenerationQueue over the same block store and folder.
 struct WorldRun {
   World w;
   explicit WorldRun(MemoryBlockStore& store, const std::filesystem::path& pending) {
-    w.emerge->settings().set("mg_name", "flat");
+    w.generation_queue->settings().set("mg_name", "flat");
     w.map->set_store(&store);
-    w.emerge->set_pending_file(pending);
+    w.generation_queue->set_pending_file(pending);
     w.prepare();
   }
   // What the server does at a save.
   void save() {
     ASSERT_TRUE(w.map->save(0, true).ok);
-    ASSERT_TRUE(w.emerge->save_pending());
+    ASSERT_TRUE(w.generation_queue->save_pending());
   }
 };
 
 // A 3×3×3 glass cube at x 46..48: its x = 48 layer lies in chunk (1,0,0).
 void place_cube_across_border(World& w) {
   Schematic cube{{3, 3, 3}, {"test:glass"}, std::vector<SchematicCell>(27), {}};
-  w.emerge->place_schematic({46, 20, 0}, cube, {});
+  w.generation_queue->place_schematic({46, 20, 0}, cube, {});
 }
 
 void expect_cube_whole(World& w) {
-  for (v3s16 p : {v3s16{46, 20, 0}, v3s16{48, 20, 0}}) w.map->emerge_block(block_of(p), 0);  // from the store
+  for (Vec3s p : {Vec3s{46, 20, 0}, Vec3s{48, 20, 0}}) w.map->generate_block(block_of(p), 0);  // from the store
   for (int z = 0; z < 3; ++z)
     for (int y = 20; y < 23; ++y)
       for (int x = 46; x <= 48; ++x) EXPECT_EQ(w.name_at({x, y, z}), "test:glass") << x << "," << y << "," << z;
 }
 
-TEST(EmergePending, WritesForAnUngeneratedChunkSurviveARestart) {
+TEST(PendingGeneration, WritesForAnUngeneratedChunkSurviveARestart) {
   testing::TempDir dir("pending");
   const auto file = dir.file(kPendingFileName);
   MemoryBlockStore store;
   {
     WorldRun first(store, file);
-    first.w.emerge->generate_chunk({{0, 0, 0}});
+    first.w.generation_queue->generate_chunk({{0, 0, 0}});
     place_cube_across_border(first.w);
-    ASSERT_EQ(first.w.emerge->pending_count(), 9u);
+    ASSERT_EQ(first.w.generation_queue->pending_count(), 9u);
     first.save();
   }
   {
     WorldRun second(store, file);
-    EXPECT_EQ(second.w.emerge->pending_count(), 9u);
-    second.w.emerge->generate_chunk({{1, 0, 0}});
-    EXPECT_EQ(second.w.emerge->pending_count(), 0u);
+    EXPECT_EQ(second.w.generation_queue->pending_count(), 9u);
+    second.w.generation_queue->generate_chunk({{1, 0, 0}});
+    EXPECT_EQ(second.w.generation_queue->pending_count(), 0u);
     expect_cube_whole(second.w);
     second.save();
   }
   // Applied writes are gone from the file: a later run does not see them again.
   WorldRun third(store, file);
-  EXPECT_EQ(third.w.emerge->pending_count(), 0u);
+  EXPECT_EQ(third.w.generation_queue->pending_count(), 0u);
   EXPECT_FALSE(third.w.cap.contains(LogLevel::Error, ""));
 }
 
-TEST(EmergePending, AnOlderFileDoesNotUndoChangesToAChunkSavedSince) {
+TEST(PendingGeneration, AnOlderFileDoesNotUndoChangesToAChunkSavedSince) {
   testing::TempDir dir("pending");
   const auto file = dir.file(kPendingFileName);
   MemoryBlockStore store;
   {
     WorldRun first(store, file);
-    first.w.emerge->generate_chunk({{0, 0, 0}});
+    first.w.generation_queue->generate_chunk({{0, 0, 0}});
     place_cube_across_border(first.w);
     first.save();
   }
@@ -235,20 +235,20 @@ TEST(EmergePending, AnOlderFileDoesNotUndoChangesToAChunkSavedSince) {
     // The neighbour is made and changed, the map saved, and the run stops before its pending
     // file is written.
     WorldRun second(store, file);
-    second.w.emerge->generate_chunk({{1, 0, 0}});
-    second.w.map->set_node_raw({48, 21, 1}, MapNode(kContentAir));
+    second.w.generation_queue->generate_chunk({{1, 0, 0}});
+    second.w.map->set_node_raw({48, 21, 1}, Node(kContentAir));
     ASSERT_TRUE(second.w.map->save(0, true).ok);
   }
   WorldRun third(store, file);
-  EXPECT_EQ(third.w.emerge->pending_count(), 9u);
-  third.w.emerge->ensure_generated(block_of({48, 21, 1}));
-  EXPECT_EQ(third.w.emerge->pending_count(), 0u);
-  third.w.map->emerge_block(block_of({48, 21, 1}), 0);
+  EXPECT_EQ(third.w.generation_queue->pending_count(), 9u);
+  third.w.generation_queue->ensure_generated(block_of({48, 21, 1}));
+  EXPECT_EQ(third.w.generation_queue->pending_count(), 0u);
+  third.w.map->generate_block(block_of({48, 21, 1}), 0);
   EXPECT_EQ(third.w.name_at({48, 21, 1}), "air");
   EXPECT_EQ(third.w.name_at({48, 20, 0}), "test:glass");
 }
 
-TEST(EmergePending, ADamagedFileIsReportedKeptAsideAndGenerationGoesOn) {
+TEST(PendingGeneration, ADamagedFileIsReportedKeptAsideAndGenerationGoesOn) {
   testing::TempDir dir("pending");
   const auto file = dir.file(kPendingFileName);
   const std::string damaged = "quorvane mapgen pending 1\nnode 0 test:glass\nw 48 20 0 0 0\n";
@@ -258,95 +258,95 @@ TEST(EmergePending, ADamagedFileIsReportedKeptAsideAndGenerationGoesOn) {
   EXPECT_TRUE(run.w.cap.contains(LogLevel::Error, "mapgen_pending.txt is damaged"));
   EXPECT_TRUE(run.w.cap.contains(LogLevel::Error, "kept as mapgen_pending.txt.corrupt-1"));
   EXPECT_EQ(dir.read("mapgen_pending.txt.corrupt-1"), damaged);
-  EXPECT_EQ(run.w.emerge->pending_count(), 0u);
+  EXPECT_EQ(run.w.generation_queue->pending_count(), 0u);
 
-  run.w.emerge->generate_chunk({{0, 0, 0}});
+  run.w.generation_queue->generate_chunk({{0, 0, 0}});
   place_cube_across_border(run.w);
   run.save();
   EXPECT_EQ(dir.read("mapgen_pending.txt.corrupt-1"), damaged);
   WorldRun next(store, file);
-  EXPECT_EQ(next.w.emerge->pending_count(), 9u);
-  next.w.emerge->generate_chunk({{1, 0, 0}});
+  EXPECT_EQ(next.w.generation_queue->pending_count(), 9u);
+  next.w.generation_queue->generate_chunk({{1, 0, 0}});
   expect_cube_whole(next.w);
 }
 
-TEST(Emerge, DecorationsAtChunkEdgesStayWholeWhicheverChunkIsMadeFirst) {
+TEST(GenerationQueue, DecorationsAtChunkEdgesStayWholeWhicheverChunkIsMadeFirst) {
   // A bar 9 nodes long centred on its position: bars near an edge reach into the neighbour.
   auto bar = parse_schematic("vrs 1\nsize 9 2 1\npalette\n_ air prob=0\ng test:glass\nlayer 0\n_________\nlayer 1\nggggggggg\n");
   ASSERT_TRUE(bar.schematic) << bar.error;
   for (bool centre_first : {true, false}) {
     World w;
-    w.emerge->settings().set("mg_name", "flat");
+    w.generation_queue->settings().set("mg_name", "flat");
     w.mapgen.register_biome({.name = "plains", .node_top = "test:grass", .depth_top = 1});
     w.mapgen.register_decoration({.deco_type = "schematic", .place_on = {"test:grass"}, .sidelen = 80,
                                   .fill_ratio = 0.002f, .flags = "place_center_x",
                                   .schematic_data = std::make_shared<Schematic>(*bar.schematic)});
     w.prepare();
-    std::vector<v3s16> placed;
-    w.emerge->register_on_generated([&](Server&, v3s16 minp, v3s16, uint32_t) {
-      if (minp == chunk_min({{0, 0, 0}})) placed = w.emerge->gennotify("decoration#0");
+    std::vector<Vec3s> placed;
+    w.generation_queue->register_on_generated([&](Server&, Vec3s minp, Vec3s, uint32_t) {
+      if (minp == chunk_min({{0, 0, 0}})) placed = w.generation_queue->gennotify("decoration#0");
     });
     std::vector<ChunkPos> ring;
     for (int z = -1; z <= 1; ++z)
       for (int x = -1; x <= 1; ++x)
         if (x || z) ring.push_back({{x, 0, z}});
-    if (centre_first) w.emerge->generate_chunk(w.server, {{0, 0, 0}});
-    for (ChunkPos c : ring) w.emerge->generate_chunk(w.server, c);
-    if (!centre_first) w.emerge->generate_chunk(w.server, {{0, 0, 0}});
+    if (centre_first) w.generation_queue->generate_chunk(w.server, {{0, 0, 0}});
+    for (ChunkPos c : ring) w.generation_queue->generate_chunk(w.server, c);
+    if (!centre_first) w.generation_queue->generate_chunk(w.server, {{0, 0, 0}});
     ASSERT_GT(placed.size(), 3u);
     bool crosses = false;
-    for (v3s16 p : placed) {
+    for (Vec3s p : placed) {
       crosses = crosses || p.x - 4 < -32 || p.x + 4 > 47;
       for (int dx = -4; dx <= 4; ++dx)
-        EXPECT_EQ(w.name_at(p + v3s16{dx, 0, 0}), "test:glass") << to_string(p) << " dx " << dx;
+        EXPECT_EQ(w.name_at(p + Vec3s{dx, 0, 0}), "test:glass") << to_string(p) << " dx " << dx;
     }
     EXPECT_TRUE(crosses) << "no bar reached over the chunk's edge";
   }
 }
 
-TEST(Emerge, HandlersRunInOrderAndSeeEarlierWrites) {
+TEST(GenerationQueue, HandlersRunInOrderAndSeeEarlierWrites) {
   World w;
-  w.emerge->settings().set("mg_name", "flat");
+  w.generation_queue->settings().set("mg_name", "flat");
   w.prepare();
   std::vector<std::string> order;
-  const v3s16 a{0, 30, 0}, b{1, 30, 0};
-  w.emerge->register_on_generated([&](Server&, v3s16 minp, v3s16 maxp, uint32_t) {
+  const Vec3s a{0, 30, 0}, b{1, 30, 0};
+  w.generation_queue->register_on_generated([&](Server&, Vec3s minp, Vec3s maxp, uint32_t) {
     order.push_back("first");
-    EXPECT_EQ(maxp - minp, (v3s16{79, 79, 79}));
-    VoxelManip* vm = w.emerge->current_vmanip();
+    EXPECT_EQ(maxp - minp, (Vec3s{79, 79, 79}));
+    VoxelBuffer* vm = w.generation_queue->current_voxel_buffer();
     ASSERT_NE(vm, nullptr);
-    EXPECT_TRUE(vm->area().contains(minp - v3s16{16, 16, 16}));
-    vm->set_node(a, MapNode(w.id("test:glass")));
+    EXPECT_TRUE(vm->area().contains(minp - Vec3s{16, 16, 16}));
+    vm->set_node(a, Node(w.id("test:glass")));
     vm->write_to_map(*w.map);
   });
-  w.emerge->register_on_generated([&](Server&, v3s16, v3s16, uint32_t) {
+  w.generation_queue->register_on_generated([&](Server&, Vec3s, Vec3s, uint32_t) {
     order.push_back("second");
-    EXPECT_EQ(w.emerge->current_vmanip()->get_node(a)->content, w.id("test:glass"));
-    w.map->set_node(b, MapNode(w.id("test:tree")));
-    ASSERT_NE(w.emerge->current_heightmap(), nullptr);
-    EXPECT_EQ(w.emerge->current_heightmap()->size(), 6400u);
-    EXPECT_EQ((*w.emerge->current_heightmap())[0], 8);
+    EXPECT_EQ(w.generation_queue->current_voxel_buffer()->get_node(a)->content, w.id("test:glass"));
+    w.map->set_node(b, Node(w.id("test:tree")));
+    ASSERT_NE(w.generation_queue->current_heightmap(), nullptr);
+    EXPECT_EQ(w.generation_queue->current_heightmap()->size(), 6400u);
+    EXPECT_EQ((*w.generation_queue->current_heightmap())[0], 8);
   });
-  w.emerge->register_on_generated([&](Server&, v3s16, v3s16, uint32_t) {
+  w.generation_queue->register_on_generated([&](Server&, Vec3s, Vec3s, uint32_t) {
     order.push_back("third");
-    EXPECT_EQ(w.emerge->current_vmanip()->get_node(b)->content, w.id("test:tree"));
+    EXPECT_EQ(w.generation_queue->current_voxel_buffer()->get_node(b)->content, w.id("test:tree"));
   });
-  w.emerge->generate_chunk(w.server, {{0, 0, 0}});
+  w.generation_queue->generate_chunk(w.server, {{0, 0, 0}});
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third"}));
-  EXPECT_EQ(w.emerge->current(), nullptr);
-  EXPECT_EQ(w.emerge->current_vmanip(), nullptr);
+  EXPECT_EQ(w.generation_queue->current(), nullptr);
+  EXPECT_EQ(w.generation_queue->current_voxel_buffer(), nullptr);
 }
 
-TEST(Emerge, LightAndLiquidsAfterGeneration) {
+TEST(GenerationQueue, LightAndLiquidsAfterGeneration) {
   World w;
-  w.emerge->settings().set("mg_name", "flat");
+  w.generation_queue->settings().set("mg_name", "flat");
   w.prepare();
-  w.emerge->generate_chunk({{0, 0, 0}});
+  w.generation_queue->generate_chunk({{0, 0, 0}});
   EXPECT_EQ(w.map->get_node_light({0, 9, 0}, 0.5f).value_or(0), 15);
   EXPECT_EQ(w.map->get_node_light({0, 40, 0}, 0.5f).value_or(0), 15);
 }
 
-TEST(Emerge, MissingAliasesFallBackWithAWarning) {
+TEST(GenerationQueue, MissingAliasesFallBackWithAWarning) {
   testing::LogCapture cap;
   Registry reg;
   reg.set_current_mod("");
@@ -364,7 +364,7 @@ TEST(Emerge, MissingAliasesFallBackWithAWarning) {
 namespace qv::mgtest {
 namespace {
 
-TEST(Emerge, EveryGeneratorMakesItsKindOfChunk) {
+TEST(GenerationQueue, EveryGeneratorMakesItsKindOfChunk) {
   struct Case {
     const char* mg_name;
     bool has_stone, has_grass;
@@ -372,13 +372,13 @@ TEST(Emerge, EveryGeneratorMakesItsKindOfChunk) {
                {"carpathian", true, false}};
   for (const auto& c : cases) {
     World w;
-    w.emerge->settings().set("mg_name", c.mg_name);
+    w.generation_queue->settings().set("mg_name", c.mg_name);
     w.prepare();
-    w.emerge->generate_chunk({{0, 0, 0}});
+    w.generation_queue->generate_chunk({{0, 0, 0}});
     auto n = chunk_nodes(*w.map, {{0, 0, 0}});
     auto has = [&](const char* name) {
       ContentId id = w.id(name);
-      return std::any_of(n.begin(), n.end(), [&](MapNode m) { return m.content == id; });
+      return std::any_of(n.begin(), n.end(), [&](Node m) { return m.content == id; });
     };
     EXPECT_EQ(has("test:stone"), c.has_stone) << c.mg_name;
     EXPECT_EQ(has("test:grass"), c.has_grass) << c.mg_name;
@@ -391,20 +391,20 @@ TEST(Emerge, EveryGeneratorMakesItsKindOfChunk) {
 namespace qv::mgtest {
 namespace {
 
-TEST(Emerge, AStructureOfALaterChunkShadesTheChunkMadeBelowIt) {
+TEST(GenerationQueue, AStructureOfALaterChunkShadesTheChunkMadeBelowIt) {
   World w;
-  w.emerge->settings().set("mg_name", "flat");
-  w.emerge->settings().set("mgflat_ground_level", "-60");
-  w.emerge->settings().set("water_level", "-100");  // dry air down to the ground
+  w.generation_queue->settings().set("mg_name", "flat");
+  w.generation_queue->settings().set("mgflat_ground_level", "-60");
+  w.generation_queue->settings().set("water_level", "-100");  // dry air down to the ground
   w.prepare();
   const ChunkPos below{{0, -1, 0}}, above{{0, 0, 0}};
-  w.emerge->generate_chunk(below);
-  const v3s16 under_roof{5, -33, 5};
+  w.generation_queue->generate_chunk(below);
+  const Vec3s under_roof{5, -33, 5};
   ASSERT_EQ(w.map->get_node(under_roof).param1 & 0x0f, 15) << "open sky before the chunk above exists";
   // A roof in the chunk above, written before that chunk exists: it waits and lands with it.
   for (int x = 0; x <= 10; ++x)
-    for (int z = 0; z <= 10; ++z) w.emerge->write_node({x, -32, z}, MapNode(w.id("test:stone")), true);
-  w.emerge->generate_chunk(above);
+    for (int z = 0; z <= 10; ++z) w.generation_queue->write_node({x, -32, z}, Node(w.id("test:stone")), true);
+  w.generation_queue->generate_chunk(above);
   ASSERT_EQ(w.name_at({5, -32, 5}), "test:stone");
   EXPECT_LT(w.map->get_node(under_roof).param1 & 0x0f, 15) << "the roof shades the chunk below";
   EXPECT_LT(w.map->get_node({5, -50, 5}).param1 & 0x0f, 15) << "down to the ground";

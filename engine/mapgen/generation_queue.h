@@ -1,4 +1,4 @@
-// Emerge: makes map chunks on demand and owns the world's generator.
+// GenerationQueue: makes map chunks on demand and owns the world's generator.
 //
 // A chunk is generated once: its 125 blocks are stored with the "generated" flag and never
 // generated again. Generation of a batch may run on worker threads (terrain through
@@ -25,9 +25,9 @@
 // Writes for a chunk that turns out to be generated already (the map was saved after them)
 // are dropped when that chunk is first looked at.
 //
-// Inside a handler: current_vmanip() is a buffer over the chunk plus its one-block margin
+// Inside a handler: current_voxel_buffer() is a buffer over the chunk plus its one-block margin
 // read from the map when first asked (so it holds every earlier handler's and single-node
-// write); writing it back (VoxelManip::write_to_map) updates light and liquids. The
+// write); writing it back (VoxelBuffer::write_to_map) updates light and liquids. The
 // heightmap, biome map, heat and humidity maps (80×80, x fastest then z) and generator
 // notices ("dungeon": room centres; "decoration#N") are those of the chunk being handled.
 #pragma once
@@ -56,21 +56,21 @@ class Map;
 class Registry;
 class Server;
 
-using OnGeneratedFn = std::function<void(Server&, v3s16 minp, v3s16 maxp, uint32_t blockseed)>;
+using OnGeneratedFn = std::function<void(Server&, Vec3s minp, Vec3s maxp, uint32_t blockseed)>;
 // Called once per block of the requested area as it becomes available: (block, done, total).
-using EmergeProgressFn = std::function<void(BlockPos, size_t done, size_t total)>;
+using GenerationProgressFn = std::function<void(BlockPos, size_t done, size_t total)>;
 
 struct BiomeData {
   uint8_t biome = kNoBiome;
   float heat = 0, humidity = 0;
 };
 
-class Emerge {
+class GenerationQueue {
  public:
-  Emerge(Map& map, MapgenRegistry& mapgen, Log& log);
-  ~Emerge();
-  Emerge(const Emerge&) = delete;
-  Emerge& operator=(const Emerge&) = delete;
+  GenerationQueue(Map& map, MapgenRegistry& mapgen, Log& log);
+  ~GenerationQueue();
+  GenerationQueue(const GenerationQueue&) = delete;
+  GenerationQueue& operator=(const GenerationQueue&) = delete;
 
   // The world's generator settings; changes take effect only before prepare().
   MapgenSettings& settings() { return settings_; }
@@ -98,36 +98,36 @@ class Emerge {
   void ensure_generated(Server& server, BlockPos b) { generate({chunk_of(b)}, &server); }
   void ensure_generated(BlockPos b) { generate({chunk_of(b)}, nullptr); }
   // Every chunk touching the node box [min, max]; answers the number of chunks generated.
-  size_t emerge_area(Server& server, v3s16 min, v3s16 max, const EmergeProgressFn& progress = {});
-  size_t emerge_area(v3s16 min, v3s16 max, const EmergeProgressFn& progress = {});
+  size_t generate_area(Server& server, Vec3s min, Vec3s max, const GenerationProgressFn& progress = {});
+  size_t generate_area(Vec3s min, Vec3s max, const GenerationProgressFn& progress = {});
   // A batch of chunks, worker threads when there are several.
   size_t generate(std::vector<ChunkPos> chunks, Server* server);
 
   // --- for the map-chunk handler being run (null / empty outside one) ---
-  VoxelManip* current_vmanip();
+  VoxelBuffer* current_voxel_buffer();
   const ChunkResult* current() const { return current_; }
   const std::vector<int16_t>* current_heightmap() const { return current_ ? &current_->heightmap : nullptr; }
   const std::vector<uint8_t>* current_biomemap() const { return current_ ? &current_->biomemap : nullptr; }
   const std::vector<float>* current_heatmap() const { return current_ ? &current_->heat : nullptr; }
   const std::vector<float>* current_humiditymap() const { return current_ ? &current_->humidity : nullptr; }
   // Positions of one notice of the current chunk ("dungeon", "decoration#2").
-  std::vector<v3s16> gennotify(const std::string& name) const;
+  std::vector<Vec3s> gennotify(const std::string& name) const;
 
   // --- biome queries ---
-  BiomeData get_biome_data(v3s16 pos);
+  BiomeData get_biome_data(Vec3s pos);
   std::optional<uint8_t> get_biome_id(std::string_view name) const { return mapgen_.biome_id(name); }
   std::string get_biome_name(uint8_t id) const;
-  float get_heat(v3s16 pos);
-  float get_humidity(v3s16 pos);
+  float get_heat(Vec3s pos);
+  float get_humidity(Vec3s pos);
 
   // --- services ---
   // Runs every registered ore again over [minp, maxp] of the buffer.
-  void generate_ores(VoxelManip& vm, v3s16 minp, v3s16 maxp);
+  void generate_ores(VoxelBuffer& vm, Vec3s minp, Vec3s maxp);
   // A schematic into the world; cells in chunks not generated yet are kept pending for them.
   // No node hooks. Light and liquids are updated over the box.
-  void place_schematic(v3s16 pos, const Schematic& s, const PlaceOptions& opts);
+  void place_schematic(Vec3s pos, const Schematic& s, const PlaceOptions& opts);
   // One structure write with the pending rule (see above).
-  void write_node(v3s16 pos, MapNode n, bool forced);
+  void write_node(Vec3s pos, Node n, bool forced);
   size_t pending_count() const;
   // Where pending writes are kept between runs (the world folder's kPendingFileName); set it
   // before prepare().
@@ -146,7 +146,7 @@ class Emerge {
     std::string origin_mod;
   };
 
-  size_t emerge_area_impl(Server* server, v3s16 min, v3s16 max, const EmergeProgressFn& progress);
+  size_t generate_area_impl(Server* server, Vec3s min, Vec3s max, const GenerationProgressFn& progress);
   void generate_in_workers(const std::vector<ChunkPos>& chunks, size_t workers, Server* server);
   void commit_and_handle(ChunkResult& r, Server* server);
   std::unique_ptr<ChunkResult> take_result();
@@ -154,7 +154,7 @@ class Emerge {
   void commit(ChunkResult& r);
   void relight_chunk_below_if_shaded(const ChunkResult& r);
   void run_handlers(Server& server, ChunkResult& r);
-  bool apply_write(v3s16 pos, MapNode n, bool forced);
+  bool apply_write(Vec3s pos, Node n, bool forced);
   void add_pending(const Spill& s);
   void load_pending();
   ChunkGenerator& generator(size_t i);
@@ -179,7 +179,7 @@ class Emerge {
   std::filesystem::path pending_path_;  // empty: pending writes are not kept between runs
   bool pending_dirty_ = false;          // changed since the file was read or written
   const ChunkResult* current_ = nullptr;
-  std::unique_ptr<VoxelManip> current_vm_;
+  std::unique_ptr<VoxelBuffer> current_vm_;
 };
 
 }  // namespace qv
