@@ -135,7 +135,6 @@ bool PlaySession::start() {
     return false;
   }
   if (auto* p = player()) {
-    was_dead_ = p->is_dead();
     // The blocks around the player are there from the first command on, as a client waits for them.
     const Vec3s at = round_to_node(p->get_pos());
     const Vec3s reach{16, 16, 16};
@@ -160,7 +159,7 @@ bool PlaySession::handle_line(const std::string& raw) {
 
 void PlaySession::step(double seconds) {
   double left = seconds;
-  while (left > 1e-9) {
+  while (left > 1e-9 && !quit_) {
     float dt = static_cast<float>(std::min<double>(left, kMaxStep));
     server_->step(dt);
     client_->step(dt);
@@ -177,7 +176,7 @@ void PlaySession::pump() {
     if (!ev) break;
     ClientEvents got = std::move(*ev);
     ev->clear();
-    if (got.chat.empty() && got.hud.empty() && got.sounds.empty() && got.forms.empty()) break;
+    if (got.chat.empty() && got.hud.empty() && got.sounds.empty() && got.forms.empty() && got.deaths == 0) break;
     for (const auto& c : got.chat) client_->on_chat_message(c.text);
     for (const auto& h : got.hud) client_->on_hud(describe_hud(h));
     for (const auto& s : got.sounds) client_->on_sound(describe_sound(s));
@@ -187,14 +186,13 @@ void PlaySession::pump() {
       else
         client_->on_show_form(f.formname, f.formspec);
     }
+    for (int i = 0; i < got.deaths; ++i) client_->on_death();
   }
-  if (auto* p = player()) {
-    const bool dead = p->is_dead();
-    if (dead && !was_dead_) {
-      was_dead_ = true;
-      client_->on_death();
-    }
-    was_dead_ = dead;
+  // A shutdown (/shutdown) stops the server and ends the session.
+  if (!quit_ && (server_->shutdown_requested() || !server_->running())) {
+    server_->shutdown();
+    print_("local: the server has shut down");
+    quit_ = true;
   }
 }
 

@@ -97,7 +97,6 @@ class PlaySession {
   std::unique_ptr<Link> link_;
   std::unique_ptr<ClientEnv> client_;
   ObjectHandle player_ref_;
-  bool was_dead_ = false;
   bool line_failed_ = false;
   bool quit_ = false;
   bool finished_ = false;

@@ -152,6 +152,10 @@ std::vector<SoundEvent> TestServer::sounds(const std::string& name) {
   auto* ev = server_->objects().events_for(name);
   return ev ? ev->sounds : std::vector<SoundEvent>{};
 }
+int TestServer::deaths(const std::string& name) {
+  auto* ev = server_->objects().events_for(name);
+  return ev ? ev->deaths : 0;
+}
 void TestServer::clear_events(const std::string& name) {
   if (auto* ev = server_->objects().events_for(name)) ev->clear();
 }

@@ -89,6 +89,8 @@ class TestServer {
   std::vector<FormEvent> forms(const std::string& name);
   std::vector<HudEvent> hud(const std::string& name);
   std::vector<SoundEvent> sounds(const std::string& name);
+  // Times the player's client was told its player is dead (deaths, joins while dead).
+  int deaths(const std::string& name);
   void clear_events(const std::string& name);
   bool log_contains(LogLevel level, std::string_view text) const { return log_->contains(level, text); }
   std::vector<std::string> log_lines() const;

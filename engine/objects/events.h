@@ -1,7 +1,8 @@
 // ClientEvents: what the server sends to one player's client, recorded in order of kind so the
 // console client can show it and tests can assert on it: chat lines, forms shown and closed,
 // HUD additions, changes and removals, sounds played, stopped and faded, particles and
-// particle spawners. Also the sound and particle descriptions the ObjectManager routes.
+// particle spawners, and the player's deaths (a death, or joining while dead: the client then
+// shows its death screen). Also the sound and particle descriptions the ObjectManager routes.
 //
 // Routing (ObjectManager): a sound to_player reaches that player only; one with a position or
 // an object reaches the players within max_hear_distance of it; one with neither reaches every
@@ -112,6 +113,7 @@ class ClientEvents {
   std::vector<HudEvent> hud;
   std::vector<SoundEvent> sounds;
   std::vector<ParticleEvent> particles;
+  int deaths = 0;  // times the client was told its player is dead
 
   void clear() { *this = ClientEvents(); }
   // Short text lines for the console client ("sound default_dig_crumbly", "particle at (1,2,3)").

@@ -230,6 +230,7 @@ std::vector<std::string> ClientEvents::summary() const {
     else out.push_back(std::string(p.kind == ParticleEvent::Kind::AddSpawner ? "particle spawner " : "delete spawner ") +
                        std::to_string(p.spawner_id));
   }
+  for (int i = 0; i < deaths; ++i) out.push_back("death");
   return out;
 }
 

@@ -240,6 +240,10 @@ void Server::set_time_of_day(float t) {
 
 void Server::step(float dtime) {
   if (!running()) return;
+  if (shutdown_requested_) {
+    shutdown();
+    return;
+  }
   dtime = std::max(0.0f, dtime);
   game_time_ += dtime;
   objects_->set_game_time(game_time_);
@@ -267,6 +271,7 @@ void Server::step(float dtime) {
     save_timer_ = 0;
     save_all(false);
   }
+  if (shutdown_requested_) shutdown();
 }
 
 void Server::run_periodic_handlers(float dtime) {
@@ -418,6 +423,8 @@ ObjectHandle Server::join(const std::string& name, std::string* reason) {
   auth_->record_login(name, clock_->seconds());
   if (is_new) events_.on_newplayer.run(*this, ref);
   events_.on_joinplayer.run(*this, ref);
+  // A player who left while dead is told so again, so the client offers the respawn choice.
+  if (PlayerObject* joined = objects_->get_player(ref); joined && joined->is_dead()) ++joined->events().deaths;
   log_.action(name + " joins game.");
   active_timer_ = 1e9;
   return ref;
@@ -579,7 +586,10 @@ void Server::on_hp_changed(ObjectHandle player, int old_hp, const HpChangeReason
 }
 
 void Server::on_die(ObjectHandle player, const HpChangeReason& reason) {
-  if (const auto* p = objects_->get_player(player)) log_.action(p->name() + " dies");
+  if (auto* p = objects_->get_player(player)) {
+    log_.action(p->name() + " dies");
+    ++p->events().deaths;
+  }
   events_.on_dieplayer.run(*this, player, reason);
 }
 

@@ -135,6 +135,10 @@ class Server final : private MapHooks, private ObjectHooks {
   // Saves everything and runs on_shutdown; players leave. Safe to call twice.
   void shutdown();
   bool running() const { return started_ && !stopped_; }
+  // Asks for a shutdown at a safe point: at the end of the current step, or by the host's loop
+  // (which checks shutdown_requested() between its turns) before the next one.
+  void request_shutdown() { shutdown_requested_ = true; }
+  bool shutdown_requested() const { return shutdown_requested_; }
 
   // --- what the server owns ---
   Registry& registry() { return registry_; }
@@ -357,6 +361,7 @@ class Server final : private MapHooks, private ObjectHooks {
   MapgenConf mapgen_conf_;
 
   bool started_ = false, stopped_ = false;
+  bool shutdown_requested_ = false;
   double game_time_ = 0;
   float time_of_day_ = 0.25f;
   int day_count_ = 0;

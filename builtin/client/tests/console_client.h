@@ -43,10 +43,7 @@ class ConsoleClient final : public ServerLink {
       else
         env.on_show_form(f.formname, f.formspec);
     }
-    const PlayerObject* p = ts_->player(name_);
-    const bool dead = p && p->is_dead();
-    if (dead && !was_dead_) env.on_death();
-    was_dead_ = dead;
+    for (const int deaths = ts_.deaths(name_); deaths_seen_ < deaths; ++deaths_seen_) env.on_death();
   }
 
   std::vector<std::string> sent_chat;
@@ -56,7 +53,7 @@ class ConsoleClient final : public ServerLink {
   testing::TestServer& ts_;
   std::string name_;
   size_t chat_seen_ = 0, forms_seen_ = 0;
-  bool was_dead_ = false;
+  int deaths_seen_ = 0;
 
  public:
   ClientEnv env;

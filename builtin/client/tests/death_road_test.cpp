@@ -97,6 +97,77 @@ TEST(DeathRoad, BackKeyCountsAsRespawn) {
   EXPECT_NEAR(road.player().get_pos().x, 0, 0.01);
 }
 
+TEST(DeathRoad, APlayerWhoLeftWhileDeadSeesTheDeathFormOnJoiningAgain) {
+  Road road;
+  road.die();
+  road.ts().leave("singleplayer");
+  ASSERT_TRUE(road.ts().restart());
+  road.ts().join("singleplayer");
+  ASSERT_TRUE(road.player().is_dead());
+  ConsoleClient again(road.ts(), "singleplayer", &road.app->shell, &road.client_settings);
+  again.pump();
+  EXPECT_EQ(again.env.texts_of(ClientEventKind::LocalChat), (std::vector<std::string>{"You died."}));
+  ASSERT_TRUE(again.env.open_form());
+  EXPECT_EQ(again.env.open_form()->formname, kDeathFormName);
+  ASSERT_TRUE(again.env.press("btn_revive").ok);
+  EXPECT_FALSE(road.player().is_dead());
+  EXPECT_EQ(road.player().inventory().get_stack("main", 0).to_string(), "t:apple 4");
+
+  // A living player joins without the death form.
+  road.ts().leave("singleplayer");
+  ASSERT_TRUE(road.ts().restart());
+  road.ts().join("singleplayer");
+  ConsoleClient alive(road.ts(), "singleplayer", &road.app->shell, &road.client_settings);
+  alive.pump();
+  EXPECT_FALSE(alive.env.open_form());
+  EXPECT_TRUE(alive.env.texts_of(ClientEventKind::Death).empty());
+}
+
+// A player dies in lava or water and revives there: for revive_immunity_time (10 s by default)
+// the node takes neither health nor breath, so the player can get out; afterwards it harms again.
+TEST(DeathRoad, ARevivedPlayerIsImmuneForAWhileWhereItDied) {
+  struct Case {
+    const char* node;
+    std::vector<std::pair<std::string, std::string>> settings;
+    double immune;  // seconds
+  };
+  const Case kCases[] = {
+      {"t:lava", {}, 10},
+      {"t:water", {}, 10},
+      {"t:lava", {{"revive_immunity_time", "3"}}, 3},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.node);
+    testing::TestServerOptions opts{.settings = c.settings, .singleplayer = true};
+    auto app = make_app_server(opts, [](ModContext& ctx) {
+      ctx.registry().register_node("t:lava", {.type = ItemDef::Type::Node, .walkable = false, .damage_per_second = 4});
+      ctx.registry().register_node("t:water", {.type = ItemDef::Type::Node, .walkable = false, .drowning = 1});
+    });
+    auto& ts = *app->ts;
+    ts.join("singleplayer");
+    Settings client_settings;
+    ConsoleClient client(ts, "singleplayer", &app->shell, &client_settings);
+    ts.set_layers({5, 1, 5}, {"n", "n", "n"}, {{'n', c.node}});
+    ts.teleport("singleplayer", {5, 1, 5});
+    PlayerObject* p = &ts.player("singleplayer");
+    for (int i = 0; i < 1200 && !p->is_dead(); ++i) ts.step(0.1);
+    ASSERT_TRUE(p->is_dead());
+    client.pump();
+    ASSERT_TRUE(client.env.open_form());
+    ASSERT_TRUE(client.env.press("btn_revive").ok);
+    p = &ts.player("singleplayer");
+    ASSERT_FALSE(p->is_dead());
+    EXPECT_NEAR(p->get_pos().x, 5, 0.01);  // still in the node it died in
+
+    ts.step(c.immune - 0.5);
+    EXPECT_EQ(p->get_hp(), 20);
+    EXPECT_EQ(p->get_breath(), p->breath_max());
+    ts.step(4.5);
+    EXPECT_TRUE(p->get_hp() < 20 || p->get_breath() < p->breath_max());
+    EXPECT_FALSE(p->get_armor_groups().count("immortal"));  // given back as it was
+  }
+}
+
 TEST(DeathRoad, GuiInfoArrivesAsANotice) {
   Road road;
   road.env().clear_events();
