@@ -125,20 +125,25 @@ int run_server(const std::vector<std::string>& args) {
   ConsoleReader console;
   bool running = true;
   auto next = std::chrono::steady_clock::now();
-  for (long long done = 0; running && !g_stop_requested.load() && (!steps || done < *steps); ++done) {
+  // A shutdown asked for by a command (/shutdown) ends the loop like "quit".
+  auto serving = [&] { return running && !g_stop_requested.load() && server.running() && !server.shutdown_requested(); };
+  for (long long done = 0; serving() && (!steps || done < *steps); ++done) {
     server.step(kStep);
     next += std::chrono::milliseconds(static_cast<int>(kStep * 1000));
     // Wait for the next step while serving the console.
-    while (running && !g_stop_requested.load()) {
+    while (serving()) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now()).count();
       if (left <= 0) break;
       std::vector<std::string> lines;
       console.poll_lines(static_cast<int>(left), lines);
-      for (const auto& l : lines)
+      for (const auto& l : lines) {
+        if (!serving()) break;  // lines after "quit" or /shutdown are not run
         if (!console_line(server, admin, l)) running = false;
+      }
     }
   }
   if (g_stop_requested.load()) say("server: stopping on a signal");
+  if (server.shutdown_requested() || !server.running()) say("server: stopping on a shutdown request");
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   server.shutdown();

@@ -238,6 +238,37 @@ TEST_F(Cli, HeadlessServerRunsConsoleCommandsAndSaves) {
   EXPECT_TRUE(r.has("Invalid command: /nosuchcommand")) << r.out;
 }
 
+TEST_F(Cli, TheOperatorConsoleRunsCommandsAsTheAdministrator) {
+  const std::string world = flat_world();
+  Outcome r = run({"server", "--world", world, "--steps", "5"}, "/privs\n/time 18:00\n/time\n/grant admin fly\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::string privs = r.line_with("server: Privileges of admin:");
+  EXPECT_NE(privs.find("settime"), std::string::npos) << r.out;
+  EXPECT_NE(privs.find("privs"), std::string::npos) << r.out;
+  EXPECT_TRUE(r.has("server: Time of day changed.")) << r.out;
+  EXPECT_TRUE(r.has("server: Current time is 18:00.")) << r.out;
+  EXPECT_FALSE(r.has("You don't have permission")) << r.out;
+  // The account is made on the first start and kept.
+  EXPECT_EQ(dir.read("flat/auth.txt").rfind("admin:", 0), 0u) << dir.read("flat/auth.txt");
+}
+
+TEST_F(Cli, ShutdownSavesAndStopsTheServerAndEndsThePlaySession) {
+  const std::string world = flat_world();
+  Outcome s = run({"server", "--world", world}, "/shutdown\n/privs\n");
+  EXPECT_EQ(s.status, 0) << s.out;
+  EXPECT_TRUE(s.has("server: saved and stopped")) << s.out;
+  EXPECT_FALSE(s.has("Privileges of")) << s.out;  // nothing runs after the request
+
+  Outcome p = play(world, ".goto 2 9 0\n/shutdown\n.pos\n.step 5\n");
+  EXPECT_EQ(p.status, 0) << p.out;
+  EXPECT_TRUE(p.has("chat: *** Server shutting down (operator request).")) << p.out;
+  EXPECT_TRUE(p.has("local: the server has shut down")) << p.out;
+  EXPECT_FALSE(p.has("> .pos")) << p.out;
+  // The player's place was saved: the next session starts there.
+  Outcome again = play(world, ".pos\n");
+  EXPECT_TRUE(again.has("node (2,9,0)")) << again.out;
+}
+
 TEST_F(Cli, MenuCreatesAndDeletesAWorldOfTheChosenGame) {
   Outcome r = run({"menu", "--simple"}, "name=Alpha\ncreate\nquit\n");
   EXPECT_EQ(r.status, 0) << r.out;

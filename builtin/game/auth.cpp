@@ -1,5 +1,6 @@
 #include "builtin/game/auth.h"
 
+#include "engine/core/fs.h"
 #include "engine/server/sha256.h"
 
 namespace qv::builtin {
@@ -83,10 +84,20 @@ bool revoke_privs(Server& server, const std::string& name, const PrivSet& privs)
   return server.set_player_privs(name, stored);
 }
 
+void ensure_admin_account(Server& server) {
+  const std::string admin = server.settings().get("name").value_or("");
+  if (admin.empty() || !is_valid_player_name(admin) || account_exists(server, admin)) return;
+  if (create_account(server, admin, ""))
+    server.log().action("created the account of the administrator " + admin);
+  else
+    server.log().error("cannot create the account of the administrator " + admin);
+}
+
 void init_auth(ModContext& ctx) {
   Server& s = ctx.server();
   s.state<AuthState>().steps = {standard_privilege_grant};
   s.set_privilege_hook(compute_privileges);
+  ctx.on(s.events().on_server_started, ensure_admin_account);
 }
 
 }  // namespace qv::builtin

@@ -44,6 +44,10 @@ std::optional<int64_t> last_login(Server& server, const std::string& name);
 bool grant_privs(Server& server, const std::string& name, const PrivSet& privs);
 bool revoke_privs(Server& server, const std::string& name, const PrivSet& privs);
 
+// The administrator (setting `name`) has an account from the server's first start on, so the
+// operator's console commands run with the administrator's privileges.
+void ensure_admin_account(Server& server);
+
 void init_auth(ModContext& ctx);
 
 }  // namespace qv::builtin

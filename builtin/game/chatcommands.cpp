@@ -255,7 +255,12 @@ Answer cmd_shutdown(Server& s, const std::string& name, const std::string& param
   s.log().action(name + " shuts down the server");
   s.state<ShutdownState>().requested = true;
   s.chat_send_all(delay > 0 ? fill_text(kShutdownIn, {format_number(delay)}) : kShutdownNotice);
-  s.after(delay, [](Server& srv) { srv.shutdown(); });
+  // The server stops at the end of the step in which the delay runs out (at once: the host's
+  // loop stops it before its next step), saving everything.
+  if (delay > 0)
+    s.after(delay, [](Server& srv) { srv.request_shutdown(); });
+  else
+    s.request_shutdown();
   return ok("");
 }
 
