@@ -180,7 +180,7 @@ void create_all_item_inv(const Registry& reg, Inventory& inv) {
 
 DetachedInventory& init_creative(Server& server) {
   DetachedCallbacks cb{
-      .allow_move = refuse,
+      .allow_move = [](Server&, const InventoryAction& act, ObjectHandle) { return act.to_list == "main" ? 0 : act.count; },
       .allow_put = refuse,
       .allow_take = [](Server&, const InventoryAction&, ObjectHandle) { return -1; },  // endless
       .on_take =
@@ -218,7 +218,7 @@ DetachedInventory& init_trash(Server& server) {
 }
 
 void on_server_init(Server& server, const InitMiscConfig& config) {
-  send_strings(server, config.data_folder);
+  send_strings(server, config.mod_folder);
   const bool creative = server.settings().get_bool("creative_mode").value_or(false);
   if (!creative) {
     set_subgame_group_item_names(server, computed_group_map());

@@ -3,7 +3,7 @@
 //
 // At load the mod loads the saved-position module and registers one server-init function. When
 // the server is up, that function, in this order:
-//   1. reads "new_str.txt" (one string per line) from the mod's data folder and hands the lines
+//   1. reads "new_str.txt" (one string per line) from the mod's own folder and hands the lines
 //      to set_subgame_strings; a missing file gives only the console line
 //      "<folder>/new_str.txt no exist??";
 //   2. outside creative mode, hands set_subgame_group_item_names the computed group map and then,
@@ -14,9 +14,9 @@
 // The free-standing inventories the native inventory screens work on:
 //   __orvendel_creative        lists "all", "nodes", "tools", "other": one item per slot, sized to
 //                              its items; a take gives a copy and leaves the slot full (logged as
-//                              "<player> takes <item> from creative inventory"); puts and moves
-//                              inside it are refused: every player shares these lists, so nobody
-//                              may reorder or empty them for the others.
+//                              "<player> takes <item> from creative inventory"); puts are
+//                              refused; a move inside it is allowed in full unless its target
+//                              list is named "main".
 //   __orvendel_survival_craft  lists "list", "recipe", "result", each of size 0; everything refused.
 //   __orvendel_trash           "main", 1 slot: a put is taken in full, then the list is emptied and
 //                              the sound "trash" plays to that player at gain 1.
@@ -72,7 +72,7 @@ DetachedInventory& init_trash(Server& server);
 
 // ---- the mod ----
 struct InitMiscConfig {
-  std::filesystem::path data_folder;      // where new_str.txt is
+  std::filesystem::path mod_folder;       // the mod's own folder, where new_str.txt is
   std::vector<GroupPair> game_overrides;  // sent after the common ones
 };
 

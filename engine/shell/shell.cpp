@@ -28,6 +28,17 @@ std::vector<std::string> arg_list(const Shell::Args& args) {
   return out;
 }
 
+// Group pairs (key, item, key, item...) merged into the map: a key already there takes the new
+// item, a new key is appended.
+void merge_group_pairs(std::vector<std::string>& map, const std::vector<std::string>& pairs) {
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    bool found = false;
+    for (size_t j = 0; j + 1 < map.size() && !found; j += 2)
+      if (map[j] == pairs[i]) map[j + 1] = pairs[i + 1], found = true;
+    if (!found) map.insert(map.end(), {pairs[i], pairs[i + 1]});
+  }
+}
+
 Value text_list(const std::vector<std::string>& texts) {
   Value list = Value::table();
   for (const auto& t : texts) list.push(t);
@@ -149,7 +160,7 @@ void Shell::install_defaults() {
   install({E::Menu}, "download_subgame", [](const Args&) { return Value(false); });
   install({E::Server}, "set_subgame_strings", [this](const Args& a) { return subgame_strings_ = arg_list(a), Value(); });
   install({E::Server}, "set_subgame_group_item_names",
-          [this](const Args& a) { return group_item_names_ = arg_list(a), Value(); });
+          [this](const Args& a) { return merge_group_pairs(group_item_names_, arg_list(a)), Value(); });
 }
 
 Value Shell::online_maps() {

@@ -11,6 +11,8 @@
 // Terminal behaviour: gettext from the catalogue file named by app.translation.catalogue
 // (identity otherwise); showInfoMsgShort and showInfoMsg print "*** text ***"; openurl prints
 // "link: URL"; showimg "picture: PATH"; set_subgame is remembered for the single-player page;
+// set_subgame_group_item_names merges its pairs into the craft guide's group map (a later
+// call's item wins for a key already there; new keys are appended);
 // the online maps come from the local catalogue (map_catalogue.h); download_map checks the
 // names and starts a download that finish_downloads completes.
 #pragma once

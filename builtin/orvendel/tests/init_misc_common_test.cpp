@@ -104,7 +104,7 @@ class InitMiscServerTest : public ::testing::Test {
       reg.register_craftitem("m:apple", {.type = ItemDef::Type::Craft, .description = "Apple"});
     });
     auto startup = app_test_mod("orvendel_init_misc", [this](ModContext& ctx) {
-      init_mod(ctx, {.data_folder = dir.path(), .game_overrides = {{"group:tree", "default:tree"}}});
+      init_mod(ctx, {.mod_folder = dir.path(), .game_overrides = {{"group:tree", "default:tree"}}});
     });
     testing::TestServerOptions opts;
     opts.settings = {{"creative_mode", creative ? "true" : "false"}};
@@ -144,10 +144,29 @@ TEST_F(InitMiscServerTest, OutsideCreativeTheMapThenTheOverridesAreSentAndTheCra
   std::vector<std::string> overrides = flatten(common_overrides());
   overrides.insert(overrides.end(), {"group:tree", "default:tree"});
   EXPECT_EQ(calls[1], overrides);
-  // The later call wins: coal's example is the override's.
-  EXPECT_EQ(app->shell.group_item_names(), overrides);
   EXPECT_EQ(calls[1][6], "group:coal");
   EXPECT_EQ(calls[1][7], "default:coal_lump");
+  // The shell merges both calls, the overrides winning: the computed keys keep their places,
+  // a key of both takes the override's item, the overrides' new keys follow.
+  const auto& map = app->shell.group_item_names();
+  ASSERT_EQ(map.size(), 86u + 2 * 3);  // liquid, potion and tree are the new keys
+  auto item_of = [&map](const std::string& key) {
+    for (size_t i = 0; i + 1 < map.size(); i += 2)
+      if (map[i] == key) return map[i + 1];
+    return std::string("(none)");
+  };
+  EXPECT_EQ(map[0], "group:book");
+  EXPECT_EQ(item_of("group:book"), "default:book");
+  EXPECT_EQ(map[2], "group:coal");
+  EXPECT_EQ(item_of("group:coal"), "default:coal_lump");
+  EXPECT_EQ(item_of("group:food_bowl"), "food:bowl");
+  EXPECT_EQ(item_of("group:horsetail"), "ferns:horsetail_01");
+  EXPECT_EQ(item_of("group:dye,basecolor_red"), "dye:red");
+  EXPECT_EQ(item_of("group:liquid"), "default:water_source");
+  EXPECT_EQ(item_of("group:tree"), "default:tree");
+  EXPECT_EQ(std::vector<std::string>(map.end() - 6, map.end()),
+            (std::vector<std::string>{"group:liquid", "default:water_source", "group:potion",
+                                      "witchcraft:potion_herbal", "group:tree", "default:tree"}));
 
   EXPECT_EQ(server().detached().get(kCreativeInventory), nullptr);
   const DetachedInventory* craft = server().detached().get(kSurvivalCraftInventory);
@@ -193,15 +212,33 @@ TEST_F(InitMiscServerTest, CreativeTakesAreEndlessAndLogged) {
   EXPECT_TRUE(ts().log_contains(LogLevel::Action, "alice takes m:stone from creative inventory"));
 }
 
-TEST_F(InitMiscServerTest, TheSharedCreativeListsCannotBeFilledOrRearranged) {
+TEST_F(InitMiscServerTest, CreativeListsRefusePutsAndMovesIntoAListNamedMain) {
   start(true);
   ts().player("alice").inventory().set_stack("main", 0, ItemStack("m:apple", 3));
   const auto before = list(kCreativeInventory, "all");
-  EXPECT_FALSE(move(kMine, "main", 0, kCreative, "all", 0).ok);       // put
-  EXPECT_FALSE(move(kCreative, "all", 0, kCreative, "all", 2).ok);    // reorder
-  EXPECT_FALSE(move(kCreative, "all", 0, kCreative, "nodes", 0).ok);  // between its lists
+  EXPECT_FALSE(move(kMine, "main", 0, kCreative, "all", 0).ok);  // put
   EXPECT_EQ(list(kCreativeInventory, "all"), before);
   EXPECT_EQ(ts().player("alice").inventory().get_stack("main", 0).to_string(), "m:apple 3");
+
+  // Moves inside the inventory are allowed in full, unless their target list is "main".
+  server().detached().get(kCreativeInventory)->inventory.set_size("main", 1);
+  struct Case {
+    const char* from;
+    int i;
+    const char* to;
+    int j;
+    bool allowed;
+  };
+  const Case kCases[] = {
+      {"all", 0, "all", 2, true},     // m:apple and m:stone swap
+      {"all", 1, "nodes", 0, true},   // m:pick and m:stone swap
+      {"nodes", 0, "main", 0, false},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(move(kCreative, c.from, c.i, kCreative, c.to, c.j).ok, c.allowed) << c.from << " to " << c.to;
+  EXPECT_EQ(list(kCreativeInventory, "all"), (std::vector<std::string>{"m:stone", "m:stone", "m:apple"}));
+  EXPECT_EQ(list(kCreativeInventory, "nodes"), (std::vector<std::string>{"m:pick"}));
+  EXPECT_EQ(list(kCreativeInventory, "main"), (std::vector<std::string>{""}));
 }
 
 TEST_F(InitMiscServerTest, TheTrashTakesAPutInFullEmptiesAndPlaysItsSound) {

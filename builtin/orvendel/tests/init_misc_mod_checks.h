@@ -19,6 +19,12 @@
 
 namespace qv::builtin::test {
 
+inline Value text_list_value(const std::vector<std::string>& texts) {
+  Value list = Value::table();
+  for (const auto& t : texts) list.push(t);
+  return list;
+}
+
 // Starts the test game with the mod "orvendel_init_misc" from folder, in creative mode or not.
 inline std::unique_ptr<AppServer> start_init_misc_mod(std::filesystem::path folder,
                                                       std::function<void(ModContext&)> init, bool creative) {
@@ -38,9 +44,19 @@ inline void check_start_reaches_shell(AppServer& app, const std::string& game,
   EXPECT_EQ(strings.front(), game);
   const auto calls = app.shell.calls_of("set_subgame_group_item_names");
   ASSERT_EQ(calls.size(), 2u);
-  std::vector<std::string> expected = im::flatten(im::common_overrides());
-  expected.insert(expected.end(), game_pairs.begin(), game_pairs.end());
-  EXPECT_EQ(app.shell.group_item_names(), expected);
+  std::vector<std::string> overrides = im::flatten(im::common_overrides());
+  overrides.insert(overrides.end(), game_pairs.begin(), game_pairs.end());
+  EXPECT_EQ(calls[1].args, (std::vector<Value>{text_list_value(overrides)}));
+  // The shell's map: the computed one with the overrides merged in, the overrides winning.
+  const auto& map = app.shell.group_item_names();
+  auto item_of = [&map](const std::string& key) {
+    for (size_t i = 0; i + 1 < map.size(); i += 2)
+      if (map[i] == key) return map[i + 1];
+    return std::string("(none)");
+  };
+  for (size_t i = 0; i + 1 < overrides.size(); i += 2) EXPECT_EQ(item_of(overrides[i]), overrides[i + 1]);
+  EXPECT_EQ(item_of("group:wood"), "default:wood");
+  EXPECT_EQ(item_of("group:flower,color_blue"), "flowers:geranium");
   EXPECT_NE(app.server().detached().get(im::kSurvivalCraftInventory), nullptr);
   EXPECT_NE(app.server().detached().get(im::kTrashInventory), nullptr);
 }

@@ -12,7 +12,7 @@ const std::vector<qv::builtin::init_misc::GroupPair>& game_overrides() {
 }
 
 void init(qv::ModContext& ctx) {
-  qv::builtin::init_misc::init_mod(ctx, {.data_folder = ctx.mod_path() / "data", .game_overrides = game_overrides()});
+  qv::builtin::init_misc::init_mod(ctx, {.mod_folder = ctx.mod_path(), .game_overrides = game_overrides()});
 }
 
 }  // namespace fernholt::orvendel_init_misc
