@@ -1,7 +1,5 @@
 #include "builtin/game/skins.h"
 
-#include "builtin/game/chatcommands.h"
-#include "engine/core/text.h"
 
 namespace qv::builtin {
 
@@ -14,7 +12,6 @@ void console(Server& server, const std::string& what, const std::string& name, c
 }
 
 std::pair<bool, std::string> cmd_set_player_texture(Server& s, const std::string& name, const std::string& param) {
-  if (!skin_allowed(s, name, param)) return {false, fill_text(kUnknownSkin, {param})};
   set_player_skin_texture(s, name, param);
   const SkinSetFn& redraw = skins(s).on_player_skin_set_command;
   if (PlayerObject* p = s.player(name); p && redraw) redraw(s, p->ref());
@@ -34,28 +31,6 @@ std::string get_player_skin_texture(Server& server, const std::string& name) {
   std::string texture = it == textures.end() ? kDefaultSkin : it->second;
   console(server, "get_player_skin_texture", name, texture);
   return texture;
-}
-
-bool is_plain_texture_name(std::string_view texture) {
-  if (!ends_with(texture, ".png") || texture.size() <= 4 || texture.front() == '.') return false;
-  for (char c : texture) {
-    const bool ok =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-    if (!ok) return false;
-  }
-  return texture.find("..") == std::string_view::npos;
-}
-
-bool add_listed_skin(Server& server, const std::string& texture) {
-  if (!is_plain_texture_name(texture)) return false;
-  skins(server).listed.insert(texture);
-  return true;
-}
-
-bool skin_allowed(Server& server, const std::string& player, const std::string& texture) {
-  if (texture.empty()) return true;  // stored as it is; carries no file and no modifier
-  if (!is_plain_texture_name(texture)) return false;
-  return texture == "player_" + player + ".png" || skins(server).listed.count(texture) != 0;
 }
 
 void register_skin_command(Server& server) {

@@ -58,39 +58,17 @@ TEST_F(SkinsTest, WithoutTheRedrawHookOnlyTheRegistryChanges) {
   EXPECT_EQ(server().state<SkinRegistry>().textures.at("alice"), "character.png");
 }
 
-TEST_F(SkinsTest, OnlyTheGamesSkinsAreTaken) {
+TEST_F(SkinsTest, TheWholeParameterBecomesTheTextureAndNothingIsAnswered) {
   start(true);
-  ASSERT_TRUE(add_listed_skin(server(), "skin_knight.png"));
-  struct Case {
-    const char* texture;
-    bool taken;
+  const char* const kTextures[] = {
+      "skin_knight.png",          "character.png",        "player_bob.png", "character.png^[colorize:red",
+      "[combine:16x16:0,0=x.png", "../player_alice.png", "my skin.png",    "textures/character.PNG",
   };
-  const Case kCases[] = {
-      {"skin_knight.png", true},
-      {"character.png", true},
-      {"player_alice.png", true},
-      {"player_bob.png", false},  // another player's own skin
-      {"unknown.png", false},
-      {"character.png^[colorize:red", false},
-      {"[combine:16x16:0,0=x.png", false},
-      {"../player_alice.png", false},
-      {"textures/character.png", false},
-      {"character.PNG", false},
-  };
-  for (const auto& c : kCases) {
-    server().state<SkinRegistry>().textures.erase("alice");
+  for (const char* texture : kTextures) {
     redrawn.clear();
-    const auto lines = run(std::string("/##set_player_texture ") + c.texture);
-    const std::string worn = get_player_skin_texture(server(), "alice");
-    if (c.taken) {
-      EXPECT_TRUE(lines.empty()) << c.texture;
-      EXPECT_EQ(worn, c.texture);
-      EXPECT_EQ(redrawn.size(), 1u) << c.texture;
-    } else {
-      EXPECT_EQ(lines, std::vector<std::string>{fill_text(kUnknownSkin, {c.texture})});
-      EXPECT_EQ(worn, kDefaultSkin) << c.texture;
-      EXPECT_TRUE(redrawn.empty()) << c.texture;
-    }
+    EXPECT_TRUE(run(std::string("/##set_player_texture ") + texture).empty()) << texture;
+    EXPECT_EQ(get_player_skin_texture(server(), "alice"), texture);
+    EXPECT_EQ(redrawn.size(), 1u) << texture;
   }
 }
 
@@ -98,17 +76,6 @@ TEST_F(SkinsTest, AnEmptyParameterStoresTheEmptyName) {
   start(false);
   EXPECT_TRUE(run("/##set_player_texture").empty());
   EXPECT_EQ(get_player_skin_texture(server(), "alice"), "");
-}
-
-TEST(SkinNames, ListedSkinsMustBePlainFileNames) {
-  struct Case {
-    const char* name;
-    bool plain;
-  };
-  const Case kCases[] = {{"a.png", true},    {"skin-2_b.png", true}, {".png", false},  {"a.png^b.png", false},
-                         {"a/b.png", false}, {"a..png", false},      {"a.jpg", false}, {"", false},
-                         {"a b.png", false}};
-  for (const auto& c : kCases) EXPECT_EQ(is_plain_texture_name(c.name), c.plain) << c.name;
 }
 
 }  // namespace
