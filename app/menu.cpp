@@ -8,6 +8,7 @@
 #include "app/games.h"
 #include "app/paths.h"
 #include "app/session.h"
+#include "builtin/init/init.h"
 #include "builtin/mainmenu/mainmenu.h"
 #include "engine/core/text.h"
 #include "engine/forms/escape.h"
@@ -166,12 +167,21 @@ void install_builtin_world_page(MenuEnv& env) {
   env.ui.set_default(page.name());
 }
 
-std::shared_ptr<void> install_menu_pages(MenuEnv& env, bool simple) {
-  if (simple) {
+std::shared_ptr<void> install_menu_pages(MenuEnv& env, const std::optional<std::string>& script, bool* loaded,
+                                         std::string* error) {
+  *loaded = true;
+  if (script == kSimpleMenuScript) {
     install_builtin_world_page(env);
     return nullptr;
   }
+  if (script) {
+    *loaded = false;
+    *error = "the main menu script '" + *script + "' is not one this program carries (known: " +
+             kSimpleMenuScript + ")";
+    return nullptr;
+  }
   builtin::mainmenu::MainMenuEnv menv;
+  menv.log = env.log;
   menv.worlds_dir = env.worlds_dir;
   for (const auto& g : known_games()) menv.games.push_back({g.id, g.title});
   menv.play_world = [play = env.play](const std::filesystem::path& world, const std::string&) { return play(world); };
@@ -199,6 +209,9 @@ MenuLine read_menu_line(const Form& form, const std::string& raw, FormFields& ed
   };
   if (w[0] == "back" && w.size() == 1) {
     input(input_for_close());
+  } else if (w[0] == "quit" && w.size() == 1 && !form.named("quit")) {
+    out.ok = true;
+    out.quit = true;
   } else if (w[0] == "select" && w.size() == 3) {
     auto row = parse_int(w[2], 1, 100000);
     if (!row) out.error = "usage: select NAME ROW";
@@ -252,8 +265,25 @@ int run_menu(const std::vector<std::string>& args) {
   ui.set_draw_sink([](const std::string& form) {
     for (const auto& l : render_form_lines(parse_form(form))) print_line("menu| " + l);
   });
-  MenuEnv env{ui, shell, settings, worlds, play};
-  auto keep = install_menu_pages(env, a.flags.count("simple") != 0);
+  // The menu's log lines reach standard error and the debug log of the user folder.
+  Log log;
+  log.add_sink(std::make_shared<ConsoleSink>());
+  if (auto debug = std::make_shared<FileSink>((user_dir() / "debug.txt").string()); debug->ok()) log.add_sink(debug);
+  MenuEnv env{ui, shell, settings, worlds, play, &log};
+  std::shared_ptr<void> keep;
+  bool loaded = false;
+  std::string why;
+  SystemClock clock;
+  builtin::ScriptEnvironment scripts(settings, clock, print_line);
+  builtin::StartupLoaders loaders{.main_menu = [&](const std::optional<std::string>& script) {
+    const bool simple = a.flags.count("simple") != 0;
+    keep = install_menu_pages(env, simple ? std::optional<std::string>(kSimpleMenuScript) : script, &loaded, &why);
+  }};
+  if (builtin::StartupResult r = scripts.start("mainmenu", loaders); !r.ok) why = r.error;
+  if (!loaded) {
+    std::fprintf(stderr, "quorvane menu: %s\n", why.c_str());
+    return 1;
+  }
   if (ui.redraw_count() == 0) ui.redraw();
 
   FormFields edited;
@@ -267,6 +297,11 @@ int run_menu(const std::vector<std::string>& args) {
     MenuLine ml = read_menu_line(form, line, edited);
     if (!ml.ok) {
       print_line("error: " + ml.error);
+      continue;
+    }
+    if (ml.quit) {
+      ui.handle_event("MenuQuit");
+      ui.close();  // a menu without a handler for it closes all the same
       continue;
     }
     if (!ml.is_input) continue;

@@ -287,6 +287,47 @@ TEST_F(Cli, TheAppsMainMenuDrawsItsPagesAndEndsWithTheInput) {
   EXPECT_TRUE(r.has("menu| ")) << r.out;
 }
 
+TEST_F(Cli, TheMainMenuDrawsEachViewOnceAndIsLeftWithQuit) {
+  Outcome r = run({"menu"}, "event_wifi_worlds\nbtn_quit\nquit\nevent_maps\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  int headings = 0;
+  for (const auto& l : r.lines) headings += l.find("How to start a Wifi multiplayer world") != std::string::npos;
+  EXPECT_EQ(headings, 1) << r.out;
+  EXPECT_FALSE(r.has("error:")) << r.out;
+  EXPECT_FALSE(r.has("Can't access to maps download")) << r.out;  // nothing runs after quit
+}
+
+TEST_F(Cli, TheMenusLogLinesReachStandardErrorAndTheDebugLog) {
+  // The message view page shown as a tab has no view name: the fallback form and the log line.
+  Outcome r = run({"menu"}, "tab maintab_tabs 5\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("Something is wrong :")) << r.out;
+  EXPECT_NE(dir.read("stderr.txt").find("function no exit:"), std::string::npos) << dir.read("stderr.txt");
+  EXPECT_NE(dir.read("home/debug.txt").find("function no exit:"), std::string::npos);
+}
+
+TEST_F(Cli, TheMainMenuScriptSettingChoosesTheMenu) {
+  struct Case {
+    const char* setting;
+    int status;
+    const char* shows;
+  };
+  const Case kCases[] = {
+      {"", 0, "[event_telvar] Ashenvael"},  // set but empty: the app's own menu
+      {"simple", 0, "Worlds of Ashenvael in"},
+      {"/menus/mine", 1, ""},
+  };
+  for (const auto& c : kCases) {
+    dir.write("home/quorvane.conf", std::string("main_menu_script = ") + c.setting + "\n");
+    Outcome r = run({"menu"}, "quit\n");
+    EXPECT_EQ(r.status, c.status) << c.setting << "\n" << r.out;
+    EXPECT_TRUE(r.has(c.shows)) << c.setting << "\n" << r.out;
+    if (c.status != 0) {
+      EXPECT_NE(dir.read("stderr.txt").find("main menu script '/menus/mine'"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(Cli, UsageErrorsExitWithTwo) {
   EXPECT_EQ(run({"play"}).status, 2);
   EXPECT_EQ(run({"play", "--world"}).status, 2);

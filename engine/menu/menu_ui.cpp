@@ -71,6 +71,8 @@ View* MenuUi::open_page_dialog(const TabView& tabs, const std::string& page, Vie
 }
 
 const std::string& MenuUi::redraw() {
+  // Asked for while an input, an event or a drawing runs: the menu is drawn once when that ends.
+  if (depth_ > 0) return last_form_;
   View* view = visible_view();
   if (!view) {
     if (View* fallback = default_view()) {

@@ -5,7 +5,8 @@
 // Input and events go to the visible view; an event it does not handle goes to the default
 // view. After each input or event the views closed meanwhile are removed and the menu is
 // redrawn. Redraw builds the visible view's form (when none is visible the default view is
-// shown first); each drawing is recorded and passed to the draw sink.
+// shown first); each drawing is recorded and passed to the draw sink. A redraw asked for while
+// an input or event runs waits for the drawing at its end, so one input draws the menu once.
 #pragma once
 
 #include <functional>

@@ -52,6 +52,30 @@ TEST_F(MenuFixture, TabViewDrawsHeaderAndCurrentPage) {
   EXPECT_EQ(changes.back(), "enter main");
 }
 
+// An input that opens a dialog and asks for a redraw itself (as the menu's dispatcher does) is
+// drawn once, with the dialog.
+TEST(MenuUiRedraw, AnInputThatAsksForARedrawDrawsTheMenuOnce) {
+  MenuUi ui;
+  auto& tabs = ui.emplace<TabView>("maintab", FormVec{14, 7});
+  tabs.set_autosave(false);
+  tabs.add({.name = "main", .caption = "Main", .build = [](View&) { return std::string("label[0,0;main]"); },
+            .on_input = [&ui, &tabs](View& self, const FormFields&) {
+              ui.open_page_dialog(tabs, "note", self);
+              ui.redraw();
+              return true;
+            }});
+  tabs.add({.name = "note", .caption = "Note", .build = [](View&) { return std::string("label[0,0;note]"); }});
+  ui.set_default("maintab");
+  tabs.show();
+  ui.redraw();
+  std::vector<std::string> drawn;
+  ui.set_draw_sink([&drawn](const std::string& form) { drawn.push_back(form); });
+  const int before = ui.redraw_count();
+  ASSERT_TRUE(ui.handle_input({{"go", "true"}}));
+  EXPECT_EQ(drawn, std::vector<std::string>{"label[0,0;note]"});
+  EXPECT_EQ(ui.redraw_count(), before + 1);
+}
+
 TEST_F(MenuFixture, DialogOpensAboveItsParentAndClosingShowsTheParentAgain) {
   ASSERT_TRUE(ui.handle_input({{"event_single", "true"}}));
   View* dialog = ui.visible_view();
