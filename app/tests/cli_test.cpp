@@ -269,6 +269,17 @@ TEST_F(Cli, ShutdownSavesAndStopsTheServerAndEndsThePlaySession) {
   EXPECT_TRUE(again.has("node (2,9,0)")) << again.out;
 }
 
+TEST_F(Cli, APlayerWhoQuitWhileDeadIsOfferedTheDeathFormOnReturning) {
+  const std::string world = flat_world();
+  Outcome first = play(world, "/kill\n.quit\n");
+  EXPECT_TRUE(first.has("death: singleplayer died")) << first.out;
+  Outcome again = play(world, ".pos\n.respawn 2\n.pos\n");
+  EXPECT_EQ(again.status, 0) << again.out;
+  EXPECT_TRUE(again.has("form: bultin:death")) << again.out;
+  EXPECT_TRUE(again.has("local: You died.")) << again.out;
+  EXPECT_TRUE(again.has("respawn: 2")) << again.out;
+}
+
 TEST_F(Cli, MenuCreatesAndDeletesAWorldOfTheChosenGame) {
   Outcome r = run({"menu", "--simple"}, "name=Alpha\ncreate\nquit\n");
   EXPECT_EQ(r.status, 0) << r.out;
