@@ -9,11 +9,12 @@
 
 #include "builtin/game/server_layer.h"
 #include "games/Ashenvael/mods/default/default.h"
+#include "testing/source_path.h"
 #include "testing/test_server.h"
 
 namespace ashenvael::default_::test {
 
-inline std::filesystem::path mod_dir() { return std::filesystem::path(__FILE__).parent_path().parent_path(); }
+inline std::filesystem::path mod_dir() { return qv::testing::source_path(__FILE__).parent_path().parent_path(); }
 
 inline qv::GameSpec game_with(std::vector<qv::ModSpec> extra = {}) {
   qv::GameSpec g{"Ashenvael", "Ashenvael", {{"default", mod_dir(), init}}};

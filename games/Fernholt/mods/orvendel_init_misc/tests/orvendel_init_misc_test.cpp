@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builtin/orvendel/tests/init_misc_mod_checks.h"
+#include "testing/source_path.h"
 
 namespace fernholt::orvendel_init_misc {
 namespace {
@@ -11,7 +12,7 @@ namespace t = qv::builtin::test;
 
 // The mod as the game loads it, from its source folder.
 std::unique_ptr<t::AppServer> start(bool creative) {
-  return t::start_init_misc_mod(std::filesystem::path(__FILE__).parent_path().parent_path(), init, creative);
+  return t::start_init_misc_mod(qv::testing::source_path(__FILE__).parent_path().parent_path(), init, creative);
 }
 
 TEST(FernholtInitMisc, AtStartTheGamesStringsAndGroupMapReachTheShell) {
