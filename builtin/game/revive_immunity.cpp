@@ -58,7 +58,11 @@ bool is_revive_immune(Server& server, const std::string& name) { return state(se
 void install_revive_immunity(ModContext& ctx) {
   Server& s = ctx.server();
   ctx.on(s.events().on_respawnplayer, [](Server& srv, ObjectHandle player) {
-    if (PlayerObject* p = srv.player(player); p && is_revive(*p)) start(srv, *p);
+    PlayerObject* p = srv.player(player);
+    if (p && is_revive(*p))
+      start(srv, *p);
+    else if (p)
+      end(srv, p->name());  // a plain respawn keeps nothing of an earlier revive
     return false;  // placement is the spawn module's and the respawn policy's
   });
   ctx.on(s.events().on_step, [](Server& srv, float) { expire(srv); });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "builtin/client/death_form.h"
+#include "builtin/game/revive_immunity.h"
 #include "builtin/client/tests/console_client.h"
 #include "builtin/orvendel/server.h"
 #include "builtin/orvendel/tests/app_fixture.h"
@@ -166,6 +167,18 @@ TEST(DeathRoad, ARevivedPlayerIsImmuneForAWhileWhereItDied) {
     EXPECT_TRUE(p->get_hp() < 20 || p->get_breath() < p->breath_max());
     EXPECT_FALSE(p->get_armor_groups().count("immortal"));  // given back as it was
   }
+}
+
+// Dying again while immune (killed by a command) and choosing Respawn ends the immunity.
+TEST(DeathRoad, APlainRespawnEndsTheImmunityOfARevive) {
+  Road road;
+  road.die();
+  ASSERT_TRUE(road.env().press("btn_revive").ok);
+  EXPECT_TRUE(is_revive_immune(road.app->server(), "singleplayer"));
+  road.die();
+  ASSERT_TRUE(road.env().press("btn_respawn").ok);
+  EXPECT_FALSE(is_revive_immune(road.app->server(), "singleplayer"));
+  EXPECT_FALSE(road.player().get_armor_groups().count("immortal"));
 }
 
 TEST(DeathRoad, GuiInfoArrivesAsANotice) {
