@@ -1,6 +1,7 @@
 #include "app/games.h"
 
 #include "builtin/client/client.h"
+#include "builtin/init/init.h"
 #include "builtin/orvendel/layer.h"
 #include "engine/core/world_layout.h"
 #include "engine/core/text.h"
@@ -39,7 +40,9 @@ std::string game_names() {
 std::vector<ModSpec> builtin_layer(Shell* shell) { return builtin::app_server_layer(shell); }
 
 void setup_client_layer(ClientEnv& client, Shell& shell, Settings& settings) {
-  builtin::setup_client(client, shell, settings);
+  SystemClock clock;
+  builtin::ScriptEnvironment scripts(settings, clock);
+  scripts.start("client", {.client = [&] { builtin::setup_client(client, shell, settings); }});
 }
 
 WorldSetup prepare_world(const std::filesystem::path& world, const std::string& game_id,
@@ -107,11 +110,15 @@ ServerStart start_server(const std::filesystem::path& world, const std::string& 
   ServerConfig cfg{
       .world_path = world,
       .game = out.game->spec(),
-      .builtin_layer = builtin_layer(shell),
       .settings = &settings,
       .singleplayer = singleplayer,
       .admin_name = admin_name,
   };
+  // The server's environment starts through the start-up module, whose "game" branch brings the
+  // application shell's server layer.
+  SystemClock clock;
+  builtin::ScriptEnvironment scripts(settings, clock);
+  scripts.start("game", {.server_layer = [&] { cfg.builtin_layer = builtin_layer(shell); }});
   auto server = std::make_unique<Server>(std::move(cfg));
   auto console = std::make_shared<ConsoleSink>();
   console->max_level = LogLevel::Warning;
