@@ -63,7 +63,7 @@ void install_revive_immunity(ModContext& ctx) {
       start(srv, *p);
     else if (p)
       end(srv, p->name());  // a plain respawn keeps nothing of an earlier revive
-    return false;  // placement is the spawn module's and the respawn policy's
+    return false;           // placement is the spawn module's and the respawn policy's
   });
   ctx.on(s.events().on_step, [](Server& srv, float) { expire(srv); });
   ctx.on(s.events().on_leaveplayer, [](Server& srv, ObjectHandle player, bool) {

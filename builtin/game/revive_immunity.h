@@ -19,8 +19,8 @@ inline constexpr double kDefaultReviveImmunity = 10.0;
 
 struct ReviveImmunity {
   struct Entry {
-    double until = 0;               // game time the immunity ends
-    std::optional<int> had_group;   // the player's own "immortal" rating before, if any
+    double until = 0;              // game time the immunity ends
+    std::optional<int> had_group;  // the player's own "immortal" rating before, if any
   };
   std::map<std::string, Entry, std::less<>> players;
 };
