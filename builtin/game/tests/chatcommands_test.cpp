@@ -135,6 +135,21 @@ TEST_F(ChatCommandTest, KillKickAndShutdown) {
   EXPECT_FALSE(ts->server().running());
 }
 
+TEST_F(ChatCommandTest, ShutdownSavesAndStopsOnceItsDelayIsOver) {
+  ts->teleport("alice", {3, 1, 4});
+  run({"server"}, "/shutdown 2 maintenance");
+  EXPECT_EQ(last_line("bob"), "*** Server shutting down in 2 seconds.");
+  ts->step(1.5);
+  EXPECT_TRUE(ts->server().running());
+  ts->step(1.0);
+  EXPECT_FALSE(ts->server().running());
+  // Everything was saved: the players stand where they were in the next run.
+  ASSERT_TRUE(ts->restart());
+  ts->join("alice");
+  EXPECT_NEAR(ts->player("alice").get_pos().x, 3, 0.01);
+  EXPECT_NEAR(ts->player("alice").get_pos().z, 4, 0.01);
+}
+
 TEST_F(ChatCommandTest, AdminIsTheNameSetting) {
   ts->settings().set("name", "boss");
   EXPECT_EQ(run({}, "/admin"), "The administrator of this server is boss.");
