@@ -12,7 +12,9 @@
 namespace qv::builtin::vec {
 
 inline Vec3f floor(Vec3f p) { return {std::floor(p.x), std::floor(p.y), std::floor(p.z)}; }
-inline Vec3f round(Vec3f p) { return Vec3f(round_to_node(p)); }
+// Each coordinate to the nearest whole number, halves away from zero (-3.5 gives -4): the
+// script layer's rounding, not the node that holds the point (round_to_node).
+inline Vec3f round(Vec3f p) { return {std::round(p.x), std::round(p.y), std::round(p.z)}; }
 inline Vec3f abs(Vec3f p) { return {std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}; }
 inline float distance(Vec3f a, Vec3f b) { return a.distance(b); }
 // The unit vector from a towards b (zero when they coincide).

@@ -9,8 +9,6 @@
 namespace qv {
 
 namespace {
-int round_half_away(double d) { return static_cast<int>(d < 0 ? std::ceil(d - 0.5) : std::floor(d + 0.5)); }
-
 // Splits "(a,b,c)" into its three trimmed parts.
 std::optional<std::array<std::string_view, 3>> split_triple(std::string_view text) {
   text = trim(text);
@@ -28,8 +26,14 @@ std::optional<std::array<std::string_view, 3>> split_triple(std::string_view tex
 }
 }  // namespace
 
-Vec3s round_to_node(Vec3f p) { return {round_half_away(p.x), round_half_away(p.y), round_half_away(p.z)}; }
-Vec3s round_to_node(Vec3d p) { return {round_half_away(p.x), round_half_away(p.y), round_half_away(p.z)}; }
+int node_coord(double v) {
+  // floor(v + 0.5) without the sum: adding 0.5 would round 0.49999999999999994 up to 1.
+  const double below = std::floor(v);
+  return static_cast<int>(v - below >= 0.5 ? below + 1 : below);
+}
+
+Vec3s round_to_node(Vec3f p) { return {node_coord(p.x), node_coord(p.y), node_coord(p.z)}; }
+Vec3s round_to_node(Vec3d p) { return {node_coord(p.x), node_coord(p.y), node_coord(p.z)}; }
 
 std::string to_string(Vec3s p) {
   return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + ")";

@@ -90,7 +90,11 @@ struct Vec3d {
   constexpr Vec3f to_f() const { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
 };
 
-// The node that holds an object position (each coordinate rounded to nearest, halves away from zero).
+// The node coordinate that holds a point coordinate: floor(v + 0.5). A node n spans
+// [n - 0.5, n + 0.5), so a point on a face between two nodes belongs to the upper one on every
+// axis, below zero as above it (feet at y = -3.5 stand in node -3, on top of node -4).
+int node_coord(double v);
+// The node that holds an object position, node_coord on each axis.
 Vec3s round_to_node(Vec3f p);
 Vec3s round_to_node(Vec3d p);
 // Coordinate by axis index 0..2.

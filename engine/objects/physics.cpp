@@ -206,7 +206,7 @@ void gather(const CollisionWorld& world, const MoveInput& in, const Aabb& box, V
     (d < 0 ? comp(area.min, a) : comp(area.max, a)) += d;
   }
   area.max.y += in.stepheight;
-  auto lo = [](float v) { return static_cast<int>(std::floor(v + 0.5f)); };
+  auto lo = [](float v) { return node_coord(v); };
   // Boxes may reach a node above their own cell (fences), so look one node lower too.
   Vec3s nmin{lo(area.min.x - kEps), lo(area.min.y - kEps) - 1, lo(area.min.z - kEps)};
   Vec3s nmax{lo(area.max.x + kEps), lo(area.max.y + kEps), lo(area.max.z + kEps)};

@@ -28,9 +28,26 @@ TEST(PosTest, BlockConversionsAcrossZero) {
   EXPECT_EQ((InBlockPos{1, 2, 3}.index()), 1 + 2 * 16 + 3 * 256);
 }
 
-TEST(PosTest, RoundToNodeHalvesAwayFromZero) {
-  EXPECT_EQ(round_to_node(Vec3f{0.5f, -0.5f, 0.49f}), (Vec3s{1, -1, 0}));
-  EXPECT_EQ(round_to_node(Vec3d{-1.5, 2.5, -0.49}), (Vec3s{-2, 3, 0}));
+TEST(PosTest, TheNodeOfAPointIsFloorOfItPlusAHalf) {
+  // A node n holds [n - 0.5, n + 0.5): a point on the face between two nodes is in the upper
+  // one, on the negative side as on the positive side.
+  struct Case {
+    double v;
+    int node;
+  } cases[] = {
+      {0.0, 0},    {0.49, 0},   {0.5, 1},    {0.51, 1},  {1.5, 2},    {2.49999, 2},
+      {-0.49, 0},  {-0.5, 0},   {-0.51, -1}, {-1.5, -1}, {-3.5, -3},  {-3.51, -4},
+      {-4.0, -4},  {-4.49, -4}, {-4.5, -4},  {-4.51, -5}, {0.49999999999999994, 0},
+      {-30912.5, -30912}, {30927.49, 30927},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.v);
+    EXPECT_EQ(node_coord(c.v), c.node);
+    EXPECT_EQ(round_to_node(Vec3d{c.v, -c.v, c.v}), (Vec3s{c.node, node_coord(-c.v), c.node}));
+    EXPECT_EQ(round_to_node(Vec3f{static_cast<float>(c.v), 0, 0}).x, node_coord(static_cast<float>(c.v)));
+  }
+  // The float overload: the largest float below one half stays in node 0.
+  EXPECT_EQ(round_to_node(Vec3f{0.49999997f, -0.49999997f, -3.5f}), (Vec3s{0, 0, -3}));
 }
 
 TEST(PosTest, TextForNodesAndObjects) {

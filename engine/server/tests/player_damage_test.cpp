@@ -261,6 +261,33 @@ TEST(PlayerNodeDamage, DisabledDamageStopsDrowningAndNodeDamage) {
   EXPECT_EQ(ts.player("alice").get_breath(), 10);
 }
 
+TEST(PlayerNodeDamage, BelowZeroABodyIsInTheSameNodesAsAboveZero) {
+  // A body with its eyes 2 nodes above its feet, standing on a floor: its head is on the face
+  // between the second and the third node above the floor, and belongs to the upper one on
+  // either side of zero. The hazard fills that node only.
+  struct Case {
+    int floor_y;
+    char hazard;  // 'p' drowning pool, 'f' fire
+  } cases[] = {{3, 'p'}, {-4, 'p'}, {3, 'f'}, {-4, 'f'}, {-1, 'p'}, {-1, 'f'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.floor_y) + " " + c.hazard);
+    TestServer ts(world_mods());
+    const Vec3s floor{0, c.floor_y, 0}, hazard = floor + Vec3s{0, 3, 0};
+    ts.set_layers(floor, {"s", " ", " ", "h"}, {{'s', "testmod:stone"}, {'h', c.hazard == 'p' ? "extra:pool" : "extra:fire"}});
+    ts.join("alice");
+    ts.player("alice").edit_properties().eye_height = 2.0f;
+    ts.teleport("alice", {0, static_cast<float>(c.floor_y) + 0.5f, 0});
+    ts.step(2.5);
+    PlayerObject& p = ts.player("alice");
+    if (c.hazard == 'p') {
+      EXPECT_EQ(p.get_breath(), 9);
+    } else {
+      ASSERT_FALSE(trace(ts).hp_reasons.empty());
+      EXPECT_EQ(trace(ts).hp_reasons[0].node_pos, hazard);
+    }
+  }
+}
+
 // --- death ---
 
 TEST(PlayerDeath, DieEventCarriesTheReasonOnce) {

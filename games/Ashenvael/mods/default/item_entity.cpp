@@ -15,8 +15,7 @@ bool burn_if_hot(Server& server, ObjectHandle self) {
   qv::Registry& reg = server.registry();
   if (reg.get_item_group(stack.name, "flammable") <= 0) return false;
   const qv::Vec3f p = obj->get_pos();
-  const Vec3s at{static_cast<int>(std::floor(p.x + 0.5f)), static_cast<int>(std::floor(p.y + 0.5f)),
-                 static_cast<int>(std::floor(p.z + 0.5f))};
+  const Vec3s at = qv::round_to_node(p);
   if (reg.get_item_group(server.node_info(at).name, "igniter") <= 0) return false;
   server.objects().sound_play({"default_item_smoke", 0.3f}, {.pos = p, .gain = 0.3f, .max_hear_distance = 8});
   server.objects().add_particle({.pos = p, .velocity = {0, 1, 0}, .expirationtime = 3, .size = 4,
