@@ -9,6 +9,7 @@
 #include "engine/core/fs.h"
 #include "engine/mapgen/ores.h"
 #include "engine/mapgen/pending_file.h"
+#include "engine/mapgen/spawn_level.h"
 #include "engine/world/map.h"
 
 namespace qv {
@@ -49,6 +50,7 @@ void GenerationQueue::prepare(const Registry& reg) {
   generators_.clear();
   main_generator_.reset();
   climate_.reset();
+  spawn_level_.reset();
   load_pending();
 }
 
@@ -64,6 +66,12 @@ ChunkGenerator& GenerationQueue::generator(size_t i) {
 Climate& GenerationQueue::climate() {
   if (!climate_) climate_ = std::make_unique<Climate>(settings_.seed());
   return *climate_;
+}
+
+std::optional<int> GenerationQueue::get_spawn_level(int x, int z) {
+  if (!ctx_) return std::nullopt;
+  if (!spawn_level_) spawn_level_ = std::make_unique<SpawnLevelEstimate>(*ctx_);
+  return spawn_level_->get_spawn_level(x, z);
 }
 
 bool GenerationQueue::is_generated(ChunkPos c) {

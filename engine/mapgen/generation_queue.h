@@ -55,6 +55,7 @@ namespace qv {
 class Map;
 class Registry;
 class Server;
+class SpawnLevelEstimate;
 
 using OnGeneratedFn = std::function<void(Server&, Vec3s minp, Vec3s maxp, uint32_t blockseed)>;
 // Called once per block of the requested area as it becomes available: (block, done, total).
@@ -121,6 +122,9 @@ class GenerationQueue {
   float get_humidity(Vec3s pos);
 
   // --- services ---
+  // The estimated height where feet stand on the column's dry ground, from the terrain noise
+  // alone (nothing is generated); none where the column is unsuitable or before prepare().
+  std::optional<int> get_spawn_level(int x, int z);
   // Runs every registered ore again over [minp, maxp] of the buffer.
   void generate_ores(VoxelBuffer& vm, Vec3s minp, Vec3s maxp);
   // A schematic into the world; cells in chunks not generated yet are kept pending for them.
@@ -172,6 +176,7 @@ class GenerationQueue {
   int batch_depth_ = 0;
   bool full_relight_ = false;
   std::unique_ptr<Climate> climate_;
+  std::unique_ptr<SpawnLevelEstimate> spawn_level_;
   int threads_ = 0;
   std::vector<Handler> handlers_;
   std::set<ChunkPos> generated_;

@@ -4,16 +4,12 @@
 #include <optional>
 
 #include "engine/mapgen/chunk.h"
+#include "engine/mapgen/terrain_shape.h"
 #include "engine/random/noise.h"
 
 namespace qv {
 
 constexpr int kBufSide = kChunkSize + 2 * kChunkMargin;  // 112
-
-inline NoiseParams np(float offset, float scale, float spread, int32_t seed, int octaves, float persistence) {
-  return {.offset = offset, .scale = scale, .spread = {spread, spread, spread}, .seed = seed, .octaves = octaves,
-          .persistence = persistence};
-}
 
 struct GeneratorNoises {
   explicit GeneratorNoises(uint64_t seed) : seed(seed) {}

@@ -11,10 +11,6 @@ namespace qv {
 
 namespace {
 
-const NoiseParams kV6Base = np(-4, 20, 250, 82341, 5, 0.6f);
-const NoiseParams kV6Higher = np(20, 16, 500, 85039, 5, 0.6f);
-const NoiseParams kV6Steep = np(0.85f, 0.5f, 125, -932, 5, 0.7f);
-const NoiseParams kV6Select = np(0.5f, 1, 250, 4213, 5, 0.69f);
 const NoiseParams kV6Trees = np(0, 1, 125, 2, 4, 0.66f);
 
 enum class V6Biome : uint8_t { Normal, Desert, Jungle, Tundra, Taiga };
@@ -37,8 +33,7 @@ void ChunkGenerator::terrain_v6(ChunkResult& r) {
   const size_t ncol = static_cast<size_t>(kBufSide) * kBufSide;
   std::vector<int> heights(ncol);
   for (size_t ci = 0; ci < ncol; ++ci) {
-    float b = std::clamp((sel[ci] - 0.5f) * steep[ci] * 4 + 0.5f, 0.0f, 1.0f);
-    heights[ci] = static_cast<int>(std::floor(base[ci] * (1 - b) + std::max(base[ci], higher[ci]) * b));
+    heights[ci] = v6_ground(base[ci], higher[ci], steep[ci], sel[ci]);
   }
   fill_columns(r, heights, {});
 

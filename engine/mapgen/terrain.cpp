@@ -8,27 +8,6 @@
 
 namespace qv {
 
-namespace {
-
-const NoiseParams kBase = np(4, 70, 600, 82341, 5, 0.6f);
-const NoiseParams kAlt = np(4, 25, 600, 5934, 5, 0.6f);
-const NoiseParams kSelect = np(-8, 16, 500, 4213, 6, 0.7f);
-const NoiseParams kMountHeight = np(256, 112, 1000, 72449, 3, 0.6f);
-const NoiseParams kRidge = np(0, 1, 1000, 85039, 5, 0.6f);
-NoiseParams mountain_params() {
-  NoiseParams p = np(-0.6f, 1, 250, 5333, 5, 0.63f);
-  p.spread = {250, 350, 250};
-  return p;
-}
-
-constexpr float kValleyWidth = 0.3f;
-constexpr float kRiverWidth = 0.06f;
-constexpr int kRiverDepth = 4;
-
-float smooth(float t) { return t * t * (3 - 2 * t); }
-
-}  // namespace
-
 void ChunkGenerator::fill_columns(ChunkResult& r, const std::vector<int>& heights, const std::vector<int>& river) {
   ChunkBuffer& buf = r.buf;
   const VoxelBox& a = buf.area;
@@ -71,24 +50,15 @@ void ChunkGenerator::terrain_v7(ChunkResult& r) {
   std::vector<int> heights(ncol);
   std::vector<int> river(ncol, 0);
   for (size_t ci = 0; ci < ncol; ++ci) {
-    float hb = base[ci], ha = alt[ci], hs = std::clamp(sel[ci], 0.0f, 1.0f);
-    float h = ha > hb ? ha : hb * hs + ha * (1 - hs);
-    if (uw) {
-      float u = std::fabs((*uw)[ci]);
-      if (u < kValleyWidth && h > wl) h = wl + (h - wl) * smooth(u / kValleyWidth);
-      if (u < kRiverWidth && h > wl - kRiverDepth - 2) {
-        river[ci] = 1;
-        float bed = wl - 1 - std::round(kRiverDepth * (1 - u / kRiverWidth));
-        h = std::min(h, bed);
-      }
-    }
-    heights[ci] = static_cast<int>(std::floor(h));
+    const V7Column col = v7_column(base[ci], alt[ci], sel[ci], uw ? std::optional<float>((*uw)[ci]) : std::nullopt, wl);
+    river[ci] = col.river ? 1 : 0;
+    heights[ci] = col.ground;
   }
   fill_columns(r, heights, river);
 
   if (!ctx_.spflags.is_set("mountains")) return;
   // Mountains rise above the base terrain; skip the 3D noise where none can reach the chunk.
-  const NoiseParams mp = mountain_params();
+  const NoiseParams mp = v7_mountain_params();
   const auto& mh = n_->map2d(n_->mount_height, kMountHeight).calc_2d(a.min.x, a.min.z);
   int lowest = 1 << 20;
   float highest = -1e9f;
@@ -96,7 +66,7 @@ void ChunkGenerator::terrain_v7(ChunkResult& r) {
     for (int x = r.minp.x; x <= r.maxp.x; ++x) {
       size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
       lowest = std::min(lowest, heights[ci]);
-      highest = std::max(highest, wl + std::max(1.0f, mh[ci]) * (mp.offset + noise_max_deviation(mp)));
+      highest = std::max(highest, v7_mountain_reach(mp, mh[ci], wl));
     }
   if (r.maxp.y <= lowest || r.minp.y > highest) return;
   const auto& mnt = n_->map3d(n_->mountain, mp).calc_3d(r.minp.x, r.minp.y, r.minp.z);
@@ -106,8 +76,7 @@ void ChunkGenerator::terrain_v7(ChunkResult& r) {
       for (int x = r.minp.x; x <= r.maxp.x; ++x, ++ni) {
         size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
         if (y <= heights[ci] || river[ci]) continue;
-        float density = mnt[ni] - static_cast<float>(y - wl) / std::max(1.0f, mh[ci]);
-        if (density >= 0) r.buf.content[a.index(x, y, z)] = ctx_.mg.stone;
+        if (v7_mountain_solid(mnt[ni], mh[ci], y, wl)) r.buf.content[a.index(x, y, z)] = ctx_.mg.stone;
       }
 }
 
