@@ -2,33 +2,132 @@
 
 #include <cstdlib>
 
+#include "engine/mapgen/generation_queue.h"
+
 namespace qv::builtin {
 
 namespace {
 
-constexpr int kSearchRadius = 16;  // columns tried around the origin, in a square spiral
-constexpr int kSearchTop = 64;
-constexpr int kSearchBottom = -32;
+// Candidate columns: square rings around the origin, kRingStep apart, on each ring kRingStep
+// apart, out to kSearchDistance. The generator's ground-level estimate filters them without
+// generating anything; only the few that pass have their nodes generated and checked.
+constexpr int kRingStep = 16;
+constexpr int kSearchDistance = 4096;
+constexpr int kMaxColumnsChecked = 64;
+constexpr int kScanAbove = 16;  // nodes checked above and below an estimate
+constexpr int kScanBelow = 16;
+// Where the generator knows no terrain ("singlenode"), the loaded world near the origin.
+constexpr int kNearRadius = 16;
+constexpr int kNearTop = 64;
+constexpr int kNearBottom = -32;
+// The origin column, when nothing else is found: from kFallbackTop down, higher when needed.
+constexpr int kFallbackTop = 207;
+constexpr int kFallbackBottom = -112;
+constexpr int kFallbackRaise = 80;
 
-bool harmless_air(const NodeDef& d) { return !d.walkable && !d.is_liquid() && d.damage_per_second <= 0; }
+// Free for a body: not walkable, not a liquid, neither damaging nor drowning.
+bool open_for_body(const NodeDef& d) {
+  return !d.walkable && !d.is_liquid() && d.damage_per_second <= 0 && d.drowning <= 0;
+}
+// Dry ground to stand on: walkable and harmless.
+bool standing_ground(const NodeDef& d) { return d.walkable && !d.is_liquid() && d.damage_per_second <= 0; }
 
-// The standing position in the column (x, z), scanning down from kSearchTop.
-std::optional<Vec3f> safe_in_column(Server& server, int x, int z) {
+Vec3f feet_on(int x, int ground_y, int z) {
+  return {static_cast<float>(x), static_cast<float>(ground_y) + 0.5f, static_cast<float>(z)};
+}
+
+// Scans the column (x, z) from `top` down to `bottom`: the first node that is not open must be
+// standing ground with at least two open nodes above it. Anything else (a liquid, a damaging
+// node, stone already at the top of the scan, an unloaded node, no ground) refuses the column.
+std::optional<Vec3f> stand_in_column(Server& server, int x, int z, int top, int bottom) {
   const Map& map = server.map();
   const Registry& reg = server.registry();
-  for (int y = kSearchTop; y >= kSearchBottom; --y) {
-    auto ground = map.get_node_or_none({x, y, z});
-    if (!ground || ground->is_ignore()) continue;
-    const NodeDef& g = reg.node(ground->content);
-    if (!g.walkable || g.damage_per_second > 0) continue;
-    auto a1 = map.get_node_or_none({x, y + 1, z});
-    auto a2 = map.get_node_or_none({x, y + 2, z});
-    if (!a1 || !a2 || a1->is_ignore() || a2->is_ignore()) return std::nullopt;
-    if (harmless_air(reg.node(a1->content)) && harmless_air(reg.node(a2->content)))
-      return Vec3f{static_cast<float>(x), static_cast<float>(y) + 0.5f, static_cast<float>(z)};
-    return std::nullopt;  // the top surface of this column is not safe
+  int open = 0;
+  for (int y = top; y >= bottom; --y) {
+    auto n = map.get_node_or_none({x, y, z});
+    if (!n || n->is_ignore()) return std::nullopt;
+    const NodeDef& d = reg.node(n->content);
+    if (open_for_body(d)) {
+      ++open;
+      continue;
+    }
+    if (open >= 2 && standing_ground(d)) return feet_on(x, y, z);
+    return std::nullopt;
   }
   return std::nullopt;
+}
+
+// Calls fn on the columns of the square ring k (half side k * step) until it answers a position.
+template <typename Fn>
+std::optional<Vec3f> on_ring(int k, int step, Fn&& fn) {
+  if (k == 0) return fn(0, 0);
+  const int r = k * step;
+  for (int i = -k; i <= k; ++i)
+    for (int z : {-r, r})
+      if (auto p = fn(i * step, z)) return p;
+  for (int i = -k + 1; i <= k - 1; ++i)
+    for (int x : {-r, r})
+      if (auto p = fn(x, i * step)) return p;
+  return std::nullopt;
+}
+
+std::optional<Vec3f> search_estimated_columns(Server& server) {
+  GenerationQueue& gq = server.generation_queue();
+  int checked = 0;
+  auto try_column = [&](int x, int z) -> std::optional<Vec3f> {
+    if (checked >= kMaxColumnsChecked) return std::nullopt;
+    auto level = gq.get_spawn_level(x, z);
+    if (!level) return std::nullopt;
+    ++checked;
+    const int top = *level + kScanAbove, bottom = *level - kScanBelow;
+    server.load_area({x, bottom, z}, {x, top, z});
+    return stand_in_column(server, x, z, top, bottom);
+  };
+  for (int k = 0; k * kRingStep <= kSearchDistance && checked < kMaxColumnsChecked; ++k)
+    if (auto p = on_ring(k, kRingStep, try_column)) return p;
+  return std::nullopt;
+}
+
+std::optional<Vec3f> search_near_origin(Server& server) {
+  server.load_area({-kNearRadius, kNearBottom, -kNearRadius}, {kNearRadius, kNearTop + 2, kNearRadius});
+  auto try_column = [&](int x, int z) { return stand_in_column(server, x, z, kNearTop + 2, kNearBottom); };
+  for (int k = 0; k <= kNearRadius; ++k)
+    if (auto p = on_ring(k, 1, try_column)) return p;
+  return std::nullopt;
+}
+
+// On top of the highest node of the origin column that is not open, so the body is in the open
+// air and never inside a node (a liquid surface included); the origin when the column is empty.
+Vec3f top_of_origin_column(Server& server) {
+  const Map& map = server.map();
+  const Registry& reg = server.registry();
+  int top = kFallbackTop;
+  server.load_area({0, kFallbackBottom, 0}, {0, top, 0});
+  auto open_at = [&](int y) {
+    auto n = map.get_node_or_none({0, y, 0});
+    return n && !n->is_ignore() && open_for_body(reg.node(n->content));
+  };
+  while (!open_at(top) && top + kFallbackRaise <= kWorldMax) {
+    server.load_area({0, top + 1, 0}, {0, top + kFallbackRaise, 0});
+    top += kFallbackRaise;
+  }
+  for (int y = top; y >= kFallbackBottom; --y)
+    if (!open_at(y)) return feet_on(0, y, 0);
+  return {0, 0, 0};
+}
+
+// A spot found earlier still holds a body: open nodes at the feet and the head, and standing
+// ground below when it was found as safe.
+bool still_holds(Server& server, const FoundSpawn& s) {
+  const Vec3s feet = round_to_node(s.pos);
+  auto node_ok = [&](Vec3s p, bool ground) {
+    auto n = server.map().get_node_or_none(p);
+    if (!n || n->is_ignore()) return false;
+    const NodeDef& d = server.registry().node(n->content);
+    return ground ? standing_ground(d) : open_for_body(d);
+  };
+  return node_ok(feet, false) && node_ok(feet + Vec3s{0, 1, 0}, false) &&
+         (!s.safe || node_ok(feet - Vec3s{0, 1, 0}, true));
 }
 
 }  // namespace
@@ -44,19 +143,19 @@ std::optional<Vec3f> static_spawnpoint(Server& server) {
 }
 
 std::optional<Vec3f> find_safe_spawn(Server& server) {
-  server.load_area({-kSearchRadius, kSearchBottom, -kSearchRadius}, {kSearchRadius, kSearchTop + 2, kSearchRadius});
-  for (int r = 0; r <= kSearchRadius; ++r)
-    for (int x = -r; x <= r; ++x)
-      for (int z = -r; z <= r; ++z) {
-        if (std::abs(x) != r && std::abs(z) != r) continue;  // the ring at distance r only
-        if (auto p = safe_in_column(server, x, z)) return p;
-      }
-  return std::nullopt;
+  if (auto p = search_estimated_columns(server)) return p;
+  return search_near_origin(server);
 }
 
 Vec3f spawn_position(Server& server) {
   if (auto p = static_spawnpoint(server)) return *p;
-  return find_safe_spawn(server).value_or(Vec3f{0, 0, 0});
+  auto& found = server.state<SpawnState>().found;
+  if (found && still_holds(server, *found)) return found->pos;
+  if (auto p = find_safe_spawn(server))
+    found = FoundSpawn{*p, true};
+  else
+    found = FoundSpawn{top_of_origin_column(server), false};
+  return found->pos;
 }
 
 void place_at_spawn(Server& server, ObjectHandle player) {
