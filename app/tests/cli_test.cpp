@@ -197,6 +197,18 @@ TEST_F(Cli, GotoWalksThroughAirAndStopsAtTheGround) {
   EXPECT_EQ(on_ground, 2) << r.out;
 }
 
+TEST_F(Cli, BelowZeroThePlayerIsInTheNodeAboveTheFloor) {
+  // Ground at y = -4 with no sea over it; the player stands on its top face at y = -3.5.
+  dir.write("low/world.conf", "gameid = Ashenvael\n");
+  dir.write("low/mapgen.conf", "seed = 7\nmg_name = flat\nmgflat_ground_level = -4\nwater_level = -20\n");
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,-3.5,0)\n");
+  Outcome r = play(dir.file("low").string(), ".pos\n.node ~ ~ ~\n.node ~ ~-1 ~\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("node (0,-3,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: (0,-3,0) air")) << r.out;
+  EXPECT_NE(r.line_with("local: (0,-4,0) default:"), "") << r.out;
+}
+
 TEST_F(Cli, ScriptFromStandardInput) {
   flat_world();
   Outcome r = run({"play", "--world", dir.file("flat").string(), "--script", "-"}, ".pos\n.quit\n.pos\n");

@@ -86,6 +86,20 @@ TEST(SpawnTest, WithoutSpawnpointASafeSpotNearTheOriginIsFound) {
   EXPECT_EQ(find_safe_spawn(ts->server()), (Vec3f{1, 0.5f, 0}));
 }
 
+TEST(SpawnTest, TheSpotFoundServesWhileItHoldsABody) {
+  auto ts = make_server();
+  ts->settings().remove("static_spawnpoint");
+  ts->set_layers({0, 0, 0}, {"lss"}, {{'l', "t:lava"}, {'s', "t:stone"}});
+  ts->join("alice");
+  EXPECT_EQ(ts->player("alice").get_pos(), (Vec3f{1, 0.5f, 0}));
+  ts->join("bob");
+  EXPECT_EQ(ts->player("bob").get_pos(), (Vec3f{1, 0.5f, 0}));
+  // Lava poured onto the spot: the next player goes to the next safe column.
+  ts->set_layers({1, 1, 0}, {"l"}, {{'l', "t:lava"}});
+  ts->join("carol");
+  EXPECT_EQ(ts->player("carol").get_pos(), (Vec3f{2, 0.5f, 0}));
+}
+
 TEST(SpawnTest, RespawnHandlersMayKeepThePlayerInPlace) {
   auto ts = make_server({.settings = {{"static_spawnpoint", "(0, 7, 0)"}}});
   ts->join("alice");
