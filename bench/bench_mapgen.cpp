@@ -1,7 +1,9 @@
 // Map generation: a 3×3×3 block of 80³ chunks of "v7" with a 20-biome set, caves, dungeons,
 // ores and decorations, through light. Targets: at most 25 ms a chunk on one core, and
 // 27 chunks in under 150 ms wall time with 8 worker threads. peak_MiB is the process's
-// peak resident memory after the run.
+// peak resident memory after the run. The ground-level estimate of one column, which the spawn
+// search asks of up to (2 × 4096 / 16 + 1)² columns before it falls back: at most 2 µs a column,
+// so that whole search stays under a second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -120,5 +122,18 @@ void BM_Generate27Chunks(benchmark::State& state) {
   state.counters["peak_MiB"] = peak_mib();
 }
 BENCHMARK(BM_Generate27Chunks)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_SpawnLevelEstimate(benchmark::State& state) {
+  BenchWorld world(1);
+  int x = 0, dry = 0;
+  for (auto _ : state) {
+    auto level = world.generation_queue->get_spawn_level(x, x * 7 % 4096);
+    dry += level.has_value();
+    benchmark::DoNotOptimize(level);
+    x = (x + 16) % 8192;
+  }
+  state.counters["dry_share"] = static_cast<double>(dry) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SpawnLevelEstimate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
