@@ -16,6 +16,9 @@ constexpr int kSearchDistance = 4096;
 constexpr int kMaxColumnsChecked = 64;
 constexpr int kScanAbove = 16;  // nodes checked above and below an estimate
 constexpr int kScanBelow = 16;
+// How far the ground found may lie from the estimate: a biome's dust or the generator's snow
+// adds a node; a tree top, a cave mouth or a structure is farther off and is not ground.
+constexpr int kGroundTolerance = 2;
 // Where the generator knows no terrain ("singlenode"), the loaded world near the origin.
 constexpr int kNearRadius = 16;
 constexpr int kNearTop = 64;
@@ -37,9 +40,10 @@ Vec3f feet_on(int x, int ground_y, int z) {
 }
 
 // Scans the column (x, z) from `top` down to `bottom`: the first node that is not open must be
-// standing ground with at least two open nodes above it. Anything else (a liquid, a damaging
-// node, stone already at the top of the scan, an unloaded node, no ground) refuses the column.
-std::optional<Vec3f> stand_in_column(Server& server, int x, int z, int top, int bottom) {
+// standing ground with at least two open nodes above it; answers that node's height. Anything
+// else (a liquid, a damaging node, stone already at the top of the scan, an unloaded node, no
+// ground) refuses the column.
+std::optional<int> ground_in_column(Server& server, int x, int z, int top, int bottom) {
   const Map& map = server.map();
   const Registry& reg = server.registry();
   int open = 0;
@@ -51,7 +55,7 @@ std::optional<Vec3f> stand_in_column(Server& server, int x, int z, int top, int 
       ++open;
       continue;
     }
-    if (open >= 2 && standing_ground(d)) return feet_on(x, y, z);
+    if (open >= 2 && standing_ground(d)) return y;
     return std::nullopt;
   }
   return std::nullopt;
@@ -81,7 +85,9 @@ std::optional<Vec3f> search_estimated_columns(Server& server) {
     ++checked;
     const int top = *level + kScanAbove, bottom = *level - kScanBelow;
     server.load_area({x, bottom, z}, {x, top, z});
-    return stand_in_column(server, x, z, top, bottom);
+    auto ground = ground_in_column(server, x, z, top, bottom);
+    if (!ground || std::abs(*ground - (*level - 1)) > kGroundTolerance) return std::nullopt;
+    return feet_on(x, *ground, z);
   };
   for (int k = 0; k * kRingStep <= kSearchDistance && checked < kMaxColumnsChecked; ++k)
     if (auto p = on_ring(k, kRingStep, try_column)) return p;
@@ -90,7 +96,11 @@ std::optional<Vec3f> search_estimated_columns(Server& server) {
 
 std::optional<Vec3f> search_near_origin(Server& server) {
   server.load_area({-kNearRadius, kNearBottom, -kNearRadius}, {kNearRadius, kNearTop + 2, kNearRadius});
-  auto try_column = [&](int x, int z) { return stand_in_column(server, x, z, kNearTop + 2, kNearBottom); };
+  auto try_column = [&](int x, int z) -> std::optional<Vec3f> {
+    auto ground = ground_in_column(server, x, z, kNearTop + 2, kNearBottom);
+    if (!ground) return std::nullopt;
+    return feet_on(x, *ground, z);
+  };
   for (int k = 0; k <= kNearRadius; ++k)
     if (auto p = on_ring(k, 1, try_column)) return p;
   return std::nullopt;

@@ -2,7 +2,8 @@
 // `static_spawnpoint` when it holds a valid position, else at a safe spot: a walkable,
 // harmless node (not a liquid) with two free, harmless nodes above it. The search asks the
 // map generator for the ground level of columns in widening rings around the origin, out to
-// thousands of nodes, and generates only the columns whose estimate is dry land; where the
+// thousands of nodes, and generates only the columns whose estimate is dry land, taking a spot
+// only where the ground lies where the estimate put it (not a tree top or a cave mouth); where the
 // generator has no terrain it looks at the loaded world near the origin. With no safe spot, the
 // player stands on top of the highest node of the origin column, in the open air. The spot
 // found is kept and used again while it still holds a body.

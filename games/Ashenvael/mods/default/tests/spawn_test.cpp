@@ -38,6 +38,7 @@ TEST(NewWorldSpawn, NewPlayersStandOnDryGroundWithTwoFreeNodesAbove) {
     EXPECT_FLOAT_EQ(pos.y, static_cast<float>(feet.y) - 0.5f);  // on the top face of the ground
     const qv::NodeDef& ground = def_at(w, feet - Vec3s{0, 1, 0});
     EXPECT_TRUE(ground.walkable && !ground.is_liquid() && ground.damage_per_second <= 0) << ground.name;
+    EXPECT_EQ(w.reg().get_item_group(ground.name, "leaves"), 0) << "the ground, not a tree top";
     EXPECT_TRUE(free_for_body(def_at(w, feet))) << def_at(w, feet).name;
     EXPECT_TRUE(free_for_body(def_at(w, feet + Vec3s{0, 1, 0}))) << def_at(w, feet + Vec3s{0, 1, 0}).name;
     EXPECT_GT(feet.y, 1) << "above the water level";
