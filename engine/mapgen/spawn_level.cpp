@@ -31,8 +31,8 @@ std::optional<int> SpawnLevelEstimate::above_water(int ground) const {
 }
 
 std::optional<int> SpawnLevelEstimate::v6_level(int x, int z) const {
-  return above_water(v6_ground(v6_base_.get2d(x, z), v6_higher_.get2d(x, z), v6_steep_.get2d(x, z),
-                               v6_select_.get2d(x, z)));
+  return above_water(
+      v6_ground(v6_base_.get2d(x, z), v6_higher_.get2d(x, z), v6_steep_.get2d(x, z), v6_select_.get2d(x, z)));
 }
 
 std::optional<int> SpawnLevelEstimate::v7_level(int x, int z) const {

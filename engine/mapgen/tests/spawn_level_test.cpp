@@ -29,8 +29,8 @@ bool ground(const std::string& name) {
 
 TEST(SpawnLevel, EstimatesAgreeWithTheGeneratedTerrain) {
   const Case cases[] = {
-      {"v7", "1", true},    {"v7", "2", false}, {"v7", "13", false}, {"v7", "12345", false},
-      {"v6", "1", true},    {"v6", "12345", true}, {"flat", "1", true}, {"flat", "2", false, "-5"},
+      {"v7", "1", true}, {"v7", "2", false},    {"v7", "13", false}, {"v7", "12345", false},
+      {"v6", "1", true}, {"v6", "12345", true}, {"flat", "1", true}, {"flat", "2", false, "-5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.generator) + " seed " + c.seed);

@@ -273,7 +273,8 @@ TEST(PlayerNodeDamage, BelowZeroABodyIsInTheSameNodesAsAboveZero) {
     SCOPED_TRACE(std::to_string(c.floor_y) + " " + c.hazard);
     TestServer ts(world_mods());
     const Vec3s floor{0, c.floor_y, 0}, hazard = floor + Vec3s{0, 3, 0};
-    ts.set_layers(floor, {"s", " ", " ", "h"}, {{'s', "testmod:stone"}, {'h', c.hazard == 'p' ? "extra:pool" : "extra:fire"}});
+    ts.set_layers(floor, {"s", " ", " ", "h"},
+                  {{'s', "testmod:stone"}, {'h', c.hazard == 'p' ? "extra:pool" : "extra:fire"}});
     ts.join("alice");
     ts.player("alice").edit_properties().eye_height = 2.0f;
     ts.teleport("alice", {0, static_cast<float>(c.floor_y) + 0.5f, 0});

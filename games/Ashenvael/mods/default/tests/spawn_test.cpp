@@ -24,9 +24,8 @@ bool free_for_body(const qv::NodeDef& d) {
 
 TEST(NewWorldSpawn, NewPlayersStandOnDryGroundWithTwoFreeNodesAbove) {
   const Case cases[] = {
-      {"v7", 1},     {"v7", 2},    {"v7", 13},   {"v7", 12345}, {"v7", 42},  {"v7", 7},
-      {"v7", 99},    {"v7", 2024}, {"v7", 31337}, {"v6", 1},    {"v6", 2},   {"v6", 13},
-      {"v6", 12345}, {"flat", 1},  {"flat", 12345},
+      {"v7", 1},     {"v7", 2}, {"v7", 13}, {"v7", 12345}, {"v7", 42},    {"v7", 7},   {"v7", 99},      {"v7", 2024},
+      {"v7", 31337}, {"v6", 1}, {"v6", 2},  {"v6", 13},    {"v6", 12345}, {"flat", 1}, {"flat", 12345},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.generator) + " seed " + std::to_string(c.seed));
@@ -51,7 +50,7 @@ TEST(NewWorldSpawn, WithoutDryLandThePlayerStandsOnTopOfTheOriginColumn) {
     const char* flat_ground_level;
     float feet_y;  // on top of the highest node of the origin column, or the origin when empty
   } cases[] = {
-      {"flat", "-6", 1.5f},      // a sea everywhere: on its surface
+      {"flat", "-6", 1.5f},       // a sea everywhere: on its surface
       {"singlenode", "8", 0.0f},  // nothing but air
   };
   for (const Fallback& c : cases) {
