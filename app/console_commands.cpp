@@ -166,7 +166,10 @@ Result cmd_dig(PlaySession& s, const std::string& param) {
   return with_player(s, [&](PlayerObject& p) {
     const std::string name = node_name(s, *pos);
     auto before = item_counts(p.inventory());
-    // Digging takes its time, as for a player holding the dig button: the world goes on meanwhile.
+    // Digging starts with a punch and takes its time, as for a player holding the dig button:
+    // the world goes on meanwhile.
+    if (ActionResult r = s.server().punch_node(p.ref(), *pos); !r)
+      return refused("cannot dig " + name + " at " + to_string(*pos) + ": " + r.reason);
     if (auto t = s.server().dig_time(p.ref(), *pos); t && *t > 0) s.step(*t);
     ActionResult r = s.server().dig(p.ref(), *pos);
     if (!r) return refused("cannot dig " + name + " at " + to_string(*pos) + ": " + r.reason);

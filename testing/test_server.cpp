@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/text.h"
@@ -112,7 +113,20 @@ void TestServer::step(double seconds, float dtime) {
   }
 }
 
-ActionResult TestServer::dig(const std::string& name, Vec3s pos) { return server_->dig(ref(name), pos); }
+ActionResult TestServer::dig(const std::string& name, Vec3s pos) {
+  const ObjectHandle p = ref(name);
+  ActionResult started = server_->punch_node(p, pos);
+  if (!started) return started;
+  // Held for the whole dig time, in whole steps of 0.1 s.
+  if (auto t = server_->dig_time(p, pos); t && *t > 0) {
+    const int n = static_cast<int>(std::ceil(*t / 0.1 - 1e-6));
+    for (int i = 0; i < n; ++i) {
+      clock_.advance_seconds(0.1f);
+      server_->step(0.1f);
+    }
+  }
+  return server_->dig(p, pos);
+}
 ActionResult TestServer::place(const std::string& name, Vec3s under, Vec3s above) {
   return server_->place(ref(name), PointedThing::node(under, above));
 }

@@ -74,6 +74,8 @@ class TestServer {
   void step(double seconds, float dtime = 0.1f);
 
   // --- actions ---
+  // Digs as a client does: punches the node, holds the dig for its dig time (the world steps
+  // meanwhile), then sends the dig.
   ActionResult dig(const std::string& name, Vec3s pos);
   ActionResult place(const std::string& name, Vec3s under, Vec3s above);
   ActionResult punch_node(const std::string& name, Vec3s pos);

@@ -12,6 +12,8 @@ namespace {
 
 // Slack beyond the item's range, for the distance from the eye to a node's centre.
 constexpr float kReachSlack = 1.0f;
+// How much sooner than its dig time a dig may finish, for lag (setting dig_time_tolerance).
+constexpr double kDefaultDigTimeTolerance = 0.2;
 
 std::string form_name_for(Vec3s pos) {
   return "nodemeta:" + std::to_string(pos.x) + "," + std::to_string(pos.y) + "," + std::to_string(pos.z);
@@ -87,11 +89,25 @@ ActionResult Server::dig(ObjectHandle player, Vec3s pos) {
   if (!def || map_->get_node(pos).is_ignore()) return ActionResult::fail("the node is not loaded");
   const ItemStack wielded = p->get_wielded_item();
   if (!within_reach(*p, pos, wielded)) return ActionResult::fail("the node is out of reach");
+  if (auto why = dig_too_early(player, pos)) return *why;
+  dig_starts_.erase(player);
   if (def->on_dig) {
     if (!def->on_dig(*this, pos, info, player)) return ActionResult::fail("the node refused to be dug");
     return ActionResult::success();
   }
   return node_dig(pos, info, player);
+}
+
+std::optional<ActionResult> Server::dig_too_early(ObjectHandle player, Vec3s pos) const {
+  const auto needed = dig_time(player, pos);
+  const double tolerance = settings_->get_number("dig_time_tolerance").value_or(kDefaultDigTimeTolerance);
+  if (!needed || *needed <= tolerance) return std::nullopt;
+  auto it = dig_starts_.find(player);
+  if (it == dig_starts_.end() || it->second.pos != pos) return ActionResult::fail("digging of the node was not started");
+  const double took = game_time_ - it->second.time;
+  if (took + tolerance >= *needed) return std::nullopt;
+  auto tenths = [](double t) { return format_number(std::round(t * 10) / 10); };
+  return ActionResult::fail("the dig ended too early (" + tenths(took) + " s of " + tenths(*needed) + " s)");
 }
 
 DigParams Server::dig_params_with(const NodeDef& def, const ItemStack& wielded) const {
@@ -231,6 +247,7 @@ ActionResult Server::punch_node(ObjectHandle player, Vec3s pos) {
   if (auto why = cannot_act(p)) return *why;
   const ReachedNode node = reach_node(*p, pos);
   if (!node.def) return node.why;
+  dig_starts_[player] = {pos, game_time_};
   const PointedThing pt = PointedThing::node(pos, pos + Vec3s{0, 1, 0});
   if (node.def->on_punch)
     node.def->on_punch(*this, pos, node.info, player, pt);

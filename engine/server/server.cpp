@@ -438,6 +438,7 @@ bool Server::leave(const std::string& name, bool timed_out) {
   // Saved after the handlers, which often store state in the player's attributes.
   if ((p = objects_->get_player(name))) save_player(*p);
   objects_->remove_player(name);
+  dig_starts_.erase(ref);
   log_.action(name + (timed_out ? " times out." : " leaves game."));
   return true;
 }

@@ -20,6 +20,10 @@
 //      after block_unload_timeout seconds (default 29);
 //   9. saving changed blocks and players every map_save_interval seconds (default 5.3).
 //
+// Digging: punch_node starts the dig of a node; dig finishes it and is refused when less than
+// the wielded item's dig time has passed since that start (setting dig_time_tolerance, default
+// 0.2 s, allows for lag). A node whose dig time is within the tolerance needs no start.
+//
 // Settings read at start: enable_damage, static_spawnpoint, server_player_movement (default
 // true: the engine moves players from their controls), default_privs ("interact, shout").
 //
@@ -258,11 +262,13 @@ class Server final : private MapHooks, private ObjectHooks {
   ItemStack give_item(ObjectHandle player, ItemStack stack);
 
   // --- player actions (what a client sends) ---
+  // Finishes a dig started by punch_node at the same node at least the dig time ago.
   ActionResult dig(ObjectHandle player, Vec3s pos);
   // How long the player's wielded item (or the hand) takes to dig the node; none when it cannot.
-  // A client holds its dig for this long before it sends the dig.
+  // A client punches the node, holds its dig for this long, then sends the dig.
   std::optional<float> dig_time(ObjectHandle player, Vec3s pos) const;
   ActionResult place(ObjectHandle player, const PointedThing& pointed);
+  // Punches a node in reach and starts digging it.
   ActionResult punch_node(ObjectHandle player, Vec3s pos);
   ActionResult punch_object(ObjectHandle player, ObjectHandle target);
   ActionResult use(ObjectHandle player, const PointedThing& pointed);
@@ -374,6 +380,15 @@ class Server final : private MapHooks, private ObjectHooks {
   std::unordered_set<BlockPos> block_load_done_;                // blocks handled since they were loaded
 
   std::unordered_map<const void*, StatePtr> states_;
+
+  // The node each player is digging and the game time the dig started.
+  struct DigStart {
+    Vec3s pos;
+    double time = 0;
+  };
+  std::unordered_map<ObjectHandle, DigStart> dig_starts_;
+  // Why a dig finishes too soon, or nullopt when the dig took long enough.
+  std::optional<ActionResult> dig_too_early(ObjectHandle player, Vec3s pos) const;
 };
 
 // What a mod's init receives.

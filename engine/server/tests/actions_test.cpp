@@ -44,6 +44,53 @@ TEST(PlayerActions, PlaceANodeAndDigItIntoTheInventory) {
   EXPECT_EQ(ts->state<Log2>().lines, (std::vector<std::string>{"placed testmod:dirt", "dug testmod:stone"}));
 }
 
+// The server times each dig itself: stone takes the hand 1.5 s, counted from the punch that
+// started digging that node; 0.2 s of lag are forgiven.
+TEST(PlayerActions, ADigFinishesOnlyAfterItsDigTimeSinceItStarted) {
+  struct Case {
+    bool start;        // punch the node first
+    Vec3s started_at;  // the node punched
+    double wait;
+    const char* refusal;  // "" = dug
+  } cases[] = {
+      {false, {0, 0, 0}, 2.0, "digging of the node was not started"},
+      {true, {1, 0, 0}, 2.0, "digging of the node was not started"},
+      {true, {0, 0, 0}, 0.5, "the dig ended too early (0.5 s of 1.5 s)"},
+      {true, {0, 0, 0}, 1.2, "the dig ended too early (1.2 s of 1.5 s)"},
+      {true, {0, 0, 0}, 1.4, ""},
+      {true, {0, 0, 0}, 1.5, ""},
+  };
+  for (const Case& c : cases) {
+    TestServer ts(test_content::with_content());
+    const ObjectHandle alice = ts.join("alice");
+    ts.teleport("alice", {0, 1, 2});
+    ts.set_layers({0, 0, 0}, {"ss"}, {{'s', "testmod:stone"}});
+    ASSERT_EQ(ts->dig_time(alice, {0, 0, 0}), 1.5f);
+    if (c.start) {
+      ASSERT_TRUE(ts.punch_node("alice", c.started_at).ok);
+    }
+    ts.step(c.wait);
+    const ActionResult r = ts->dig(alice, {0, 0, 0});
+    EXPECT_EQ(r.reason, c.refusal) << c.wait;
+    EXPECT_EQ(ts.node({0, 0, 0}), *c.refusal ? "testmod:stone" : "air") << c.wait;
+  }
+}
+
+// Out of reach, the dig is refused at its start, before any dig time is spent.
+TEST(PlayerActions, ADigOutOfReachIsRefusedAtItsStart) {
+  TestServer ts(test_content::with_content());
+  const ObjectHandle alice = ts.join("alice");
+  ts.teleport("alice", {0, 1, 40});
+  ts.set_layers({0, 0, 0}, {"s"}, {{'s', "testmod:stone"}});
+  const double before = ts->game_time();
+  EXPECT_EQ(ts.dig("alice", {0, 0, 0}).reason, "the node is out of reach");
+  EXPECT_EQ(ts->game_time(), before);
+  EXPECT_EQ(ts.punch_node("alice", {0, 0, 0}).reason, "the node is out of reach");
+  ts.teleport("alice", {0, 1, 2});
+  ts.step(2.0);
+  EXPECT_EQ(ts->dig(alice, {0, 0, 0}).reason, "digging of the node was not started");
+}
+
 TEST(PlayerActions, ProtectionRefusesAndReportsTheViolation) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
     ctx.server().protection().add_check([](Vec3s p, const std::string&) { return std::optional<bool>(p.x == 0); });
