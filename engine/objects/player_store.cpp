@@ -14,6 +14,7 @@ PlayerData player_data_of(const PlayerObject& p) {
   d.yaw = p.get_look_yaw();
   d.hp = p.get_hp();
   d.breath = p.get_breath();
+  d.wield_index = p.get_wield_index();
   d.inventory = p.inventory();
   d.attributes = p.get_meta().fields();
   return d;
@@ -29,6 +30,7 @@ void apply_player_data(PlayerObject& p, const PlayerData& d) {
     p.inventory().set_list(list.name(), list.stacks());
     p.inventory().set_width(list.name(), list.width());
   }
+  p.set_wield_index(d.wield_index);  // after the lists: the index is kept within the wield list
   p.get_meta().set_fields(d.attributes);
 }
 
@@ -68,7 +70,7 @@ class Stmt {
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS player (name TEXT PRIMARY KEY, pos_x REAL, pos_y REAL, pos_z REAL,"
-    " pitch REAL, yaw REAL, hp INTEGER, breath INTEGER, inventory TEXT);"
+    " pitch REAL, yaw REAL, hp INTEGER, breath INTEGER, inventory TEXT, wield_index INTEGER DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS player_attribute (player TEXT, key TEXT, value TEXT, PRIMARY KEY (player, key));";
 
 }  // namespace
@@ -82,7 +84,7 @@ std::unique_ptr<PlayerStore> PlayerStore::open(const std::filesystem::path& path
   }
   sqlite3_busy_timeout(db, 2000);
   std::unique_ptr<PlayerStore> store(new PlayerStore(db));
-  if (!store->exec(kSchema)) {
+  if (!store->exec(kSchema) || !store->add_missing_columns()) {
     if (error) *error = store->error_;
     return nullptr;
   }
@@ -99,11 +101,19 @@ bool PlayerStore::exec(const char* sql) {
   return false;
 }
 
+bool PlayerStore::add_missing_columns() {
+  Stmt s(db_, "SELECT 1 FROM pragma_table_info('player') WHERE name = 'wield_index'");
+  if (s.ok() && s.step() == SQLITE_ROW) return true;
+  return exec("ALTER TABLE player ADD COLUMN wield_index INTEGER DEFAULT 0");
+}
+
 bool PlayerStore::save(const PlayerData& d) {
   if (!exec("BEGIN IMMEDIATE")) return false;
   bool ok = true;
   {
-    Stmt s(db_, "INSERT OR REPLACE INTO player VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    Stmt s(db_,
+           "INSERT OR REPLACE INTO player (name, pos_x, pos_y, pos_z, pitch, yaw, hp, breath, inventory, wield_index)"
+           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     ok = s.ok() && s.text(1, d.name)
                            .real(2, d.pos.x)
                            .real(3, d.pos.y)
@@ -113,6 +123,7 @@ bool PlayerStore::save(const PlayerData& d) {
                            .integer(7, d.hp)
                            .integer(8, d.breath)
                            .text(9, d.inventory.serialize())
+                           .integer(10, d.wield_index)
                            .step() == SQLITE_DONE;
   }
   if (ok) {
@@ -132,7 +143,8 @@ bool PlayerStore::save(const PlayerData& d) {
 }
 
 std::optional<PlayerData> PlayerStore::load(const std::string& name) {
-  Stmt s(db_, "SELECT pos_x, pos_y, pos_z, pitch, yaw, hp, breath, inventory FROM player WHERE name = ?1");
+  Stmt s(db_,
+         "SELECT pos_x, pos_y, pos_z, pitch, yaw, hp, breath, inventory, wield_index FROM player WHERE name = ?1");
   if (!s.ok() || s.text(1, name).step() != SQLITE_ROW) return std::nullopt;
   PlayerData d;
   d.name = name;
@@ -141,6 +153,7 @@ std::optional<PlayerData> PlayerStore::load(const std::string& name) {
   d.yaw = static_cast<float>(s.col_real(4));
   d.hp = static_cast<int>(s.col_int(5));
   d.breath = static_cast<int>(s.col_int(6));
+  d.wield_index = static_cast<int>(s.col_int(8));
   InventoryParse inv = deserialize_inventory(s.col_text(7));
   if (!inv.inventory) {
     error_ = "inventory of " + name + ": " + inv.error;

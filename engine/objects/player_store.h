@@ -1,5 +1,5 @@
 // PlayerStore: the players' saved data in the world folder's "players.db": position, look,
-// health, breath, inventory lists and attributes. Each save is one transaction, so a crash
+// health, breath, the wielded slot, inventory lists and attributes. Each save is one transaction, so a crash
 // keeps either the old or the new record of a player, never a mix.
 #pragma once
 
@@ -25,6 +25,7 @@ struct PlayerData {
   float pitch = 0, yaw = 0;
   int hp = 20;
   int breath = 10;
+  int wield_index = 0;  // the wielded slot of the wield list, from 0
   Inventory inventory;
   std::map<std::string, std::string, std::less<>> attributes;
 };
@@ -51,6 +52,8 @@ class PlayerStore {
  private:
   explicit PlayerStore(sqlite3* db) : db_(db) {}
   bool exec(const char* sql);
+  // Adds the columns that databases of older versions lack.
+  bool add_missing_columns();
   sqlite3* db_;
   std::string error_;
 };

@@ -1,6 +1,7 @@
 #include "engine/objects/player_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/objects/object.h"
 #include "testing/temp_dir.h"
@@ -49,6 +50,32 @@ TEST(PlayerStore, SavesAndLoadsAPlayerAcrossReopening) {
   EXPECT_EQ(store->list(), (std::vector<std::string>{"ann"}));
   EXPECT_TRUE(store->remove("ann"));
   EXPECT_FALSE(store->exists("ann"));
+}
+
+// A database written before the wielded slot was kept still opens; its players wield slot 1
+// until they are saved again.
+TEST(PlayerStore, OlderDatabasesGainTheWieldedSlot) {
+  testing::TempDir dir("players");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("players.db").string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE player (name TEXT PRIMARY KEY, pos_x REAL, pos_y REAL, pos_z REAL,"
+                           " pitch REAL, yaw REAL, hp INTEGER, breath INTEGER, inventory TEXT);"
+                           "INSERT INTO player VALUES ('ann', 1, 2, 3, 0, 0, 15, 10, 'EndInventory\n');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  auto store = PlayerStore::open(dir.file("players.db"));
+  ASSERT_TRUE(store);
+  auto d = store->load("ann");
+  ASSERT_TRUE(d) << store->last_error();
+  EXPECT_EQ(d->hp, 15);
+  EXPECT_EQ(d->wield_index, 0);
+  d->wield_index = 3;
+  ASSERT_TRUE(store->save(*d));
+  EXPECT_EQ(store->load("ann")->wield_index, 3);
 }
 
 TEST(PlayerStore, NamesAreDataNotSql) {

@@ -151,3 +151,23 @@ TEST(ServerStep, GameTimeSurvivesARestart) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// The wielded slot is the player's: it comes back after leaving and after a restart.
+TEST(PlayerPersistence, TheWieldedSlotComesBackOnJoin) {
+  TestServer ts(test_content::with_content());
+  ts.join("alice");
+  ts.player("alice").set_wield_index(5);
+  ts.leave("alice");
+  ts.join("alice");
+  EXPECT_EQ(ts.player("alice").get_wield_index(), 5);
+  ts.player("alice").set_wield_index(7);
+  ASSERT_TRUE(ts.restart());
+  ts.join("alice");
+  EXPECT_EQ(ts.player("alice").get_wield_index(), 7);
+}
+
+}  // namespace
+}  // namespace qv
