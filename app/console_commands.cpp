@@ -53,10 +53,12 @@ std::optional<Vec3s> read_pos(PlaySession& s, const std::vector<std::string>& w,
   return Vec3s{*x, *y, *z};
 }
 
+// What the player holds; the craft preview only shows what the grid would make.
 std::map<std::string, int> item_counts(const Inventory& inv) {
   std::map<std::string, int> out;
   for (const auto& l : inv.lists())
-    for (const auto& s : l.stacks())
+    if (l.name() != "craftpreview")
+      for (const auto& s : l.stacks())
       if (!s.empty()) out[s.name] += s.count;
   return out;
 }

@@ -383,23 +383,61 @@ ItemStack Server::craft_preview(ObjectHandle player) {
   return out;
 }
 
-ActionResult Server::craft(ObjectHandle player) {
+ActionResult Server::craft(ObjectHandle player) { return craft_into(player, "main", -1); }
+
+ActionResult Server::craft_into(ObjectHandle player, const std::string& list, int index) {
   auto* p = objects_->get_player(player);
   if (!p) return ActionResult::fail("no such player");
   const auto grid = p->inventory().get_stacks("craft");
   const int width = std::max(1, p->inventory().get_width("craft"));
   CraftResult r = crafts_.get_craft_result(registry_, CraftMethod::Normal, width, grid);
   if (!r.ok || r.output.empty()) return ActionResult::fail("no recipe matches the craft grid");
-  if (!p->inventory().room_for_item(registry_, "main", r.output)) return ActionResult::fail("no room for the result");
+  const InventoryList* dest = p->inventory().get_list(list);
+  if (!dest) return ActionResult::fail("no such inventory list");
+  const bool fits = index < 0 ? dest->room_for_item(registry_, r.output)
+                              : index < dest->size() && dest->get_stack(index).item_fits(registry_, r.output);
+  if (!fits) return ActionResult::fail("no room for the result");
   ItemStack out = r.output;
   const auto loc = InventoryLocation::player(p->name());
   p->inventory().set_list("craft", r.decremented);
   run_craft_callbacks(*this, events_.on_craft, out, player, grid, loc);
   if (!(p = objects_->get_player(player))) return ActionResult::success();
-  p->inventory().add_item(registry_, "main", out);
+  InventoryList* to = p->inventory().get_list(list);
+  ItemStack left = !to ? out : index < 0 ? to->add_item(registry_, out) : to->add_item_at(registry_, index, out);
+  if (!left.empty()) p->inventory().add_item(registry_, "main", left);
   for (const auto& extra : r.replacements) p->inventory().add_item(registry_, "main", extra);
   log_.action(p->name() + " crafts " + out.to_string());
+  update_craft_preview(player);
   return ActionResult::success();
+}
+
+ActionResult Server::take_crafted(ObjectHandle player, const std::string& list, int index, int count) {
+  const ItemStack shown = craft_preview(player);
+  if (shown.empty()) return ActionResult::fail("no recipe matches the craft grid");
+  // Whole crafts until `count` items are made, the grid runs out or the slot is full.
+  int made = 0;
+  do {
+    ActionResult r = craft_into(player, list, index);
+    if (!r) return made > 0 ? ActionResult::success() : r;
+    made += shown.count;
+  } while (made < count && craft_preview(player) == shown);
+  return ActionResult::success();
+}
+
+void Server::update_craft_preview(ObjectHandle player) {
+  auto* p = objects_->get_player(player);
+  if (!p) return;
+  const InventoryList* grid = p->inventory().get_list("craft");
+  if (!grid || !p->inventory().get_list("craftpreview")) return;
+  auto [it, added] = craft_grids_shown_.try_emplace(player);
+  if (!added && it->second == grid->stacks()) return;
+  it->second = grid->stacks();
+  ItemStack shown = craft_preview(player);
+  if ((p = objects_->get_player(player))) p->inventory().set_stack("craftpreview", 0, std::move(shown));
+}
+
+void Server::update_craft_previews() {
+  for (ObjectHandle player : objects_->get_connected_players()) update_craft_preview(player);
 }
 
 ActionResult Server::send_fields(ObjectHandle player, const std::string& formname, const FormFields& fields) {

@@ -48,6 +48,12 @@ ActionResult Server::inventory_move(ObjectHandle player, const InventoryLocation
                                     int to_index, int count) {
   auto* p = objects_->get_player(player);
   if (!p) return ActionResult::fail("no such player");
+  // Whatever the move did to the craft grid shows in the craft preview at once.
+  struct ShowCraftPreview {
+    Server& server;
+    ObjectHandle player;
+    ~ShowCraftPreview() { server.update_craft_preview(player); }
+  } show_preview{*this, player};
   auto side = [&](const InventoryLocation& loc) {
     Side s{loc, inventory_at(player, loc)};
     if (loc.type == InventoryLocation::Type::NodeMeta) s.node = def_at(loc.pos);
@@ -63,6 +69,12 @@ ActionResult Server::inventory_move(ObjectHandle player, const InventoryLocation
   if (have.empty()) return ActionResult::fail("the slot is empty");
   if (from_index < 0 || from_index >= sl->size() || to_index < 0 || to_index >= dl->size())
     return ActionResult::fail("no such slot");
+  Inventory* own = &p->inventory();
+  if (dst.inv == own && to_list == "craftpreview") return ActionResult::fail("the craft preview takes no items");
+  if (src.inv == own && from_list == "craftpreview") {
+    if (dst.inv != own) return ActionResult::fail("crafted items go into the player's own inventory");
+    return take_crafted(player, to_list, to_index, count);
+  }
   count = count <= 0 ? have.count : std::min(count, have.count);
 
   if (src.inv == dst.inv) {

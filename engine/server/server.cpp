@@ -265,6 +265,7 @@ void Server::step(float dtime) {
   });
   map_->update_liquids(static_cast<size_t>(settings_->get_number("liquid_update_budget").value_or(10000)));
   update_active_blocks(dtime);
+  update_craft_previews();
 
   save_timer_ += dtime;
   if (save_timer_ >= settings_->get_number("map_save_interval").value_or(kDefaultSaveInterval)) {
@@ -425,6 +426,7 @@ ObjectHandle Server::join(const std::string& name, std::string* reason) {
   events_.on_joinplayer.run(*this, ref);
   // A player who left while dead is told so again, so the client offers the respawn choice.
   if (PlayerObject* joined = objects_->get_player(ref); joined && joined->is_dead()) ++joined->events().deaths;
+  update_craft_preview(ref);
   log_.action(name + " joins game.");
   active_timer_ = 1e9;
   return ref;
@@ -439,6 +441,7 @@ bool Server::leave(const std::string& name, bool timed_out) {
   if ((p = objects_->get_player(name))) save_player(*p);
   objects_->remove_player(name);
   dig_starts_.erase(ref);
+  craft_grids_shown_.erase(ref);
   log_.action(name + (timed_out ? " times out." : " leaves game."));
   return true;
 }

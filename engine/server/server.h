@@ -283,7 +283,9 @@ class Server final : private MapHooks, private ObjectHooks {
                               int count);
   // Crafts once from the player's "craft" grid into "main".
   ActionResult craft(ObjectHandle player);
-  // The craft result the grid shows now (craft_predict applied).
+  // The craft result the grid shows now (craft_predict applied). The list "craftpreview" holds
+  // it after every player action and step that changed the grid; moving items out of that list
+  // crafts them into the destination slot of the player's own inventory.
   ItemStack craft_preview(ObjectHandle player);
   // Fields of a form: node forms ("nodemeta:x,y,z" formnames as shown by rightclick_node) go to
   // the node's on_receive_fields, everything else to on_player_receive_fields.
@@ -387,6 +389,15 @@ class Server final : private MapHooks, private ObjectHooks {
     double time = 0;
   };
   std::unordered_map<ObjectHandle, DigStart> dig_starts_;
+
+  // The craft grid each player's "craftpreview" was last computed from.
+  std::unordered_map<ObjectHandle, std::vector<ItemStack>> craft_grids_shown_;
+  void update_craft_preview(ObjectHandle player);
+  void update_craft_previews();
+  // Crafts once into slot `index` of the player's own list (index < 0: anywhere in it).
+  ActionResult craft_into(ObjectHandle player, const std::string& list, int index);
+  // Takes `count` items (0: one craft) out of "craftpreview" by crafting into the slot.
+  ActionResult take_crafted(ObjectHandle player, const std::string& list, int index, int count);
   // Why a dig finishes too soon, or nullopt when the dig took long enough.
   std::optional<ActionResult> dig_too_early(ObjectHandle player, Vec3s pos) const;
 };

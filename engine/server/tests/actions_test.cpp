@@ -243,3 +243,79 @@ TEST(WorldFolder, AWorldWithTheOldFileNamesIsRenamedOnceAndLosesNothing) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Two cobbles side by side make four stones; a stone alone makes a moss (to show a mod's change).
+std::vector<ModSpec> with_recipes() {
+  return test_content::with_content([](ModContext& ctx) {
+    ctx.server().crafts().register_craft(
+        {.output = "testmod:stone 4", .recipe = {{"testmod:cobble", "testmod:cobble"}}}, ctx.mod_name());
+    ctx.server().crafts().register_craft({.output = "testmod:moss", .recipe = {{"testmod:stone"}}}, ctx.mod_name());
+  });
+}
+
+std::string preview_of(TestServer& ts) {
+  return ts.player("alice").inventory().get_stack("craftpreview", 0).to_string();
+}
+
+// Every way the grid changes shows in "craftpreview" right after: a move, a take, a craft, and a
+// mod that sets the grid itself (seen at the end of the step).
+TEST(CraftPreview, ShowsWhatTheGridMakesAfterEveryChange) {
+  TestServer ts(with_recipes());
+  const ObjectHandle alice = ts.join("alice");
+  const auto me = InventoryLocation::current_player();
+  Inventory& inv = ts.player("alice").inventory();
+  inv.set_stack("main", 0, ItemStack("testmod:cobble", 3));
+  inv.set_stack("main", 1, ItemStack("testmod:cobble", 3));
+  ts.step(0.1);
+  EXPECT_EQ(preview_of(ts), "");
+  ASSERT_TRUE(ts->inventory_move(alice, me, "main", 0, me, "craft", 0, 0).ok);
+  EXPECT_EQ(preview_of(ts), "") << "one cobble is no recipe";
+  ASSERT_TRUE(ts->inventory_move(alice, me, "main", 1, me, "craft", 1, 0).ok);
+  EXPECT_EQ(preview_of(ts), "testmod:stone 4");
+  ASSERT_TRUE(ts.craft("alice").ok);
+  EXPECT_EQ(preview_of(ts), "testmod:stone 4") << "two cobbles are left in each cell";
+  ASSERT_TRUE(ts->inventory_move(alice, me, "craft", 1, me, "main", 5, 0).ok);
+  EXPECT_EQ(preview_of(ts), "");
+  ts.player("alice").inventory().set_list("craft", {ItemStack("testmod:stone")});
+  ts.step(0.1);
+  EXPECT_EQ(preview_of(ts), "testmod:moss");
+}
+
+// Taking from "craftpreview" crafts into the slot it goes to, as many whole crafts as asked.
+TEST(CraftPreview, TakingFromItCrafts) {
+  struct Case {
+    int count;        // asked for (0: one craft)
+    int made;         // stones in the target slot
+    int cobbles_left; // in each grid cell
+  } cases[] = {{0, 4, 2}, {4, 4, 2}, {5, 8, 1}, {99, 12, 0}};
+  for (const Case& c : cases) {
+    TestServer ts(with_recipes());
+    const ObjectHandle alice = ts.join("alice");
+    const auto me = InventoryLocation::current_player();
+    ts.player("alice").inventory().set_list("craft", {ItemStack("testmod:cobble", 3), ItemStack("testmod:cobble", 3)});
+    ts.step(0.1);
+    ASSERT_TRUE(ts->inventory_move(alice, me, "craftpreview", 0, me, "main", 7, c.count).ok) << c.count;
+    const Inventory& inv = ts.player("alice").inventory();
+    EXPECT_EQ(inv.get_stack("main", 7).to_string(), "testmod:stone " + std::to_string(c.made)) << c.count;
+    EXPECT_EQ(inv.get_stack("craft", 0).count, c.cobbles_left) << c.count;
+    EXPECT_EQ(preview_of(ts), c.cobbles_left ? "testmod:stone 4" : "") << c.count;
+  }
+  // Nothing goes into the preview, and a full target slot crafts nothing.
+  TestServer ts(with_recipes());
+  const ObjectHandle alice = ts.join("alice");
+  const auto me = InventoryLocation::current_player();
+  Inventory& inv = ts.player("alice").inventory();
+  inv.set_list("craft", {ItemStack("testmod:cobble", 3), ItemStack("testmod:cobble", 3)});
+  inv.set_stack("main", 0, ItemStack("testmod:apple"));
+  ts.step(0.1);
+  EXPECT_EQ(ts->inventory_move(alice, me, "main", 0, me, "craftpreview", 0, 0).reason,
+            "the craft preview takes no items");
+  EXPECT_EQ(ts->inventory_move(alice, me, "craftpreview", 0, me, "main", 0, 0).reason, "no room for the result");
+  EXPECT_EQ(inv.get_stack("craft", 0).count, 3);
+}
+
+}  // namespace
+}  // namespace qv
