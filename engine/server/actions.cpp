@@ -47,11 +47,16 @@ void run_craft_callbacks(Server& server, const CallbackList<CraftFn>& list, Item
 }  // namespace
 
 bool Server::within_reach(const PlayerObject& p, Vec3s pos, const ItemStack& wielded) const {
+  return within_reach(p, Vec3f(pos), wielded);
+}
+
+// The wielded item's range (at least the hand's) from the eye, as for nodes.
+bool Server::within_reach(const PlayerObject& p, Vec3f point, const ItemStack& wielded) const {
   float range = 4.0f;
   if (const ItemDef* hand = registry_.item("")) range = hand->range;
   if (const ItemDef* d = wielded.get_definition(registry_)) range = std::max(range, d->range);
   Vec3f eye = p.get_pos() + Vec3f{0, p.eye_height(), 0};
-  return eye.distance(Vec3f(pos)) <= range + kReachSlack;
+  return eye.distance(point) <= range + kReachSlack;
 }
 
 Server::ReachedNode Server::reach_node(const PlayerObject& p, Vec3s pos) const {
@@ -263,6 +268,7 @@ ActionResult Server::punch_object(ObjectHandle player, ObjectHandle target) {
   if (!t) return ActionResult::fail("no such object");
   if (target == player) return ActionResult::fail("a player cannot punch itself");
   ItemStack wielded = p->get_wielded_item();
+  if (!within_reach(*p, t->get_pos(), wielded)) return ActionResult::fail("the object is out of reach");
   const ToolCapabilities caps = wielded.get_tool_capabilities(registry_);
   const float tflp = p->take_time_from_last_punch();
   const Vec3f dir = (t->get_pos() - p->get_pos()).normalize();
@@ -320,7 +326,9 @@ ActionResult Server::rightclick_node(ObjectHandle player, Vec3s pos) {
 ActionResult Server::rightclick_object(ObjectHandle player, ObjectHandle target) {
   auto* p = objects_->get_player(player);
   if (!p) return ActionResult::fail("no such player");
-  if (!objects_->get(target)) return ActionResult::fail("no such object");
+  const ServerObject* t = objects_->get(target);
+  if (!t) return ActionResult::fail("no such object");
+  if (!within_reach(*p, t->get_pos(), p->get_wielded_item())) return ActionResult::fail("the object is out of reach");
   objects_->right_click(*this, target, player);
   return ActionResult::success();
 }

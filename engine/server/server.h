@@ -314,6 +314,7 @@ class Server final : private MapHooks, private ObjectHooks {
   void run_periodic_handlers(float dtime);
   const NodeDef* def_at(Vec3s pos, NodeInfo* info = nullptr) const;
   bool within_reach(const PlayerObject& p, Vec3s pos, const ItemStack& wielded) const;
+  bool within_reach(const PlayerObject& p, Vec3f point, const ItemStack& wielded) const;
   // The loaded node at pos when the player reaches it with the wielded item; else def is null
   // and why says what is wrong.
   struct ReachedNode {

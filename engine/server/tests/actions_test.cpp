@@ -319,3 +319,43 @@ TEST(CraftPreview, TakingFromItCrafts) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Punches and right-clicks of objects reach as far as those of nodes: the hand's 4 nodes from
+// the eye (plus the slack of one node).
+TEST(ObjectReach, PunchAndRightClickReachOnlyAsFarAsTheHand) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    EntityDef target;
+    target.on_punch = [](Server& s, ObjectHandle, ObjectHandle, float, const ToolCapabilities*, Vec3f, int) {
+      s.state<Log2>().lines.push_back("punched");
+      return true;
+    };
+    target.on_rightclick = [](Server& s, ObjectHandle, ObjectHandle) { s.state<Log2>().lines.push_back("clicked"); };
+    ctx.server().objects().register_entity("extra:target", target);
+  }));
+  const ObjectHandle alice = ts.join("alice");
+  ts.teleport("alice", {0, 0, 0});
+  struct Case {
+    float z;
+    bool reached;
+  } cases[] = {{3, true}, {4.5f, true}, {6, false}, {40, false}};
+  for (const Case& c : cases) {
+    ts->state<Log2>().lines.clear();
+    const ObjectHandle t = ts->objects().add_entity(ts.server(), {0, 1.6f, c.z}, "extra:target");
+    ASSERT_TRUE(t);
+    const ActionResult punch = ts.punch("alice", t);
+    const ActionResult click = ts->rightclick_object(alice, t);
+    EXPECT_EQ(punch.ok, c.reached) << c.z;
+    EXPECT_EQ(click.ok, c.reached) << c.z;
+    EXPECT_EQ(punch.reason, c.reached ? "" : "the object is out of reach") << c.z;
+    const std::vector<std::string> heard = c.reached ? std::vector<std::string>{"punched", "clicked"}
+                                                     : std::vector<std::string>{};
+    EXPECT_EQ(ts->state<Log2>().lines, heard) << c.z;
+    ts->objects().remove(t);
+  }
+}
+
+}  // namespace
+}  // namespace qv
