@@ -129,6 +129,14 @@ std::optional<ItemStack> skeleton_key_use(Server& server, ItemStack stack, Objec
   return stack;
 }
 
+// The key's use action: the pointed node's lock decides.
+std::optional<ItemStack> key_use(Server& server, ItemStack, ObjectHandle user, const PointedThing& pt) {
+  if (pt.type != PointedThing::Type::Node) return std::nullopt;
+  if (const KeyHooks* hooks = key_hooks_at(server, pt.under); hooks && hooks->on_key_use)
+    hooks->on_key_use(server, pt.under, user);
+  return std::nullopt;
+}
+
 std::optional<ItemStack> key_place(Server& server, ItemStack stack, ObjectHandle user, const PointedThing& pt) {
   if (pt.type != PointedThing::Type::Node) return std::nullopt;
   if (const KeyHooks* hooks = key_hooks_at(server, pt.under); hooks && hooks->on_key_use) {
@@ -176,7 +184,8 @@ void init_tools(qv::ModContext& ctx) {
                                     .on_place = key_place,
                                     .on_secondary_use = [](Server&, ItemStack, ObjectHandle, const PointedThing&) {
                                       return std::optional<ItemStack>();
-                                    }});
+                                    },
+                                    .on_use = key_use});
 }
 
 }  // namespace ashenvael::default_

@@ -208,6 +208,23 @@ TEST_F(Chests, KeyUseOpensWhenTheSecretMatches) {
   }
 }
 
+// Using a key on a locked chest (the use action, no sneaking) asks the chest's lock.
+TEST_F(Chests, UsingAKeyOnTheChestOpensItWhenTheSecretMatches) {
+  place("alice", "default:chest_locked", kPos);
+  const ItemStack key = cut_key();
+  const qv::PointedThing chest = qv::PointedThing::node(kPos, kPos + Vec3s{0, 1, 0});
+  for (auto [stack, opens] : {std::pair{key, true}, std::pair{key_with("other"), false}}) {
+    ts().player("bob").set_wielded_item(stack);
+    forms("bob");
+    ts().use("bob", chest);
+    const auto shown = forms("bob");
+    ASSERT_EQ(shown.size(), opens ? 1u : 0u) << key_secret(stack);
+    if (opens) {
+      EXPECT_NE(shown[0].formspec.find("list[nodemeta:0,1,0;main;"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(Chests, DiggingNeedsAnEmptyChestAndAccess) {
   place("alice", "default:chest", kPos);
   place("alice", "default:chest_locked", {1, 1, 0});
