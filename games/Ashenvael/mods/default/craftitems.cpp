@@ -1,6 +1,9 @@
 // Craft items: sticks, paper, lumps, ingots, crystals and shards, and the writable book, whose
 // owner writes a title and contents while everyone else reads them page by page. The text
 // lives in the item as a serialized record; crafting a written book with a blank one copies it.
+#include <algorithm>
+#include <cmath>
+
 #include "builtin/game/item.h"
 #include "engine/core/text.h"
 #include "engine/forms/escape.h"
@@ -110,11 +113,27 @@ void save_book(Server& server, qv::PlayerObject& p, ItemStack w, const qv::FormF
     qv::builtin::add_item(server, p.get_pos(), apart);
 }
 
+// A record's page and page_max as the form can show them, clamped before any arithmetic:
+// page_max 1 to the pages the text has, page 1 to page_max (huge, negative and non-numbers too).
+struct BookPages {
+  int page = 1, page_max = 1;
+};
+
+BookPages book_pages(const qv::Value& rec) {
+  const double most = book_page_count(rec.get("text").as_string());
+  auto whole = [](double v, double hi) { return v >= 1 ? static_cast<int>(std::min(std::floor(v), hi)) : 1; };
+  BookPages b;
+  b.page_max = whole(rec.get("page_max").as_number(1), most);
+  b.page = whole(rec.get("page").as_number(1), b.page_max);
+  return b;
+}
+
 void turn_page(Server& server, qv::PlayerObject& p, ItemStack w, bool next) {
   auto rec = read_book_record(w);
   if (!rec || !rec->get("page").is_number()) return;
-  const int page_max = std::max(1, static_cast<int>(rec->get("page_max").as_number(1)));
-  int page = static_cast<int>(rec->get("page").as_number(1)) + (next ? 1 : -1);
+  const BookPages shown = book_pages(*rec);
+  const int page_max = shown.page_max;
+  int page = shown.page + (next ? 1 : -1);
   if (page > page_max) page = 1;
   if (page < 1) page = page_max;
   rec->set("page", page);
@@ -179,8 +198,9 @@ void open_book(Server& server, const ItemStack& book, ObjectHandle player) {
     text = rec->get("text").as_string();
     owner = rec->get("owner").as_string();
     if (rec->get("page").is_number()) {
-      page = static_cast<int>(rec->get("page").as_number(1));
-      page_max = static_cast<int>(rec->get("page_max").as_number(1));
+      const BookPages b = book_pages(*rec);
+      page = b.page;
+      page_max = b.page_max;
       const auto lines = qv::split(text, '\n');
       const size_t first = static_cast<size_t>(std::max(0, (page - 1) * kBookLinesPerPage));
       for (size_t i = first; i < first + kBookLinesPerPage && i < lines.size(); ++i) shown += lines[i] + "\n";

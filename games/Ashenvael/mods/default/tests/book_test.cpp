@@ -2,6 +2,8 @@
 // and copying by crafting.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/forms/parser.h"
 #include "games/Ashenvael/mods/default/tests/fixture.h"
 
@@ -140,6 +142,40 @@ TEST_F(Book, RecordWithoutPageShowsEverythingAndDoesNotPage) {
   ts().send_fields("bob", "default:book", {{"book_next", ""}});
   EXPECT_EQ(ts().forms("bob").size(), shown);
   EXPECT_EQ(ts().player("bob").get_wielded_item(), book);
+}
+
+// A crafted record's page numbers are clamped before use: page_max to 1 … the pages of the
+// text, page to 1 … page_max; paging goes on from there.
+TEST_F(Book, CraftedPageNumbersAreClampedBeforeUse) {
+  const double kNan = std::nan("");
+  struct Case {
+    double page, page_max;
+    const char* label;
+    const char* after_next;
+  } cases[] = {
+      {1e300, -5, "Page 1 of 1", "Page 1 of 1"},
+      {1e300, 1e300, "Page 3 of 3", "Page 1 of 3"},
+      {-1e300, 3, "Page 1 of 3", "Page 2 of 3"},
+      {2.7, 3, "Page 2 of 3", "Page 3 of 3"},
+      {kNan, kNan, "Page 1 of 1", "Page 1 of 1"},
+      {5, 2, "Page 2 of 2", "Page 1 of 2"},
+  };
+  for (const Case& c : cases) {
+    qv::ItemStack book("default:book_written");
+    qv::Value rec = qv::Value::table();
+    rec.set("title", "Odd");
+    rec.set("text", lines(30));  // 3 pages
+    rec.set("owner", "carol");
+    rec.set("page", c.page);
+    rec.set("page_max", c.page_max);
+    write_book_record(book, rec);
+    ts().player("bob").set_wielded_item(book);
+    ts().use("bob");
+    EXPECT_EQ(label_text(last_form("bob"), "Page "), c.label) << c.page << " " << c.page_max;
+    EXPECT_FALSE(textarea_text(last_form("bob")).empty());
+    ts().send_fields("bob", "default:book", {{"book_next", ""}});
+    EXPECT_EQ(label_text(last_form("bob"), "Page "), c.after_next) << c.page << " " << c.page_max;
+  }
 }
 
 TEST_F(Book, CraftingCopiesTheWrittenBookAndKeepsTheSource) {
