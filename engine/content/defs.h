@@ -60,6 +60,7 @@ struct Tile {
   bool backface_culling = true;
   std::string align_style;
   float scale = 0;
+  bool tileable_vertical = true;  // false: the image is not repeated up and down the face
   Tile() = default;
   Tile(const char* n) : name(n) {}
   Tile(std::string n) : name(std::move(n)) {}
@@ -212,6 +213,8 @@ struct ItemDef {
   std::vector<std::string> connects_to;
   std::vector<std::string> connect_sides;
   Drop drop;
+  // Flags for converting map data of old formats.
+  bool legacy_mineral = false;
   bool legacy_facedir_simple = false;
   bool legacy_wallmounted = false;
 

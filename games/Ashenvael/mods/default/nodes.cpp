@@ -29,7 +29,7 @@ std::vector<NodeDef> stone_nodes() {
   auto s = node_sound_stone_defaults();
   return {
       {.name = "default:stone", .description = "Stone", .groups = {{"cracky", 3}, {"stone", 1}}, .sounds = s,
-       .drop = "default:cobble"},
+       .drop = "default:cobble", .legacy_mineral = true},
       {.name = "default:cobble", .description = "Cobblestone", .groups = {{"cracky", 3}, {"stone", 2}}, .sounds = s,
        .is_ground_content = false},
       {.name = "default:stonebrick", .description = "Stone Brick", .groups = {{"cracky", 2}, {"stone", 1}},
@@ -40,7 +40,7 @@ std::vector<NodeDef> stone_nodes() {
       {.name = "default:mossycobble", .description = "Mossy Cobblestone", .groups = {{"cracky", 3}, {"stone", 1}},
        .sounds = s, .is_ground_content = false},
       {.name = "default:desert_stone", .description = "Desert Stone", .groups = {{"cracky", 3}, {"stone", 1}},
-       .sounds = s, .drop = "default:desert_cobble"},
+       .sounds = s, .drop = "default:desert_cobble", .legacy_mineral = true},
       {.name = "default:desert_cobble", .description = "Desert Cobblestone", .groups = {{"cracky", 3}, {"stone", 2}},
        .sounds = s, .is_ground_content = false},
       {.name = "default:desert_stonebrick", .description = "Desert Stone Brick",
@@ -72,11 +72,14 @@ void snow_the_ground(Server& server, Vec3s pos) {
   if (server.node_info(below).name == "default:dirt_with_grass") server.set_node(below, {"default:dirt_with_snow", 0, 0});
 }
 
+// Top, dirt below, and on the sides the dirt with the overlay, not repeated up the face.
 NodeDef covered_dirt(const char* name, const char* desc, Groups groups, const std::string& top, const std::string& side,
                      const char* footstep, float gain) {
+  Tile sides("default_dirt.png^" + side);
+  sides.tileable_vertical = false;
   return {.name = name, .description = desc, .groups = std::move(groups),
           .sounds = node_sound_dirt_defaults({{"footstep", {footstep, gain}}}),
-          .tiles = {top, "default_dirt.png", "default_dirt.png^" + side}, .drop = "default:dirt"};
+          .tiles = {top, "default_dirt.png", sides}, .drop = "default:dirt"};
 }
 
 std::vector<NodeDef> soil_nodes() {

@@ -1,7 +1,10 @@
 // Checks run over the catalogue tables and what the game registered from them.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "engine/content/dig.h"
+#include "engine/core/text.h"
 #include "games/Ashenvael/mods/default/catalogue.h"
 #include "games/Ashenvael/mods/default/tests/fixture.h"
 
@@ -38,20 +41,166 @@ TEST_F(Catalogue, EveryDropNamesARegisteredItem) {
   }
 }
 
+// "cracky 3, stone 1" as a group map.
+qv::Groups groups_of(std::string_view text) {
+  qv::Groups out;
+  for (const std::string& entry : qv::split(text, ',')) {
+    const auto words = qv::split(std::string(qv::trim(entry)), ' ');
+    if (words.size() == 2) out[words[0]] = std::stoi(words[1]);
+  }
+  return out;
+}
+
+// The catalogue's rows as the node tables list them: name, description, groups and what the
+// node drops when no rare entry comes up ("=" the node itself).
+struct NodeRow {
+  const char* name;
+  const char* description;
+  const char* groups;
+  const char* drop;
+};
+const NodeRow kNodeRows[] = {
+      // Stone family.
+      {"default:stone", "Stone", "cracky 3, stone 1", "default:cobble"},
+      {"default:cobble", "Cobblestone", "cracky 3, stone 2", "="},
+      {"default:stonebrick", "Stone Brick", "cracky 2, stone 1", "="},
+      {"default:stone_block", "Stone Block", "cracky 2, stone 1", "="},
+      {"default:mossycobble", "Mossy Cobblestone", "cracky 3, stone 1", "="},
+      {"default:desert_stone", "Desert Stone", "cracky 3, stone 1", "default:desert_cobble"},
+      {"default:desert_cobble", "Desert Cobblestone", "cracky 3, stone 2", "="},
+      {"default:desert_stonebrick", "Desert Stone Brick", "cracky 2, stone 1", "="},
+      {"default:desert_stone_block", "Desert Stone Block", "cracky 2, stone 1", "="},
+      {"default:sandstone", "Sandstone", "crumbly 1, cracky 3", "="},
+      {"default:sandstonebrick", "Sandstone Brick", "cracky 2", "="},
+      {"default:sandstone_block", "Sandstone Block", "cracky 2", "="},
+      {"default:obsidian", "Obsidian", "cracky 1, level 2", "="},
+      {"default:obsidianbrick", "Obsidian Brick", "cracky 1, level 2", "="},
+      {"default:obsidian_block", "Obsidian Block", "cracky 1, level 2", "="},
+      // Soils, sands and snow.
+      {"default:dirt", "Dirt", "crumbly 3, soil 1", "="},
+      {"default:dirt_with_grass", "Dirt with Grass", "crumbly 3, soil 1, spreading_dirt_type 1", "default:dirt"},
+      {"default:dirt_with_grass2", "Dirt with dark Grass", "crumbly 3, soil 1", "default:dirt"},
+      {"default:dirt_with_grass3", "Dirt with dark Grass", "crumbly 3, soil 1", "default:dirt"},
+      {"default:dirt_with_grass_footsteps", "Dirt with Grass and Footsteps", "crumbly 3, soil 1, not_in_creative_inventory 1", "default:dirt"},
+      {"default:dirt_with_dry_grass", "Dirt with Dry Grass", "crumbly 3, soil 1, spreading_dirt_type 1", "default:dirt"},
+      {"default:dirt_with_snow", "Dirt with Snow", "crumbly 3, soil 1, spreading_dirt_type 1", "default:dirt"},
+      {"default:sand", "Sand", "crumbly 3, falling_node 1, sand 1", "="},
+      {"default:desert_sand", "Desert Sand", "crumbly 3, falling_node 1, sand 1", "="},
+      {"default:silver_sand", "Silver Sand", "crumbly 3, falling_node 1, sand 1", "="},
+      {"default:gravel", "Gravel", "crumbly 2, falling_node 1", "="},
+      {"default:clay", "Clay", "crumbly 3", "default:clay_lump 4"},
+      {"default:snow", "Snow", "crumbly 3, falling_node 1, puts_out_fire 1", "="},
+      {"default:snowblock", "Snow Block", "crumbly 3, puts_out_fire 1, cools_lava 1", "="},
+      {"default:ice", "Ice", "cracky 3, puts_out_fire 1, cools_lava 1", "="},
+      // Trees: trunk, planks, leaves and sapling of each species, and the apple.
+      {"default:tree", "Tree", "tree 1, choppy 2, oddly_breakable_by_hand 1, flammable 2", "="},
+      {"default:wood", "Wooden Planks", "choppy 2, oddly_breakable_by_hand 2, flammable 2, wood 1", "="},
+      {"default:leaves", "Leaves", "snappy 3, leafdecay 3, flammable 2, leaves 1", "="},
+      {"default:sapling", "Sapling", "snappy 2, dig_immediate 3, flammable 2, attached_node 1, sapling 1", "="},
+      {"default:jungletree", "Jungle Tree", "tree 1, choppy 2, oddly_breakable_by_hand 1, flammable 2", "="},
+      {"default:junglewood", "Junglewood Planks", "choppy 2, oddly_breakable_by_hand 2, flammable 2, wood 1", "="},
+      {"default:jungleleaves", "Jungle Leaves", "snappy 3, leafdecay 3, flammable 2, leaves 1", "="},
+      {"default:junglesapling", "Jungle Sapling", "snappy 2, dig_immediate 3, flammable 2, attached_node 1, sapling 1", "="},
+      {"default:pine_tree", "Pine Tree", "tree 1, choppy 3, oddly_breakable_by_hand 1, flammable 3", "="},
+      {"default:pine_wood", "Pine Wood Planks", "choppy 3, oddly_breakable_by_hand 2, flammable 3, wood 1", "="},
+      {"default:pine_needles", "Pine Needles", "snappy 3, leafdecay 3, flammable 2, leaves 1", "="},
+      {"default:pine_sapling", "Pine Sapling", "snappy 2, dig_immediate 3, flammable 3, attached_node 1, sapling 1", "="},
+      {"default:acacia_tree", "Acacia Tree", "tree 1, choppy 2, oddly_breakable_by_hand 1, flammable 2", "="},
+      {"default:acacia_wood", "Acacia Wood Planks", "choppy 2, oddly_breakable_by_hand 2, flammable 2, wood 1", "="},
+      {"default:acacia_leaves", "Acacia Leaves", "snappy 3, leafdecay 3, flammable 2, leaves 1", "="},
+      {"default:acacia_sapling", "Acacia Tree Sapling", "snappy 2, dig_immediate 3, flammable 2, attached_node 1, sapling 1", "="},
+      {"default:aspen_tree", "Aspen Tree", "tree 1, choppy 3, oddly_breakable_by_hand 1, flammable 3", "="},
+      {"default:aspen_wood", "Aspen Wood Planks", "choppy 3, oddly_breakable_by_hand 2, flammable 3, wood 1", "="},
+      {"default:aspen_leaves", "Aspen Leaves", "snappy 3, leafdecay 3, flammable 2, leaves 1", "="},
+      {"default:aspen_sapling", "Aspen Tree Sapling", "snappy 2, dig_immediate 3, flammable 3, attached_node 1, sapling 1", "="},
+      {"default:apple", "Apple", "fleshy 3, dig_immediate 3, flammable 2, leafdecay 3, leafdecay_drop 1", "="},
+      // Ores and mineral blocks.
+      {"default:stone_with_coal", "Coal Ore", "cracky 3", "default:coal_lump"},
+      {"default:coalblock", "Coal Block", "cracky 3", "="},
+      {"default:stone_with_iron", "Iron Ore", "cracky 2", "default:iron_lump"},
+      {"default:steelblock", "Steel Block", "cracky 1, level 2", "="},
+      {"default:stone_with_copper", "Copper Ore", "cracky 2", "default:copper_lump"},
+      {"default:copperblock", "Copper Block", "cracky 1, level 2", "="},
+      {"default:bronzeblock", "Bronze Block", "cracky 1, level 2", "="},
+      {"default:stone_with_mese", "Mese Ore", "cracky 1", "default:mese_crystal"},
+      {"default:mese", "Mese Block", "cracky 1, level 2", "="},
+      {"default:stone_with_gold", "Gold Ore", "cracky 2", "default:gold_lump"},
+      {"default:goldblock", "Gold Block", "cracky 1", "="},
+      {"default:stone_with_diamond", "Diamond Ore", "cracky 1", "default:diamond"},
+      {"default:diamondblock", "Diamond Block", "cracky 1, level 3", "="},
+      // Small plants and bushes.
+      {"default:cactus", "Cactus", "snappy 1, choppy 3", "="},
+      {"default:papyrus", "Papyrus", "snappy 3, flammable 2", "="},
+      {"default:dry_shrub", "Dry Shrub", "snappy 3, flammable 3, attached_node 1", "="},
+      {"default:junglegrass", "Jungle Grass", "snappy 3, flora 1, attached_node 1, grass 1, flammable 1", "="},
+      {"default:grass_1", "Grass", "snappy 3, flora 1, attached_node 1, grass 1, flammable 1", "="},
+      {"default:grass_2", "Grass", "snappy 3, flora 1, attached_node 1, grass 1, flammable 1, not_in_creative_inventory 1", "default:grass_1"},
+      {"default:grass_3", "Grass", "snappy 3, flora 1, attached_node 1, grass 1, flammable 1, not_in_creative_inventory 1", "default:grass_1"},
+      {"default:grass_4", "Grass", "snappy 3, flora 1, attached_node 1, grass 1, flammable 1, not_in_creative_inventory 1", "default:grass_1"},
+      {"default:grass_5", "Grass", "snappy 3, flora 1, attached_node 1, grass 1, flammable 1, not_in_creative_inventory 1", "default:grass_1"},
+      {"default:dry_grass_1", "Dry Grass", "snappy 3, flammable 3, flora 1, attached_node 1, dry_grass 1", "="},
+      {"default:dry_grass_2", "Dry Grass", "snappy 3, flammable 3, flora 1, attached_node 1, dry_grass 1, not_in_creative_inventory 1", "default:dry_grass_1"},
+      {"default:dry_grass_3", "Dry Grass", "snappy 3, flammable 3, flora 1, attached_node 1, dry_grass 1, not_in_creative_inventory 1", "default:dry_grass_1"},
+      {"default:dry_grass_4", "Dry Grass", "snappy 3, flammable 3, flora 1, attached_node 1, dry_grass 1, not_in_creative_inventory 1", "default:dry_grass_1"},
+      {"default:dry_grass_5", "Dry Grass", "snappy 3, flammable 3, flora 1, attached_node 1, dry_grass 1, not_in_creative_inventory 1", "default:dry_grass_1"},
+      {"default:bush_stem", "Bush Stem", "choppy 2, oddly_breakable_by_hand 1, flammable 2", "="},
+      {"default:acacia_bush_stem", "Acacia Bush Stem", "choppy 2, oddly_breakable_by_hand 1, flammable 2", "="},
+      {"default:bush_leaves", "Bush Leaves", "snappy 3, flammable 2, leaves 1", "="},
+      {"default:acacia_bush_leaves", "Acacia Bush Leaves", "snappy 3, flammable 2, leaves 1", "="},
+      // Corals.
+      {"default:coral_brown", "Brown Coral", "cracky 3", "default:coral_skeleton"},
+      {"default:coral_orange", "Orange Coral", "cracky 3", "default:coral_skeleton"},
+      {"default:coral_skeleton", "Coral Skeleton", "cracky 3", "="},
+      // Other blocks.
+      {"default:glass", "Glass", "cracky 3, oddly_breakable_by_hand 3", "="},
+      {"default:obsidian_glass", "Obsidian Glass", "cracky 3", "="},
+      {"default:brick", "Brick Block", "cracky 3", "="},
+      {"default:meselamp", "Mese Lamp", "cracky 3, oddly_breakable_by_hand 3", "="},
+      {"default:cloud", "Cloud", "not_in_creative_inventory 1", "="},
+};
+
 TEST_F(Catalogue, RegisteredNodesAreAsTheTableSays) {
-  for (const qv::NodeDef& row : node_catalogue()) {
+  EXPECT_EQ(std::size(kNodeRows), 90u);
+  auto common = [](int, int hi) { return hi; };  // never the rare entry
+  for (const NodeRow& row : kNodeRows) {
     const qv::NodeDef* d = reg().node_def(row.name);
     ASSERT_TRUE(d) << row.name;
-    EXPECT_EQ(d->groups, row.groups) << row.name;
-    EXPECT_EQ(d->light_source, row.light_source) << row.name;
     EXPECT_EQ(d->description, row.description) << row.name;
-    ASSERT_EQ(d->sounds.size(), row.sounds.size()) << row.name;
-    for (const auto& [event, spec] : row.sounds) {
-      ASSERT_TRUE(d->sounds.count(event)) << row.name << " " << event;
-      EXPECT_EQ(d->sounds.at(event).name, spec.name) << row.name << " " << event;
-      EXPECT_FLOAT_EQ(d->sounds.at(event).gain, spec.gain) << row.name << " " << event;
-    }
+    EXPECT_EQ(d->groups, groups_of(row.groups)) << row.name;
+    const std::string want = std::string_view(row.drop) == "=" ? row.name : row.drop;
+    std::vector<std::string> got;
+    for (const auto& drop : qv::get_node_drops(*d, "", common)) got.push_back(drop.item);
+    EXPECT_EQ(got, std::vector<std::string>{want}) << row.name;
   }
+}
+
+// The few fields the tables give beyond groups and drops.
+TEST_F(Catalogue, LightLegacyFlagsAndCoveredDirtTiles) {
+  for (const NodeRow& row : kNodeRows) {
+    const std::string name = row.name;
+    const qv::NodeDef* d = reg().node_def(name);
+    ASSERT_TRUE(d) << name;
+    const int light = name == "default:mese" ? 3 : name == "default:meselamp" ? 14 : 0;
+    EXPECT_EQ(d->light_source, light) << name;
+    EXPECT_EQ(d->legacy_mineral, name == "default:stone" || name == "default:desert_stone") << name;
+  }
+  const std::pair<const char*, const char*> covered[] = {
+      {"default:dirt_with_grass", "default_grass_side.png"},
+      {"default:dirt_with_grass2", "default_grass_side_2.png"},
+      {"default:dirt_with_grass3", "default_grass_side_3.png"},
+      {"default:dirt_with_grass_footsteps", "default_grass_side.png"},
+      {"default:dirt_with_dry_grass", "default_dry_grass_side.png"},
+      {"default:dirt_with_snow", "default_snow_side.png"},
+  };
+  for (const auto& [name, overlay] : covered) {
+    const qv::NodeDef* d = reg().node_def(name);
+    ASSERT_EQ(d->tiles.size(), 3u) << name;
+    EXPECT_EQ(d->tiles[1].name, "default_dirt.png") << name;
+    EXPECT_EQ(d->tiles[2].name, std::string("default_dirt.png^") + overlay) << name;
+    EXPECT_TRUE(d->tiles[0].tileable_vertical) << name;
+    EXPECT_FALSE(d->tiles[2].tileable_vertical) << name;
+  }
+  EXPECT_TRUE(reg().node_def("default:dirt")->tiles.at(0).tileable_vertical);
 }
 
 // Which sound set each node uses, by the families of the catalogue.
@@ -127,20 +276,22 @@ TEST_F(Catalogue, GroundContentIsOnlyNaturalTerrain) {
   for (const char* n : built) EXPECT_FALSE(reg().node_def(n)->is_ground_content) << n;
 }
 
-TEST_F(Catalogue, TreeSpeciesCarryTheirLevels) {
-  for (const Species& sp : tree_species()) {
-    EXPECT_EQ(reg().get_item_group(sp.trunk, "choppy"), sp.choppy) << sp.trunk;
-    EXPECT_EQ(reg().get_item_group(sp.planks, "choppy"), sp.choppy) << sp.planks;
-    EXPECT_EQ(reg().get_item_group(sp.trunk, "flammable"), sp.flammable) << sp.trunk;
-    EXPECT_EQ(reg().get_item_group(sp.sapling, "flammable"), sp.flammable) << sp.sapling;
-    EXPECT_EQ(reg().get_item_group(sp.trunk, "tree"), 1);
-    EXPECT_EQ(reg().get_item_group(sp.planks, "wood"), 1);
-    // Leaves give their own sapling 1 in 20, else themselves.
-    const qv::NodeDef* leaves = reg().node_def(sp.leaves);
-    ASSERT_EQ(leaves->drop.items.size(), 2u);
-    EXPECT_EQ(leaves->drop.items[0].items[0], sp.sapling);
-    EXPECT_EQ(leaves->drop.items[0].rarity, 20);
-    EXPECT_EQ(leaves->drop.items[1].items[0], sp.leaves);
+TEST_F(Catalogue, LeavesGiveTheirOwnSaplingOneTimeInTwenty) {
+  const std::pair<const char*, const char*> species[] = {
+      {"default:leaves", "default:sapling"},
+      {"default:jungleleaves", "default:junglesapling"},
+      {"default:pine_needles", "default:pine_sapling"},
+      {"default:acacia_leaves", "default:acacia_sapling"},
+      {"default:aspen_leaves", "default:aspen_sapling"},
+  };
+  EXPECT_EQ(tree_species().size(), std::size(species));
+  for (const auto& [leaves_name, sapling] : species) {
+    const qv::NodeDef* leaves = reg().node_def(leaves_name);
+    ASSERT_EQ(leaves->drop.items.size(), 2u) << leaves_name;
+    EXPECT_EQ(leaves->drop.items[0].items, std::vector<std::string>{sapling}) << leaves_name;
+    EXPECT_EQ(leaves->drop.items[0].rarity, 20) << leaves_name;
+    EXPECT_EQ(leaves->drop.items[1].items, std::vector<std::string>{leaves_name}) << leaves_name;
+    EXPECT_EQ(leaves->drop.items[1].rarity, 1) << leaves_name;
   }
 }
 
@@ -217,18 +368,36 @@ TEST_F(Catalogue, LiquidsComeInPairs) {
 }
 
 TEST_F(Catalogue, FencesAreMadeByTheHelper) {
-  for (const FenceRow& f : fence_catalogue()) {
+  struct Fence {
+    const char* name;
+    const char* description;
+    const char* planks_image;
+    const char* groups;
+  } fences[] = {
+      {"default:fence_wood", "Wooden Fence", "default_wood.png", "choppy 2, oddly_breakable_by_hand 2, flammable 2"},
+      {"default:fence_acacia_wood", "Acacia Fence", "default_acacia_wood.png",
+       "choppy 2, oddly_breakable_by_hand 2, flammable 2"},
+      {"default:fence_junglewood", "Junglewood Fence", "default_junglewood.png",
+       "choppy 2, oddly_breakable_by_hand 2, flammable 2"},
+      {"default:fence_pine_wood", "Pine Fence", "default_pine_wood.png",
+       "choppy 3, oddly_breakable_by_hand 2, flammable 3"},
+      {"default:fence_aspen_wood", "Aspen Fence", "default_aspen_wood.png",
+       "choppy 3, oddly_breakable_by_hand 2, flammable 3"},
+  };
+  EXPECT_EQ(fence_catalogue().size(), std::size(fences));
+  for (const Fence& f : fences) {
     const qv::NodeDef* d = reg().node_def(f.name);
     ASSERT_TRUE(d) << f.name;
-    EXPECT_EQ(d->description, f.def.description);
-    EXPECT_EQ(d->groups.at("fence"), 1);
-    EXPECT_EQ(d->node_box.type, "connected");
-    const std::string planks = reg().node_def(f.def.material)->tiles[0].name;
-    EXPECT_EQ(d->inventory_image,
-              "default_fence_overlay.png^" + planks + "^default_fence_overlay.png^[makealpha:255,126,126");
+    EXPECT_EQ(d->description, f.description) << f.name;
+    qv::Groups groups = groups_of(f.groups);
+    groups["fence"] = 1;
+    EXPECT_EQ(d->groups, groups) << f.name;
+    EXPECT_EQ(d->node_box.type, "connected") << f.name;
+    const std::string image =
+        std::string("default_fence_overlay.png^") + f.planks_image + "^default_fence_overlay.png^[makealpha:255,126,126";
+    EXPECT_EQ(d->inventory_image, image) << f.name;
+    EXPECT_EQ(d->wield_image, image) << f.name;
   }
-  EXPECT_EQ(reg().node_def("default:fence_wood")->inventory_image,
-            "default_fence_overlay.png^default_wood.png^default_fence_overlay.png^[makealpha:255,126,126");
 }
 
 TEST_F(Catalogue, MapgenAliasesNameRegisteredNodes) {
