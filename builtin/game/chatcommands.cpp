@@ -281,7 +281,10 @@ Answer give_to(Server& s, const std::string& giver, const std::string& receiver,
   if (giver != receiver) s.chat_send_player(receiver, fill_text(kGivenNotice, {giver, what}));
   if (left.empty()) return ok(fill_text(kGiven, {what, receiver}));
   add_item(s, p->get_pos(), left);
-  return ok(fill_text(kGivenPartly, {what, receiver, left.to_string()}));
+  ItemStack added = stack;
+  added.count -= left.count;
+  if (added.empty()) return ok(fill_text(kGivenNone, {receiver, left.to_string()}));
+  return ok(fill_text(kGivenPartly, {added.to_string(), receiver, left.to_string()}));
 }
 
 Answer cmd_give(Server& s, const std::string& name, const std::string& param) {

@@ -72,7 +72,9 @@ inline constexpr const char* kGiveEmpty = "Cannot give an empty item.";
 inline constexpr const char* kGiveUnknown = "Cannot give an unknown item: %s";
 inline constexpr const char* kGiveNotOnline = "Cannot give an item to %s: player not online.";
 inline constexpr const char* kGiven = "%s added to %s's inventory.";
+// What fitted, the receiver, what did not fit.
 inline constexpr const char* kGivenPartly = "%s added to %s's inventory; %s dropped on the ground.";
+inline constexpr const char* kGivenNone = "%s's inventory is full; %s dropped on the ground.";
 inline constexpr const char* kGivenNotice = "%s gave you %s.";
 inline constexpr const char* kPulverizeNoItem = "Unable to pulverize, no item in hand.";
 inline constexpr const char* kPulverized = "An item was pulverized.";

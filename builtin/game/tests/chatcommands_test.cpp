@@ -102,6 +102,27 @@ TEST_F(ChatCommandTest, EachCommandAnswersItsMainPathAndRefusesWithoutThePrivile
   }
 }
 
+// Into a nearly full or a full "main", the answer says how many fitted and how many were dropped.
+TEST_F(ChatCommandTest, GivemeIntoAFullInventorySaysWhatFittedAndWhatWasDropped) {
+  struct Case {
+    int room;  // stones that still fit
+    const char* answer;
+  } cases[] = {
+      {99, "t:stone 99 added to alice's inventory."},
+      {40, "t:stone 40 added to alice's inventory; t:stone 59 dropped on the ground."},
+      {0, "alice's inventory is full; t:stone 99 dropped on the ground."},
+  };
+  for (const Case& c : cases) {
+    Inventory& inv = ts->player("alice").inventory();
+    std::vector<ItemStack> full(static_cast<size_t>(inv.get_size("main")), ItemStack("t:dirt", 99));
+    if (c.room > 0) full[3] = ItemStack("t:stone", 99 - c.room);
+    inv.set_list("main", full);
+    EXPECT_EQ(run({"give"}, "/giveme t:stone 99"), c.answer) << c.room;
+    const int held = c.room > 0 ? 99 : 0;  // slot 3 ends full, or no stone found room
+    EXPECT_EQ(ts->player("alice").inventory().get_list("main")->count_item("t:stone"), held) << c.room;
+  }
+}
+
 TEST_F(ChatCommandTest, CommandsChangeTheWorld) {
   run({"teleport", "bring"}, "/teleport bob 1,2,3");
   EXPECT_EQ(ts->player("bob").get_pos(), (Vec3f{1, 2, 3}));
