@@ -68,10 +68,9 @@ class Stmt {
   sqlite3_stmt* s_ = nullptr;
 };
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS player (name TEXT PRIMARY KEY, pos_x REAL, pos_y REAL, pos_z REAL,"
-    " pitch REAL, yaw REAL, hp INTEGER, breath INTEGER, inventory TEXT, wield_index INTEGER DEFAULT 0);"
-    "CREATE TABLE IF NOT EXISTS player_attribute (player TEXT, key TEXT, value TEXT, PRIMARY KEY (player, key));";
+constexpr const char* kColumns =
+    "(name TEXT PRIMARY KEY, pos_x REAL, pos_y REAL, pos_z REAL, pitch REAL, yaw REAL, hp INTEGER, breath INTEGER,"
+    " inventory TEXT, wield_index INTEGER DEFAULT 0)";
 
 }  // namespace
 
@@ -83,37 +82,73 @@ std::unique_ptr<PlayerStore> PlayerStore::open(const std::filesystem::path& path
     return nullptr;
   }
   sqlite3_busy_timeout(db, 2000);
-  std::unique_ptr<PlayerStore> store(new PlayerStore(db));
-  if (!store->exec(kSchema) || !store->add_missing_columns()) {
+  std::unique_ptr<PlayerStore> store(new PlayerStore(db, true, "main"));
+  if (!store->create_tables()) {
     if (error) *error = store->error_;
     return nullptr;
   }
   return store;
 }
 
-PlayerStore::~PlayerStore() { sqlite3_close(db_); }
+std::unique_ptr<PlayerStore> PlayerStore::attach(sqlite3* db, const std::filesystem::path& path, std::string* error) {
+  std::unique_ptr<PlayerStore> store(new PlayerStore(db, false, "players"));
+  Stmt s(db, "ATTACH DATABASE ?1 AS players");
+  if (!s.ok() || s.text(1, path.string()).step() != SQLITE_DONE) {
+    if (error) *error = "cannot attach " + path.string() + ": " + sqlite3_errmsg(db);
+    return nullptr;
+  }
+  // The journal mode of the connection's main database decides atomicity; this one must match.
+  if (!store->exec("PRAGMA players.journal_mode=DELETE") || !store->create_tables()) {
+    if (error) *error = store->error_;
+    return nullptr;
+  }
+  return store;
+}
 
-bool PlayerStore::exec(const char* sql) {
+bool PlayerStore::create_tables() {
+  return exec("CREATE TABLE IF NOT EXISTS " + table("player") + " " + kColumns + ";" +
+              "CREATE TABLE IF NOT EXISTS " + table("player_attribute") +
+              " (player TEXT, key TEXT, value TEXT, PRIMARY KEY (player, key));" +
+              "CREATE TABLE IF NOT EXISTS " + table("player_damaged") +
+              " (name TEXT, pos_x REAL, pos_y REAL, pos_z REAL, pitch REAL, yaw REAL, hp INTEGER, breath INTEGER,"
+              " inventory TEXT, reason TEXT, wield_index INTEGER DEFAULT 0)") &&
+         add_missing_columns();
+}
+
+bool PlayerStore::add_missing_columns() {
+  for (const char* table_name : {"player", "player_damaged"}) {
+    Stmt s(db_, ("SELECT 1 FROM pragma_table_info('" + std::string(table_name) + "', '" + schema_ +
+                 "') WHERE name = 'wield_index'").c_str());
+    if (s.ok() && s.step() == SQLITE_ROW) continue;
+    if (!exec("ALTER TABLE " + table(table_name) + " ADD COLUMN wield_index INTEGER DEFAULT 0")) return false;
+  }
+  return true;
+}
+
+PlayerStore::~PlayerStore() {
+  if (owned_)
+    sqlite3_close(db_);
+  else
+    exec("DETACH DATABASE " + schema_);
+}
+
+bool PlayerStore::exec(const std::string& sql) {
   char* msg = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
   error_ = msg ? msg : "sqlite error";
   sqlite3_free(msg);
   return false;
 }
 
-bool PlayerStore::add_missing_columns() {
-  Stmt s(db_, "SELECT 1 FROM pragma_table_info('player') WHERE name = 'wield_index'");
-  if (s.ok() && s.step() == SQLITE_ROW) return true;
-  return exec("ALTER TABLE player ADD COLUMN wield_index INTEGER DEFAULT 0");
-}
-
 bool PlayerStore::save(const PlayerData& d) {
-  if (!exec("BEGIN IMMEDIATE")) return false;
+  // A savepoint nests inside a transaction the connection holds, and is one of its own otherwise.
+  if (!exec("SAVEPOINT player_save")) return false;
   bool ok = true;
   {
-    Stmt s(db_,
-           "INSERT OR REPLACE INTO player (name, pos_x, pos_y, pos_z, pitch, yaw, hp, breath, inventory, wield_index)"
-           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    Stmt s(db_, ("INSERT OR REPLACE INTO " + table("player") +
+                 " (name, pos_x, pos_y, pos_z, pitch, yaw, hp, breath, inventory, wield_index)"
+                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+                    .c_str());
     ok = s.ok() && s.text(1, d.name)
                            .real(2, d.pos.x)
                            .real(3, d.pos.y)
@@ -127,26 +162,29 @@ bool PlayerStore::save(const PlayerData& d) {
                            .step() == SQLITE_DONE;
   }
   if (ok) {
-    Stmt del(db_, "DELETE FROM player_attribute WHERE player = ?1");
+    Stmt del(db_, ("DELETE FROM " + table("player_attribute") + " WHERE player = ?1").c_str());
     ok = del.ok() && del.text(1, d.name).step() == SQLITE_DONE;
   }
+  const std::string insert = "INSERT INTO " + table("player_attribute") + " VALUES (?1, ?2, ?3)";
   for (auto it = d.attributes.begin(); ok && it != d.attributes.end(); ++it) {
-    Stmt ins(db_, "INSERT INTO player_attribute VALUES (?1, ?2, ?3)");
+    Stmt ins(db_, insert.c_str());
     ok = ins.ok() && ins.text(1, d.name).text(2, it->first).text(3, it->second).step() == SQLITE_DONE;
   }
   if (!ok) {
     error_ = sqlite3_errmsg(db_);
-    exec("ROLLBACK");
+    exec("ROLLBACK TO player_save");
+    exec("RELEASE player_save");
     return false;
   }
-  return exec("COMMIT");
+  return exec("RELEASE player_save");
 }
 
-std::optional<PlayerData> PlayerStore::load(const std::string& name) {
-  Stmt s(db_,
-         "SELECT pos_x, pos_y, pos_z, pitch, yaw, hp, breath, inventory, wield_index FROM player WHERE name = ?1");
-  if (!s.ok() || s.text(1, name).step() != SQLITE_ROW) return std::nullopt;
-  PlayerData d;
+PlayerLoad PlayerStore::load_player(const std::string& name) {
+  PlayerLoad out;
+  Stmt s(db_, ("SELECT pos_x, pos_y, pos_z, pitch, yaw, hp, breath, inventory, wield_index FROM " + table("player") +
+               " WHERE name = ?1").c_str());
+  if (!s.ok() || s.text(1, name).step() != SQLITE_ROW) return out;
+  PlayerData& d = out.data;
   d.name = name;
   d.pos = {static_cast<float>(s.col_real(0)), static_cast<float>(s.col_real(1)), static_cast<float>(s.col_real(2))};
   d.pitch = static_cast<float>(s.col_real(3));
@@ -155,37 +193,58 @@ std::optional<PlayerData> PlayerStore::load(const std::string& name) {
   d.breath = static_cast<int>(s.col_int(6));
   d.wield_index = static_cast<int>(s.col_int(8));
   InventoryParse inv = deserialize_inventory(s.col_text(7));
-  if (!inv.inventory) {
+  if (inv.inventory) {
+    d.inventory = std::move(*inv.inventory);
+    out.status = PlayerLoad::Status::Ok;
+  } else {
+    out.status = PlayerLoad::Status::Damaged;
+    out.error = "the inventory does not parse: " + inv.error;
     error_ = "inventory of " + name + ": " + inv.error;
-    return std::nullopt;
   }
-  d.inventory = std::move(*inv.inventory);
-  Stmt a(db_, "SELECT key, value FROM player_attribute WHERE player = ?1");
+  Stmt a(db_, ("SELECT key, value FROM " + table("player_attribute") + " WHERE player = ?1").c_str());
   a.text(1, name);
   while (a.ok() && a.step() == SQLITE_ROW) d.attributes[a.col_text(0)] = a.col_text(1);
-  return d;
+  return out;
+}
+
+std::optional<PlayerData> PlayerStore::load(const std::string& name) {
+  PlayerLoad l = load_player(name);
+  if (l.status != PlayerLoad::Status::Ok) return std::nullopt;
+  return std::move(l.data);
+}
+
+bool PlayerStore::keep_damaged(const std::string& name, const std::string& reason) {
+  Stmt s(db_, ("INSERT INTO " + table("player_damaged") +
+               " (name, pos_x, pos_y, pos_z, pitch, yaw, hp, breath, inventory, reason, wield_index)"
+               " SELECT name, pos_x, pos_y, pos_z, pitch, yaw, hp, breath, inventory, ?2, wield_index FROM " +
+               table("player") +
+               " WHERE name = ?1").c_str());
+  if (s.ok() && s.text(1, name).text(2, reason).step() == SQLITE_DONE && sqlite3_changes(db_) == 1) return true;
+  error_ = sqlite3_errmsg(db_);
+  return false;
 }
 
 bool PlayerStore::exists(const std::string& name) {
-  Stmt s(db_, "SELECT 1 FROM player WHERE name = ?1");
+  Stmt s(db_, ("SELECT 1 FROM " + table("player") + " WHERE name = ?1").c_str());
   return s.ok() && s.text(1, name).step() == SQLITE_ROW;
 }
 
 bool PlayerStore::remove(const std::string& name) {
-  if (!exec("BEGIN IMMEDIATE")) return false;
-  Stmt a(db_, "DELETE FROM player_attribute WHERE player = ?1");
-  Stmt p(db_, "DELETE FROM player WHERE name = ?1");
+  if (!exec("SAVEPOINT player_remove")) return false;
+  Stmt a(db_, ("DELETE FROM " + table("player_attribute") + " WHERE player = ?1").c_str());
+  Stmt p(db_, ("DELETE FROM " + table("player") + " WHERE name = ?1").c_str());
   bool ok = a.ok() && p.ok() && a.text(1, name).step() == SQLITE_DONE && p.text(1, name).step() == SQLITE_DONE;
   if (!ok) {
-    exec("ROLLBACK");
+    exec("ROLLBACK TO player_remove");
+    exec("RELEASE player_remove");
     return false;
   }
-  return exec("COMMIT") && sqlite3_changes(db_) >= 0;
+  return exec("RELEASE player_remove");
 }
 
 std::vector<std::string> PlayerStore::list() {
   std::vector<std::string> out;
-  Stmt s(db_, "SELECT name FROM player ORDER BY name");
+  Stmt s(db_, ("SELECT name FROM " + table("player") + " ORDER BY name").c_str());
   while (s.ok() && s.step() == SQLITE_ROW) out.push_back(s.col_text(0));
   return out;
 }

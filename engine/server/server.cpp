@@ -96,12 +96,14 @@ bool Server::open_world() {
   map_->set_store(store_.get());
   generation_queue_->set_pending_file(cfg_.world_path / kPendingFileName);
 
+  // The players are written in the map database's transactions, so that a save is one commit.
   std::string error;
-  player_store_ = PlayerStore::open(cfg_.world_path / "players.db", &error);
+  player_store_ = PlayerStore::attach(store_->connection(), cfg_.world_path / "players.db", &error);
   if (!player_store_) {
     log_.error("cannot open players.db: " + error);
     return false;
   }
+  store_->set_before_commit([this](std::string& why) { return save_connected_players(why); });
   if (!auth_) auth_ = std::make_unique<AuthFile>(cfg_.world_path / "auth.txt", log_);
   load_game_time();
   return true;
@@ -376,6 +378,12 @@ void Server::update_active_blocks(float dtime) {
   std::vector<BlockPos> drop;
   for (const auto& [b, since] : inactive_since_)
     if (game_time_ - since >= timeout) drop.push_back(b);
+  // A changed block is saved with every other change and the players (save_all), never alone.
+  if (std::any_of(drop.begin(), drop.end(), [this](BlockPos b) {
+        const MapBlock* block = map_->get_block(b);
+        return block && block->modified;
+      }))
+    save_all(false);
   for (BlockPos b : drop) {
     if (map_->get_block(b) && !map_->unload_block(b, game_time_)) continue;
     inactive_since_.erase(b);
@@ -383,16 +391,43 @@ void Server::update_active_blocks(float dtime) {
   }
 }
 
+// Every commit of blocks carries the connected players (save_connected_players runs inside it),
+// so the map and the players on disk are always of one moment: an item is in the map or in an
+// inventory, never in both or neither.
 void Server::save_all(bool everything) {
   objects_->store_objects(*this, *map_);
   SaveResult r = map_->save(game_time_, everything);
-  if (!r.ok) log_.error("saving the map failed: " + r.error);
-  // Only after the map: an older pending file may repeat applied writes (dropped once their chunk is found generated), but
-  // a newer one would miss the writes of chunks the failed save did not keep.
-  if (r.ok) generation_queue_->save_pending();
-  for (ObjectHandle ref : objects_->get_connected_players())
-    if (auto* p = objects_->get_player(ref)) save_player(*p);
+  if (!r.ok) {
+    log_.error("saving the map failed: " + r.error);
+  } else {
+    // No block changed since the last commit: the players alone agree with the map on disk.
+    if (r.saved == 0) {
+      std::string why;
+      if (!save_connected_players(why)) log_.error(why);
+    }
+    save_checkpoint(SaveCheckpoint::Committed);
+    // Only after the map: an older pending file may repeat applied writes (dropped once their chunk is found
+    // generated), but a newer one would miss the writes of chunks the failed save did not keep.
+    generation_queue_->save_pending();
+  }
   save_game_time();
+}
+
+bool Server::save_connected_players(std::string& error) {
+  save_checkpoint(SaveCheckpoint::BlocksWritten);
+  for (ObjectHandle ref : objects_->get_connected_players()) {
+    const auto* p = objects_->get_player(ref);
+    if (p && !player_store_->save(player_data_of(*p))) {
+      error = "cannot save player " + p->name() + ": " + player_store_->last_error();
+      return false;
+    }
+  }
+  save_checkpoint(SaveCheckpoint::PlayersWritten);
+  return true;
+}
+
+void Server::save_checkpoint(SaveCheckpoint point) {
+  if (save_checkpoint_hook_) save_checkpoint_hook_(point);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -437,8 +472,9 @@ bool Server::leave(const std::string& name, bool timed_out) {
   if (!p) return false;
   const ObjectHandle ref = p->ref();
   events_.on_leaveplayer.run(*this, ref, timed_out);
-  // Saved after the handlers, which often store state in the player's attributes.
-  if ((p = objects_->get_player(name))) save_player(*p);
+  // Saved after the handlers, which often store state in the player's attributes, together with
+  // the changed blocks (what the player dug or dropped is saved on both sides at once).
+  if (objects_->get_player(name)) save_all(false);
   objects_->remove_player(name);
   dig_starts_.erase(ref);
   craft_grids_shown_.erase(ref);

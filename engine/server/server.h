@@ -218,6 +218,11 @@ class Server final : private MapHooks, private ObjectHooks {
   PlayerObject* player(ObjectHandle ref) { return objects_->get_player(ref); }
   void save_player(const PlayerObject& p);
 
+  // Points of a save, for tests that stop the process there: the blocks are written, the
+  // players are written (both inside the one transaction), the transaction is committed.
+  enum class SaveCheckpoint { BlocksWritten, PlayersWritten, Committed };
+  void set_save_checkpoint_hook(std::function<void(SaveCheckpoint)> hook) { save_checkpoint_hook_ = std::move(hook); }
+
   // --- accounts and privileges ---
   AuthHandler& auth() { return *auth_; }
   void set_auth_handler(std::unique_ptr<AuthHandler> handler) { auth_ = std::move(handler); }
@@ -308,6 +313,8 @@ class Server final : private MapHooks, private ObjectHooks {
   void load_game_time();
   void save_game_time();
   void save_all(bool everything);
+  bool save_connected_players(std::string& error);
+  void save_checkpoint(SaveCheckpoint point);
   void update_active_blocks(float dtime);
   void activate_block(BlockPos b);
   void ensure_block(BlockPos b);
@@ -401,6 +408,7 @@ class Server final : private MapHooks, private ObjectHooks {
   ActionResult take_crafted(ObjectHandle player, const std::string& list, int index, int count);
   // Why a dig finishes too soon, or nullopt when the dig took long enough.
   std::optional<ActionResult> dig_too_early(ObjectHandle player, Vec3s pos) const;
+  std::function<void(SaveCheckpoint)> save_checkpoint_hook_;
 };
 
 // What a mod's init receives.

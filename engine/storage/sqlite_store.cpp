@@ -57,7 +57,8 @@ SqliteBlockStore::Open SqliteBlockStore::open(const std::filesystem::path& path)
     return {nullptr, "cannot open " + path.string() + ": " + error};
   }
   sqlite3_busy_timeout(s->db_, 5000);
-  if (!s->exec("PRAGMA journal_mode=WAL") || !s->exec("PRAGMA synchronous=NORMAL") ||
+  // A rollback journal: with WAL, a commit over attached databases is atomic per file only.
+  if (!s->exec("PRAGMA journal_mode=DELETE") || !s->exec("PRAGMA synchronous=NORMAL") ||
       !s->exec("CREATE TABLE IF NOT EXISTS blocks (pos INTEGER PRIMARY KEY, data BLOB)"))
     return {nullptr, s->error_};
   if (sqlite3_prepare_v2(s->db_, "SELECT data FROM blocks WHERE pos = ?", -1, &s->load_, nullptr) != SQLITE_OK ||
@@ -134,6 +135,13 @@ StoreSave SqliteBlockStore::save_batch(const std::vector<std::pair<BlockPos, std
   for (const auto& [pos, data] : blocks) {
     if (!put(pos, data)) {
       std::string error = error_;
+      rollback();
+      return {false, error};
+    }
+  }
+  if (before_commit_) {
+    std::string error;
+    if (!before_commit_(error)) {
       rollback();
       return {false, error};
     }

@@ -3,9 +3,14 @@
 // u32 size of the serialized block and its zlib stream. Saves run in one transaction per batch;
 // a killed process leaves the database as of the last committed batch (SQLite's journal). A row
 // that does not decompress is answered Corrupt and left untouched.
+//
+// Other databases may be attached to the connection (the server attaches "players.db") and
+// written in the same transaction through the before-commit hook: the rollback journal (not
+// WAL) is used so that one commit over several database files is atomic.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +50,13 @@ class SqliteBlockStore final : public BlockStore {
   void rollback();
   const std::string& last_error() const { return error_; }
 
+  // Runs inside every save_batch transaction after its blocks are written and before the
+  // commit; false (with *error set) rolls the whole batch back.
+  using BeforeCommit = std::function<bool(std::string& error)>;
+  void set_before_commit(BeforeCommit fn) { before_commit_ = std::move(fn); }
+  // The open connection, for attaching databases that commit together with the blocks.
+  sqlite3* connection() const { return db_; }
+
  private:
   SqliteBlockStore() = default;
   bool exec(const char* sql);
@@ -55,6 +67,7 @@ class SqliteBlockStore final : public BlockStore {
   sqlite3_stmt* save_ = nullptr;
   sqlite3_stmt* list_ = nullptr;
   std::string error_;
+  BeforeCommit before_commit_;
 };
 
 }  // namespace qv

@@ -1,0 +1,61 @@
+// A process killed in the middle of a save leaves the world of one save or the next.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/server/tests/test_content.h"
+#include "testing/test_server.h"
+
+namespace qv {
+namespace {
+
+using Checkpoint = Server::SaveCheckpoint;
+
+TEST(CrashSafety, AKillDuringASaveKeepsTheDugItemInTheMapOrInTheInventory) {
+  struct Case {
+    Checkpoint kill_at;
+    bool new_save_kept;
+  };
+  const Case kCases[] = {
+      {Checkpoint::BlocksWritten, false},
+      {Checkpoint::PlayersWritten, false},
+      {Checkpoint::Committed, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.kill_at));
+    testing::TestServer ts(test_content::with_content());
+    ts.join("alice");
+    ts.teleport("alice", {0, 1, 2});
+    ts.set_layers({0, 0, 0}, {"s"}, {{'s', "testmod:stone"}});
+    ts.stop();
+
+    // The child digs the stone and is killed at the checkpoint of the next periodic save.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ts.restart();
+      ts.join("alice");
+      ts.wield("alice", "");
+      if (!ts.dig("alice", {0, 0, 0}).ok) _exit(2);
+      ts->set_save_checkpoint_hook([&](Checkpoint point) {
+        if (point == c.kill_at) raise(SIGKILL);
+      });
+      ts.step(6);
+      _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
+
+    ASSERT_TRUE(ts.restart());
+    ts.join("alice");
+    const bool in_map = ts.node({0, 0, 0}) == "testmod:stone";
+    const bool in_inventory = ts.player("alice").inventory().contains_item("main", ItemStack("testmod:cobble", 1));
+    EXPECT_NE(in_map, in_inventory) << "in the map: " << in_map << ", in the inventory: " << in_inventory;
+    EXPECT_EQ(in_inventory, c.new_save_kept);
+  }
+}
+
+}  // namespace
+}  // namespace qv
