@@ -1,19 +1,22 @@
 #include "builtin/game/auth.h"
 
 #include "engine/core/fs.h"
-#include "engine/server/sha256.h"
+#include "engine/server/password.h"
 
 namespace qv::builtin {
 
 namespace {
 
 constexpr const char* kDefaultPrivs = "interact, shout";
-constexpr int kSaltBytes = 16;
 
-std::string make_salt(Server& server) {
-  std::string salt;
-  for (int i = 0; i < kSaltBytes; ++i) salt.push_back(static_cast<char>(server.pcg().next() & 0xff));
-  return salt;
+PasswordCost password_cost(Server& server) {
+  return password_cost_from(server.settings().get("password_hash_cost").value_or("interactive"));
+}
+
+std::optional<std::string> hash_for(Server& server, const std::string& password) {
+  auto hash = make_password_hash(password, password_cost(server));
+  if (!hash) server.log().error("cannot hash a password");
+  return hash;
 }
 
 }  // namespace
@@ -49,18 +52,21 @@ PrivSet basic_privs(Server& server) {
 bool account_exists(Server& server, const std::string& name) { return server.auth().get_auth(name).has_value(); }
 
 bool create_account(Server& server, const std::string& name, const std::string& password) {
-  const std::string hash = password.empty() ? "" : make_password_hash(name, password, make_salt(server));
-  return server.auth().create_auth(name, hash, default_privs(server));
+  auto hash = hash_for(server, password);
+  return hash && server.auth().create_auth(name, *hash, default_privs(server));
 }
 
 bool set_password(Server& server, const std::string& name, const std::string& password) {
-  const std::string hash = password.empty() ? "" : make_password_hash(name, password, make_salt(server));
-  return server.auth().set_password(name, hash);
+  auto hash = hash_for(server, password);
+  return hash && server.auth().set_password(name, *hash);
 }
 
 bool check_password(Server& server, const std::string& name, const std::string& password) {
   auto e = server.auth().get_auth(name);
-  return e && verify_password(e->password, name, password);
+  if (!e || !verify_password(e->password, name, password)) return false;
+  // An entry of the first format, or one of other limits, is replaced now that the password is known.
+  if (password_needs_rehash(e->password, password_cost(server))) set_password(server, name, password);
+  return true;
 }
 
 std::optional<int64_t> last_login(Server& server, const std::string& name) {

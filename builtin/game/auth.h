@@ -36,8 +36,10 @@ bool is_admin(Server& server, const std::string& name);
 bool account_exists(Server& server, const std::string& name);
 // Creates the account with default_privs; false when it exists or the name is invalid.
 bool create_account(Server& server, const std::string& name, const std::string& password);
-// Stores a fresh salted hash ("" clears the password).
+// Stores a fresh Argon2id hash ("" clears the password). Setting password_hash_cost:
+// "interactive" (default) or "minimum" (tests).
 bool set_password(Server& server, const std::string& name, const std::string& password);
+// A login's check; a matching entry of an older format or other limits is rehashed.
 bool check_password(Server& server, const std::string& name, const std::string& password);
 std::optional<int64_t> last_login(Server& server, const std::string& name);
 // Changes the stored set only.

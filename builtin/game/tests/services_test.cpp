@@ -59,6 +59,21 @@ TEST(AuthTest, PasswordsAreSaltedAndChecked) {
   EXPECT_NE(ts->server().auth().get_auth("carol")->password, ts->server().auth().get_auth("dave")->password);
 }
 
+TEST(AuthTest, AnOldEntryIsRehashedAtTheNextSuccessfulLogin) {
+  auto ts = make_server();
+  // The first format: the salt "salt" in hex, and SHA-256 of "salt" + "erin" + "pw".
+  const std::string old = "#sha256#73616c74#1717a4ab4c3c3a290451aa7c7d6f32028ea25f826e1ce95b41b05e7d1e15c92f";
+  ASSERT_TRUE(ts->server().auth().create_auth("erin", old, {"interact"}));
+  EXPECT_FALSE(check_password(ts->server(), "erin", "wrong"));
+  EXPECT_EQ(ts->server().auth().get_auth("erin")->password, old) << "a failed login changes nothing";
+  EXPECT_TRUE(check_password(ts->server(), "erin", "pw"));
+  const std::string now = ts->server().auth().get_auth("erin")->password;
+  EXPECT_EQ(now.rfind("$argon2id$", 0), 0u) << now;
+  EXPECT_TRUE(check_password(ts->server(), "erin", "pw"));
+  EXPECT_EQ(ts->server().auth().get_auth("erin")->password, now) << "rehashed once";
+  EXPECT_NE(ts->dir().read("world/auth.txt").find("erin:$argon2id$"), std::string::npos);
+}
+
 TEST(PrivilegesTest, StandardPrivilegesAreRegisteredWithTheirFlags) {
   auto ts = make_server();
   const Registry& reg = ts->server().registry();

@@ -1,7 +1,7 @@
 // Chat commands with privileges, chat lines, the account file and password hashes.
 #include <gtest/gtest.h>
 
-#include "engine/server/sha256.h"
+#include "engine/server/password.h"
 #include "engine/server/tests/test_content.h"
 #include "testing/log_capture.h"
 #include "testing/temp_dir.h"
@@ -114,15 +114,33 @@ TEST(AuthFile, ParseRefusesMalformedLines) {
   for (const char* line : bad) EXPECT_FALSE(AuthFile::parse_line(line)) << line;
 }
 
-TEST(Passwords, Sha256AndSaltedHashes) {
-  EXPECT_EQ(sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  const std::string h = make_password_hash("alice", "pw", "salt");
-  EXPECT_TRUE(verify_password(h, "alice", "pw"));
-  EXPECT_FALSE(verify_password(h, "alice", "other"));
-  EXPECT_NE(h, make_password_hash("bob", "pw", "salt")) << "the name is part of the hash";
+TEST(Passwords, Argon2idHashesVerifyAndCarryTheirOwnSalt) {
+  for (PasswordCost cost : {PasswordCost::Interactive, PasswordCost::Minimum}) {
+    const auto h = make_password_hash("pw", cost);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->rfind("$argon2id$", 0), 0u) << *h;
+    EXPECT_EQ(h->find(':'), std::string::npos) << "fits a line of auth.txt";
+    EXPECT_TRUE(verify_password(*h, "alice", "pw"));
+    EXPECT_FALSE(verify_password(*h, "alice", "other"));
+    EXPECT_FALSE(verify_password(*h, "alice", ""));
+    EXPECT_NE(*h, make_password_hash("pw", cost)) << "a new salt each time";
+    EXPECT_FALSE(password_needs_rehash(*h, cost));
+  }
+  EXPECT_TRUE(password_needs_rehash(*make_password_hash("pw", PasswordCost::Minimum), PasswordCost::Interactive));
+  EXPECT_EQ(make_password_hash(""), "");
   EXPECT_TRUE(verify_password("", "alice", ""));
   EXPECT_FALSE(verify_password("", "alice", "pw"));
+  EXPECT_FALSE(verify_password("$argon2id$broken", "alice", "pw"));
+}
+
+TEST(Passwords, EntriesOfTheFirstFormatStillVerify) {
+  // The salt "salt" in hex, and SHA-256 of "salt" + "alice" + "pw".
+  const std::string first = "#sha256#73616c74#eb13cfc7b7c50dbb5f3f3a79a5bdad9afd6bab6771db707b926ffe9d0c611ed7";
+  EXPECT_TRUE(verify_password(first, "alice", "pw"));
+  EXPECT_FALSE(verify_password(first, "alice", "other"));
+  EXPECT_FALSE(verify_password(first, "bob", "pw")) << "the name is part of the hash";
+  EXPECT_FALSE(verify_password("#sha256#zz#00", "alice", "pw"));
+  EXPECT_TRUE(password_needs_rehash(first));
 }
 
 }  // namespace
