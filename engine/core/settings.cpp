@@ -131,7 +131,7 @@ bool Settings::load_text(std::string_view text) {
     while (end < phys.size() && trim(phys[end]) != kMultiline) ++end;
     if (end == phys.size()) {
       problems_.push_back({line_no, "multi-line value without closing \"\"\""});
-      for (; i < phys.size(); ++i) lines_.push_back({std::string(phys[i]), "", "", false});
+      for (size_t first = i; i < phys.size(); ++i) lines_.push_back({std::string(phys[i]), "", "", false, i == first});
       break;
     }
     Line entry{std::string(line), std::string(key), "", false};
@@ -202,8 +202,9 @@ bool Settings::set(std::string_view key, std::string_view value) {
     l.dirty = true;
     return true;
   }
-  lines_.push_back({"", std::string(key), std::string(value), true});
-  index_[std::string(key)] = lines_.size() - 1;
+  auto unclosed = std::find_if(lines_.begin(), lines_.end(), [](const Line& l) { return l.unclosed_block; });
+  lines_.insert(unclosed, {"", std::string(key), std::string(value), true});
+  reindex();
   return true;
 }
 

@@ -6,7 +6,8 @@
 // that is `"""` alone; its lines are kept as they are. Lines that cannot be read are reported
 // in problems() and kept as they are when the file is written back. A later line for the same
 // key wins. Writing back keeps comments and the order of lines; changed entries are rewritten
-// in place, new ones appended, removed ones dropped, and the file is replaced atomically.
+// in place, new ones appended (before a `"""` block that is never closed, so they are not read
+// back as part of it), removed ones dropped, and the file is replaced atomically.
 //
 // Defaults (set_default) answer get() for keys that are not set and are never written.
 // Not thread-safe: one owner (the server or the menu) uses it.
@@ -92,6 +93,7 @@ class Settings {
     std::string key;  // empty for comments and unreadable lines
     std::string value;
     bool dirty = false;
+    bool unclosed_block = false;  // the first line of a `"""` value that is never closed
   };
 
   void reindex();

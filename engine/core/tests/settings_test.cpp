@@ -141,6 +141,18 @@ TEST(SettingsTest, UnclosedMultiLineValueIsReportedAndKept) {
   EXPECT_EQ(s.to_text(), text);
 }
 
+TEST(SettingsTest, NewEntriesGoBeforeAnUnclosedBlockSoTheFileDoesNotGrow) {
+  std::string text = "a = 1\nb = \"\"\"\nstill b\n";
+  for (int save = 0; save < 3; ++save) {
+    Settings s;
+    s.load_text(text);
+    EXPECT_EQ(s.get("c"), save == 0 ? std::nullopt : std::optional<std::string>("3")) << "save " << save;
+    ASSERT_TRUE(s.set("c", "3"));
+    text = s.to_text();
+    EXPECT_EQ(text, "a = 1\nc = 3\nb = \"\"\"\nstill b\n") << "save " << save;
+  }
+}
+
 TEST(SettingsTest, DefaultsAnswerButAreNotWritten) {
   Settings s;
   s.set_default("time_speed", "72");
