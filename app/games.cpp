@@ -79,7 +79,12 @@ WorldSetup prepare_world(const std::filesystem::path& world, const std::string& 
     map.settings.set(key, value);
   }
   map.settings.set("seed", std::to_string(map.seed));
-  if (!folder.write_world_meta(std::move(meta)) || !folder.write_mapgen_conf(std::move(map))) {
+  // A world.conf that names no game is mended by the server (kept aside when damaged); the
+  // other world files, mapgen.conf with the world's seed first, are never written over here.
+  const bool has_world_conf = std::filesystem::exists(folder.world_conf());
+  const bool has_mapgen_conf = std::filesystem::exists(folder.mapgen_conf_file());
+  if ((!has_world_conf && !folder.write_world_meta(std::move(meta))) ||
+      (!has_mapgen_conf && !folder.write_mapgen_conf(std::move(map)))) {
     out.error = "cannot write the world files in " + world.string();
     return out;
   }

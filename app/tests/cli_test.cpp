@@ -230,6 +230,27 @@ TEST_F(Cli, ANewWorldGetsTheDefaultSeed) {
   EXPECT_NE(dir.read("fresh/mapgen.conf").find("1234567"), std::string::npos);
 }
 
+TEST_F(Cli, AnEmptiedWorldConfIsWrittenAnewAndTheSeedIsKept) {
+  const std::string world = flat_world();
+  dir.write("flat/world.conf", "");
+  Outcome r = run({"play", "--game", "Ashenvael", "--world", world, "--script", "-"}, ".pos\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(dir.read("flat/mapgen.conf").find("seed = 1234567"), std::string::npos) << dir.read("flat/mapgen.conf");
+  EXPECT_NE(dir.read("flat/mapgen.conf").find("seed = 7"), std::string::npos) << dir.read("flat/mapgen.conf");
+  EXPECT_NE(dir.read("flat/world.conf").find("gameid = Ashenvael"), std::string::npos);
+}
+
+TEST_F(Cli, ADamagedMapgenConfStopsTheStartAndIsLeftAsItIs) {
+  const std::string world = flat_world();
+  for (const char* text : {"", "seed = 99x\nmg_name = flat\n", "seed = 7\nmg_name = nosuch\n"}) {
+    dir.write("flat/mapgen.conf", text);
+    Outcome r = run({"play", "--world", world, "--script", "-"}, ".pos\n");
+    EXPECT_EQ(r.status, 1) << text << r.out;
+    EXPECT_NE((r.out + dir.read("stderr.txt")).find("mapgen.conf"), std::string::npos) << r.out;
+    EXPECT_EQ(dir.read("flat/mapgen.conf"), text);
+  }
+}
+
 TEST_F(Cli, WorldToolsWriteTheirFiles) {
   const std::string world = flat_world();
   Outcome s = run({"schematic", "--world", world, "--from", "0,6,0", "--to", "2,9,2", "--out", dir.file("box.vrs").string()});

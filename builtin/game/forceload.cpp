@@ -1,5 +1,8 @@
 #include "builtin/game/forceload.h"
 
+#include <climits>
+#include <cmath>
+
 #include "builtin/game/constants.h"
 #include "engine/core/fs.h"
 #include "engine/core/serialize.h"
@@ -33,6 +36,28 @@ void save(Server& server) {
     server.log().error(std::string("cannot write ") + kFile);
 }
 
+// A whole number within [lo, hi]; none for anything else (text, a fraction, 1e300, NaN).
+std::optional<int> whole_number(const Value& v, int lo, int hi) {
+  if (!v.is_number()) return std::nullopt;
+  const double d = v.as_number();
+  if (!(d >= lo && d <= hi) || d != std::floor(d)) return std::nullopt;
+  return static_cast<int>(d);
+}
+
+// One saved entry {x = , y = , z = , count = }: a block position inside the world and a count.
+std::optional<std::pair<BlockPos, int>> read_entry(const Value& e) {
+  if (!e.is_table()) return std::nullopt;
+  const BlockPos lo = block_of({kWorldMin, kWorldMin, kWorldMin});
+  const BlockPos hi = block_of({kWorldMax, kWorldMax, kWorldMax});
+  auto x = whole_number(e.get("x"), lo.p.x, hi.p.x);
+  auto y = whole_number(e.get("y"), lo.p.y, hi.p.y);
+  auto z = whole_number(e.get("z"), lo.p.z, hi.p.z);
+  const Value count_value = e.get("count");
+  auto count = count_value.is_nil() ? std::optional<int>(1) : whole_number(count_value, 1, INT_MAX);
+  if (!x || !y || !z || !count) return std::nullopt;
+  return std::pair{BlockPos{{*x, *y, *z}}, *count};
+}
+
 void load(Server& server) {
   const auto path = server.world_path() / kFile;
   auto text = read_file(path);
@@ -44,12 +69,23 @@ void load(Server& server) {
     return;
   }
   auto& st = server.state<ForceloadState>();
+  bool damaged = false;
+  int index = 0;
   for (const Value& e : parsed.value->array_part()) {
-    BlockPos b{{static_cast<int>(e.get("x").as_number()), static_cast<int>(e.get("y").as_number()),
-                static_cast<int>(e.get("z").as_number())}};
-    st.persistent[b] = std::max(1, static_cast<int>(e.get("count").as_number(1)));
-    server.set_forceloaded(b, true);
+    ++index;
+    auto entry = read_entry(e);
+    if (!entry) {
+      server.log().error(std::string(kFile) + ": entry " + std::to_string(index) +
+                         " is not a block position in the world with a count; it is not loaded");
+      damaged = true;
+      continue;
+    }
+    st.persistent[entry->first] = entry->second;
+    server.set_forceloaded(entry->first, true);
   }
+  // The next save writes only the entries that read: the file as it was is kept aside first.
+  if (damaged)
+    if (auto aside = move_aside(path)) server.log().error(std::string(kFile) + " is kept as " + aside->string());
 }
 
 }  // namespace

@@ -51,10 +51,11 @@ bool MapgenSettings::set(std::string_view name, std::string_view value, bool ove
   return values_.set(name, value);
 }
 
+bool is_known_generator(std::string_view n) { return n == "v7" || n == "v6" || n == "flat" || n == "singlenode"; }
+
 std::string MapgenSettings::mg_name() const {
   std::string n = values_.get("mg_name").value_or("v7");
-  if (n == "v7" || n == "v6" || n == "flat" || n == "singlenode") return n;
-  return "v7";
+  return is_known_generator(n) ? n : "v7";
 }
 
 uint64_t MapgenSettings::seed() const { return parse_seed(values_.get("seed").value_or("0")); }

@@ -47,6 +47,9 @@ class MapgenSettings {
   bool locked_ = false;
 };
 
+// "v7", "v6", "flat" and "singlenode".
+bool is_known_generator(std::string_view mg_name);
+
 // "123" → 123; any other text → a stable hash of it (so a seed typed as words works).
 uint64_t parse_seed(std::string_view text);
 

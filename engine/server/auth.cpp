@@ -1,5 +1,7 @@
 #include "engine/server/auth.h"
 
+#include <algorithm>
+
 #include "engine/core/fs.h"
 #include "engine/core/text.h"
 
@@ -43,19 +45,29 @@ AuthFile::AuthFile(std::filesystem::path path, Log& log) : path_(std::move(path)
   }
 }
 
+namespace {
+
+// Printable ASCII only: a control byte (a NUL included) in a privilege name is damage.
+bool valid_privilege_text(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+}  // namespace
+
+// Every line is written with its four fields: one with fewer was cut short (its privileges
+// may be missing) and is not read.
 std::optional<AuthEntry> AuthFile::parse_line(std::string_view line) {
   auto parts = split(line, ':');
-  if (parts.size() != 3 && parts.size() != 4) return std::nullopt;
+  if (parts.size() != 4) return std::nullopt;
   AuthEntry e;
   e.name = parts[0];
   if (!is_valid_player_name(e.name)) return std::nullopt;
   e.password = parts[1];
+  if (!valid_privilege_text(parts[1]) || !valid_privilege_text(parts[2])) return std::nullopt;
   e.privileges = parse_privs(parts[2]);
-  if (parts.size() == 4) {
-    auto t = parse_int(trim(parts[3]));
-    if (!t) return std::nullopt;
-    if (*t >= 0) e.last_login = *t;
-  }
+  auto t = parse_int(trim(parts[3]));
+  if (!t) return std::nullopt;
+  if (*t >= 0) e.last_login = *t;
   return e;
 }
 

@@ -1,7 +1,7 @@
 // Accounts: the account store "auth.txt" of the world folder and the auth handler interface.
 //
 // File format, one account a line: `name:password_hash:privilege,privilege:last_login`
-// (last_login in Unix seconds, -1 or absent when none recorded). A line that cannot be read is
+// (last_login in Unix seconds, -1 when none recorded; all four fields, printable ASCII). A line that cannot be read is
 // reported to the log with its line number, kept verbatim in memory and written back unchanged,
 // so a damaged account is never lost silently; the other lines load normally. Every change is
 // written at once with an atomic replace.

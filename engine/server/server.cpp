@@ -7,6 +7,7 @@
 #include "engine/core/text.h"
 #include "engine/mapgen/generation_queue.h"
 #include "engine/mapgen/pending_file.h"
+#include "engine/mapgen/settings.h"
 #include "engine/objects/player_store.h"
 #include "engine/core/world_layout.h"
 #include "engine/storage/sqlite_store.h"
@@ -64,9 +65,14 @@ bool Server::open_world() {
     return false;
   }
   auto wm = world.read_world_meta();
-  for (const auto& p : wm.problems) log_.warning("world.conf: " + p);
+  for (const auto& p : wm.problems) log_.warning(p);
   WorldMeta meta = wm.value ? std::move(*wm.value) : WorldMeta{};
   if (meta.game_id.empty() || !wm.value) {
+    // world.conf alone is written anew (a damaged one kept aside); the other world files stay.
+    if (wm.value && !wm.problems.empty()) {
+      if (auto aside = move_aside(world.world_conf())) log_.warning("world.conf is damaged and kept as " + aside->string());
+      meta = WorldMeta{};
+    }
     meta.game_id = cfg_.game.id;
     if (!world.write_world_meta(meta)) log_.error("cannot write world.conf");
   } else if (!cfg_.game.id.empty() && meta.game_id != cfg_.game.id) {
@@ -74,7 +80,10 @@ bool Server::open_world() {
   }
 
   auto mm = world.read_mapgen_conf();
-  for (const auto& p : mm.problems) log_.warning("mapgen.conf: " + p);
+  if (mm.value && !is_known_generator(mm.value->mg_name))
+    mm.problems.push_back("mapgen.conf: mg_name = " + mm.value->mg_name +
+                          ": no such map generator (known: v7, v6, flat, singlenode)");
+  if (!mm.problems.empty()) return refuse_damaged_file("mapgen.conf", mm.problems);
   MapgenConf mapgen_conf = mm.value ? std::move(*mm.value) : MapgenConf{};
   if (cfg_.seed)
     mapgen_conf.seed = *cfg_.seed;
@@ -105,16 +114,23 @@ bool Server::open_world() {
   }
   store_->set_before_commit([this](std::string& why) { return save_connected_players(why); });
   if (!auth_) auth_ = std::make_unique<AuthFile>(cfg_.world_path / "auth.txt", log_);
-  load_game_time();
-  return true;
+  return load_game_time();
 }
 
-void Server::load_game_time() {
-  Settings env;
-  env.load_file(cfg_.world_path / "time.txt");
-  game_time_ = env.get_number("game_time").value_or(0);
-  time_of_day_ = static_cast<float>(env.get_number("time_of_day").value_or(0.25));
-  day_count_ = static_cast<int>(env.get_number("day_count").value_or(0));
+bool Server::refuse_damaged_file(const std::string& file, const std::vector<std::string>& problems) {
+  for (const auto& p : problems) log_.error(p);
+  log_.error("the world file " + file + " is damaged; it is left as it is and the server does not start: mend it or put back a copy");
+  return false;
+}
+
+bool Server::load_game_time() {
+  auto read = WorldFolder(cfg_.world_path).read_game_time();
+  if (!read.problems.empty()) return refuse_damaged_file("time.txt", read.problems);
+  const GameTimeFile t = read.value.value_or(GameTimeFile{});
+  game_time_ = t.game_time;
+  time_of_day_ = static_cast<float>(t.time_of_day);
+  day_count_ = t.day_count;
+  return true;
 }
 
 void Server::save_game_time() {
@@ -449,19 +465,31 @@ ObjectHandle Server::join(const std::string& name, std::string* reason) {
   PlayerObject* p = objects_->add_player(name);
   if (!p) return refuse("cannot add the player");
   const ObjectHandle ref = p->ref();
-  auto data = player_store_->load(name);
-  const bool is_new = !data;
-  if (data) {
-    apply_player_data(*p, *data);
-  } else {
-    p->set_pos(objects_->config().static_spawnpoint.value_or(Vec3f{0, 0, 0}));
+  PlayerLoad data = player_store_->load_player(name);
+  const bool is_new = data.status == PlayerLoad::Status::Missing;
+  if (data.status == PlayerLoad::Status::Damaged) {
+    // The row is copied aside before this player's next save replaces it; without the copy the
+    // player does not join.
+    if (!player_store_->keep_damaged(name, data.error)) {
+      objects_->remove_player(name);
+      return refuse("the saved data in players.db does not read and cannot be kept aside: " +
+                    player_store_->last_error());
+    }
+    log_.error("players.db: the row of player " + name + ": " + data.error +
+               "; the row is kept in the table player_damaged");
   }
+  if (is_new)
+    p->set_pos(objects_->config().static_spawnpoint.value_or(Vec3f{0, 0, 0}));
+  else
+    apply_player_data(*p, data.data);
   auth_->record_login(name, clock_->seconds());
   if (is_new) events_.on_newplayer.run(*this, ref);
   events_.on_joinplayer.run(*this, ref);
   // A player who left while dead is told so again, so the client offers the respawn choice.
   if (PlayerObject* joined = objects_->get_player(ref); joined && joined->is_dead()) ++joined->events().deaths;
   update_craft_preview(ref);
+  if (data.status == PlayerLoad::Status::Damaged)
+    chat_send_player(name, "Your saved inventory could not be read; it is kept for the server's operator.");
   log_.action(name + " joins game.");
   active_timer_ = 1e9;
   return ref;

@@ -310,7 +310,9 @@ class Server final : private MapHooks, private ObjectHooks {
 
   bool open_world();
   bool load_mods();
-  void load_game_time();
+  bool load_game_time();
+  // Logs the problems and why the server does not start; answers false.
+  bool refuse_damaged_file(const std::string& file, const std::vector<std::string>& problems);
   void save_game_time();
   void save_all(bool everything);
   bool save_connected_players(std::string& error);

@@ -27,6 +27,13 @@ struct MapgenConf {
   Settings settings;  // generator settings (mg_flags, water_level, ...), seed and mg_name included
 };
 
+// The game time kept in time.txt.
+struct GameTimeFile {
+  double game_time = 0;
+  double time_of_day = 0.25;
+  int day_count = 0;
+};
+
 template <typename T>
 struct FileRead {
   std::optional<T> value;  // none when the file is missing or unreadable
@@ -42,6 +49,7 @@ class WorldFolder {
   std::filesystem::path map_db() const { return root_ / "map.db"; }
   std::filesystem::path world_conf() const { return root_ / "world.conf"; }
   std::filesystem::path mapgen_conf_file() const { return root_ / "mapgen.conf"; }
+  std::filesystem::path game_time_file() const { return root_ / "time.txt"; }
   // A file a mod keeps in the world folder; none for a name that could leave it.
   std::optional<std::filesystem::path> mod_file(std::string_view name) const;
 
@@ -49,6 +57,10 @@ class WorldFolder {
   bool write_world_meta(WorldMeta meta) const;
   FileRead<MapgenConf> read_mapgen_conf() const;
   bool write_mapgen_conf(MapgenConf meta) const;
+  // Problems name the file and the line: a missing or unreadable seed, a seed past 64 bits,
+  // water_level or chunksize that are not whole numbers in range.
+  // time.txt: game_time is required; every value must be a finite number in range.
+  FileRead<GameTimeFile> read_game_time() const;
 
  private:
   std::filesystem::path root_;

@@ -110,8 +110,11 @@ TEST(AuthFile, RoundTripKeepsACorruptLineAndReportsIt) {
 }
 
 TEST(AuthFile, ParseRefusesMalformedLines) {
-  const char* bad[] = {"noname", "a:b", "bad name:x:y:1", "a:b:c:notanumber", "a:b:c:1:extra"};
-  for (const char* line : bad) EXPECT_FALSE(AuthFile::parse_line(line)) << line;
+  const std::string bad[] = {"noname", "a:b", "bad name:x:y:1", "a:b:c:notanumber", "a:b:c:1:extra",
+                             "alice::interact", "alice::interact,shout", std::string("alice::inter\0act:-1", 19),
+                             "alice::interact\t:-1", "alice::interact:1e300"};
+  for (const std::string& line : bad) EXPECT_FALSE(AuthFile::parse_line(line)) << line;
+  EXPECT_TRUE(AuthFile::parse_line("alice::interact,shout:-1"));
 }
 
 TEST(Passwords, Argon2idHashesVerifyAndCarryTheirOwnSalt) {
