@@ -61,6 +61,13 @@ bool TestServer::restart() {
   return start();
 }
 
+bool TestServer::try_restart() {
+  stop();
+  make_server();
+  started_ = server_->start();
+  return started_;
+}
+
 bool TestServer::restart(std::vector<ModSpec> mods) {
   game_.mods = std::move(mods);
   return restart();

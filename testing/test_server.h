@@ -50,6 +50,8 @@ class TestServer {
   bool started() const { return started_; }
   // Shuts down and starts a new server on the same world folder (settings and clock kept).
   bool restart();
+  // As restart(), for tests of a start that may be refused: no test failure when it is.
+  bool try_restart();
   // Shuts the server down and saves, leaving the world folder for the test to change; restart()
   // starts it again.
   void stop();
