@@ -162,6 +162,23 @@ TEST(ForceloadTest, LimitAndPersistence) {
   EXPECT_EQ(forceloaded_count(ts->server()), 2u);
 }
 
+TEST(ForceloadTest, EntriesThatAreNoBlockOfTheWorldAreReportedAndTheFileKept) {
+  auto ts = make_server();
+  ts->stop();
+  const std::string text =
+      "return {{[\"x\"] = 1, [\"y\"] = 2, [\"z\"] = 3, [\"count\"] = 1}, {[\"x\"] = 1e300, [\"y\"] = 0, [\"z\"] = 0}, "
+      "\"text\", {[\"x\"] = \"a\", [\"y\"] = 0, [\"z\"] = 0}, {[\"x\"] = 0.5, [\"y\"] = 0, [\"z\"] = 0}}";
+  ts->dir().write("world/force_loaded.txt", text);
+  ASSERT_TRUE(ts->restart());
+  ts->step(0.1);
+  EXPECT_EQ(forceloaded_count(ts->server()), 1u);
+  EXPECT_TRUE(ts->server().is_block_active({{1, 2, 3}}));
+  EXPECT_FALSE(ts->server().is_block_active({{0, 0, 0}})) << "a bad entry forces no block";
+  for (const char* entry : {"entry 2", "entry 3", "entry 4", "entry 5"})
+    EXPECT_TRUE(ts->log_contains(LogLevel::Error, std::string("force_loaded.txt: ") + entry)) << entry;
+  EXPECT_EQ(ts->dir().read("world/force_loaded.txt.corrupt-1"), text);
+}
+
 TEST(ProfilerTest, CountsCallbacksPerModOnlyWhenLoaded) {
   auto ts = make_server({.settings = {{"profiler.load", "true"}}}, [](ModContext& ctx) {
     ctx.on(ctx.server().events().on_step, [](Server&, float) {});
