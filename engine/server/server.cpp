@@ -510,11 +510,6 @@ bool Server::leave(const std::string& name, bool timed_out) {
   return true;
 }
 
-void Server::save_player(const PlayerObject& p) {
-  if (player_store_ && !player_store_->save(player_data_of(p)))
-    log_.error("cannot save player " + p.name() + ": " + player_store_->last_error());
-}
-
 // ---------------------------------------------------------------------------------------------
 // Accounts
 

@@ -216,7 +216,6 @@ class Server final : private MapHooks, private ObjectHooks {
   bool leave(const std::string& name, bool timed_out = false);
   PlayerObject* player(std::string_view name) { return objects_->get_player(name); }
   PlayerObject* player(ObjectHandle ref) { return objects_->get_player(ref); }
-  void save_player(const PlayerObject& p);
 
   // Points of a save, for tests that stop the process there: the blocks are written, the
   // players are written (both inside the one transaction), the transaction is committed.

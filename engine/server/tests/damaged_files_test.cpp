@@ -88,6 +88,8 @@ TEST(DamagedWorldFiles, EachFileAndKindOfDamageIsReportedAndKept) {
       {"map.db", "truncated", truncated, false, "map database"},
       {"players.db", "garbled", garbled, false, "players.db"},
       {"players.db", "truncated", truncated, false, "players.db"},
+      {"block_handlers.txt", "garbled", garbled, true, "block_handlers.txt"},
+      {"mapgen_pending.txt", "garbled", garbled, true, "mapgen_pending.txt"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.file) + ", " + c.kind);
