@@ -13,24 +13,29 @@ namespace {
 using Checkpoint = Server::SaveCheckpoint;
 
 TEST(CrashSafety, AKillDuringASaveKeepsTheDugItemInTheMapOrInTheInventory) {
+  // What makes the save after the dig: the periodic save, or the player leaving.
+  enum class SavedBy { Interval, Leaving };
   struct Case {
+    SavedBy saved_by;
     Checkpoint kill_at;
     bool new_save_kept;
   };
   const Case kCases[] = {
-      {Checkpoint::BlocksWritten, false},
-      {Checkpoint::PlayersWritten, false},
-      {Checkpoint::Committed, true},
+      {SavedBy::Interval, Checkpoint::BlocksWritten, false},
+      {SavedBy::Interval, Checkpoint::PlayersWritten, false},
+      {SavedBy::Interval, Checkpoint::Committed, true},
+      {SavedBy::Leaving, Checkpoint::BlocksWritten, false},
+      {SavedBy::Leaving, Checkpoint::Committed, true},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(static_cast<int>(c.kill_at));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.saved_by)) + "/" + std::to_string(static_cast<int>(c.kill_at)));
     testing::TestServer ts(test_content::with_content());
     ts.join("alice");
     ts.teleport("alice", {0, 1, 2});
     ts.set_layers({0, 0, 0}, {"s"}, {{'s', "testmod:stone"}});
     ts.stop();
 
-    // The child digs the stone and is killed at the checkpoint of the next periodic save.
+    // The child digs the stone and is killed at the checkpoint of the next save.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -41,7 +46,10 @@ TEST(CrashSafety, AKillDuringASaveKeepsTheDugItemInTheMapOrInTheInventory) {
       ts->set_save_checkpoint_hook([&](Checkpoint point) {
         if (point == c.kill_at) raise(SIGKILL);
       });
-      ts.step(6);
+      if (c.saved_by == SavedBy::Interval)
+        ts.step(6);
+      else
+        ts->leave("alice");
       _exit(3);
     }
     int status = 0;
