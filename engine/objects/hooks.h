@@ -18,6 +18,7 @@
 #include "engine/content/defs.h"
 #include "engine/core/handle.h"
 #include "engine/core/pos.h"
+#include "engine/objects/object.h"
 
 namespace qv {
 
@@ -50,6 +51,8 @@ class ObjectHooks {
   // The respawn handlers; true = a handler placed the player.
   virtual bool on_respawn_player(ObjectHandle /*player*/) { return false; }
   virtual void on_breath_changed(ObjectHandle /*player*/, int /*old_breath*/) {}
+  // Which of the movement modes the player has switched on its privileges allow (fly, fast, noclip).
+  virtual MovementModes allowed_movement_modes(ObjectHandle /*player*/, const MovementModes& /*wanted*/) { return {}; }
 };
 
 }  // namespace qv

@@ -86,6 +86,16 @@ Vec3f PlayerObject::get_look_dir() const {
   return {-std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
 }
 
+PhysicsOverride PlayerObject::effective_physics() const {
+  PhysicsOverride out = physics_;
+  for (const auto& [source, f] : physics_factors_) {
+    out.speed *= f.speed;
+    out.jump *= f.jump;
+    out.gravity *= f.gravity;
+  }
+  return out;
+}
+
 void PlayerObject::hud_set_hotbar_itemcount(int n) { hotbar_.itemcount = std::clamp(n, 1, 32); }
 
 uint32_t PlayerObject::hud_add(const HudElement& e) {

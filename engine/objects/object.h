@@ -162,6 +162,19 @@ struct PhysicsOverride {
   bool operator==(const PhysicsOverride&) const = default;
 };
 
+// A factor one source (armour, a potion, sprinting, a seat) puts on the movement; the factors
+// of all sources multiply, so one source never undoes another's.
+struct PhysicsFactor {
+  float speed = 1, jump = 1, gravity = 1;
+};
+
+// The movement modes a player's client has switched on; the server lets each work only with
+// its privilege (fly, fast, noclip).
+struct MovementModes {
+  bool fly = false, fast = false, noclip = false;
+  bool operator==(const MovementModes&) const = default;
+};
+
 struct LocalAnimation {
   v2f idle, walk, dig, walk_while_dig;
   float speed = 30;
@@ -250,6 +263,14 @@ class PlayerObject final : public ServerObject {
 
   const PhysicsOverride& get_physics_override() const { return physics_; }
   void set_physics_override(const PhysicsOverride& p) { physics_ = p; }
+  // One factor per source name; setting a source again replaces its factor.
+  void set_physics_factor(const std::string& source, PhysicsFactor f) { physics_factors_[source] = f; }
+  void clear_physics_factor(const std::string& source) { physics_factors_.erase(source); }
+  const std::map<std::string, PhysicsFactor>& physics_factors() const { return physics_factors_; }
+  // The override times the product of every source's factor: what movement uses.
+  PhysicsOverride effective_physics() const;
+  const MovementModes& movement_modes() const { return modes_; }
+  void set_movement_modes(const MovementModes& m) { modes_ = m; }
   const LocalAnimation& get_local_animation() const { return local_anim_; }
   void set_local_animation(const LocalAnimation& a) { local_anim_ = a; }
   std::pair<Vec3f, Vec3f> get_eye_offset() const { return {eye_offset_first_, eye_offset_third_}; }
@@ -311,6 +332,8 @@ class PlayerObject final : public ServerObject {
   PlayerControls controls_;
   float look_pitch_ = 0;
   PhysicsOverride physics_;
+  std::map<std::string, PhysicsFactor> physics_factors_;
+  MovementModes modes_;
   LocalAnimation local_anim_;
   Vec3f eye_offset_first_, eye_offset_third_, camera_offset_;
   std::string inventory_formspec_, formspec_prepend_;

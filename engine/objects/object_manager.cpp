@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/content/dig.h"
+#include "engine/objects/player_movement.h"
 #include "engine/world/geometry.h"
 #include "engine/world/map.h"
 
@@ -72,6 +73,7 @@ struct ObjectManager::Impl {
     int fall_add_percent = 0;
     bool liquid = false;
     bool climbable = false;
+    int viscosity = 0;
   };
   const Map* map = nullptr;
   std::unique_ptr<MapCollisionWorld> world;
@@ -99,7 +101,8 @@ ObjectManager::Impl& ObjectManager::impl(const Map& map) {
     for (size_t id = 0; id < im.facts.size(); ++id) {
       const NodeDef& d = reg_.node(static_cast<ContentId>(id));
       auto g = d.groups.find("fall_damage_add_percent");
-      im.facts[id] = {d.drowning, d.damage_per_second, g == d.groups.end() ? 0 : g->second, d.is_liquid(), d.climbable};
+      im.facts[id] = {d.drowning, d.damage_per_second, g == d.groups.end() ? 0 : g->second, d.is_liquid(), d.climbable,
+                     d.liquid_viscosity};
     }
   }
   return im;
@@ -514,15 +517,13 @@ bool any_cell_inside(const Aabb& box, Fn&& fn) {
   return false;
 }
 
-// On a climbable node the controls set the vertical speed: jump or forward climbs, sneak or
-// backward descends, nothing held keeps the player where it is.
-float climb_velocity(const PlayerControls& c, float speed) {
-  if (c.jump || c.up) return speed;
-  if (c.sneak || c.down) return -speed;
-  return 0;
-}
-
 }  // namespace
+
+MovementSettings ObjectManager::movement_settings() const {
+  return {.gravity = config_.gravity, .walk_speed = config_.walk_speed, .fast_speed = config_.fast_speed,
+          .jump_speed = config_.jump_speed, .climb_speed = config_.climb_speed,
+          .liquid_sink_speed = config_.liquid_sink_speed};
+}
 
 void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const Map& map) {
   p.since_punch_ += dtime;
@@ -531,27 +532,25 @@ void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const
     return;
   }
   if (!config_.server_player_movement || p.hp_ <= 0 || !map.is_loaded(round_to_node(p.pos_))) return;
-  const PlayerControls& c = p.controls_;
-  const PhysicsOverride& ph = p.physics_;
-  float fwd = static_cast<float>(c.up) - static_cast<float>(c.down);
-  float side = static_cast<float>(c.right) - static_cast<float>(c.left);
-  float yaw = p.rot_.y;
-  Vec3f wish = Vec3f{-std::sin(yaw), 0, std::cos(yaw)} * fwd + Vec3f{std::cos(yaw), 0, std::sin(yaw)} * side;
-  wish = wish.normalize() * (config_.walk_speed * ph.speed);
-  p.vel_.x = wish.x;
-  p.vel_.z = wish.z;
   Impl& im = *impl_;
-  bool in_liquid = im.fact(map.get_node(round_to_node(p.pos_ + Vec3f{0, 0.1f, 0})).content).liquid;
-  const bool climbing = any_cell_inside(Aabb::at(p.pos_, p.props_.collisionbox),
-                                        [&](Vec3s n) { return im.fact(map.get_node(n).content).climbable; });
-  float gravity = climbing ? 0.0f : config_.gravity * ph.gravity * (in_liquid ? 0.1f : 1.0f);
-  if (climbing)
-    p.vel_.y = climb_velocity(c, config_.climb_speed * ph.speed);
-  else if (c.jump && (p.on_ground_ || in_liquid))
-    p.vel_.y = in_liquid ? 2.0f : config_.jump_speed * ph.jump;
-  if (in_liquid && !climbing) p.vel_.y = std::max(p.vel_.y, -2.0f);
-  MoveInput in{p.props_.collisionbox, p.props_.stepheight, true, {}, p.ref()};
-  CollisionMoveResult res = move_box(*im.world, in, p.pos_, p.vel_, {0, -gravity, 0}, dtime);
+  PlayerMoveInput in{.controls = p.controls_, .yaw = p.rot_.y, .box = p.props_.collisionbox,
+                     .stepheight = p.props_.stepheight, .physics = p.effective_physics(), .on_ground = p.on_ground_};
+  const MovementModes wanted = p.modes_;
+  if (hooks_ && (wanted.fly || wanted.fast || wanted.noclip)) in.modes = hooks_->allowed_movement_modes(p.ref(), wanted);
+  in.climbing = any_cell_inside(Aabb::at(p.pos_, p.props_.collisionbox),
+                                [&](Vec3s n) { return im.fact(map.get_node(n).content).climbable; });
+  // In a liquid when the feet are in one; the thickest liquid in the body slows it.
+  const Node feet = map.get_node(round_to_node(p.pos_ + Vec3f{0, 0.1f, 0}));
+  if (im.fact(feet.content).liquid) {
+    int viscosity = 0;
+    any_cell_inside(Aabb::at(p.pos_, p.props_.collisionbox), [&](Vec3s n) {
+      const auto& f = im.fact(map.get_node(n).content);
+      if (f.liquid) viscosity = std::max(viscosity, f.viscosity);
+      return false;
+    });
+    in.liquid_viscosity = viscosity;
+  }
+  CollisionMoveResult res = move_player(*im.world, movement_settings(), in, p.pos_, p.vel_, dtime);
   p.on_ground_ = res.touching_ground;
   for (const Collision& col : res.collisions) {
     if (col.axis != 1 || col.old_velocity.y >= 0 || col.type != Collision::Type::Node) continue;

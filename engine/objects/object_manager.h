@@ -51,6 +51,8 @@ struct ObjectConfig {
   float walk_speed = 4.0f;
   float jump_speed = 6.5f;
   float climb_speed = 3.0f;  // nodes/s up or down a climbable node (setting climb_speed)
+  float fast_speed = 20.0f;  // nodes/s with the fast mode and aux1 held (setting fast_speed)
+  float liquid_sink_speed = 2.0f;  // nodes/s a body sinks at most in a thin liquid (setting liquid_sink_speed)
 };
 
 struct PunchResult {
@@ -77,6 +79,8 @@ struct RaycastHit {
 // after multiplying the speed by (1 + node%/100)(1 + armour%/100) of the fall_damage_add_percent
 // groups; rounded to nearest. 0 when the factor is ≤ 0.
 int fall_damage(float landing_speed, int node_add_percent, int armor_add_percent);
+
+struct MovementSettings;
 
 class ObjectManager {
  public:
@@ -182,6 +186,7 @@ class ObjectManager {
   void die_entity(Server& srv, EntityObject& e, ObjectHandle killer);
   void step_entity(Server& srv, EntityObject& e, float dtime);
   void step_player(Server& srv, PlayerObject& p, float dtime, const Map& map);
+  MovementSettings movement_settings() const;
   void player_damage(Server& srv, PlayerObject& p, float dtime, const Map& map);
   void follow_parent(ServerObject& o);
   void detach_quiet(ServerObject& child);

@@ -207,9 +207,10 @@ void gather(const CollisionWorld& world, const MoveInput& in, const Aabb& box, V
   }
   area.max.y += in.stepheight;
   auto lo = [](float v) { return node_coord(v); };
-  // Boxes may reach a node above their own cell (fences), so look one node lower too.
-  Vec3s nmin{lo(area.min.x - kEps), lo(area.min.y - kEps) - 1, lo(area.min.z - kEps)};
-  Vec3s nmax{lo(area.max.x + kEps), lo(area.max.y + kEps), lo(area.max.z + kEps)};
+  // Boxes may reach past their own cell (fences upwards, wide rims and connected arms sideways),
+  // so look one node further on every side.
+  Vec3s nmin{lo(area.min.x - kEps) - 1, lo(area.min.y - kEps) - 1, lo(area.min.z - kEps) - 1};
+  Vec3s nmax{lo(area.max.x + kEps) + 1, lo(area.max.y + kEps) + 1, lo(area.max.z + kEps) + 1};
   scratch.clear();
   world.collect_boxes(nmin, nmax, scratch);
   cands.clear();

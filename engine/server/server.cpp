@@ -177,6 +177,8 @@ bool Server::start() {
   oc.enable_damage = settings_->get_bool("enable_damage").value_or(true);
   oc.server_player_movement = settings_->get_bool("server_player_movement").value_or(true);
   oc.climb_speed = static_cast<float>(settings_->get_number("climb_speed").value_or(3.0));
+  oc.fast_speed = static_cast<float>(settings_->get_number("fast_speed").value_or(20.0));
+  oc.liquid_sink_speed = static_cast<float>(settings_->get_number("liquid_sink_speed").value_or(2.0));
   if (auto sp = settings_->get("static_spawnpoint")) {
     if (auto p = parse_object_pos(*sp))
       oc.static_spawnpoint = p->to_f();
@@ -631,6 +633,14 @@ bool Server::on_flood(Vec3s pos, Node oldnode, Node newnode) {
 }
 
 // ObjectHooks: the player event lists.
+MovementModes Server::allowed_movement_modes(ObjectHandle player, const MovementModes& wanted) {
+  const auto* p = objects_->get_player(player);
+  if (!p) return {};
+  const PrivSet privs = get_player_privs(p->name());
+  auto has = [&](const char* priv) { return privs.count(priv) > 0; };
+  return {.fly = wanted.fly && has("fly"), .fast = wanted.fast && has("fast"), .noclip = wanted.noclip && has("noclip")};
+}
+
 int Server::modify_hp_change(ObjectHandle player, int change, const HpChangeReason& reason) {
   const auto& list = events_.on_hpchange_modifiers.entries();
   for (size_t i = list.size(); i-- > 0;) {

@@ -346,6 +346,7 @@ class Server final : private MapHooks, private ObjectHooks {
   bool on_punch_player(ObjectHandle player, ObjectHandle hitter, float time_from_last_punch, const ToolCapabilities* caps,
                        Vec3f dir, int damage) override;
   bool on_respawn_player(ObjectHandle player) override;
+  MovementModes allowed_movement_modes(ObjectHandle player, const MovementModes& wanted) override;
 
   ServerConfig cfg_;
   std::unique_ptr<Settings> own_settings_;

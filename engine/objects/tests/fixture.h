@@ -23,7 +23,8 @@ namespace qv::testing {
 // Legend: '.' air, '#' stone, '_' bottom slab, 'p' plant (not walkable), 'w' water (drowning 1),
 // 'l' lava (damage 4 a second), 's' soft ground (fall_damage_add_percent -50),
 // 'b' bouncy hay (fall_damage_add_percent -100), 'H' ladder (climbable, a thin solid board on the
-// node's +z face, so it stands against a wall on that side).
+// node's +z face, so it stands against a wall on that side), 'R' a wide flat rim reaching one node
+// past its cell on every side, 'o' a boulder reaching 0.6875 past its cell.
 inline std::unique_ptr<Registry> make_registry() {
   auto reg = std::make_unique<Registry>();
   reg->set_current_mod("");
@@ -52,6 +53,14 @@ inline std::unique_ptr<Registry> make_registry() {
   ladder.node_box.type = "fixed";
   ladder.node_box.fixed = {{-0.5f, -0.5f, 0.4375f, 0.5f, 0.5f, 0.5f}};
   ladder.climbable = true;
+  NodeDef rim;
+  rim.drawtype = "nodebox";
+  rim.node_box.type = "fixed";
+  rim.node_box.fixed = {{-1.0f, -0.5f, -1.0f, 1.0f, -0.4375f, 1.0f}};
+  NodeDef boulder;
+  boulder.drawtype = "nodebox";
+  boulder.node_box.type = "fixed";
+  boulder.node_box.fixed = {{-0.6875f, -0.5f, -0.6875f, 0.6875f, 0.5f, 0.6875f}};
   reg->register_node("test:stone", NodeDef{});
   reg->register_node("test:slab", slab);
   reg->register_node("test:plant", plant);
@@ -60,6 +69,8 @@ inline std::unique_ptr<Registry> make_registry() {
   reg->register_node("test:soft", soft);
   reg->register_node("test:hay", hay);
   reg->register_node("test:ladder", ladder);
+  reg->register_node("test:rim", rim);
+  reg->register_node("test:boulder", boulder);
   Log log;
   reg->finalize(log);
   return reg;
@@ -75,6 +86,8 @@ inline const char* node_for(char c) {
     case 's': return "test:soft";
     case 'b': return "test:hay";
     case 'H': return "test:ladder";
+    case 'R': return "test:rim";
+    case 'o': return "test:boulder";
     default: return nullptr;
   }
 }
