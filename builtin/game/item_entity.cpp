@@ -6,6 +6,7 @@
 #include "builtin/game/constants.h"
 #include "builtin/game/entity_base.h"
 #include "engine/core/serialize.h"
+#include "engine/objects/physics.h"
 #include "engine/world/direction.h"
 
 namespace qv::builtin {
@@ -109,6 +110,16 @@ std::string get_staticdata(Server& server, ObjectHandle self) {
   return serialize(t);
 }
 
+// True when the point lies inside the node's collision boxes (an item resting on a slab or a
+// snow layer lies in that node's cell but above its box).
+bool inside_boxes(Vec3f at, Vec3s p, const NodeDef& def, Node n) {
+  const Vec3f local = at - Vec3f(p);
+  for (const Box& b : node_collision_boxes(def, n.param2))
+    if (local.x > b.x1 && local.x < b.x2 && local.y > b.y1 && local.y < b.y2 && local.z > b.z1 && local.z < b.z2)
+      return true;
+  return false;
+}
+
 // Moves a stack stuck in a solid node to the free node above it.
 void push_out(Server& server, EntityObject& e, Vec3s p) {
   const Vec3s up = p + Vec3s{0, 1, 0};
@@ -136,7 +147,7 @@ void on_step(Server& server, ObjectHandle self, float dtime, const CollisionMove
     return;
   }
   if (!data->physical_state) return;  // drawn in by someone; no physics of its own
-  if (here.walkable && hn.content != kContentIgnore) {
+  if (here.walkable && hn.content != kContentIgnore && inside_boxes(e->get_pos(), p, here, hn)) {
     push_out(server, *e, p);
     return;
   }

@@ -57,9 +57,10 @@ FormInput input_for_button(const Form& form, std::string_view name, const FormFi
   if (name.empty()) return failure("a button without a name sends nothing");
   for (const auto& el : form.elements) {
     if (!is_button_type(el.type) || el.get("name") != name) continue;
-    if (el.type == "tab_button") return success({{std::string(name), "true"}}, false);
+    if (el.type == "tab_button") return success({{std::string(name), el.get("label")}}, false);
     FormFields fields = current_values(form, edited);
-    fields[std::string(name)] = "true";
+    // A real client sends the button's label as its value.
+    fields[std::string(name)] = el.get("label");
     bool closes = is_exit_button_type(el.type);
     if (closes) fields["quit"] = "true";
     return success(std::move(fields), closes);
@@ -100,6 +101,22 @@ FormInput input_for_tab(const Form& form, std::string_view name, int tab) {
   int count = static_cast<int>(el->list("captions").size());
   if (tab < 1 || tab > count) return failure("tab " + std::to_string(tab) + " does not exist");
   return success({{std::string(name), std::to_string(tab)}}, false);
+}
+
+FormInput input_for_checkbox(const Form& form, std::string_view name, bool checked, const FormFields& edited) {
+  const FormElement* el = form.named(name);
+  if (!el || el->type != "checkbox") return failure("no checkbox named '" + std::string(name) + "'");
+  FormFields fields = current_values(form, edited);
+  fields[std::string(name)] = checked ? "true" : "false";
+  return success(std::move(fields), false);
+}
+
+FormInput input_for_scrollbar(const Form& form, std::string_view name, int value, const FormFields& edited) {
+  const FormElement* el = form.named(name);
+  if (!el || el->type != "scrollbar") return failure("no scrollbar named '" + std::string(name) + "'");
+  FormFields fields = current_values(form, edited);
+  fields[std::string(name)] = "CHG:" + std::to_string(value);
+  return success(std::move(fields), false);
 }
 
 }  // namespace qv

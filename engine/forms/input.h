@@ -1,7 +1,7 @@
 // Form input: the map field -> value that a form sends, built the way the native client builds
 // it for each action.
 //
-// - A button press sends its name ("true" as value) with the current values of the form's
+// - A button press sends its name (its label as value) with the current values of the form's
 //   input elements (text fields, password fields, text areas, drop-downs); an exit button
 //   (button_exit, image_button_exit, ma_button_exit) adds "quit" and closes the form.
 //   A tab_button sends its name alone; a button without a name sends nothing.
@@ -11,6 +11,8 @@
 // - A table or text list selection sends the values with the element's name holding
 //   "CHG:row:col" (table) or "CHG:row" (text list), rows from 1; a double click "DCL:...".
 // - A tab header sends its name with the tab number from 1.
+// - A checkbox sends the values with its name holding "true" or "false".
+// - A scrollbar sends the values with its name holding "CHG:value".
 #pragma once
 
 #include <map>
@@ -40,5 +42,7 @@ FormInput input_for_enter(const Form& form, std::string_view field, const FormFi
 FormInput input_for_selection(const Form& form, std::string_view name, int row, int column = 1,
                               bool double_click = false, const FormFields& edited = {});
 FormInput input_for_tab(const Form& form, std::string_view name, int tab);
+FormInput input_for_checkbox(const Form& form, std::string_view name, bool checked, const FormFields& edited = {});
+FormInput input_for_scrollbar(const Form& form, std::string_view name, int value, const FormFields& edited = {});
 
 }  // namespace qv

@@ -30,6 +30,8 @@ inline void register_test_content(ModContext& ctx) {
       {.name = "rail", .groups = {{"dig_immediate", 2}}, .place_param2 = 7, .has_place_param2 = true},
       {.name = "ore", .groups = {{"cracky", 3}}, .drop = "t:lump 5"},
       {.name = "lava", .groups = {{"lava", 3}}, .walkable = false, .liquidtype = "source"},
+      {.name = "slab", .groups = {{"cracky", 3}}, .drawtype = "nodebox",
+       .node_box = {.type = "fixed", .fixed = {{-0.5f, -0.5f, -0.5f, 0.5f, 0.0f, 0.5f}}}},
   };
   for (NodeDef def : kNodes) {
     def.type = ItemDef::Type::Node;

@@ -35,6 +35,16 @@ TEST_F(ItemEntityTest, FallsAndComesToRestOnTheGround) {
   EXPECT_TRUE(item_entity(s(), item)->physical_state);
 }
 
+// An item on a slab lies in the slab's cell, above its box: it is not stuck in it.
+TEST_F(ItemEntityTest, RestsOnLowNodesWithoutBeingPushedOut) {
+  ts->set_layers({2, 1, 0}, {"s"}, {{'s', "t:slab"}});
+  ObjectHandle item = add_item(s(), {2, 3, 0}, ItemStack("t:dirt", 2));
+  ts->step(3.0);
+  const ServerObject* o = s().objects().get(item);
+  ASSERT_NE(o, nullptr);
+  EXPECT_NEAR(o->get_pos().y, 1.3f, 0.01f);  // on the slab's top at 1.0
+}
+
 TEST_F(ItemEntityTest, PunchPicksUpIntoMain) {
   ObjectHandle item = add_item(s(), {0, 1, 0}, ItemStack("t:dirt", 4));
   ts->teleport("alice", {1, 1, 0});
