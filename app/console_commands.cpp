@@ -5,6 +5,7 @@
 
 #include "app/args.h"
 #include "app/session.h"
+#include "app/console_util.h"
 #include "app/walk.h"
 #include "engine/core/text.h"
 #include "engine/mapgen/generation_queue.h"
@@ -18,40 +19,6 @@ namespace {
 
 constexpr float kMaxGoto = 200.0f;   // nodes; longer walks are refused (the area is loaded first)
 constexpr double kMaxStep = 3600.0;  // seconds one .step may ask for
-
-using Result = ClientCommandResult;
-
-Result ok(std::string msg) { return {true, std::move(msg)}; }
-Result refused(std::string msg) { return {false, std::move(msg)}; }
-
-// A command whose parameters could not be read: the error line marks the script line failed.
-Result usage(PlaySession& s, const std::string& text) {
-  s.parse_error(text);
-  return {false, ""};
-}
-
-std::vector<std::string> words(const std::string& param) { return split(param, ' ', true); }
-
-// A coordinate is a whole number, or "~" / "~N": the player's own node plus N on that axis.
-std::optional<int> read_coord(const std::string& w, int base) {
-  if (w.empty() || w[0] != '~') {
-    auto v = parse_int(w, kWorldMin, kWorldMax);
-    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
-  }
-  if (w.size() == 1) return base;
-  auto d = parse_int(w.substr(1), kWorldMin, kWorldMax);
-  if (!d || base + *d < kWorldMin || base + *d > kWorldMax) return std::nullopt;
-  return base + static_cast<int>(*d);
-}
-
-std::optional<Vec3s> read_pos(PlaySession& s, const std::vector<std::string>& w, size_t at) {
-  if (w.size() < at + 3) return std::nullopt;
-  Vec3s base;
-  if (PlayerObject* p = s.player()) base = round_to_node(p->get_pos());
-  auto x = read_coord(w[at], base.x), y = read_coord(w[at + 1], base.y), z = read_coord(w[at + 2], base.z);
-  if (!x || !y || !z) return std::nullopt;
-  return Vec3s{*x, *y, *z};
-}
 
 // What the player holds; the craft preview only shows what the grid would make.
 std::map<std::string, int> item_counts(const Inventory& inv) {
@@ -74,10 +41,6 @@ std::string gained(const std::map<std::string, int>& before, const std::map<std:
   return parts.empty() ? "nothing" : join(parts, ", ");
 }
 
-std::string node_name(PlaySession& s, Vec3s p) { return s.server().node_info(p).name; }
-
-Vec3f eye_of(const PlayerObject& p) { return p.get_pos() + Vec3f{0, p.eye_height(), 0}; }
-
 // The face of node `under` that looks towards the player.
 Vec3s face_towards(const PlayerObject& p, Vec3s under) {
   Vec3f d = eye_of(p) - Vec3f(under);
@@ -85,12 +48,6 @@ Vec3s face_towards(const PlayerObject& p, Vec3s under) {
   if (ay >= ax && ay >= az) return under + Vec3s{0, d.y >= 0 ? 1 : -1, 0};
   if (ax >= az) return under + Vec3s{d.x >= 0 ? 1 : -1, 0, 0};
   return under + Vec3s{0, 0, d.z >= 0 ? 1 : -1};
-}
-
-Result with_player(PlaySession& s, const std::function<Result(PlayerObject&)>& fn) {
-  PlayerObject* p = s.player();
-  if (!p) return refused("the player is not in the game");
-  return fn(*p);
 }
 
 Result cmd_step(PlaySession& s, const std::string& param) {
@@ -113,44 +70,30 @@ Result cmd_goto(PlaySession& s, const std::string& param) {
   auto target = read_pos(s, words(param), 0);
   if (!target || words(param).size() != 3) return usage(s, "usage: .goto X Y Z");
   return with_player(s, [&](PlayerObject& p) {
-    const Vec3f from = p.get_pos();
-    // The feet stand on the bottom of the target node.
-    const Vec3f to{static_cast<float>(target->x), target->y - 0.5f, static_cast<float>(target->z)};
-    if (from.distance(to) > kMaxGoto) return refused("too far to walk in one go (at most 200 nodes)");
-    Vec3s a = round_to_node(from), b = *target;
-    s.server().load_area({std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::min(a.z, b.z) - 2},
-                         {std::max(a.x, b.x) + 2, std::max(a.y, b.y) + 3, std::max(a.z, b.z) + 2});
-    MapCollisionWorld world(s.server().map(), s.server().registry());
-    WalkParams wp{.box = p.properties().collisionbox, .stepheight = p.properties().stepheight};
-    WalkResult r = walk_line(world, wp, from, to);
-    p.set_pos(r.pos);
-    p.set_velocity({});
-    if (r.reached) return ok("walked to " + to_string(*target) + " in " + format_number(std::round(r.seconds * 10) / 10) + " s");
-    // The node in the way: beside the knees, under the feet or over the head.
-    const Vec3f d = (to - r.pos).normalize();
-    Vec3f probe = r.pos + Vec3f{d.x * 0.4f, 0, d.z * 0.4f};
-    probe.y += d.y < -0.5f ? -0.05f : d.y > 0.5f ? wp.box.y2 + 0.05f : 0.5f;
-    Vec3s ahead = round_to_node(probe);
-    return ok("blocked at " + to_string(round_to_node(r.pos)) + " by " + node_name(s, ahead) + " " + to_string(ahead));
-  });
-}
-
-Result cmd_look(PlaySession& s, const std::string& param) {
-  auto target = read_pos(s, words(param), 0);
-  if (!target || words(param).size() != 3) return usage(s, "usage: .look X Y Z");
-  return with_player(s, [&](PlayerObject& p) {
-    Vec3f d = Vec3f(*target) - eye_of(p);
-    if (d.length() == 0) return ok("looking at " + to_string(*target));
-    float horiz = std::sqrt(d.x * d.x + d.z * d.z);
-    p.set_look_yaw(std::atan2(-d.x, d.z));
-    p.set_look_vertical(std::atan2(-d.y, horiz));
-    return ok("looking at " + to_string(*target) + ": " + node_name(s, *target));
+    const Vec3s a = round_to_node(p.get_pos()), b = *target;
+    if (Vec3f(a).distance(Vec3f(b)) > kMaxGoto) return refused("too far to walk in one go (at most 200 nodes)");
+    s.server().load_area({std::min(a.x, b.x) - 3, std::min(a.y, b.y) - 12, std::min(a.z, b.z) - 3},
+                         {std::max(a.x, b.x) + 3, std::max(a.y, b.y) + 3, std::max(a.z, b.z) + 3});
+    const WalkOutcome w = walk_to(s, *target);
+    const std::string at = to_string(round_to_node(w.pos));
+    const std::string took = " in " + format_number(std::round(w.seconds * 10) / 10) + " s of game time";
+    switch (w.end) {
+      case WalkOutcome::End::Reached: return ok("walked to " + to_string(*target) + took);
+      case WalkOutcome::End::Blocked:
+        return ok("blocked at " + at + " by " + node_name(s, w.blocker) + " " + to_string(w.blocker) + took);
+      case WalkOutcome::End::Fall:
+        return ok("stopped at " + at + " before a fall of " + std::to_string(w.drop) + " nodes" + took);
+      case WalkOutcome::End::TimeLimit: return ok("stopped at " + at + ": out of time" + took);
+      case WalkOutcome::End::Died: return ok("the walk ended: the player died" + took);
+    }
+    return ok("");
   });
 }
 
 Result cmd_node(PlaySession& s, const std::string& param) {
   auto pos = read_pos(s, words(param), 0);
   if (!pos || words(param).size() != 3) return usage(s, "usage: .node X Y Z");
+  if (!s.server().map().is_loaded(*pos)) return ok(to_string(*pos) + " not loaded");
   NodeInfo n = s.server().node_info(*pos);
   std::string out = to_string(*pos) + " " + n.name + " param1=" + std::to_string(n.param1) +
                     " param2=" + std::to_string(n.param2);
@@ -162,19 +105,62 @@ Result cmd_node(PlaySession& s, const std::string& param) {
   return ok(out);
 }
 
+// After an action: the wielded tool's wear as a client's wear bar shows it, or that it broke.
+void report_wear(PlaySession& s, int slot, const ItemStack& before) {
+  PlayerObject* p = s.player();
+  if (!p || before.empty() || p->get_wield_index() != slot) return;
+  const ItemDef* def = before.get_definition(s.server().registry());
+  const bool tool = def && def->type == ItemDef::Type::Tool;
+  const ItemStack now = p->get_wielded_item();
+  if (now.name == before.name && now.wear > before.wear) {
+    s.print("wear: " + before.name + " " + std::to_string(now.wear * 100 / 65536) + "% worn");
+  } else if (tool && now.name != before.name) {
+    s.print("broke: " + before.name);
+  }
+}
+
+// The node the command names (X Y Z), or the pointed one when no coordinates are given.
+std::optional<Vec3s> target_node(PlaySession& s, const std::vector<std::string>& w, std::string* why) {
+  if (!w.empty()) return w.size() == 3 ? read_pos(s, w, 0) : std::nullopt;
+  PlayerObject* p = s.player();
+  if (!p) return std::nullopt;
+  PointedThing pt = pointed_thing(s, *p);
+  if (pt.type != PointedThing::Type::Node) {
+    *why = "the player points at " + describe_pointed(s, pt);
+    return std::nullopt;
+  }
+  return pt.under;
+}
+
+constexpr double kDigReport = 1.0;  // digs longer than this tell their progress each second
+
 Result cmd_dig(PlaySession& s, const std::string& param) {
-  auto pos = read_pos(s, words(param), 0);
-  if (!pos || words(param).size() != 3) return usage(s, "usage: .dig X Y Z");
+  auto w = words(param);
+  std::string why;
+  auto pos = target_node(s, w, &why);
+  if (!pos && !why.empty()) return refused("nothing to dig: " + why);
+  if (!pos) return usage(s, "usage: .dig X Y Z (or no coordinates: the pointed node)");
   return with_player(s, [&](PlayerObject& p) {
     const std::string name = node_name(s, *pos);
     auto before = item_counts(p.inventory());
+    const int slot = p.get_wield_index();
+    const ItemStack tool = p.get_wielded_item();
     // Digging starts with a punch and takes its time, as for a player holding the dig button:
     // the world goes on meanwhile.
     if (ActionResult r = s.server().punch_node(p.ref(), *pos); !r)
       return refused("cannot dig " + name + " at " + to_string(*pos) + ": " + r.reason);
-    if (auto t = s.server().dig_time(p.ref(), *pos); t && *t > 0) s.step(*t);
+    if (auto t = s.server().dig_time(p.ref(), *pos); t && *t > 0) {
+      double done = 0;
+      while (*t > kDigReport && *t - done > kDigReport) {
+        s.step(kDigReport);
+        done += kDigReport;
+        s.print("dig: " + std::to_string(static_cast<int>(done * 100 / *t)) + "% of " + name + " at " + to_string(*pos));
+      }
+      s.step(*t - done);
+    }
     ActionResult r = s.server().dig(p.ref(), *pos);
     if (!r) return refused("cannot dig " + name + " at " + to_string(*pos) + ": " + r.reason);
+    report_wear(s, slot, tool);
     PlayerObject* after = s.player();
     return ok("dug " + name + " at " + to_string(*pos) + ", got " + (after ? gained(before, item_counts(after->inventory())) : "nothing"));
   });
@@ -191,68 +177,117 @@ std::optional<Vec3s> face_offset(const std::string& word) {
   return std::nullopt;
 }
 
-Result cmd_place(PlaySession& s, const std::string& param) {
-  auto w = words(param);
-  auto under = read_pos(s, w, 0);
-  std::optional<Vec3s> face = w.size() == 4 ? face_offset(w[3]) : std::nullopt;
-  if (!under || w.size() < 3 || w.size() > 4 || (w.size() == 4 && !face))
-    return usage(s, "usage: .place X Y Z [above|under|+x|-x|+z|-z]");
-  return with_player(s, [&](PlayerObject& p) {
-    Vec3s above = face ? *under + *face : face_towards(p, *under);
-    const std::string item = p.get_wielded_item().name;
-    if (item.empty()) return refused("nothing is wielded");
-    ActionResult r = s.server().place(p.ref(), PointedThing::node(*under, above));
-    if (!r) return refused("cannot place " + item + ": " + r.reason);
-    return ok("placed " + item + " against " + to_string(*under) + "; " + to_string(above) + " is " + node_name(s, above));
-  });
+// Where a place went: the node that changed, at `above` or `under`; when the wielded stack
+// shrank but neither looks different (snow on snow), where the engine puts it.
+std::string placed_where(PlaySession& s, const PointedThing& pt, const NodeInfo& was_above, const NodeInfo& was_under,
+                         bool consumed) {
+  const NodeInfo above = s.server().node_info(pt.above), under = s.server().node_info(pt.under);
+  if (above.name != was_above.name || above.param2 != was_above.param2)
+    return "; " + to_string(pt.above) + " is " + above.name;
+  if (under.name != was_under.name || under.param2 != was_under.param2)
+    return "; " + to_string(pt.under) + " is " + under.name;
+  if (!consumed) return "";
+  const NodeDef* def = s.server().registry().node_def(was_under.name);
+  const Vec3s at = def && def->buildable_to ? pt.under : pt.above;
+  return "; " + to_string(at) + " is " + s.server().node_info(at).name;
 }
 
-std::optional<ObjectHandle> find_object(PlaySession& s, const std::string& text) {
-  auto id = parse_int(text, 1, 0xffffffffLL);
-  if (!id) return std::nullopt;
-  for (ObjectHandle r : s.server().objects().all_objects())
-    if (r.id == static_cast<uint32_t>(*id)) return r;
-  return std::nullopt;
+Result cmd_place(PlaySession& s, const std::string& param) {
+  auto w = words(param);
+  const char* kUsage = "usage: .place [X Y Z [above|under|+x|-x|+z|-z]]";
+  return with_player(s, [&](PlayerObject& p) {
+    PointedThing pt;
+    if (w.empty()) {
+      pt = pointed_thing(s, p);
+    } else {
+      auto under = read_pos(s, w, 0);
+      std::optional<Vec3s> face = w.size() == 4 ? face_offset(w[3]) : std::nullopt;
+      if (!under || w.size() < 3 || w.size() > 4 || (w.size() == 4 && !face)) return usage(s, kUsage);
+      pt = PointedThing::node(*under, face ? *under + *face : face_towards(p, *under));
+    }
+    const ItemStack item = p.get_wielded_item();
+    const NodeInfo was_above = s.server().node_info(pt.above), was_under = s.server().node_info(pt.under);
+    ActionResult r = s.server().place(p.ref(), pt);
+    const std::string what = item.empty() ? std::string("nothing") : item.name;
+    if (!r) return refused("cannot place " + what + ": " + r.reason);
+    if (pt.type != PointedThing::Type::Node) return ok("placed " + what + " at " + describe_pointed(s, pt));
+    PlayerObject* after = s.player();
+    const ItemStack now = after ? after->get_wielded_item() : ItemStack();
+    const bool consumed = !item.empty() && (now.name != item.name || now.count < item.count);
+    const std::string where = placed_where(s, pt, was_above, was_under, consumed);
+    if (where.empty()) return ok("placed " + what + " against " + to_string(pt.under) + ": nothing was placed");
+    return ok("placed " + what + " against " + to_string(pt.under) + where);
+  });
 }
 
 Result cmd_punch(PlaySession& s, const std::string& param) {
   auto w = words(param);
-  if (w.size() == 2 && w[0] == "object") {
-    auto target = find_object(s, w[1]);
-    if (!target) return refused("no object with id " + w[1]);
-    ActionResult r = s.server().punch_object(s.player_ref(), *target);
-    return r ? ok("punched object " + w[1]) : refused("cannot punch object " + w[1] + ": " + r.reason);
-  }
-  auto pos = read_pos(s, w, 0);
-  if (!pos || w.size() != 3) return usage(s, "usage: .punch X Y Z | .punch object ID");
-  ActionResult r = s.server().punch_node(s.player_ref(), *pos);
-  return r ? ok("punched " + node_name(s, *pos) + " at " + to_string(*pos)) : refused("cannot punch: " + r.reason);
+  const char* kUsage = "usage: .punch [X Y Z] | .punch object ID|NAME";
+  return with_player(s, [&](PlayerObject& p) {
+    PointedThing pt;
+    if (w.size() == 2 && w[0] == "object") {
+      auto target = find_object(s, w[1]);
+      if (!target) return refused("no object " + w[1] + " near the player");
+      pt = PointedThing::object(*target);
+    } else if (w.empty()) {
+      pt = pointed_thing(s, p);
+    } else {
+      auto pos = read_pos(s, w, 0);
+      if (!pos || w.size() != 3) return usage(s, kUsage);
+      pt = PointedThing::node(*pos, *pos);
+    }
+    const int slot = p.get_wield_index();
+    const ItemStack tool = p.get_wielded_item();
+    const std::string what = describe_pointed(s, pt);
+    ActionResult r = pt.type == PointedThing::Type::Object ? s.server().punch_object(p.ref(), pt.ref)
+                     : pt.type == PointedThing::Type::Node ? s.server().punch_node(p.ref(), pt.under)
+                                                           : ActionResult::fail("nothing is pointed at");
+    if (!r) return refused("cannot punch " + what + ": " + r.reason);
+    report_wear(s, slot, tool);
+    return ok("punched " + what);
+  });
 }
 
 Result cmd_rightclick(PlaySession& s, const std::string& param) {
-  auto pos = read_pos(s, words(param), 0);
-  if (!pos || words(param).size() != 3) return usage(s, "usage: .rightclick X Y Z");
-  ActionResult r = s.server().rightclick_node(s.player_ref(), *pos);
-  return r ? ok("right-clicked " + node_name(s, *pos) + " at " + to_string(*pos)) : refused("cannot right-click: " + r.reason);
+  auto w = words(param);
+  const char* kUsage = "usage: .rightclick [X Y Z] | .rightclick object ID|NAME";
+  return with_player(s, [&](PlayerObject& p) {
+    PointedThing pt;
+    if (w.size() == 2 && w[0] == "object") {
+      auto target = find_object(s, w[1]);
+      if (!target) return refused("no object " + w[1] + " near the player");
+      pt = PointedThing::object(*target);
+    } else if (w.empty()) {
+      pt = pointed_thing(s, p);
+    } else {
+      auto pos = read_pos(s, w, 0);
+      if (!pos || w.size() != 3) return usage(s, kUsage);
+      pt = PointedThing::node(*pos, face_towards(p, *pos));
+    }
+    const std::string what = describe_pointed(s, pt);
+    ActionResult r = ActionResult::fail("nothing is pointed at");
+    if (pt.type == PointedThing::Type::Object)
+      r = s.server().rightclick_object(p.ref(), pt.ref);
+    else if (pt.type == PointedThing::Type::Node && p.get_player_control().sneak)
+      r = s.server().place(p.ref(), pt);  // sneaking: the wielded item is placed, the node's form stays shut
+    else if (pt.type == PointedThing::Type::Node)
+      r = s.server().rightclick_node(p.ref(), pt.under);
+    return r ? ok("right-clicked " + what) : refused("cannot right-click " + what + ": " + r.reason);
+  });
 }
 
 Result cmd_use(PlaySession& s, const std::string& param) {
   if (!trim(param).empty()) return usage(s, "usage: .use");
   return with_player(s, [&](PlayerObject& p) {
-    const Vec3f eye = eye_of(p);
-    PointedThing pointed;
-    for (const auto& hit : s.server().objects().raycast(s.server().map(), eye, eye + p.get_look_dir() * 4.0f)) {
-      if (hit.thing.type == PointedThing::Type::Object && hit.thing.ref == p.ref()) continue;
-      pointed = hit.thing;
-      break;
-    }
-    const std::string item = p.get_wielded_item().name;
+    const PointedThing pointed = pointed_thing(s, p);
+    const int slot = p.get_wield_index();
+    const ItemStack before = p.get_wielded_item();
+    const std::string item = before.empty() ? std::string("the hand") : before.name;
+    const std::string what = describe_pointed(s, pointed);
     ActionResult r = s.server().use(p.ref(), pointed);
-    if (!r) return refused("cannot use " + (item.empty() ? std::string("the hand") : item) + ": " + r.reason);
-    std::string what = pointed.type == PointedThing::Type::Node     ? "node " + to_string(pointed.under)
-                       : pointed.type == PointedThing::Type::Object ? "object " + std::to_string(pointed.ref.id)
-                                                                    : "nothing";
-    return ok("used " + (item.empty() ? std::string("the hand") : item) + " on " + what);
+    if (!r) return refused("cannot use " + item + ": " + r.reason);
+    report_wear(s, slot, before);
+    return ok("used " + item + " on " + what);
   });
 }
 
@@ -303,6 +338,12 @@ Result cmd_move(PlaySession& s, const std::string& param) {
   auto from = s.resolve_list(w[0], &why);
   auto to = from ? s.resolve_list(w[2], &why) : std::nullopt;
   if (!from || !to) return refused(why);
+  for (const auto& [ref, slot] : {std::pair{*from, *i}, std::pair{*to, *j}}) {
+    const Inventory* inv = s.inventory_at(ref.location);
+    const InventoryList* list = inv ? inv->get_list(ref.list) : nullptr;
+    if (list && slot > list->size())
+      return refused("no such slot: " + ref.list + " has " + std::to_string(list->size()) + " slots");
+  }
   ActionResult r = s.server().inventory_move(s.player_ref(), from->location, from->list, static_cast<int>(*i) - 1,
                                              to->location, to->list, static_cast<int>(*j) - 1, static_cast<int>(*count));
   if (!r) return refused("cannot move: " + r.reason);
@@ -347,21 +388,6 @@ Result cmd_form(PlaySession& s, const std::string&) {
   return ok("");
 }
 
-Result cmd_press(PlaySession& s, const std::string& param) {
-  auto w = words(param);
-  if (w.empty() || w[0].find('=') != std::string::npos) return usage(s, "usage: .press NAME [FIELD=VALUE ...]");
-  if (!s.client().open_form()) return refused("no form is open");
-  for (size_t k = 1; k < w.size(); ++k) {
-    size_t eq = w[k].find('=');
-    if (eq == std::string::npos || eq == 0) return usage(s, "usage: .press NAME [FIELD=VALUE ...]");
-    if (!s.client().set_field(w[k].substr(0, eq), w[k].substr(eq + 1)))
-      return refused("the form has no field " + w[k].substr(0, eq));
-  }
-  FormInput in = s.client().press(w[0]);
-  if (!in.ok) return refused("cannot press " + w[0] + ": " + in.error);
-  return ok("pressed " + w[0]);
-}
-
 Result cmd_close(PlaySession& s, const std::string&) {
   FormInput in = s.client().close_form();
   return in.ok ? ok("form closed") : refused(in.error);
@@ -381,31 +407,10 @@ Result cmd_hud(PlaySession& s, const std::string&) {
   });
 }
 
-Result cmd_objects(PlaySession& s, const std::string& param) {
-  double radius = 10;
-  if (!trim(param).empty()) {
-    auto r = parse_real(param);
-    if (!r || *r <= 0 || *r > 1000) return usage(s, "usage: .objects [RADIUS]");
-    radius = *r;
-  }
-  return with_player(s, [&](PlayerObject& p) {
-    std::vector<std::string> lines;
-    for (ObjectHandle ref : s.server().objects().get_objects_inside_radius(p.get_pos(), static_cast<float>(radius))) {
-      if (ref == p.ref()) continue;
-      const ServerObject* o = s.server().objects().get(ref);
-      if (!o) continue;
-      std::string what = o->is_player() ? "player " + static_cast<const PlayerObject*>(o)->name()
-                                        : static_cast<const EntityObject*>(o)->name();
-      lines.push_back(std::to_string(ref.id) + " " + what + " at " + to_string(round_to_node(o->get_pos())) + " hp " +
-                      std::to_string(o->get_hp()));
-    }
-    return ok(lines.empty() ? "no objects within " + format_number(radius) + " nodes" : join(lines, "\n"));
-  });
-}
-
 Result cmd_respawn(PlaySession& s, const std::string& param) {
   std::string p(trim(param));
   if (p != "1" && p != "2") return usage(s, "usage: .respawn 1|2 (1 respawn, 2 revive)");
+  if (PlayerObject* pl = s.player(); pl && !pl->is_dead()) return refused("the player is alive: nothing to respawn from");
   s.client().send_respawn(p == "1" ? 1 : 2);
   return ok("");
 }
@@ -425,23 +430,35 @@ struct CommandRow {
 const CommandRow kCommands[] = {
     {"step", "SECONDS", "let game time pass", cmd_step},
     {"pos", "", "where the player is, health and breath", cmd_pos},
-    {"goto", "X Y Z", "walk into node X Y Z (walkable nodes stop the walk)", cmd_goto},
-    {"look", "X Y Z", "look at a node", cmd_look},
+    {"goto", "X Y Z", "walk to node X Y Z through the world's physics (flies with the fly mode)", cmd_goto},
+    {"keys", "[up,down,left,right,jump,sneak,aux1,dig,place,zoom ...]", "hold these controls from now on (none: let go of all)", cmd_keys},
+    {"sneak", "on|off", "hold or let go of sneak", cmd_sneak},
+    {"jump", "", "jump once", cmd_jump},
+    {"fly", "on|off", "switch the fly mode (needs the fly privilege)", cmd_fly},
+    {"fast", "on|off", "switch the fast mode: aux1 runs (needs the fast privilege)", cmd_fast},
+    {"noclip", "on|off", "switch the noclip mode: flying passes through nodes (needs the noclip privilege)", cmd_noclip},
+    {"look", "X Y Z | yaw PITCH_DEG YAW_DEG", "look at a node, or in a direction; tells what is pointed at", cmd_look},
     {"node", "X Y Z", "tell about a node", cmd_node},
-    {"dig", "X Y Z", "dig a node", cmd_dig},
-    {"place", "X Y Z [above|under|+x|-x|+z|-z]", "place the wielded item against a node", cmd_place},
-    {"punch", "X Y Z | object ID", "punch a node or an object", cmd_punch},
-    {"rightclick", "X Y Z", "right-click a node", cmd_rightclick},
-    {"use", "", "use the wielded item on what the player looks at", cmd_use},
+    {"dig", "[X Y Z]", "dig a node (default: the pointed one)", cmd_dig},
+    {"place", "[X Y Z [above|under|+x|-x|+z|-z]]", "place the wielded item against a node (default: what is pointed at)", cmd_place},
+    {"punch", "[X Y Z] | object ID|NAME", "punch a node or an object (default: what is pointed at)", cmd_punch},
+    {"rightclick", "[X Y Z] | object ID|NAME", "right-click a node or an object (default: what is pointed at)", cmd_rightclick},
+    {"use", "", "use the wielded item on what the player points at (eating too)", cmd_use},
+    {"drop", "[COUNT]", "drop the wielded stack, or COUNT of it, in front of the player", cmd_drop},
     {"wield", "N", "hold hotbar slot N", cmd_wield},
     {"inv", "[[LOCATION/]LIST]", "show the inventory", cmd_inv},
     {"move", "FROM_LIST I TO_LIST J [COUNT]", "move items between slots (lists as [LOCATION/]LIST)", cmd_move},
     {"craft", "[COUNT]", "craft from the craft grid into the main list (COUNT times, default once)", cmd_craft},
     {"form", "", "show the open form", cmd_form},
     {"press", "NAME [FIELD=VALUE ...]", "fill fields and press a button of the open form", cmd_press},
+    {"enter", "[FIELD=VALUE ...]", "fill fields and press Enter in the open form's text field", cmd_enter},
+    {"check", "NAME true|false", "tick or clear a checkbox of the open form", cmd_check},
+    {"select", "NAME ROW", "select a row of a table or text list of the open form", cmd_select},
+    {"tab", "NAME N", "choose tab N of a tab header of the open form", cmd_tab},
+    {"scroll", "NAME N", "move a scrollbar of the open form to N", cmd_scroll},
     {"close", "", "close the open form", cmd_close},
     {"hud", "", "list the HUD elements", cmd_hud},
-    {"objects", "[RADIUS]", "objects near the player", cmd_objects},
+    {"objects", "[RADIUS]", "objects near the player: name, carried item, name tag, info text, health", cmd_objects},
     {"respawn", "1|2", "respawn (1) or revive (2) after death", cmd_respawn},
     {"quit", "", "leave the game", cmd_quit},
 };

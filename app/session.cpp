@@ -37,6 +37,17 @@ std::string describe_hud(const HudEvent& h) {
   return "?";
 }
 
+// A stack as an inventory shows it: name, count and wear, and the description its metadata
+// gives it ("Diary by singleplayer"), never the raw metadata.
+std::string stack_label(const ItemStack& stack) {
+  ItemStack plain = stack;
+  plain.meta.clear();
+  std::string out = plain.to_string();
+  const std::string& description = stack.meta.get(ItemMeta::kDescription);
+  if (!description.empty()) out += " \"" + split(strip_escapes(description), '\n').front() + "\"";
+  return out;
+}
+
 std::string describe_sound(const SoundEvent& s) {
   switch (s.kind) {
     case SoundEvent::Kind::Play: {
@@ -176,17 +187,8 @@ void PlaySession::pump() {
     if (!ev) break;
     ClientEvents got = std::move(*ev);
     ev->clear();
-    if (got.chat.empty() && got.hud.empty() && got.sounds.empty() && got.forms.empty() && got.deaths == 0) break;
-    for (const auto& c : got.chat) client_->on_chat_message(c.text);
-    for (const auto& h : got.hud) client_->on_hud(describe_hud(h));
-    for (const auto& s : got.sounds) client_->on_sound(describe_sound(s));
-    for (const auto& f : got.forms) {
-      if (f.formspec.empty())
-        client_->on_close_form(f.formname);
-      else
-        client_->on_show_form(f.formname, f.formspec);
-    }
-    for (int i = 0; i < got.deaths; ++i) client_->on_death();
+    if (got.empty()) break;
+    pass_on(got);
   }
   // A shutdown (/shutdown) stops the server and ends the session.
   if (!quit_ && (server_->shutdown_requested() || !server_->running())) {
@@ -194,6 +196,72 @@ void PlaySession::pump() {
     print_("local: the server has shut down");
     quit_ = true;
   }
+}
+
+namespace {
+
+// The order of every event: as sent, then any pushed straight into a list (no order entry).
+std::vector<ClientEventOrder> events_in_order(const ClientEvents& got) {
+  std::vector<ClientEventOrder> order = got.order;
+  auto add_rest = [&](ClientEventType type, size_t size) {
+    size_t listed = static_cast<size_t>(std::count_if(order.begin(), order.end(), [&](const auto& o) { return o.type == type; }));
+    for (size_t i = listed; i < size; ++i) order.push_back({type, i});
+  };
+  add_rest(ClientEventType::Chat, got.chat.size());
+  add_rest(ClientEventType::Form, got.forms.size());
+  add_rest(ClientEventType::Hud, got.hud.size());
+  add_rest(ClientEventType::Sound, got.sounds.size());
+  add_rest(ClientEventType::Particle, got.particles.size());
+  add_rest(ClientEventType::Health, got.health.size());
+  add_rest(ClientEventType::Sky, got.sky.size());
+  return order;
+}
+
+std::string describe_health(const HealthEvent& h) {
+  return "hp " + std::to_string(h.old_hp) + " -> " + std::to_string(h.new_hp) + " (" + h.reason + ")";
+}
+
+}  // namespace
+
+void PlaySession::pass_on(const ClientEvents& got) {
+  int single_particles = 0;
+  std::string particle_texture;
+  for (const ClientEventOrder& o : events_in_order(got)) {
+    switch (o.type) {
+      case ClientEventType::Chat: client_->on_chat_message(got.chat[o.index].text); break;
+      case ClientEventType::Hud: client_->on_hud(describe_hud(got.hud[o.index])); break;
+      case ClientEventType::Sound: client_->on_sound(describe_sound(got.sounds[o.index])); break;
+      case ClientEventType::Health: client_->on_damage(describe_health(got.health[o.index])); break;
+      case ClientEventType::Sky: client_->on_sky(got.sky[o.index].text); break;
+      case ClientEventType::Form: {
+        const FormEvent& f = got.forms[o.index];
+        if (f.formspec.empty())
+          client_->on_close_form(f.formname);
+        else
+          client_->on_show_form(f.formname, f.formspec);
+        break;
+      }
+      case ClientEventType::Particle: {
+        const ParticleEvent& pe = got.particles[o.index];
+        if (pe.kind == ParticleEvent::Kind::Particle) {
+          ++single_particles;
+          particle_texture = pe.particle.texture;
+        } else if (pe.kind == ParticleEvent::Kind::AddSpawner) {
+          client_->on_particles("spawner #" + std::to_string(pe.spawner_id) + " added: " +
+                                std::to_string(pe.spawner.amount) + " of " + pe.spawner.texture);
+        } else {
+          client_->on_particles("spawner #" + std::to_string(pe.spawner_id) + " removed");
+        }
+        break;
+      }
+    }
+  }
+  // Single particles are many and short-lived: one line for each batch.
+  if (single_particles > 0)
+    client_->on_particles(std::to_string(single_particles) + " single particle" + (single_particles == 1 ? "" : "s") +
+                          (particle_texture.empty() ? "" : " of " + particle_texture));
+  // A death is told after what led to it.
+  for (int i = 0; i < got.deaths; ++i) client_->on_death();
 }
 
 void PlaySession::print_event(const ClientEvent& e) {
@@ -279,7 +347,7 @@ std::vector<std::string> PlaySession::list_items(const InventoryLocation& loc, c
   Inventory* inv = inventory_at(loc);
   const InventoryList* l = inv ? inv->get_list(list) : nullptr;
   if (!l) return out;
-  for (const auto& s : l->stacks()) out.push_back(s.empty() ? "" : s.to_string());
+  for (const auto& s : l->stacks()) out.push_back(s.empty() ? "" : stack_label(s));
   return out;
 }
 

@@ -6,7 +6,8 @@
 // and chat go to the server and ".cmd" runs a console command, see console_commands.h); after
 // each line and each step the session passes what the server sent the player (chat, forms,
 // HUD, sounds, death) to the client, whose events are printed one a line as
-// "<kind>: <text>" (kinds: chat, local, notice, form, form-closed, hud, sound, death, respawn;
+// "<kind>: <text>" in the order the server sent them (kinds: chat, local, notice, form,
+// form-closed, hud, sound, damage, sky, particles, death, respawn;
 // a form's text follows its "form:" line as "form| " lines). Errors print as "error: ...".
 #pragma once
 
@@ -87,6 +88,8 @@ class PlaySession {
  private:
   class Link;
   void print_event(const ClientEvent& e);
+  // Hands one batch of what the server sent to the client, in the order it was sent.
+  void pass_on(const ClientEvents& got);
 
   PlayOptions options_;
   PrintFn print_;

@@ -1,32 +1,27 @@
-// Walking a player's box along a straight line the way a client moves its own player: small
-// steps through the collision function, so walkable nodes stop it (it slides along walls and
-// steps up ledges lower than its step height, but never passes through a solid node).
+// Walking to a node as a player at the keyboard does: the controls are held towards the target
+// and game time passes through the server's own movement (gravity, collisions, step height,
+// climbing, swimming). The walker jumps when it makes no headway on the ground, swims up in a
+// liquid while the target is not below, and with the fly mode rises and sinks towards the
+// target. It stops on arrival, when still blocked after jumping, at the edge of a fall that
+// would hurt, when the player dies, or after a time limit.
 #pragma once
 
 #include <string>
 
-#include "engine/content/defs.h"
 #include "engine/core/pos.h"
-#include "engine/objects/physics.h"
 
 namespace qv::app {
 
-struct WalkParams {
-  Box box;                // the walker's collision box
-  float stepheight = 0;
-  float speed = 4.0f;     // nodes per second
-  float dtime = 0.05f;    // seconds per step
+class PlaySession;
+
+struct WalkOutcome {
+  enum class End { Reached, Blocked, Fall, TimeLimit, Died } end = End::Reached;
+  Vec3f pos;           // where the feet ended
+  double seconds = 0;  // game time the walk took
+  Vec3s blocker;       // Blocked: the node in the way
+  int drop = 0;        // Fall: nodes down
 };
 
-struct WalkResult {
-  bool reached = false;
-  Vec3f pos;            // where the walk ended
-  float seconds = 0;  // time the walk took
-  int steps = 0;
-};
-
-// Moves from `from` towards `to` without gravity; stops when the target is reached (within
-// 0.05 nodes) or when a step makes no headway.
-WalkResult walk_line(const CollisionWorld& world, const WalkParams& params, Vec3f from, Vec3f to);
+WalkOutcome walk_to(PlaySession& s, Vec3s target);
 
 }  // namespace qv::app

@@ -52,7 +52,7 @@ TEST(MenuLine, TurnsTypedLinesIntoFormInput) {
   EXPECT_FALSE(typed.is_input);
   auto pressed = qv::app::read_menu_line(form, "create", edited);
   ASSERT_TRUE(pressed.is_input);
-  EXPECT_EQ(pressed.fields.at("create"), "true");
+  EXPECT_EQ(pressed.fields.at("create"), "Create");  // a button sends its label
   EXPECT_EQ(pressed.fields.at("name"), "Alpha");
   EXPECT_TRUE(edited.empty());  // sent with the press
   EXPECT_EQ(qv::app::read_menu_line(form, "select worlds 2", edited).fields.at("worlds"), "CHG:2");

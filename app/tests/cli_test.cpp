@@ -186,15 +186,138 @@ TEST_F(Cli, ANewPlayerCraftsItsWayFromBareHandsToSmeltedIron) {
   EXPECT_EQ(end.find("lump"), std::string::npos) << end;
 }
 
-TEST_F(Cli, GotoWalksThroughAirAndStopsAtTheGround) {
-  Outcome r = play(flat_world(), ".goto 3 10 0\n.step 2\n.pos\n.goto 3 4 0\n.pos\n");
+// The flat world's ground: dirt with snow at y = 8, a snow layer at y = 9 whose top (8.75) the
+// player stands on. Nodes are built with the player's own hands: dirt placed on the ground.
+TEST_F(Cli, GotoWalksUpAStepAndOverAGapAndStopsAtAWall) {
+  const std::string script =
+      "/giveme default:dirt 20\n.wield 2\n.dig 1 8 0\n.wield 1\n"
+      // A one-deep gap at x = 1, a step of one node at x = 3, a wall of three at z = -2.
+      ".place 3 8 0 above\n.place 0 8 -2 above\n.place 0 9 -2 above\n.place 0 10 -2 above\n"
+      ".goto 3 10 0\n.pos\n.goto 5 9 0\n.goto 0 9 0\n.goto 0 9 -4\n.pos\n";
+  Outcome r = play(flat_world(), script);
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(r.has("local: walked to (3,10,0)")) << r.out;
-  EXPECT_TRUE(r.has("local: blocked at (3,9,0)")) << r.out;
-  // Standing on the ground after falling, and still on it after walking into it.
-  int on_ground = 0;
-  for (const auto& l : r.lines) on_ground += l.find("local: pos") == 0 && l.find("node (3,9,0)") != std::string::npos;
-  EXPECT_EQ(on_ground, 2) << r.out;
+  EXPECT_TRUE(r.has("local: walked to (3,10,0) in ")) << r.out;
+  EXPECT_TRUE(r.has("local: walked to (5,9,0) in ")) << r.out;
+  EXPECT_TRUE(r.has("local: walked to (0,9,0) in ")) << r.out;
+  EXPECT_TRUE(r.has("local: blocked at (0,9,-1) by default:dirt (0,9,-2)")) << r.out;
+  // Standing on the step: the feet on its top at y = 9.5.
+  const std::string on_step = r.line_with("node (3,10,0)");
+  EXPECT_NE(on_step.find(",9.5,"), std::string::npos) << r.out;
+}
+
+TEST_F(Cli, ASignIsWrittenWithEnter) {
+  Outcome r = play(flat_world(),
+                   "/giveme default:sign_wall_wood\n.wield 1\n.place 2 9 0 above\n.rightclick 2 9 0\n"
+                   ".enter text=\"Welcome to my mine!\"\n.node 2 9 0\n"
+                   ".rightclick 2 9 0\n.enter text=\"never closed\n.form\n");
+  // The malformed line fails the script and fills nothing.
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(r.has("local: entered text")) << r.out;
+  EXPECT_TRUE(r.has(" \"\"Welcome to my mine!\"\"")) << r.out;  // the info text, in quotes
+  EXPECT_TRUE(r.has("error: usage: .enter [FIELD=VALUE ...] (a quote is not closed)")) << r.out;
+  EXPECT_FALSE(r.has("never closed\"")) << r.out;
+}
+
+// A column of two water sources at (0,9,0) and (0,10,0), poured from a dirt pillar beside it.
+std::string water_column() {
+  return "/giveme default:dirt 2\n/giveme default:water_source 2\n.wield 1\n.place 1 8 0 above\n.place 1 9 0 above\n"
+         ".wield 2\n.place 1 9 0 -x\n.place 1 10 0 -x\n";
+}
+
+TEST_F(Cli, InWaterJumpSwimsUpAndWithoutItThePlayerDrowns) {
+  struct Case {
+    const char* keys;
+    bool dies;
+  };
+  for (const Case c : {Case{"jump", false}, Case{"", true}}) {
+    SCOPED_TRACE(c.keys);
+    Outcome r = play(flat_world(), water_column() + ".keys " + c.keys + "\n.step 70\n.pos\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.has("death: singleplayer died"), c.dies) << r.out;
+    EXPECT_EQ(r.has("damage: hp 20 -> 19 (drown default:water_source)"), c.dies) << r.out;
+    if (!c.dies) {
+      EXPECT_TRUE(r.has("hp 20 breath 10")) << r.out;
+    }
+  }
+}
+
+TEST_F(Cli, SneakingKeepsThePlayerOnAPillar) {
+  struct Case {
+    const char* keys;
+    bool stays_up;
+  };
+  for (const Case c : {Case{"up sneak", true}, Case{"up", false}}) {
+    SCOPED_TRACE(c.keys);
+    Outcome r = play(flat_world(), "/giveme default:dirt 2\n.wield 1\n.place 3 8 0 above\n.place 3 9 0 above\n"
+                                   "/teleport 3,11,0\n.step 1\n.pos\n.keys " +
+                                       std::string(c.keys) + "\n.step 2\n.keys\n.step 1\n.pos\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> pos;
+    for (const auto& l : r.lines)
+      if (l.find("local: pos (") == 0) pos.push_back(l);
+    ASSERT_EQ(pos.size(), 2u) << r.out;
+    EXPECT_NE(pos[0].find(",10.5,"), std::string::npos) << pos[0];
+    EXPECT_EQ(pos[1].find(",10.5,") != std::string::npos, c.stays_up) << pos[1];
+  }
+}
+
+TEST_F(Cli, DroppedItemsAreNamedPickedUpByWalkingAndPunchedByName) {
+  Outcome r = play(flat_world(),
+                   "/giveme default:dirt 10\n.wield 1\n.look yaw 0 0\n.drop 5\n.step 1\n.objects\n"
+                   ".rightclick object __builtin:item\n.keys up\n.step 0.5\n.keys\n.step 0.2\n.inv main\n"
+                   ".drop 3\n.step 1\n.punch object __builtin:item\n.inv main\n.punch object nosuch:thing\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: dropped default:dirt 5")) << r.out;
+  EXPECT_TRUE(r.has("__builtin:item carrying default:dirt 5 at (0,9,2)")) << r.out;
+  EXPECT_TRUE(r.has("info \"Dirt\"")) << r.out;
+  EXPECT_TRUE(r.has("local: right-clicked object ")) << r.out;
+  EXPECT_TRUE(r.has("sound: play item_drop_pickup")) << r.out;
+  int full = 0;
+  for (const auto& l : r.lines) full += l == "local: main (32): 1: default:dirt 10";
+  EXPECT_EQ(full, 2) << r.out;  // walked over, then punched
+  EXPECT_TRUE(r.has("local: no object nosuch:thing near the player")) << r.out;
+}
+
+TEST_F(Cli, EventsPrintInTheOrderTheyHappened) {
+  // A fall hurts; eating then plays its sound, heals and changes the health bar, in that order.
+  Outcome r = play(flat_world(), "/teleport 0,30,0\n.step 3\n/giveme default:apple\n.wield 1\n.use\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("(fall default:snow)")) << r.out;
+  auto index_of = [&](std::string_view text, size_t from) {
+    for (size_t i = from; i < r.lines.size(); ++i)
+      if (r.lines[i].find(text) != std::string::npos) return i;
+    return r.lines.size();
+  };
+  const size_t use = index_of("> .use", 0);
+  const size_t sound = index_of("sound: play player_eat", use);
+  const size_t heal = index_of("(set_hp)", use);
+  const size_t bar = index_of("hud: change #1 number=", use);
+  ASSERT_LT(bar, r.lines.size()) << r.out;
+  EXPECT_LT(sound, heal) << r.out;
+  EXPECT_LT(heal, bar) << r.out;
+}
+
+TEST_F(Cli, PointingKeysAndRefusalsAnswerAsAClientWould) {
+  Outcome r = play(flat_world(),
+                   ".look yaw 90 0\n.dig\n.keys up,jump bogus\n.keys up jump\n.keys\n.fly on\n.respawn 1\n"
+                   ".move main 1 main 40\n.node 0 300 0\n"
+                   "/giveme default:book_written 1 0 \"{\\\"description\\\":\\\"Diary by singleplayer\\\"}\"\n"
+                   ".inv main\n.place 0 8 3 above\n.wield 2\n.place 0 8 2 above\n");
+  EXPECT_EQ(r.status, 1) << r.out;  // the unknown key
+  EXPECT_TRUE(r.has("local: looking at default:snow at (0,9,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: dug default:snow at (0,9,0)")) << r.out;
+  EXPECT_TRUE(r.has("error: usage: .keys [up,down,left,right,jump,sneak,aux1,dig,place,zoom] (unknown key bogus)")) << r.out;
+  EXPECT_TRUE(r.has("local: holding up, jump")) << r.out;
+  EXPECT_TRUE(r.has("local: holding nothing")) << r.out;
+  EXPECT_TRUE(r.has("local: fly mode needs the fly privilege")) << r.out;
+  EXPECT_TRUE(r.has("local: the player is alive: nothing to respawn from")) << r.out;
+  EXPECT_FALSE(r.has("respawn: 1")) << r.out;  // nothing was sent
+  EXPECT_TRUE(r.has("local: no such slot: main has 32 slots")) << r.out;
+  EXPECT_TRUE(r.has("local: (0,300,0) not loaded")) << r.out;
+  EXPECT_TRUE(r.has("2: default:book_written \"Diary by singleplayer\"")) << r.out;
+  EXPECT_EQ(r.line_with("2: default:book_written").find('{'), std::string::npos) << r.out;
+  EXPECT_TRUE(r.has("local: placed default:snow against (0,8,3); (0,9,3) is default:snow")) << r.out;
+  EXPECT_TRUE(r.has("local: placed default:book_written against (0,8,2): nothing was placed")) << r.out;
 }
 
 TEST_F(Cli, BelowZeroThePlayerIsInTheNodeAboveTheFloor) {

@@ -17,6 +17,9 @@ const char* client_event_name(ClientEventKind kind) {
     case ClientEventKind::Sound: return "sound";
     case ClientEventKind::Death: return "death";
     case ClientEventKind::Respawn: return "respawn";
+    case ClientEventKind::Damage: return "damage";
+    case ClientEventKind::Sky: return "sky";
+    case ClientEventKind::Particles: return "particles";
   }
   return "?";
 }
@@ -145,6 +148,21 @@ FormInput ClientEnv::enter(const std::string& field) {
 FormInput ClientEnv::select(const std::string& name, int row, int column) {
   if (!open_form_) return no_form();
   return deliver(input_for_selection(open_form_->form, name, row, column, false, open_form_->edited));
+}
+
+FormInput ClientEnv::select_tab(const std::string& name, int tab) {
+  if (!open_form_) return no_form();
+  return deliver(input_for_tab(open_form_->form, name, tab));
+}
+
+FormInput ClientEnv::check(const std::string& name, bool checked) {
+  if (!open_form_) return no_form();
+  return deliver(input_for_checkbox(open_form_->form, name, checked, open_form_->edited));
+}
+
+FormInput ClientEnv::scroll(const std::string& name, int value) {
+  if (!open_form_) return no_form();
+  return deliver(input_for_scrollbar(open_form_->form, name, value, open_form_->edited));
 }
 
 FormInput ClientEnv::close_form() {

@@ -43,6 +43,9 @@ enum class ClientEventKind {
   Sound,
   Death,
   Respawn,     // text: the mode sent
+  Damage,      // text: the health change and its reason
+  Sky,         // text: what of the sky changed
+  Particles,   // text: a spawner added or removed, or how many single particles came
 };
 
 struct ClientEvent {
@@ -114,6 +117,9 @@ class ClientEnv {
   FormInput enter(const std::string& field);
   FormInput select(const std::string& name, int row, int column = 1);
   FormInput close_form();
+  FormInput select_tab(const std::string& name, int tab);
+  FormInput check(const std::string& name, bool checked);
+  FormInput scroll(const std::string& name, int value);
   // Asks the server to respawn the player (1 plain, 2 revive). The local form from which it is
   // asked (the death form) is closed: the respawn has been requested.
   void send_respawn(int mode);
@@ -131,6 +137,9 @@ class ClientEnv {
   void on_notice(const std::string& text) { emit(ClientEventKind::Notice, text); }
   void on_hud(const std::string& text) { emit(ClientEventKind::Hud, text); }
   void on_sound(const std::string& text) { emit(ClientEventKind::Sound, text); }
+  void on_damage(const std::string& text) { emit(ClientEventKind::Damage, text); }
+  void on_sky(const std::string& text) { emit(ClientEventKind::Sky, text); }
+  void on_particles(const std::string& text) { emit(ClientEventKind::Particles, text); }
 
   const std::vector<ClientEvent>& events() const { return events_; }
   std::vector<std::string> texts_of(ClientEventKind kind) const;

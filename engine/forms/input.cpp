@@ -57,7 +57,7 @@ FormInput input_for_button(const Form& form, std::string_view name, const FormFi
   if (name.empty()) return failure("a button without a name sends nothing");
   for (const auto& el : form.elements) {
     if (!is_button_type(el.type) || el.get("name") != name) continue;
-    if (el.type == "tab_button") return success({{std::string(name), el.get("label")}}, false);
+    if (el.type == "tab_button") return success({{std::string(name), el.get("caption")}}, false);
     FormFields fields = current_values(form, edited);
     // A real client sends the button's label as its value.
     fields[std::string(name)] = el.get("label");

@@ -1,7 +1,8 @@
-// ClientEvents: what the server sends to one player's client, recorded in order of kind so the
-// console client can show it and tests can assert on it: chat lines, forms shown and closed,
-// HUD additions, changes and removals, sounds played, stopped and faded, particles and
-// particle spawners, and the player's deaths (a death, or joining while dead: the client then
+// ClientEvents: what the server sends to one player's client, recorded by kind so tests can
+// assert on it, and in the order it was sent (`order`) so the console client shows it as it
+// happened: chat lines, forms shown and closed, HUD additions, changes and removals, sounds
+// played, stopped and faded, particles and particle spawners, health changes with their
+// reason, sky changes, and the player's deaths (a death, or joining while dead: the client then
 // shows its death screen). Also the sound and particle descriptions the ObjectManager routes.
 //
 // Routing (ObjectManager): a sound to_player reaches that player only; one with a position or
@@ -106,6 +107,25 @@ struct ParticleEvent {
   ParticleSpawnerDef spawner;
 };
 
+// A player's health changed: "fall", "node_damage NODE", "drown NODE", "punch by WHO",
+// "set_hp", "respawn".
+struct HealthEvent {
+  int old_hp = 0, new_hp = 0;
+  std::string reason;
+};
+
+// The sky, sun, moon, stars or clouds of a player changed: "sky type=plain", "sun visible=false".
+struct SkyEvent {
+  std::string text;
+};
+
+enum class ClientEventType { Chat, Form, Hud, Sound, Particle, Health, Sky };
+
+struct ClientEventOrder {
+  ClientEventType type;
+  size_t index;  // into the list of that type
+};
+
 class ClientEvents {
  public:
   std::vector<ChatEvent> chat;
@@ -114,10 +134,32 @@ class ClientEvents {
   std::vector<SoundEvent> sounds;
   std::vector<ParticleEvent> particles;
   int deaths = 0;  // times the client was told its player is dead
+  std::vector<HealthEvent> health;
+  std::vector<SkyEvent> sky;
+  std::vector<ClientEventOrder> order;  // every event pushed, in the order sent
+
+  void push(ChatEvent e) { add(chat, ClientEventType::Chat, std::move(e)); }
+  void push(FormEvent e) { add(forms, ClientEventType::Form, std::move(e)); }
+  void push(HudEvent e) { add(hud, ClientEventType::Hud, std::move(e)); }
+  void push(SoundEvent e) { add(sounds, ClientEventType::Sound, std::move(e)); }
+  void push(ParticleEvent e) { add(particles, ClientEventType::Particle, std::move(e)); }
+  void push(HealthEvent e) { add(health, ClientEventType::Health, std::move(e)); }
+  void push(SkyEvent e) { add(sky, ClientEventType::Sky, std::move(e)); }
+  bool empty() const {
+    return chat.empty() && forms.empty() && hud.empty() && sounds.empty() && particles.empty() && health.empty() &&
+           sky.empty() && deaths == 0;
+  }
 
   void clear() { *this = ClientEvents(); }
   // Short text lines for the console client ("sound default_dig_crumbly", "particle at (1,2,3)").
   std::vector<std::string> summary() const;
+
+ private:
+  template <class T>
+  void add(std::vector<T>& list, ClientEventType type, T e) {
+    order.push_back({type, list.size()});
+    list.push_back(std::move(e));
+  }
 };
 
 }  // namespace qv

@@ -86,6 +86,28 @@ Vec3f PlayerObject::get_look_dir() const {
   return {-std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
 }
 
+// Sky changes reach the client as one line each.
+void PlayerObject::set_sky(SkyParams s) {
+  events_->push(SkyEvent{"sky type=" + s.type + (s.clouds ? "" : " clouds=false")});
+  sky_ = std::move(s);
+}
+void PlayerObject::set_sun(SunParams s) {
+  events_->push(SkyEvent{std::string("sun visible=") + (s.visible ? "true" : "false") + (s.texture.empty() ? "" : " texture=" + s.texture)});
+  sun_ = std::move(s);
+}
+void PlayerObject::set_moon(MoonParams m) {
+  events_->push(SkyEvent{std::string("moon visible=") + (m.visible ? "true" : "false") + (m.texture.empty() ? "" : " texture=" + m.texture)});
+  moon_ = std::move(m);
+}
+void PlayerObject::set_stars(StarParams s) {
+  events_->push(SkyEvent{std::string("stars visible=") + (s.visible ? "true" : "false") + " count=" + std::to_string(s.count)});
+  stars_ = s;
+}
+void PlayerObject::set_clouds(CloudParams c) {
+  events_->push(SkyEvent{"clouds density=" + format_number(c.density)});
+  clouds_ = c;
+}
+
 PhysicsOverride PlayerObject::effective_physics() const {
   PhysicsOverride out = physics_;
   for (const auto& [source, f] : physics_factors_) {
@@ -101,20 +123,20 @@ void PlayerObject::hud_set_hotbar_itemcount(int n) { hotbar_.itemcount = std::cl
 uint32_t PlayerObject::hud_add(const HudElement& e) {
   uint32_t id = next_hud_id_++;
   hud_[id] = e;
-  events_->hud.push_back({HudEvent::Kind::Add, id, e, {}, {}});
+  events_->push(HudEvent{HudEvent::Kind::Add, id, e, {}, {}});
   return id;
 }
 
 bool PlayerObject::hud_change(uint32_t id, const std::string& field, const Value& value) {
   auto it = hud_.find(id);
   if (it == hud_.end() || !set_hud_field(it->second, field, value)) return false;
-  events_->hud.push_back({HudEvent::Kind::Change, id, it->second, field, value});
+  events_->push(HudEvent{HudEvent::Kind::Change, id, it->second, field, value});
   return true;
 }
 
 bool PlayerObject::hud_remove(uint32_t id) {
   if (hud_.erase(id) == 0) return false;
-  events_->hud.push_back({HudEvent::Kind::Remove, id, {}, {}, {}});
+  events_->push(HudEvent{HudEvent::Kind::Remove, id, {}, {}, {}});
   return true;
 }
 

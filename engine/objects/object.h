@@ -290,15 +290,15 @@ class PlayerObject final : public ServerObject {
   void hud_set_hotbar_selected_image(std::string img) { hotbar_.selected_image = std::move(img); }
 
   const SkyParams& get_sky() const { return sky_; }
-  void set_sky(SkyParams s) { sky_ = std::move(s); }
+  void set_sky(SkyParams s);
   const SunParams& get_sun() const { return sun_; }
-  void set_sun(SunParams s) { sun_ = std::move(s); }
+  void set_sun(SunParams s);
   const MoonParams& get_moon() const { return moon_; }
-  void set_moon(MoonParams m) { moon_ = std::move(m); }
+  void set_moon(MoonParams m);
   const StarParams& get_stars() const { return stars_; }
-  void set_stars(StarParams s) { stars_ = s; }
+  void set_stars(StarParams s);
   const CloudParams& get_clouds() const { return clouds_; }
-  void set_clouds(CloudParams c) { clouds_ = c; }
+  void set_clouds(CloudParams c);
   // Unset = follows the time of day.
   std::optional<float> get_day_night_ratio() const { return day_night_ratio_; }
   void override_day_night_ratio(std::optional<float> r) { day_night_ratio_ = r; }

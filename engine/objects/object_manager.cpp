@@ -291,6 +291,18 @@ std::vector<RaycastHit> ObjectManager::raycast(const Map& map, Vec3f from, Vec3f
 
 // --- health and punches ---
 
+std::string ObjectManager::describe_reason(const HpChangeReason& reason) const {
+  std::string out = hp_change_type_name(reason.type);
+  if (!reason.node.empty()) out += " " + reason.node;
+  if (reason.type == HpChangeType::Punch) {
+    const ServerObject* by = get(reason.object);
+    out += " by " + (!by                 ? std::string("nobody")
+                     : by->is_player() ? static_cast<const PlayerObject*>(by)->name()
+                                       : static_cast<const EntityObject*>(by)->name());
+  }
+  return out;
+}
+
 void ObjectManager::set_hp(Server& srv, ObjectHandle ref, int hp, const HpChangeReason& reason) {
   ServerObject* o = get(ref);
   if (!o) return;
@@ -306,6 +318,7 @@ void ObjectManager::set_hp(Server& srv, ObjectHandle ref, int hp, const HpChange
   if (!o) return;
   o->hp_ = std::clamp(old + change, 0, std::max(0, o->props_.hp_max));
   if (o->hp_ == old) return;
+  static_cast<PlayerObject*>(o)->events().push(HealthEvent{old, o->hp_, describe_reason(reason)});
   hooks.on_hp_changed(ref, old, reason);
   if (old > 0 && o->hp_ == 0) hooks.on_die(ref, reason);
 }
@@ -759,7 +772,7 @@ SoundHandle ObjectManager::sound_play(const SoundSpec& spec, const SoundParams& 
   SoundHandle h = next_sound_++;
   auto& listeners = sound_listeners_[h];
   for (PlayerObject* p : to) {
-    p->events().sounds.push_back({SoundEvent::Kind::Play, h, spec, params, 0, 0});
+    p->events().push(SoundEvent{SoundEvent::Kind::Play, h, spec, params, 0, 0});
     listeners.push_back(p->name());
   }
   return h;
@@ -769,7 +782,7 @@ void ObjectManager::sound_stop(SoundHandle h) {
   auto it = sound_listeners_.find(h);
   if (it == sound_listeners_.end()) return;
   for (const auto& name : it->second)
-    if (PlayerObject* p = get_player(name)) p->events().sounds.push_back({SoundEvent::Kind::Stop, h, {}, {}, 0, 0});
+    if (PlayerObject* p = get_player(name)) p->events().push(SoundEvent{SoundEvent::Kind::Stop, h, {}, {}, 0, 0});
   sound_listeners_.erase(it);
 }
 
@@ -778,7 +791,7 @@ void ObjectManager::sound_fade(SoundHandle h, float step, float gain) {
   if (it == sound_listeners_.end()) return;
   for (const auto& name : it->second)
     if (PlayerObject* p = get_player(name))
-      p->events().sounds.push_back({SoundEvent::Kind::Fade, h, {}, {}, step, gain});
+      p->events().push(SoundEvent{SoundEvent::Kind::Fade, h, {}, {}, step, gain});
   if (gain <= 0) sound_listeners_.erase(it);
 }
 
@@ -789,7 +802,7 @@ void ObjectManager::add_particle(const ParticleDef& def) {
   } else {
     to = players_near(def.pos, kParticleSendRange);
   }
-  for (PlayerObject* p : to) p->events().particles.push_back({ParticleEvent::Kind::Particle, 0, def, {}});
+  for (PlayerObject* p : to) p->events().push(ParticleEvent{ParticleEvent::Kind::Particle, 0, def, {}});
 }
 
 uint32_t ObjectManager::add_particlespawner(const ParticleSpawnerDef& def) {
@@ -802,7 +815,7 @@ uint32_t ObjectManager::add_particlespawner(const ParticleSpawnerDef& def) {
   } else {
     to = players_near((def.minpos + def.maxpos) * 0.5f, kParticleSendRange);
   }
-  for (PlayerObject* p : to) p->events().particles.push_back({ParticleEvent::Kind::AddSpawner, id, {}, def});
+  for (PlayerObject* p : to) p->events().push(ParticleEvent{ParticleEvent::Kind::AddSpawner, id, {}, def});
   return id;
 }
 
@@ -810,21 +823,21 @@ void ObjectManager::delete_particlespawner(uint32_t id, const std::string& playe
   for (ObjectHandle r : players_) {
     PlayerObject* p = get_player(r);
     if (p && (player.empty() || p->name() == player))
-      p->events().particles.push_back({ParticleEvent::Kind::DeleteSpawner, id, {}, {}});
+      p->events().push(ParticleEvent{ParticleEvent::Kind::DeleteSpawner, id, {}, {}});
   }
 }
 
 void ObjectManager::chat_send_player(const std::string& name, const std::string& text) {
-  if (PlayerObject* p = get_player(name)) p->events().chat.push_back({text});
+  if (PlayerObject* p = get_player(name)) p->events().push(ChatEvent{text});
 }
 
 void ObjectManager::chat_send_all(const std::string& text) {
   for (ObjectHandle r : players_)
-    if (PlayerObject* p = get_player(r)) p->events().chat.push_back({text});
+    if (PlayerObject* p = get_player(r)) p->events().push(ChatEvent{text});
 }
 
 void ObjectManager::show_formspec(const std::string& name, const std::string& formname, const std::string& formspec) {
-  if (PlayerObject* p = get_player(name)) p->events().forms.push_back({formname, formspec});
+  if (PlayerObject* p = get_player(name)) p->events().push(FormEvent{formname, formspec});
 }
 
 ClientEvents* ObjectManager::events_for(std::string_view name) {

@@ -187,6 +187,8 @@ class ObjectManager {
   void step_entity(Server& srv, EntityObject& e, float dtime);
   void step_player(Server& srv, PlayerObject& p, float dtime, const Map& map);
   MovementSettings movement_settings() const;
+  // "fall", "node_damage NODE", "punch by NAME", ... for the player's health event.
+  std::string describe_reason(const HpChangeReason& reason) const;
   void player_damage(Server& srv, PlayerObject& p, float dtime, const Map& map);
   void follow_parent(ServerObject& o);
   void detach_quiet(ServerObject& child);

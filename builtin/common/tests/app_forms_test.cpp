@@ -85,12 +85,12 @@ TEST(AppForms, InputRules) {
   FormInput plain = input_for_button(f, "plain");
   ASSERT_TRUE(plain.ok);
   EXPECT_FALSE(plain.closes);
-  EXPECT_EQ(plain.fields, (FormFields{{"plain", "true"}, {"race", "elf"}}));
+  EXPECT_EQ(plain.fields, (FormFields{{"plain", "Plain"}, {"race", "elf"}}));
 
   FormInput exit = input_for_button(f, "choose");
   ASSERT_TRUE(exit.ok);
   EXPECT_TRUE(exit.closes);
-  EXPECT_EQ(exit.fields, (FormFields{{"choose", "true"}, {"quit", "true"}, {"race", "elf"}}));
+  EXPECT_EQ(exit.fields, (FormFields{{"choose", "Choose"}, {"quit", "true"}, {"race", "elf"}}));
 
   // The back key sends "quit" alone, without the drop-down's choice.
   EXPECT_EQ(input_for_close().fields, (FormFields{{"quit", "true"}}));

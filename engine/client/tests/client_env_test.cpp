@@ -137,7 +137,7 @@ TEST_F(ClientFixture, ServerFormInputIsSentAndExitButtonsClose) {
   EXPECT_EQ(env.open_form(), nullptr);
   ASSERT_EQ(link.fields.size(), 2u);
   EXPECT_EQ(link.fields[0].first, "default:chest");
-  EXPECT_EQ(link.fields[0].second, (FormFields{{"name", "Ann"}, {"ok", "true"}}));
+  EXPECT_EQ(link.fields[0].second, (FormFields{{"name", "Ann"}, {"ok", "OK"}}));
   EXPECT_EQ(link.fields[1].second.at("quit"), "true");
   EXPECT_FALSE(env.press("ok").ok);  // nothing open
 }

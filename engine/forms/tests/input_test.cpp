@@ -26,13 +26,14 @@ TEST(FormInput, ButtonPressesSendNameAndInputValues) {
   struct Case {
     const char* button;
     bool closes;
+    const char* label;  // what the press sends, as a real client does
   };
-  const Case kCases[] = {{"btn_look", false}, {"btn_ok", true}, {"btn_x", true}};
+  const Case kCases[] = {{"btn_look", false, "Look"}, {"btn_ok", true, "OK"}, {"btn_x", true, "X"}};
   for (const auto& c : kCases) {
     FormInput in = input_for_button(form, c.button, {{"nick", "Ann"}});
     ASSERT_TRUE(in.ok) << c.button << in.error;
     EXPECT_EQ(in.closes, c.closes) << c.button;
-    FormFields expected = {{c.button, "true"}, {"nick", "Ann"}, {"race", "dwarf"}, {"notes", ""}, {"chan", ""}};
+    FormFields expected = {{c.button, c.label}, {"nick", "Ann"}, {"race", "dwarf"}, {"notes", ""}, {"chan", ""}};
     if (c.closes) expected["quit"] = "true";
     EXPECT_EQ(in.fields, expected) << c.button;
   }
@@ -40,7 +41,7 @@ TEST(FormInput, ButtonPressesSendNameAndInputValues) {
 
 TEST(FormInput, TabButtonsSendTheirNameAloneAndUnnamedPicturesNothing) {
   Form form = parse_form(kRaceForm);
-  EXPECT_EQ(input_for_button(form, "tab_all").fields, (FormFields{{"tab_all", "true"}}));
+  EXPECT_EQ(input_for_button(form, "tab_all").fields, (FormFields{{"tab_all", "All"}}));
   EXPECT_FALSE(input_for_button(form, "").ok);
   EXPECT_FALSE(input_for_button(form, "nick").ok);  // a field is no button
   EXPECT_FALSE(input_for_button(form, "missing").ok);
