@@ -297,6 +297,20 @@ TEST_F(Cli, EventsPrintInTheOrderTheyHappened) {
   EXPECT_LT(heal, bar) << r.out;
 }
 
+// Stone placed and dug again with a wooden pick until the pick breaks.
+TEST_F(Cli, LongDigsTellTheirProgressAndToolsTheirWear) {
+  std::string script = "/giveme default:pick_wood\n/giveme default:stone 60\n";
+  for (int i = 0; i < 40; ++i) script += ".wield 2\n.place 1 8 0 above\n.wield 1\n.dig 1 9 0\n";
+  Outcome r = play(flat_world(), script);
+  EXPECT_TRUE(r.has("dig: 62% of default:stone at (1,9,0)")) << r.out;
+  EXPECT_TRUE(r.has("wear: default:pick_wood 3% worn")) << r.out;
+  EXPECT_TRUE(r.has("broke: default:pick_wood")) << r.out;
+  // After a dig, its progress and wear come before its answer.
+  const size_t wear = r.out.find("wear: default:pick_wood");
+  EXPECT_LT(r.out.find("dig: 62%"), wear);
+  EXPECT_LT(wear, r.out.find("local: dug default:stone"));
+}
+
 TEST_F(Cli, PointingKeysAndRefusalsAnswerAsAClientWould) {
   Outcome r = play(flat_world(),
                    ".look yaw 90 0\n.dig\n.keys up,jump bogus\n.keys up jump\n.keys\n.fly on\n.respawn 1\n"

@@ -139,6 +139,11 @@ void render_element(Lines& out, const FormElement& el, const RenderOptions& opti
     out.push_back(std::string(on ? "[x] " : "[ ] ") + strip_escapes(el.get("label")) + " (" + el.get("name") + ")");
   } else if (t == "list") {
     render_list(out, el, options);
+  } else if (t == "image" || t == "animated_image") {
+    // Pictures by name: a furnace's fire and arrow show their progress in the texture string.
+    out.push_back("image " + el.get("texture"));
+  } else if (t == "item_image") {
+    out.push_back("item image " + el.get("item"));
   } else if (t == "tablecolumns") {
     st.table_columns = std::max<size_t>(1, el.field_count());
   } else if (t == "table") {

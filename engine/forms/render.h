@@ -11,7 +11,8 @@
 //   [x] Label (name)                  checkbox
 //   inventory player main (8x4):      list, then rows "  1: default:dirt 5 | 2: - | ..."
 //   table [name]:                     table / textlist, then rows "  1. a | b", '>' = selected
-// Pictures, boxes and layout elements draw nothing; neither do unknown elements. Colour
+//   image TEXTURE / item image ITEM   image, animated_image / item_image, by name
+// Boxes and layout elements draw nothing; neither do unknown elements. Colour
 // escapes in texts (ESC "(c@#fff)") are removed.
 #pragma once
 

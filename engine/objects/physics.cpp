@@ -85,7 +85,38 @@ std::vector<Box> node_collision_boxes(const NodeDef& def, uint8_t param2) {
 struct MapCollisionWorld::Shape {
   bool depends_on_param2 = false;
   std::vector<Box> boxes;  // when not depending on param2
+  // Connected node boxes: the arm of each side, added when the neighbour there is one the
+  // node connects to (by content id).
+  struct Arm {
+    Vec3s dir;
+    std::vector<Box> boxes;
+  };
+  std::vector<Arm> arms;
+  std::vector<bool> connects;
 };
+
+namespace {
+
+// The sides of a connected node box and where each looks.
+const std::pair<const char*, Vec3s> kConnectSides[] = {
+    {"top", {0, 1, 0}}, {"bottom", {0, -1, 0}}, {"front", {0, 0, -1}},
+    {"left", {-1, 0, 0}}, {"back", {0, 0, 1}}, {"right", {1, 0, 0}},
+};
+
+bool connects_to(const Registry& reg, const NodeDef& def, ContentId other) {
+  const NodeDef& o = reg.node(other);
+  for (const std::string& want : def.connects_to) {
+    if (want.rfind("group:", 0) == 0) {
+      auto g = o.groups.find(want.substr(6));
+      if (g != o.groups.end() && g->second != 0) return true;
+    } else if (want == reg.node_name(other)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 MapCollisionWorld::MapCollisionWorld(const Map& map, const Registry& reg) : map_(map), reg_(reg) {
   size_t n = std::max<size_t>(reg.node_count(), kContentIgnore + 1);
@@ -97,6 +128,16 @@ MapCollisionWorld::MapCollisionWorld(const Map& map, const Registry& reg) : map_
     s.depends_on_param2 = def.walkable && nb && (nb->type == "leveled" || nb->type == "wallmounted" ||
                                                  (nb->type == "fixed" && !def.paramtype2.empty()));
     if (!s.depends_on_param2) s.boxes = node_collision_boxes(def, 0);
+    if (def.walkable && nb && nb->type == "connected") {
+      for (const auto& [side, dir] : kConnectSides) {
+        auto arm = nb->connect.find(side);
+        const bool allowed = def.connect_sides.empty() ||
+                             std::find(def.connect_sides.begin(), def.connect_sides.end(), side) != def.connect_sides.end();
+        if (arm != nb->connect.end() && allowed) s.arms.push_back({dir, arm->second});
+      }
+      s.connects.resize(n);
+      for (size_t other = 0; other < n; ++other) s.connects[other] = connects_to(reg, def, static_cast<ContentId>(other));
+    }
   }
   // Unloaded space is solid; air never collides.
   shapes_[kContentIgnore] = {false, {kFullBox}};
@@ -118,6 +159,11 @@ void MapCollisionWorld::collect_boxes(Vec3s min, Vec3s max, std::vector<NodeColl
           continue;
         }
         const Shape& s = shapes_[n.content];
+        for (const Shape::Arm& arm : s.arms) {
+          const ContentId next = map_.get_node(p + arm.dir).content;
+          if (next < s.connects.size() && s.connects[next])
+            for (const Box& b : arm.boxes) add(b);
+        }
         if (!s.depends_on_param2) {
           for (const Box& b : s.boxes) add(b);
           continue;

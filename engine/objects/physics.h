@@ -3,7 +3,8 @@
 // move_box advances an object's position and velocity by dtime: velocity gains accel × dtime,
 // then the collision box sweeps along the motion one axis at a time (Y, then X, then Z) and
 // stops flush against the collision boxes of walkable nodes (and of other physical objects
-// when given). A blocked axis has its velocity set to exactly 0 — so on landing the vertical
+// when given). Nodes are gathered one cell beyond the swept box on every side, since a box may
+// reach past its own cell. A blocked axis has its velocity set to exactly 0 — so on landing the vertical
 // velocity is 0 — and the other axes keep moving (sliding along walls). When a horizontal move
 // is blocked while standing, the move is tried again raised by up to stepheight and kept when it
 // gets further (stepping up stairs and slabs). Without collide the box moves freely.
@@ -46,7 +47,7 @@ class CollisionWorld {
 
 // A CollisionWorld over a Map: walkable nodes' collision_box, else node_box, else the full node;
 // "leveled" boxes take their height from the node's level; facedir and wallmounted boxes turn
-// with param2. Build it once per registry; it keeps references to both.
+// with param2; "connected" boxes add the arm of each side whose neighbour they connect to. Build it once per registry; it keeps references to both.
 class MapCollisionWorld final : public CollisionWorld {
  public:
   MapCollisionWorld(const Map& map, const Registry& reg);

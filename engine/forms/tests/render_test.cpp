@@ -98,6 +98,7 @@ TEST(FormRender, ControlsOfEveryKind) {
             "[btn_quit] OK (closes)\n"
             "[give] default:stone\n"
             "Decor\n"
+            "image x.png\n"
             "table [maps]:\n"
             "  1. A | [Free]\n"
             "> 2. B | [Downloaded]\n"

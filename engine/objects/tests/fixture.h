@@ -24,7 +24,8 @@ namespace qv::testing {
 // 'l' lava (damage 4 a second), 's' soft ground (fall_damage_add_percent -50),
 // 'b' bouncy hay (fall_damage_add_percent -100), 'H' ladder (climbable, a thin solid board on the
 // node's +z face, so it stands against a wall on that side), 'R' a wide flat rim reaching one node
-// past its cell on every side, 'o' a boulder reaching 0.6875 past its cell.
+// past its cell on every side, 'o' a boulder reaching 0.6875 past its cell, 'f' a fence post
+// whose arm towards +x is there when stone stands beside it.
 inline std::unique_ptr<Registry> make_registry() {
   auto reg = std::make_unique<Registry>();
   reg->set_current_mod("");
@@ -69,6 +70,13 @@ inline std::unique_ptr<Registry> make_registry() {
   reg->register_node("test:soft", soft);
   reg->register_node("test:hay", hay);
   reg->register_node("test:ladder", ladder);
+  NodeDef fence;
+  fence.drawtype = "nodebox";
+  fence.node_box.type = "connected";
+  fence.node_box.fixed = {{-0.125f, -0.5f, -0.125f, 0.125f, 0.5f, 0.125f}};
+  fence.node_box.connect = {{"right", {{0.125f, -0.5f, -0.125f, 0.5f, 0.5f, 0.125f}}}};
+  fence.connects_to = {"test:stone"};
+  reg->register_node("test:fence", fence);
   reg->register_node("test:rim", rim);
   reg->register_node("test:boulder", boulder);
   Log log;
@@ -88,6 +96,7 @@ inline const char* node_for(char c) {
     case 'H': return "test:ladder";
     case 'R': return "test:rim";
     case 'o': return "test:boulder";
+    case 'f': return "test:fence";
     default: return nullptr;
   }
 }

@@ -177,6 +177,24 @@ TEST(MovePlayer, BoxesReachingPastTheirCellHoldABodyUp) {
   }
 }
 
+// A thin body over a fence post's arm: the arm is there only towards a node it connects to.
+TEST(MovePlayer, ConnectedBoxesCollideWithTheArmsTheirNeighboursGive) {
+  struct Case {
+    const char* what;
+    const char* row;
+    float rest;
+  };
+  const Case cases[] = {{"stone beside the post", ".f#", 0.5f}, {"nothing beside it", ".f.", -0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Walker w{TestWorld({{"###", "###", "###"}, {"", "", c.row}}, -1)};
+    w.in.box = {-0.1f, 0.0f, -0.1f, 0.1f, 1.0f, 0.1f};
+    w.pos = {1.3f, 3, 2};
+    w.run(2.0f);
+    EXPECT_NEAR(w.pos.y, c.rest, 1e-3);
+  }
+}
+
 TEST(PhysicsFactors, SourcesMultiplyAndLeaveTheOverrideAsSet) {
   PlayerObject p("singleplayer");
   p.set_physics_override({.speed = 2.0f});
