@@ -4,18 +4,25 @@
 //
 //   .step SECONDS          let game time pass
 //   .pos                   where the player is, health and breath
-//   .goto X Y Z            walk the player's feet into node X Y Z along a straight line,
-//                          stopping at walkable nodes (as a client moves its own player)
-//   .look X Y Z            turn to look at a node
+//   .goto X Y Z            walk to node X Y Z with the controls held, through the server's
+//                          physics (see walk.h); tells where it ended and the game time taken
+//   .keys [KEY ...]        hold these controls from now on (up, down, left, right, jump,
+//                          sneak, aux1, dig, place, zoom); none lets go of all
+//   .sneak on|off, .jump   hold sneak; one jump
+//   .fly|.fast|.noclip on|off
+//                          switch a movement mode (each needs its privilege)
+//   .look X Y Z | .look yaw PITCH_DEG YAW_DEG
+//                          turn to look at a node or in a direction
 //   .node X Y Z            the node there: name, param1, param2, light, its info text
-//   .dig X Y Z             dig a node and tell what was gained
-//   .place X Y Z [above|under|+x|-x|+z|-z]
-//                          place the wielded item against node X Y Z: into the neighbour
-//                          on that side (above = on top), by default the side facing the
-//                          player
-//   .punch X Y Z | .punch object ID
-//   .rightclick X Y Z      right-click a node (node forms open this way)
-//   .use                   use the wielded item on what the player looks at
+//   .dig [X Y Z]           dig a node (default: the pointed one) and tell what was gained
+//   .place [X Y Z [above|under|+x|-x|+z|-z]]
+//                          place the wielded item against node X Y Z (default: what is
+//                          pointed at) and tell where it went
+//   .punch [X Y Z] | .punch object ID|NAME
+//   .rightclick [X Y Z] | .rightclick object ID|NAME
+//                          (NAME: the nearest entity of that name within 10 nodes)
+//   .use                   use the wielded item on what the player points at
+//   .drop [COUNT]          drop the wielded stack, or COUNT of it
 //   .wield N               hold hotbar slot N (from 1)
 //   .inv [LIST]            the player's lists, or one list ("[LOCATION/]LIST")
 //   .move FROM I TO J [COUNT]
@@ -24,12 +31,13 @@
 //   .craft [COUNT]         craft from the "craft" grid into "main", COUNT times (default
 //                          once), stopping early when the grid no longer makes anything
 //   .form                  show the open form again
-//   .press NAME [FIELD=VALUE ...]
-//                          fill fields of the open form and press a button
+//   .press NAME [FIELD=VALUE ...], .enter [FIELD=VALUE ...]
+//                          fill fields of the open form and press a button, or Enter
+//   .check NAME true|false, .select NAME ROW, .tab NAME N, .scroll NAME N
 //   .close                 close the open form
 //   .hud                   the HUD elements
 //   .objects [RADIUS]      objects near the player (default 10 nodes)
-//   .respawn 1|2           ask to respawn (1) or revive (2)
+//   .respawn 1|2           ask to respawn (1) or revive (2), after death only
 //   .quit                  leave the game
 #pragma once
 
