@@ -220,22 +220,30 @@ Result cmd_place(PlaySession& s, const std::string& param) {
   });
 }
 
+// What a punch or right-click aims at: "object ID|NAME", a node X Y Z, or (no words) what the
+// player points at. nullopt with `why` set for a named object that is not there, with `why`
+// empty for words that do not read.
+std::optional<PointedThing> aimed_thing(PlaySession& s, const PlayerObject& p, const std::vector<std::string>& w,
+                                        std::string* why) {
+  if (w.size() == 2 && w[0] == "object") {
+    auto target = find_object(s, w[1]);
+    if (!target) *why = "no object " + w[1] + " near the player";
+    return target ? std::optional(PointedThing::object(*target)) : std::nullopt;
+  }
+  if (w.empty()) return pointed_thing(s, p);
+  auto pos = read_pos(s, w, 0);
+  if (!pos || w.size() != 3) return std::nullopt;
+  return PointedThing::node(*pos, face_towards(p, *pos));
+}
+
 Result cmd_punch(PlaySession& s, const std::string& param) {
   auto w = words(param);
   const char* kUsage = "usage: .punch [X Y Z] | .punch object ID|NAME";
   return with_player(s, [&](PlayerObject& p) {
-    PointedThing pt;
-    if (w.size() == 2 && w[0] == "object") {
-      auto target = find_object(s, w[1]);
-      if (!target) return refused("no object " + w[1] + " near the player");
-      pt = PointedThing::object(*target);
-    } else if (w.empty()) {
-      pt = pointed_thing(s, p);
-    } else {
-      auto pos = read_pos(s, w, 0);
-      if (!pos || w.size() != 3) return usage(s, kUsage);
-      pt = PointedThing::node(*pos, *pos);
-    }
+    std::string why;
+    const auto aimed = aimed_thing(s, p, w, &why);
+    if (!aimed) return why.empty() ? usage(s, kUsage) : refused(why);
+    const PointedThing pt = *aimed;
     const int slot = p.get_wield_index();
     const ItemStack tool = p.get_wielded_item();
     const std::string what = describe_pointed(s, pt);
@@ -252,18 +260,10 @@ Result cmd_rightclick(PlaySession& s, const std::string& param) {
   auto w = words(param);
   const char* kUsage = "usage: .rightclick [X Y Z] | .rightclick object ID|NAME";
   return with_player(s, [&](PlayerObject& p) {
-    PointedThing pt;
-    if (w.size() == 2 && w[0] == "object") {
-      auto target = find_object(s, w[1]);
-      if (!target) return refused("no object " + w[1] + " near the player");
-      pt = PointedThing::object(*target);
-    } else if (w.empty()) {
-      pt = pointed_thing(s, p);
-    } else {
-      auto pos = read_pos(s, w, 0);
-      if (!pos || w.size() != 3) return usage(s, kUsage);
-      pt = PointedThing::node(*pos, face_towards(p, *pos));
-    }
+    std::string why;
+    const auto aimed = aimed_thing(s, p, w, &why);
+    if (!aimed) return why.empty() ? usage(s, kUsage) : refused(why);
+    const PointedThing pt = *aimed;
     const std::string what = describe_pointed(s, pt);
     ActionResult r = ActionResult::fail("nothing is pointed at");
     if (pt.type == PointedThing::Type::Object)

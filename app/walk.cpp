@@ -49,6 +49,13 @@ Vec3s blocker_ahead(Server& s, Vec3f pos, Vec3f dir, float height) {
   return round_to_node(ahead);
 }
 
+// At the target's column: the node under the feet or over the head that stops it; else the
+// target itself (out of reach in the air).
+Vec3s blocker_along_column(Server& s, Vec3f pos, float dy, float height, Vec3s target) {
+  const Vec3s n = round_to_node(pos + Vec3f{0, dy < 0 ? -0.05f : height + 0.05f, 0});
+  return walkable_at(s, n) ? n : target;
+}
+
 }  // namespace
 
 WalkOutcome walk_to(PlaySession& s, Vec3s target) {
@@ -60,10 +67,11 @@ WalkOutcome walk_to(PlaySession& s, Vec3s target) {
     return out;
   }
   out.pos = p->get_pos();
-  const Vec3f goal{static_cast<float>(target.x), target.y - 0.5f, static_cast<float>(target.z)};
   const PlayerControls held_before = p->get_player_control();
   const PrivSet privs = srv.get_player_privs(p->name());
   const bool fly = p->movement_modes().fly && privs.count("fly");
+  // Walking, the feet come to stand on the bottom of the target node; flying, in its middle.
+  const Vec3f goal{static_cast<float>(target.x), target.y - (fly ? 0.0f : 0.5f), static_cast<float>(target.z)};
   const bool fast = p->movement_modes().fast && privs.count("fast");
   const ObjectConfig& cfg = srv.objects().config();
   const PhysicsOverride ph = p->effective_physics();
@@ -111,7 +119,7 @@ WalkOutcome walk_to(PlaySession& s, Vec3s target) {
     }
     if (stuck >= kStuckSeconds) {
       out.end = WalkOutcome::End::Blocked;
-      out.blocker = at_column ? target : blocker_ahead(srv, pos, dir, height);
+      out.blocker = at_column ? blocker_along_column(srv, pos, rest.y, height, target) : blocker_ahead(srv, pos, dir, height);
       break;
     }
     if (!fly && !at_column && !in_liquid) {

@@ -205,6 +205,24 @@ TEST_F(Cli, GotoWalksUpAStepAndOverAGapAndStopsAtAWall) {
   EXPECT_NE(on_step.find(",9.5,"), std::string::npos) << r.out;
 }
 
+TEST_F(Cli, GotoFliesWithTheFlyModeAndPassesThroughTheGroundWithNoclip) {
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\nsubgame.set.fly.priv = true\n");
+  Outcome r = play(world, ".goto 0 15 0\n.fly on\n.goto 0 15 0\n.pos\n.goto 0 5 0\n"
+                          "/grant singleplayer noclip\n.noclip on\n.goto 0 5 0\n.pos\n.fast on\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: fly mode on")) << r.out;
+  // Walking, the target in the air is out of reach; flying, it is reached.
+  EXPECT_TRUE(r.has("local: blocked at (0,9,0) by air (0,15,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: walked to (0,15,0)")) << r.out;
+  EXPECT_TRUE(r.has("node (0,15,0)")) << r.out;
+  // The ground stops a flight down until noclip is on.
+  EXPECT_TRUE(r.has("local: blocked at (0,9,0) by default:snow (0,9,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: walked to (0,5,0)")) << r.out;
+  EXPECT_TRUE(r.has("node (0,5,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: fast mode needs the fast privilege")) << r.out;
+}
+
 TEST_F(Cli, ASignIsWrittenWithEnter) {
   Outcome r = play(flat_world(),
                    "/giveme default:sign_wall_wood\n.wield 1\n.place 2 9 0 above\n.rightclick 2 9 0\n"
