@@ -9,7 +9,6 @@ namespace qv {
 namespace {
 
 constexpr float kGroundReach = 0.05f;   // how far below the feet a standing support may be
-constexpr float kGlitchReach = 1.5f;    // sneak_glitch: the guard holds this far above its support
 constexpr float kSneakSpeed = 1.3f;     // nodes/s while sneaking on the ground
 constexpr float kFootprintSkin = 0.001f;
 
@@ -111,7 +110,9 @@ CollisionMoveResult move_player(const CollisionWorld& world, const MovementSetti
 
   // The sneak edge guard.
   if (c.sneak && ph.sneak && !fly && !liquid && !in.climbing && (in.on_ground || ph.sneak_glitch)) {
-    const float reach = in.on_ground ? kGroundReach : kGlitchReach;
+    // With sneak_glitch the guard holds up to one jump's height above the support.
+    const float jump = s.jump_speed * ph.jump;
+    const float reach = in.on_ground ? kGroundReach : kGroundReach + jump * jump / (2 * std::max(0.01f, s.gravity * ph.gravity));
     if (box_is_supported(world, in.box, pos, reach)) {
       Vec3f d = guarded_move(world, in.box, pos, {vel.x * dtime, 0, vel.z * dtime}, reach);
       vel.x = d.x / dtime;

@@ -13,8 +13,8 @@
 //     speed; with the noclip mode too the box passes through nodes;
 //   - the sneak edge guard: with sneak held on the ground (and the override's sneak on), the
 //     horizontal move is cut short so the box keeps standing on what it stood on; with the
-//     override's sneak_glitch the guard also holds in the air above that support, so a jump
-//     while sneaking comes down on the same edge.
+//     override's sneak_glitch the guard also holds in the air up to a jump's height above that
+//     support, so a jump while sneaking comes down on the same edge.
 // The caller says whether the box is in a climbable node or a liquid (it knows the nodes'
 // traits) and which modes the player may use (it knows the privileges).
 #pragma once

@@ -315,6 +315,29 @@ TEST_F(ObjectsTest, DrowningUsesBreathThenHealthAndStopsWithoutDamage) {
   EXPECT_EQ(p->get_breath(), 2);
 }
 
+// What a player's client is sent keeps its order across kinds; a health change says why.
+TEST_F(ObjectsTest, ClientEventsKeepTheirOrderAndHealthChangesTheirReason) {
+  PlayerObject* ann = om.add_player("ann");
+  PlayerObject* bob = om.add_player("bob");
+  const ObjectHandle a = ann->ref();
+  om.chat_send_player("ann", "hello");
+  om.set_hp(srv, a, 15, {.type = HpChangeType::Punch, .object = bob->ref()});
+  ann->set_sky({.type = "plain"});
+  om.sound_play({"ding"}, {.to_player = "ann"});
+  om.set_hp(srv, a, 12, {.type = HpChangeType::NodeDamage, .node = "test:lava"});
+  const ClientEvents& ev = ann->events();
+  std::vector<ClientEventType> order;
+  for (const auto& o : ev.order) order.push_back(o.type);
+  EXPECT_EQ(order, (std::vector<ClientEventType>{ClientEventType::Chat, ClientEventType::Health, ClientEventType::Sky,
+                                                 ClientEventType::Sound, ClientEventType::Health}));
+  ASSERT_EQ(ev.health.size(), 2u);
+  EXPECT_EQ(ev.health[0].reason, "punch by bob");
+  EXPECT_EQ(ev.health[0].old_hp, 20);
+  EXPECT_EQ(ev.health[0].new_hp, 15);
+  EXPECT_EQ(ev.health[1].reason, "node_damage test:lava");
+  EXPECT_EQ(ev.sky.at(0).text, "sky type=plain");
+}
+
 TEST_F(ObjectsTest, NodeDamageAtTheBody) {
   world.draw({{"lllll", "lllll", "lllll"}}, 1);
   PlayerObject* p = om.add_player("hot");

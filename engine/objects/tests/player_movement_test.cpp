@@ -110,19 +110,26 @@ TEST(MovePlayer, SneakingKeepsThePlayerOnTheEdge) {
     bool sneak;
     bool override_sneak;
     bool stays_up;
+    bool jump = false;
+    bool sneak_glitch = false;
   };
   const Case cases[] = {{"walking off", false, true, false},
                         {"sneaking", true, true, true},
-                        {"sneaking, the override's sneak off", true, false, false}};
+                        {"sneaking, the override's sneak off", true, false, false},
+                        {"jumping while sneaking leaves the guard", true, true, false, true},
+                        {"jumping while sneaking, with sneak_glitch", true, true, true, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Walker w{TestWorld({ledge}, 5)};
     w.pos = {0.5f, 5.5f, 2};
     w.in.on_ground = true;
     w.in.yaw = -1.5707964f;  // facing +x
-    w.in.controls = {.up = true, .sneak = c.sneak};
+    w.in.controls = {.up = true, .jump = c.jump, .sneak = c.sneak};
     w.in.physics.sneak = c.override_sneak;
+    w.in.physics.sneak_glitch = c.sneak_glitch;
     w.run(3.0f);
+    w.in.controls.jump = false;
+    w.run(1.0f);  // down from the last jump
     EXPECT_EQ(w.pos.y > 5.4f, c.stays_up) << w.pos.x << " " << w.pos.y;
     if (c.stays_up) {
       EXPECT_GT(w.pos.x, 1.5f);  // leaning out over the edge
