@@ -205,6 +205,20 @@ TEST_F(Cli, GotoWalksUpAStepAndOverAGapAndStopsAtAWall) {
   EXPECT_NE(on_step.find(",9.5,"), std::string::npos) << r.out;
 }
 
+// A dirt pillar four high at x = 2 with ladders on its -x side; the walk climbs them and steps
+// onto the pillar's top.
+TEST_F(Cli, GotoClimbsALadder) {
+  std::string script = "/giveme default:dirt 4\n/giveme default:ladder_wood 4\n.wield 1\n";
+  for (int y = 8; y < 12; ++y) script += ".place 2 " + std::to_string(y) + " 0 above\n";
+  script += ".wield 2\n";
+  for (int y = 9; y < 13; ++y) script += ".place 2 " + std::to_string(y) + " 0 -x\n";
+  Outcome r = play(flat_world(), script + ".goto 1 12 0\n.goto 2 13 0\n.pos\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: walked to (1,12,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: walked to (2,13,0)")) << r.out;
+  EXPECT_NE(r.line_with("local: pos (").find(",12.5,"), std::string::npos) << r.out;
+}
+
 TEST_F(Cli, GotoFliesWithTheFlyModeAndPassesThroughTheGroundWithNoclip) {
   const std::string world = flat_world();
   dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\nsubgame.set.fly.priv = true\n");
