@@ -345,7 +345,8 @@ TEST_F(Cli, LongDigsTellTheirProgressAndToolsTheirWear) {
 
 TEST_F(Cli, PointingKeysAndRefusalsAnswerAsAClientWould) {
   Outcome r = play(flat_world(),
-                   ".look yaw 90 0\n.dig\n.keys up,jump bogus\n.keys up jump\n.keys\n.fly on\n.respawn 1\n"
+                   ".look yaw 90 0\n.dig\n.keys up,jump bogus\n.keys up jump\n.keys\n.sneak on\n.sneak off\n.step 1\n"
+                   ".jump\n.step 2\n.fly on\n.respawn 1\n"
                    ".move main 1 main 40\n.node 0 300 0\n"
                    "/giveme default:book_written 1 0 \"{\\\"description\\\":\\\"Diary by singleplayer\\\"}\"\n"
                    ".inv main\n.place 0 8 3 above\n.wield 2\n.place 0 8 2 above\n");
@@ -355,6 +356,9 @@ TEST_F(Cli, PointingKeysAndRefusalsAnswerAsAClientWould) {
   EXPECT_TRUE(r.has("error: usage: .keys [up,down,left,right,jump,sneak,aux1,dig,place,zoom] (unknown key bogus)")) << r.out;
   EXPECT_TRUE(r.has("local: holding up, jump")) << r.out;
   EXPECT_TRUE(r.has("local: holding nothing")) << r.out;
+  EXPECT_TRUE(r.has("local: holding sneak")) << r.out;
+  // One jump: up off the ground (its top at 8.5 once the snow is dug) after one step.
+  EXPECT_TRUE(r.has("local: jumped; feet at y 9.")) << r.out;
   EXPECT_TRUE(r.has("local: fly mode needs the fly privilege")) << r.out;
   EXPECT_TRUE(r.has("local: the player is alive: nothing to respawn from")) << r.out;
   EXPECT_FALSE(r.has("respawn: 1")) << r.out;  // nothing was sent
