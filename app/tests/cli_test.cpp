@@ -302,12 +302,23 @@ TEST_F(Cli, DroppedItemsAreNamedPickedUpByWalkingAndPunchedByName) {
   EXPECT_TRUE(r.has("local: dropped default:dirt 5")) << r.out;
   EXPECT_TRUE(r.has("__builtin:item carrying default:dirt 5 at (0,9,2)")) << r.out;
   EXPECT_TRUE(r.has("info \"Dirt\"")) << r.out;
+
   EXPECT_TRUE(r.has("local: right-clicked object ")) << r.out;
   EXPECT_TRUE(r.has("sound: play item_drop_pickup")) << r.out;
   int full = 0;
   for (const auto& l : r.lines) full += l == "local: main (32): 1: default:dirt 10";
   EXPECT_EQ(full, 2) << r.out;  // walked over, then punched
   EXPECT_TRUE(r.has("local: no object nosuch:thing near the player")) << r.out;
+}
+
+// Two dirt blocks in front of the player; the dropped stack comes to lie on the first.
+TEST_F(Cli, ObjectsArePointedBeforeTheNodesBehindThem) {
+  Outcome r = play(flat_world(), "/giveme default:dirt 10\n.wield 1\n.place 0 8 2 above\n.place 0 8 3 above\n"
+                                 ".look yaw 0 0\n.drop 5\n.step 1\n.objects\n.look 0 10 3\n.dig\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("__builtin:item carrying default:dirt 5 at (0,10,2)")) << r.out;
+  EXPECT_TRUE(r.has("local: looking at object 2 (__builtin:item)")) << r.out;
+  EXPECT_TRUE(r.has("local: nothing to dig: the player points at object 2 (__builtin:item)")) << r.out;
 }
 
 TEST_F(Cli, EventsPrintInTheOrderTheyHappened) {
