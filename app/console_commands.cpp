@@ -82,7 +82,7 @@ Result cmd_goto(PlaySession& s, const std::string& param) {
       case WalkOutcome::End::Blocked:
         return ok("blocked at " + at + " by " + node_name(s, w.blocker) + " " + to_string(w.blocker) + took);
       case WalkOutcome::End::Fall:
-        return ok("stopped at " + at + " before a fall of " + std::to_string(w.drop) + " nodes" + took);
+        return ok("stopped at " + at + " before a fall of more than " + std::to_string(w.drop) + " nodes" + took);
       case WalkOutcome::End::TimeLimit: return ok("stopped at " + at + ": out of time" + took);
       case WalkOutcome::End::Died: return ok("the walk ended: the player died" + took);
     }

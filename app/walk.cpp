@@ -126,7 +126,7 @@ WalkOutcome walk_to(PlaySession& s, Vec3s target) {
       const int drop = drop_at(srv, pos + dir * kLookAhead, safe_drop);
       if (drop > safe_drop) {
         out.end = WalkOutcome::End::Fall;
-        out.drop = drop;
+        out.drop = safe_drop;
         break;
       }
     }

@@ -19,7 +19,7 @@ struct WalkOutcome {
   Vec3f pos;           // where the feet ended
   double seconds = 0;  // game time the walk took
   Vec3s blocker;       // Blocked: the node in the way
-  int drop = 0;        // Fall: nodes down
+  int drop = 0;        // Fall: the drop ahead is deeper than this many nodes
 };
 
 WalkOutcome walk_to(PlaySession& s, Vec3s target);

@@ -207,6 +207,17 @@ TEST_F(Cli, GotoWalksUpAStepAndOverAGapAndStopsAtAWall) {
 
 // A dirt pillar four high at x = 2 with ladders on its -x side; the walk climbs them and steps
 // onto the pillar's top.
+// A shaft dug down at x = 1 under the player's feet, then the walk from beside it across it.
+TEST_F(Cli, GotoStopsBeforeAFallThatWouldHurt) {
+  std::string script = "/giveme default:pick_stone\n/teleport 1,9,0\n";
+  for (int i = 0; i < 14; ++i) script += ".wield 2\n.dig ~ ~-1 ~\n.wield 1\n.dig ~ ~-1 ~\n.step 1.5\n";
+  script += "/teleport 0,9,0\n.step 1\n.goto 3 9 0\n.pos\n";
+  Outcome r = play(flat_world(), script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: stopped at (0,9,0) before a fall of more than 9 nodes")) << r.out;
+  EXPECT_TRUE(r.has("node (0,9,0) hp 20")) << r.out;
+}
+
 TEST_F(Cli, GotoClimbsALadder) {
   std::string script = "/giveme default:dirt 4\n/giveme default:ladder_wood 4\n.wield 1\n";
   for (int y = 8; y < 12; ++y) script += ".place 2 " + std::to_string(y) + " 0 above\n";
