@@ -9,7 +9,7 @@
 #include "app/games.h"
 #include "app/paths.h"
 #include "engine/mapgen/generation_queue.h"
-#include "engine/mapgen/overview.h"
+#include "engine/server/world_overview.h"
 #include "engine/mapgen/schematic.h"
 
 namespace qv::app {
@@ -56,7 +56,11 @@ int run_map(const std::vector<std::string>& args) {
   if (!st.server) return fail("map", st.error, 1);
   std::printf("progress: generating and drawing (%d,%d) to (%d,%d)\n", from->first, from->second, to->first, to->second);
   std::fflush(stdout);
-  bool ok = render_overview_png(st.server->generation_queue(), from->first, from->second, to->first, to->second, t.args.get("out"));
+  bool ok = render_world_overview(*st.server, from->first, from->second, to->first, to->second, t.args.get("out"), {},
+                                  [](int done, int total) {
+                                    std::printf("progress: strip %d of %d\n", done, total);
+                                    std::fflush(stdout);
+                                  });
   st.server->shutdown();
   if (!ok) return fail("map", "cannot write " + t.args.get("out"), 1);
   std::printf("wrote %s (%d x %d)\n", t.args.get("out").c_str(), std::abs(to->first - from->first) + 1,

@@ -1,8 +1,11 @@
 # Helpers so that adding a library, a mod or a test file is one line.
 
-# Warnings are errors for our own code only.
+# Warnings are on for our own code; with QV_WERROR (CI) they are errors.
 function(qv_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(QV_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 function(qv_sanitize target)

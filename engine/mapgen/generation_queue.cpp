@@ -126,13 +126,23 @@ void GenerationQueue::generate_in_workers(const std::vector<ChunkPos>& chunks, s
   };
   std::vector<Slot> slots(chunks.size());
   std::mutex mutex;
-  std::condition_variable done;
-  std::atomic<size_t> next{0};
+  std::condition_variable done, room;
+  // Workers stay at most `ahead` chunks past the last commit, so a large batch holds only a few
+  // finished chunks in memory at once.
+  const size_t ahead = workers + 2;
+  size_t next = 0, committed = 0;  // guarded by mutex
   std::vector<std::thread> pool;
   for (size_t t = 0; t < workers; ++t)
     pool.emplace_back([&, t] {
       ChunkGenerator& gen = *generators_[t];
-      for (size_t i = next++; i < chunks.size(); i = next++) {
+      for (;;) {
+        size_t i;
+        {
+          std::unique_lock lock(mutex);
+          room.wait(lock, [&] { return next >= chunks.size() || next < committed + ahead; });
+          if (next >= chunks.size()) return;
+          i = next++;
+        }
         auto r = take_result();
         gen.generate(chunks[i], *r);
         {
@@ -144,7 +154,8 @@ void GenerationQueue::generate_in_workers(const std::vector<ChunkPos>& chunks, s
       }
     });
   // Commit in position order as results arrive, while the workers make the later chunks.
-  for (Slot& slot : slots) {
+  for (size_t k = 0; k < slots.size(); ++k) {
+    Slot& slot = slots[k];
     {
       std::unique_lock lock(mutex);
       done.wait(lock, [&] { return slot.ready; });
@@ -152,6 +163,11 @@ void GenerationQueue::generate_in_workers(const std::vector<ChunkPos>& chunks, s
     // A handler of an earlier chunk may have generated this one already.
     if (!generated_.count(slot.result->chunk)) commit_and_handle(*slot.result, server);
     give_back(std::move(slot.result));
+    {
+      std::lock_guard lock(mutex);
+      committed = k + 1;
+    }
+    room.notify_all();
   }
   for (auto& th : pool) th.join();
 }

@@ -40,36 +40,56 @@ Rgb shade(Rgb c, float f) {
   return {s(c.r), s(c.g), s(c.b)};
 }
 
-// libpng reports failures by longjmp, so this frame holds nothing with a destructor.
-bool encode_png(png_structp png, png_infop info, std::FILE* f, int w, int h, const uint8_t* rgb) {
+// libpng reports failures by longjmp, so these frames hold nothing with a destructor.
+bool png_start(png_structp png, png_infop info, std::FILE* f, int w, int h) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, f);
   png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * w * 3));
+  return true;
+}
+
+bool png_row(png_structp png, const uint8_t* rgb) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_write_row(png, const_cast<png_bytep>(rgb));
+  return true;
+}
+
+bool png_end(png_structp png) {
+  if (setjmp(png_jmpbuf(png))) return false;
   png_write_end(png, nullptr);
   return true;
 }
 
-// Written beside the target and renamed over it, so a failed render never leaves half a file.
-bool write_png(const std::filesystem::path& path, int w, int h, const std::vector<uint8_t>& rgb) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  std::FILE* f = std::fopen(tmp.string().c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info && encode_png(png, info, f, w, h, rgb.data());
-  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+// A few chunk columns are made and read together: enough chunks for the generator's workers,
+// few enough that memory stays small.
+constexpr int kBatchColumns = 4;
+
+// The picture's rows of one strip of chunks, filled batch by batch.
+struct Strip {
+  int z_top = 0, z_bottom = 0;  // node rows, north first
+  std::vector<uint8_t> rgb;
+};
+
+void read_columns(Map& map, int x_lo, int x_hi, const Strip& strip, int x1, int w, OverviewRange range,
+                  std::vector<uint8_t>& rgb) {
+  for (int bz = floor_div(strip.z_bottom, 16); bz <= floor_div(strip.z_top, 16); ++bz)
+    for (int by = floor_div(range.y_min, 16); by <= floor_div(range.y_max, 16); ++by)
+      for (int bx = floor_div(x_lo, 16); bx <= floor_div(x_hi, 16); ++bx) map.generate_block({{bx, by, bz}}, 0);
+  const float span = static_cast<float>(std::max(1, range.y_max - range.y_min));
+  for (int z = strip.z_top; z >= strip.z_bottom; --z)
+    for (int x = x_lo; x <= x_hi; ++x) {
+      Rgb c;
+      for (int y = range.y_max; y >= range.y_min; --y) {
+        Node n = map.get_node({x, y, z});
+        if (n.content == kContentAir || n.content == kContentIgnore) continue;
+        c = shade(node_colour(map.nodes(), n.content), 0.55f + 0.6f * (y - range.y_min) / span);
+        break;
+      }
+      size_t i = (static_cast<size_t>(strip.z_top - z) * w + (x - x1)) * 3;
+      rgb[i] = c.r, rgb[i + 1] = c.g, rgb[i + 2] = c.b;
+    }
 }
 
 }  // namespace
@@ -90,39 +110,113 @@ Rgb node_colour(const NodeTable& nodes, uint16_t content) {
           static_cast<uint8_t>(64 + ((h >> 16) & 127))};
 }
 
-bool render_overview_png(Map& map, int x1, int z1, int x2, int z2, const std::filesystem::path& path,
-                         OverviewRange range) {
+bool render_overview_png(const OverviewSource& source, int x1, int z1, int x2, int z2,
+                         const std::filesystem::path& path, OverviewRange range) {
   if (x1 > x2) std::swap(x1, x2);
   if (z1 > z2) std::swap(z1, z2);
   const int w = x2 - x1 + 1, h = z2 - z1 + 1;
   if (w > kMaxSide || h > kMaxSide || range.y_max < range.y_min) return false;
-  for (int bz = floor_div(z1, 16); bz <= floor_div(z2, 16); ++bz)
-    for (int by = floor_div(range.y_min, 16); by <= floor_div(range.y_max, 16); ++by)
-      for (int bx = floor_div(x1, 16); bx <= floor_div(x2, 16); ++bx) map.generate_block({{bx, by, bz}}, 0);
-  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 0);
-  const float span = static_cast<float>(std::max(1, range.y_max - range.y_min));
-  for (int z = z1; z <= z2; ++z)
-    for (int x = x1; x <= x2; ++x) {
-      Rgb c;
-      for (int y = range.y_max; y >= range.y_min; --y) {
-        Node n = map.get_node({x, y, z});
-        if (n.content == kContentAir || n.content == kContentIgnore) continue;
-        c = shade(node_colour(map.nodes(), n.content), 0.55f + 0.6f * (y - range.y_min) / span);
-        break;
+  PngRowWriter out(path, w, h);
+  if (!out.ok()) return false;
+  const ChunkPos lo = chunk_of_node({x1, range.y_min, z1}), hi = chunk_of_node({x2, range.y_max, z2});
+  const int strips = hi.p.z - lo.p.z + 1;
+  Strip strip;
+  // North (+z) at the top of the picture: the northern strip first.
+  for (int cz = hi.p.z; cz >= lo.p.z; --cz) {
+    strip.z_top = std::min<int>(z2, chunk_max({{0, 0, cz}}).z);
+    strip.z_bottom = std::max<int>(z1, chunk_min({{0, 0, cz}}).z);
+    strip.rgb.assign(static_cast<size_t>(strip.z_top - strip.z_bottom + 1) * w * 3, 0);
+    for (int cx = lo.p.x; cx <= hi.p.x; cx += kBatchColumns) {
+      const int cx_end = std::min(cx + kBatchColumns - 1, static_cast<int>(hi.p.x));
+      // The batch and its neighbours, a row of chunks at a time so few new chunks are held at once.
+      for (int gz = cz + 1; source.generate && gz >= cz - 1; --gz) {
+        source.generate(chunk_min({{cx - 1, lo.p.y, gz}}), chunk_max({{cx_end + 1, hi.p.y, gz}}));
+        if (source.release) source.release();
       }
-      // North (+z) at the top of the picture.
-      size_t i = (static_cast<size_t>(z2 - z) * w + (x - x1)) * 3;
-      rgb[i] = c.r, rgb[i + 1] = c.g, rgb[i + 2] = c.b;
+      read_columns(source.map, std::max<int>(x1, chunk_min({{cx, 0, 0}}).x), std::min<int>(x2, chunk_max({{cx_end, 0, 0}}).x),
+                   strip, x1, w, range, strip.rgb);
+      if (source.release) source.release();
     }
-  return write_png(path, w, h, rgb);
+    for (int row = 0; row <= strip.z_top - strip.z_bottom; ++row)
+      if (!out.write_row(strip.rgb.data() + static_cast<size_t>(row) * w * 3)) return false;
+    if (source.progress) source.progress(hi.p.z - cz + 1, strips);
+  }
+  return out.finish();
+}
+
+bool render_overview_png(Map& map, int x1, int z1, int x2, int z2, const std::filesystem::path& path,
+                         OverviewRange range) {
+  return render_overview_png(OverviewSource{.map = map}, x1, z1, x2, z2, path, range);
 }
 
 bool render_overview_png(GenerationQueue& generation_queue, int x1, int z1, int x2, int z2, const std::filesystem::path& path,
                          OverviewRange range) {
-  if (std::abs(x2 - x1) >= kMaxSide || std::abs(z2 - z1) >= kMaxSide) return false;
-  generation_queue.generate_area({std::min(x1, x2), range.y_min, std::min(z1, z2)},
-                     {std::max(x1, x2), range.y_max, std::max(z1, z2)});
-  return render_overview_png(generation_queue.map(), x1, z1, x2, z2, path, range);
+  OverviewSource source{.map = generation_queue.map(),
+                        .generate = [&](Vec3s min, Vec3s max) { generation_queue.generate_area(min, max); }};
+  return render_overview_png(source, x1, z1, x2, z2, path, range);
+}
+
+PngRowWriter::PngRowWriter(const std::filesystem::path& path, int width, int height)
+    : path_(path), tmp_(path), width_(width), height_(height) {
+  tmp_ += ".tmp";
+  if (width <= 0 || height <= 0) return;
+  file_ = std::fopen(tmp_.string().c_str(), "wb");
+  if (!file_) return;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  png_ = png;
+  info_ = info;
+  ok_ = png && info && png_start(png, info, file_, width, height);
+  if (!ok_) abandon();
+}
+
+PngRowWriter::~PngRowWriter() {
+  if (file_) abandon();
+}
+
+bool PngRowWriter::write_row(const uint8_t* rgb) {
+  if (!ok_ || rows_ >= height_) return false;
+  ok_ = png_row(static_cast<png_structp>(png_), rgb);
+  if (!ok_) abandon();
+  ++rows_;
+  return ok_;
+}
+
+bool PngRowWriter::finish() {
+  if (!ok_ || rows_ != height_) {
+    abandon();
+    return false;
+  }
+  ok_ = png_end(static_cast<png_structp>(png_));
+  png_structp png = static_cast<png_structp>(png_);
+  png_infop info = static_cast<png_infop>(info_);
+  png_destroy_write_struct(&png, &info);
+  png_ = info_ = nullptr;
+  ok_ = std::fclose(file_) == 0 && ok_;
+  file_ = nullptr;
+  std::error_code ec;
+  if (ok_) std::filesystem::rename(tmp_, path_, ec);
+  if (!ok_ || ec) {
+    std::filesystem::remove(tmp_, ec);
+    ok_ = false;
+  }
+  return ok_;
+}
+
+void PngRowWriter::abandon() {
+  ok_ = false;
+  if (png_) {
+    png_structp png = static_cast<png_structp>(png_);
+    png_infop info = static_cast<png_infop>(info_);
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    png_ = info_ = nullptr;
+  }
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+    std::error_code ec;
+    std::filesystem::remove(tmp_, ec);
+  }
 }
 
 }  // namespace qv

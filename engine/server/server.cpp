@@ -334,6 +334,16 @@ void Server::load_area(Vec3s minp, Vec3s maxp) {
       for (int zz = a.p.z; zz <= z.p.z; ++zz) ensure_block({{x, y, zz}});
 }
 
+size_t Server::unload_inactive_blocks() {
+  auto keep = [this](BlockPos b) { return active_.count(b) != 0 || forceloaded_.count(b) != 0; };
+  for (BlockPos b : map_->loaded_blocks())
+    if (!keep(b)) objects_->deactivate_block(*this, *map_, b);
+  const size_t n = map_->unload_unused(game_time_, keep);
+  std::erase_if(inactive_since_, [&](const auto& e) { return !map_->get_block(e.first); });
+  std::erase_if(block_load_done_, [&](BlockPos b) { return !map_->get_block(b); });
+  return n;
+}
+
 void Server::activate_block(BlockPos b) {
   ensure_block(b);
   MapBlock* block = map_->get_block(b);

@@ -209,6 +209,9 @@ class Server final : private MapHooks, private ObjectHooks {
   void set_forceloaded(BlockPos b, bool on);
   // Loads or generates the blocks of the box now (for mods and tests).
   void load_area(Vec3s minp, Vec3s maxp);
+  // Saves and drops every loaded block that is neither active nor force-loaded, with the objects
+  // standing in it stored first (world tools walking a large area); answers how many left memory.
+  size_t unload_inactive_blocks();
 
   // --- players ---
   // A player joins; a null handle with the reason logged when the name is refused.

@@ -293,22 +293,31 @@ bool Map::unload_block(BlockPos b, double game_time) {
 
 size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>& keep) {
   std::vector<BlockPos> drop;
-  std::vector<std::pair<BlockPos, std::string>> batch;
   index_.for_each([&](const MapBlock& b) {
-    if (keep(b.pos())) return;
-    drop.push_back(b.pos());
-    if (b.modified) {
-      const_cast<MapBlock&>(b).timestamp = game_time;
-      batch.emplace_back(b.pos(), serialize_block(b));
-    }
+    if (!keep(b.pos())) drop.push_back(b.pos());
   });
-  if (!batch.empty() && (!store_ || !store_->save_batch(batch).ok)) {
-    if (log_) log_->error("Map: saving blocks before unloading failed; they stay loaded");
-    return 0;
+  // Saved a few hundred at a time, so unloading many blocks needs little memory for their texts.
+  constexpr size_t kSaveBatch = 256;
+  size_t unloaded = 0;
+  std::vector<std::pair<BlockPos, std::string>> batch;
+  for (size_t start = 0; start < drop.size(); start += kSaveBatch) {
+    const size_t end = std::min(drop.size(), start + kSaveBatch);
+    batch.clear();
+    for (size_t i = start; i < end; ++i) {
+      MapBlock* b = get_block(drop[i]);
+      if (!b->modified) continue;
+      b->timestamp = game_time;
+      batch.emplace_back(drop[i], serialize_block(*b));
+    }
+    if (!batch.empty() && (!store_ || !store_->save_batch(batch).ok)) {
+      if (log_) log_->error("Map: saving blocks before unloading failed; they stay loaded");
+      break;
+    }
+    for (size_t i = start; i < end; ++i) index_.erase(pack_block_key(drop[i]));
+    unloaded += end - start;
   }
-  for (BlockPos b : drop) index_.erase(pack_block_key(b));
   reset_cache();
-  return drop.size();
+  return unloaded;
 }
 
 std::vector<BlockPos> Map::loaded_blocks() const {
