@@ -3,57 +3,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/text.h"
 
 namespace qv::app {
-
-std::string ParsedArgs::get(const std::string& name, const std::string& fallback) const {
-  auto it = options.find(name);
-  return it == options.end() ? fallback : it->second;
-}
-
-ParsedArgs parse_args(const std::vector<std::string>& args, const ArgSpec& spec) {
-  ParsedArgs out;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
-      if (out.positional.size() >= spec.max_positional) {
-        out.error = "unexpected argument '" + a + "'";
-        return out;
-      }
-      out.positional.push_back(a);
-      continue;
-    }
-    std::string name = a.substr(2);
-    std::optional<std::string> value;
-    if (size_t eq = name.find('='); eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name.resize(eq);
-    }
-    if (spec.flags.count(name)) {
-      if (value) {
-        out.error = "option --" + name + " takes no value";
-        return out;
-      }
-      out.flags.insert(name);
-      continue;
-    }
-    if (!spec.options.count(name)) {
-      out.error = "unknown option --" + name;
-      return out;
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) {
-        out.error = "option --" + name + " needs a value";
-        return out;
-      }
-      value = args[++i];
-    }
-    out.options[name] = *value;
-  }
-  return out;
-}
 
 std::optional<long long> parse_int(const std::string& text, long long min, long long max) {
   std::string t(trim(text));
@@ -84,18 +38,29 @@ std::optional<double> parse_real(const std::string& text) {
   return v;
 }
 
-namespace {
-
-std::optional<std::vector<int>> parse_coords(std::string text, size_t n) {
+std::optional<std::vector<long long>> parse_whole_numbers(const std::string& text, size_t n) {
   std::string t(trim(text));
   if (t.size() >= 2 && t.front() == '(' && t.back() == ')') t = t.substr(1, t.size() - 2);
-  std::vector<int> out;
+  std::vector<long long> out;
   for (const auto& part : split(t, ',')) {
-    auto v = parse_int(std::string(part), kWorldMin, kWorldMax);
+    auto v = parse_int(std::string(part), std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
     if (!v) return std::nullopt;
-    out.push_back(static_cast<int>(*v));
+    out.push_back(*v);
   }
   if (out.size() != n) return std::nullopt;
+  return out;
+}
+
+namespace {
+
+std::optional<std::vector<int>> parse_coords(const std::string& text, size_t n) {
+  auto numbers = parse_whole_numbers(text, n);
+  if (!numbers) return std::nullopt;
+  std::vector<int> out;
+  for (long long v : *numbers) {
+    if (v < kWorldMin || v > kWorldMax) return std::nullopt;
+    out.push_back(static_cast<int>(v));
+  }
   return out;
 }
 

@@ -2,27 +2,36 @@
 // 2 a command line that could not be read).
 #pragma once
 
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace qv::app {
 
 struct PlayOptions;
 
-int run_help();
+struct ServerOptions {
+  std::string world, game;
+  std::optional<long long> steps;  // stop after this many steps of 0.1 s
+};
+
+// map and schematic: the world, its game, the box's corners as typed, and the output file.
+struct WorldToolOptions {
+  std::string world, game, from, to, out;
+};
+
+// Reads the command line (see cli.cpp) and runs the sub-command it names.
+int run_command_line(int argc, char** argv, const std::string& version);
+
 // Checks the engine's core services on this machine: serialization, settings, noise, files.
-int run_selftest(const std::vector<std::string>& args);
-// play --world DIR [--game NAME] [--seed N] [--name NAME] [--script FILE|-]
-int run_play(const std::vector<std::string>& args);
-// A play session on prepared options; script "" reads the terminal, "-" standard input.
+int run_selftest();
+// A play session with the user's settings; script "" reads the terminal, "-" standard input.
+int run_play(PlayOptions options, const std::string& script);
+// A play session on prepared options (settings and worlds folder set).
 int play_session(const PlayOptions& options, const std::string& script);
-// server --world DIR [--game NAME] [--steps N]
-int run_server(const std::vector<std::string>& args);
-// map --world DIR --from X,Z --to X,Z --out FILE.png
-int run_map(const std::vector<std::string>& args);
-// schematic --world DIR --from X,Y,Z --to X,Y,Z --out FILE.vrs
-int run_schematic(const std::vector<std::string>& args);
-// menu: the main menu in the terminal (the default command).
-int run_menu(const std::vector<std::string>& args);
+int run_server(const ServerOptions& options);
+int run_map(const WorldToolOptions& options);
+int run_schematic(const WorldToolOptions& options);
+// The main menu in the terminal (the default command); simple: a plain world page.
+int run_menu(bool simple);
 
 }  // namespace qv::app

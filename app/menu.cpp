@@ -237,12 +237,7 @@ MenuLine read_menu_line(const Form& form, const std::string& raw, FormFields& ed
   return out;
 }
 
-int run_menu(const std::vector<std::string>& args) {
-  ParsedArgs a = parse_args(args, {.flags = {"simple"}});
-  if (!a.ok()) {
-    std::fprintf(stderr, "quorvane menu: %s\n", a.error.c_str());
-    return 2;
-  }
+int run_menu(bool simple) {
   Settings settings;
   load_user_settings(settings);
   const auto worlds = worlds_dir(settings);
@@ -276,7 +271,6 @@ int run_menu(const std::vector<std::string>& args) {
   SystemClock clock;
   builtin::ScriptEnvironment scripts(settings, clock, print_line);
   builtin::StartupLoaders loaders{.main_menu = [&](const std::optional<std::string>& script) {
-    const bool simple = a.flags.count("simple") != 0;
     keep = install_menu_pages(env, simple ? std::optional<std::string>(kSimpleMenuScript) : script, &loaded, &why);
   }};
   if (builtin::StartupResult r = scripts.start("mainmenu", loaders); !r.ok) why = r.error;

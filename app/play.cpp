@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/args.h"
 #include "app/commands.h"
 #include "app/paths.h"
 #include "app/session.h"
@@ -64,32 +63,12 @@ int play_session(const PlayOptions& options, const std::string& script) {
   return script.empty() || all_read ? 0 : 1;
 }
 
-int run_play(const std::vector<std::string>& args) {
-  ParsedArgs a = parse_args(args, {.options = {"game", "world", "seed", "name", "script"}});
-  if (!a.ok()) {
-    std::fprintf(stderr, "quorvane play: %s\n", a.error.c_str());
-    return 2;
-  }
-  if (!a.has("world")) {
-    std::fprintf(stderr, "quorvane play: --world DIR is required\n");
-    return 2;
-  }
-  PlayOptions opts;
-  opts.world = a.get("world");
-  opts.game = a.get("game");
-  opts.player = a.get("name", "singleplayer");
-  if (a.has("seed")) {
-    opts.seed = parse_u64(a.get("seed"));
-    if (!opts.seed) {
-      std::fprintf(stderr, "quorvane play: --seed takes a whole number\n");
-      return 2;
-    }
-  }
+int run_play(PlayOptions opts, const std::string& script) {
   Settings settings;
   load_user_settings(settings);
   opts.settings = &settings;
   opts.worlds_dir = worlds_dir(settings);
-  return play_session(opts, a.get("script"));
+  return play_session(opts, script);
 }
 
 }  // namespace qv::app

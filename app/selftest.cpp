@@ -74,7 +74,7 @@ bool check_files() {
 
 }  // namespace
 
-int run_selftest(const std::vector<std::string>&) {
+int run_selftest() {
   const Check checks[] = {
       {"serialized tables round-trip", check_serialize},
       {"settings store", check_settings},

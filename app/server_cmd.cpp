@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/args.h"
 #include "app/commands.h"
 #include "app/games.h"
 #include "app/paths.h"
@@ -93,30 +92,18 @@ class ConsoleReader {
 
 }  // namespace
 
-int run_server(const std::vector<std::string>& args) {
-  ParsedArgs a = parse_args(args, {.options = {"game", "world", "steps"}});
-  if (!a.ok() || !a.has("world")) {
-    std::fprintf(stderr, "quorvane server: %s\n", a.ok() ? "--world DIR is required" : a.error.c_str());
-    return 2;
-  }
-  std::optional<long long> steps;
-  if (a.has("steps")) {
-    steps = parse_int(a.get("steps"), 0, 100'000'000);
-    if (!steps) {
-      std::fprintf(stderr, "quorvane server: --steps takes a whole number\n");
-      return 2;
-    }
-  }
+int run_server(const ServerOptions& options) {
+  const std::optional<long long> steps = options.steps;
   Settings settings;
   load_user_settings(settings);
   const std::string admin = settings.get("name").value_or("admin");
-  ServerStart st = start_server(a.get("world"), a.get("game"), std::nullopt, settings, false, admin);
+  ServerStart st = start_server(options.world, options.game, std::nullopt, settings, false, admin);
   if (!st.server) {
     std::fprintf(stderr, "quorvane server: %s\n", st.error.c_str());
     return 1;
   }
   Server& server = *st.server;
-  say("server: " + st.game->title + " on " + a.get("world") + " (seed " + std::to_string(server.seed()) +
+  say("server: " + st.game->title + " on " + options.world + " (seed " + std::to_string(server.seed()) +
       "); console commands run as " + admin + ", \"quit\" stops");
 
   g_stop_requested.store(false);

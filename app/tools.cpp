@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/games.h"
 #include "app/paths.h"
+#include "engine/mapgen/defs.h"
 #include "engine/mapgen/generation_queue.h"
 #include "engine/server/world_overview.h"
 #include "engine/mapgen/schematic.h"
@@ -24,68 +25,68 @@ int fail(const char* cmd, const std::string& why, int status = 2) {
   return status;
 }
 
-struct ToolArgs {
-  ParsedArgs args;
-  std::string error;
-};
-
-ToolArgs read_tool_args(const std::vector<std::string>& args) {
-  ToolArgs t{parse_args(args, {.options = {"world", "game", "from", "to", "out"}}), ""};
-  if (!t.args.ok()) t.error = t.args.error;
-  else
-    for (const char* need : {"world", "from", "to", "out"})
-      if (!t.args.has(need)) {
-        t.error = std::string("--") + need + " is required";
-        break;
-      }
-  return t;
+// A corner of n coordinates from an option's text; nullopt with the reason in why.
+std::optional<std::vector<int>> read_corner(const char* option, const std::string& text, size_t n, std::string& why) {
+  auto numbers = parse_whole_numbers(text, n);
+  if (!numbers) {
+    why = std::string(option) + " takes " + (n == 2 ? "X,Z" : "X,Y,Z") + " (whole numbers), not '" + text + "'";
+    return std::nullopt;
+  }
+  std::vector<int> out;
+  for (long long v : *numbers) {
+    if (v < -kMapgenLimit || v > kMapgenLimit) {
+      why = std::string(option) + " " + text + ": outside the world (\u00b131000)";
+      return std::nullopt;
+    }
+    out.push_back(static_cast<int>(v));
+  }
+  return out;
 }
 
 }  // namespace
 
-int run_map(const std::vector<std::string>& args) {
-  ToolArgs t = read_tool_args(args);
-  if (!t.error.empty()) return fail("map", t.error);
-  auto from = parse_xz(t.args.get("from")), to = parse_xz(t.args.get("to"));
-  if (!from || !to) return fail("map", "--from and --to take X,Z");
-  if (std::abs(from->first - to->first) >= kMaxMapSide || std::abs(from->second - to->second) >= kMaxMapSide)
+int run_map(const WorldToolOptions& o) {
+  std::string why;
+  auto from = read_corner("--from", o.from, 2, why);
+  auto to = from ? read_corner("--to", o.to, 2, why) : std::nullopt;
+  if (!from || !to) return fail("map", why);
+  const int x1 = (*from)[0], z1 = (*from)[1], x2 = (*to)[0], z2 = (*to)[1];
+  if (std::abs(x1 - x2) >= kMaxMapSide || std::abs(z1 - z2) >= kMaxMapSide)
     return fail("map", "the picture is at most 4096 pixels on a side");
   Settings settings;
   load_user_settings(settings);
-  ServerStart st = start_server(t.args.get("world"), t.args.get("game"), std::nullopt, settings, false, "");
+  ServerStart st = start_server(o.world, o.game, std::nullopt, settings, false, "");
   if (!st.server) return fail("map", st.error, 1);
-  std::printf("progress: generating and drawing (%d,%d) to (%d,%d)\n", from->first, from->second, to->first, to->second);
+  std::printf("progress: generating and drawing (%d,%d) to (%d,%d)\n", x1, z1, x2, z2);
   std::fflush(stdout);
-  bool ok = render_world_overview(*st.server, from->first, from->second, to->first, to->second, t.args.get("out"), {},
-                                  [](int done, int total) {
-                                    std::printf("progress: strip %d of %d\n", done, total);
-                                    std::fflush(stdout);
-                                  });
+  bool ok = render_world_overview(*st.server, x1, z1, x2, z2, o.out, {}, [](int done, int total) {
+    std::printf("progress: strip %d of %d\n", done, total);
+    std::fflush(stdout);
+  });
   st.server->shutdown();
-  if (!ok) return fail("map", "cannot write " + t.args.get("out"), 1);
-  std::printf("wrote %s (%d x %d)\n", t.args.get("out").c_str(), std::abs(to->first - from->first) + 1,
-              std::abs(to->second - from->second) + 1);
+  if (!ok) return fail("map", "cannot write " + o.out, 1);
+  std::printf("wrote %s (%d x %d)\n", o.out.c_str(), std::abs(x2 - x1) + 1, std::abs(z2 - z1) + 1);
   return 0;
 }
 
-int run_schematic(const std::vector<std::string>& args) {
-  ToolArgs t = read_tool_args(args);
-  if (!t.error.empty()) return fail("schematic", t.error);
-  auto a = parse_xyz(t.args.get("from")), b = parse_xyz(t.args.get("to"));
-  if (!a || !b) return fail("schematic", "--from and --to take X,Y,Z");
-  Vec3s lo{std::min(a->x, b->x), std::min(a->y, b->y), std::min(a->z, b->z)};
-  Vec3s hi{std::max(a->x, b->x), std::max(a->y, b->y), std::max(a->z, b->z)};
+int run_schematic(const WorldToolOptions& o) {
+  std::string why;
+  auto a = read_corner("--from", o.from, 3, why);
+  auto b = a ? read_corner("--to", o.to, 3, why) : std::nullopt;
+  if (!a || !b) return fail("schematic", why);
+  Vec3s lo{std::min((*a)[0], (*b)[0]), std::min((*a)[1], (*b)[1]), std::min((*a)[2], (*b)[2])};
+  Vec3s hi{std::max((*a)[0], (*b)[0]), std::max((*a)[1], (*b)[1]), std::max((*a)[2], (*b)[2])};
   long long volume = static_cast<long long>(hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
   if (volume > kMaxSchematicVolume) return fail("schematic", "the box holds more than 4000000 nodes");
   Settings settings;
   load_user_settings(settings);
-  ServerStart st = start_server(t.args.get("world"), t.args.get("game"), std::nullopt, settings, false, "");
+  ServerStart st = start_server(o.world, o.game, std::nullopt, settings, false, "");
   if (!st.server) return fail("schematic", st.error, 1);
   st.server->load_area(lo, hi);
-  bool ok = save_region_schematic(st.server->map(), lo, hi, t.args.get("out"), &st.server->log());
+  bool ok = save_region_schematic(st.server->map(), lo, hi, o.out, &st.server->log());
   st.server->shutdown();
-  if (!ok) return fail("schematic", "cannot save " + t.args.get("out"), 1);
-  std::printf("wrote %s (%d x %d x %d)\n", t.args.get("out").c_str(), hi.x - lo.x + 1, hi.y - lo.y + 1, hi.z - lo.z + 1);
+  if (!ok) return fail("schematic", "cannot save " + o.out, 1);
+  std::printf("wrote %s (%d x %d x %d)\n", o.out.c_str(), hi.x - lo.x + 1, hi.y - lo.y + 1, hi.z - lo.z + 1);
   return 0;
 }
 

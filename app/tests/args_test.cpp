@@ -7,33 +7,6 @@
 
 namespace {
 
-using qv::app::ArgSpec;
-using qv::app::parse_args;
-
-const ArgSpec kSpec{.options = {"world", "seed"}, .flags = {"fast"}, .max_positional = 1};
-
-TEST(ParseArgs, ReadsOptionsFlagsAndWords) {
-  auto a = parse_args({"--world", "w1", "--seed=5", "--fast", "extra"}, kSpec);
-  ASSERT_TRUE(a.ok()) << a.error;
-  EXPECT_EQ(a.get("world"), "w1");
-  EXPECT_EQ(a.get("seed"), "5");
-  EXPECT_TRUE(a.flags.count("fast"));
-  EXPECT_EQ(a.positional, std::vector<std::string>{"extra"});
-}
-
-TEST(ParseArgs, RefusesWhatTheCommandDoesNotTake) {
-  const struct {
-    std::vector<std::string> args;
-    const char* error;
-  } kCases[] = {
-      {{"--nope", "1"}, "unknown option --nope"},
-      {{"--world"}, "option --world needs a value"},
-      {{"--fast=yes"}, "option --fast takes no value"},
-      {{"a", "b"}, "unexpected argument 'b'"},
-  };
-  for (const auto& c : kCases) EXPECT_EQ(parse_args(c.args, kSpec).error, c.error);
-}
-
 TEST(ParseCoords, AcceptsWholeNumbersInTheWorldOnly) {
   EXPECT_EQ(qv::app::parse_xyz("1, -2,3"), (qv::Vec3s{1, -2, 3}));
   EXPECT_EQ(qv::app::parse_xyz("(4,5,6)"), (qv::Vec3s{4, 5, 6}));

@@ -16,7 +16,7 @@ namespace {
 
 struct Outcome {
   int status = -1;
-  std::string out;
+  std::string out, err;
   std::vector<std::string> lines;
   bool has(std::string_view text) const { return out.find(text) != std::string::npos; }
   // The first line that contains text ("" when none does).
@@ -49,6 +49,7 @@ class Cli : public ::testing::Test {
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = dir.read("stdout.txt");
+    r.err = dir.read("stderr.txt");
     r.lines = qv::split(r.out, '\n', true);
     return r;
   }
@@ -565,6 +566,63 @@ TEST_F(Cli, TheMainMenuScriptSettingChoosesTheMenu) {
       EXPECT_NE(dir.read("stderr.txt").find("main menu script '/menus/mine'"), std::string::npos);
     }
   }
+}
+
+TEST_F(Cli, EveryCommandAnswersHelpWithItsOptions) {
+  const struct {
+    const char* command;
+    std::vector<std::string> options;
+  } kCases[] = {
+      {"play", {"--world", "--game", "--seed", "--name", "--script"}},
+      {"server", {"--world", "--game", "--steps"}},
+      {"map", {"--world", "--game", "--from", "--to", "--out"}},
+      {"schematic", {"--world", "--game", "--from", "--to", "--out"}},
+      {"menu", {"--simple"}},
+  };
+  for (const auto& c : kCases) {
+    Outcome r = run({c.command, "--help"});
+    EXPECT_EQ(r.status, 0) << c.command << "\n" << r.out << r.err;
+    EXPECT_TRUE(r.has(std::string("Usage: quorvane ") + c.command)) << r.out;
+    for (const auto& o : c.options) EXPECT_TRUE(r.has(o)) << c.command << " " << o << "\n" << r.out;
+  }
+  Outcome all = run({"--help"});
+  EXPECT_EQ(all.status, 0);
+  for (const char* c : {"menu", "play", "server", "map", "schematic", "selftest"}) EXPECT_TRUE(all.has(c)) << all.out;
+}
+
+TEST_F(Cli, ACommandLineThatCannotBeReadNamesWhatIsWrongAndShowsTheUsage) {
+  const struct {
+    std::vector<std::string> args;
+    const char* names;  // in the error line
+    const char* usage;
+  } kCases[] = {
+      {{"play", "--world", "w", "--bogus", "1"}, "--bogus", "Usage: quorvane play"},
+      {{"play", "--world"}, "--world", "Usage: quorvane play"},
+      {{"play", "--world", "w", "extra"}, "extra", "Usage: quorvane play"},
+      {{"play", "--world", "w", "--seed", "abc"}, "--seed", "Usage: quorvane play"},
+      {{"server", "--world", "w", "--steps", "x"}, "--steps", "Usage: quorvane server"},
+      {{"map", "--world", "w", "--from", "1,1", "--out", "m.png"}, "--to", "Usage: quorvane map"},
+      {{"nosuch"}, "nosuch", "Usage: quorvane"},
+  };
+  for (const auto& c : kCases) {
+    Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.names;
+    const std::string first = r.err.substr(0, r.err.find('\n'));
+    EXPECT_NE(first.find(c.names), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.usage), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Cli, WorldToolCoordinatesPastTheWorldEdgeAreRefused) {
+  const std::string world = flat_world();
+  for (const char* from : {"40000,0", "0,-31001"}) {
+    Outcome r = run({"map", "--world", world, "--from", from, "--to", "8,8", "--out", dir.file("m.png").string()});
+    EXPECT_EQ(r.status, 2) << from;
+    EXPECT_NE(r.err.find(std::string("--from ") + from + ": outside the world (\u00b131000)"), std::string::npos) << r.err;
+  }
+  Outcome s = run({"schematic", "--world", world, "--from", "0,0,0", "--to", "0,99999,0", "--out", dir.file("s.vrs").string()});
+  EXPECT_EQ(s.status, 2);
+  EXPECT_NE(s.err.find("outside the world"), std::string::npos) << s.err;
 }
 
 TEST_F(Cli, UsageErrorsExitWithTwo) {
