@@ -2,6 +2,7 @@
 // a script file, standard input ("-") or the terminal.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,15 +10,17 @@
 #include "app/commands.h"
 #include "app/paths.h"
 #include "app/session.h"
+#include "app/stop_signals.h"
 
 namespace qv::app {
 
 namespace {
 
+// Nobody reads a closed output: the session then stops and saves as on a signal.
 void print_line(const std::string& line) {
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0 && errno == EPIPE) StopSignals::request();
 }
 
 // Feeds lines to the session until the input ends or the player quits; answers whether every
@@ -25,7 +28,7 @@ void print_line(const std::string& line) {
 bool feed(PlaySession& session, std::istream& in, bool echo, bool prompt) {
   bool all_read = true;
   std::string line;
-  while (!session.quit_requested()) {
+  while (!session.quit_requested() && !StopSignals::received()) {
     if (prompt) {
       std::fputs("> ", stdout);
       std::fflush(stdout);
@@ -59,11 +62,15 @@ int play_session(const PlayOptions& options, const std::string& script) {
     all_read = feed(session, file, true, false);
   }
   session.finish();
+  if (const int sig = StopSignals::received(); sig != 0 && sig != SIGPIPE)
+    print_line("local: stopped by signal " + std::to_string(sig) + "; the world is saved");
   // Only scripts answer with the lines' outcome; a person at the terminal saw each answer.
   return script.empty() || all_read ? 0 : 1;
 }
 
 int run_play(PlayOptions opts, const std::string& script) {
+  StopSignals stop;
+  opts.stop_requested = [] { return StopSignals::received() != 0; };
   Settings settings;
   load_user_settings(settings);
   opts.settings = &settings;

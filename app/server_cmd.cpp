@@ -1,20 +1,20 @@
 // `quorvane server`: a headless server at real-time pace with an operator console on standard
 // input. A console line "/cmd params" runs a chat command as the administrator (without a
 // privilege check: the operator is the administrator), any other line is sent to everybody as
-// "<name> text"; "quit" stops the server. It saves and stops on SIGINT and SIGTERM too.
+// "<name> text"; "quit" stops the server. It saves and stops on SIGINT, SIGTERM and SIGHUP too
+// (see stop_signals.h).
 #include <poll.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <thread>
 
 #include "app/commands.h"
 #include "app/games.h"
 #include "app/paths.h"
+#include "app/stop_signals.h"
 #include "engine/core/text.h"
 
 namespace qv::app {
@@ -22,11 +22,6 @@ namespace qv::app {
 namespace {
 
 constexpr float kStep = 0.1f;
-
-// Set by the signal handler and read by the loop; a signal handler can reach nothing else.
-std::atomic<bool> g_stop_requested{false};
-
-void on_signal(int) { g_stop_requested.store(true); }
 
 void say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -94,6 +89,7 @@ class ConsoleReader {
 
 int run_server(const ServerOptions& options) {
   const std::optional<long long> steps = options.steps;
+  StopSignals stop;  // until the final save is done
   Settings settings;
   load_user_settings(settings);
   const std::string admin = settings.get("name").value_or("admin");
@@ -106,14 +102,11 @@ int run_server(const ServerOptions& options) {
   say("server: " + st.game->title + " on " + options.world + " (seed " + std::to_string(server.seed()) +
       "); console commands run as " + admin + ", \"quit\" stops");
 
-  g_stop_requested.store(false);
-  std::signal(SIGINT, on_signal);
-  std::signal(SIGTERM, on_signal);
   ConsoleReader console;
   bool running = true;
   auto next = std::chrono::steady_clock::now();
   // A shutdown asked for by a command (/shutdown) ends the loop like "quit".
-  auto serving = [&] { return running && !g_stop_requested.load() && server.running() && !server.shutdown_requested(); };
+  auto serving = [&] { return running && !StopSignals::received() && server.running() && !server.shutdown_requested(); };
   for (long long done = 0; serving() && (!steps || done < *steps); ++done) {
     server.step(kStep);
     next += std::chrono::milliseconds(static_cast<int>(kStep * 1000));
@@ -129,10 +122,8 @@ int run_server(const ServerOptions& options) {
       }
     }
   }
-  if (g_stop_requested.load()) say("server: stopping on a signal");
+  if (StopSignals::received()) say("server: stopping on a signal");
   if (server.shutdown_requested() || !server.running()) say("server: stopping on a shutdown request");
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
   server.shutdown();
   say("server: saved and stopped at game time " + format_number(std::round(server.game_time() * 10) / 10) + " s");
   return 0;

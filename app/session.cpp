@@ -170,7 +170,7 @@ bool PlaySession::handle_line(const std::string& raw) {
 
 void PlaySession::step(double seconds) {
   double left = seconds;
-  while (left > 1e-9 && !quit_) {
+  while (left > 1e-9 && !quit_ && !(options_.stop_requested && options_.stop_requested())) {
     float dt = static_cast<float>(std::min<double>(left, kMaxStep));
     server_->step(dt);
     client_->step(dt);

@@ -35,6 +35,7 @@ struct PlayOptions {
   std::string player = "singleplayer";
   Settings* settings = nullptr;  // the app's settings; null: an own store
   std::filesystem::path worlds_dir;  // for the shell
+  std::function<bool()> stop_requested;  // true: long steps end early (a signal asked to stop)
 };
 
 // A list of an inventory as a console command names it: "[LOCATION/]LIST" with LOCATION

@@ -1,9 +1,14 @@
 // End-to-end tests: the built quorvane binary run on temporary worlds, its output checked.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,6 +37,79 @@ std::string quote(const std::string& s) {
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
+
+// A quorvane process whose standard input and output are pipes, so a test can wait for a line,
+// send a signal at that moment and see how the process ends.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const std::string& home) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], STDIN_FILENO);
+      ::dup2(out[1], STDOUT_FILENO);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDERR_FILENO);
+      for (int fd : {in[0], in[1], out[0], out[1], null}) ::close(fd);
+      ::setenv("QUORVANE_HOME", home.c_str(), 1);
+      std::vector<char*> argv{const_cast<char*>(QV_QUORVANE_BIN)};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(QV_QUORVANE_BIN, argv.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    in_ = in[1];
+    out_ = out[0];
+  }
+  ~Child() {
+    if (pid_ > 0 && !waited_) {
+      ::kill(pid_, SIGKILL);
+      wait();
+    }
+  }
+
+  void send(const std::string& text) { EXPECT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+  // Reads the output until a line holds text; false when the output ended first.
+  bool wait_for(std::string_view text) {
+    while (out.find(text, scanned_) == std::string::npos) {
+      char buf[4096];
+      ssize_t n = ::read(out_, buf, sizeof buf);
+      if (n <= 0) return false;
+      out.append(buf, static_cast<size_t>(n));
+    }
+    scanned_ = out.find(text, scanned_) + text.size();
+    return true;
+  }
+  void signal(int sig) { ::kill(pid_, sig); }
+  // Nobody reads the output any more: the next write fails.
+  void close_output() {
+    ::close(out_);
+    out_ = -1;
+  }
+  // Closes the input, reads the rest of the output and answers the exit status (-1: killed).
+  int wait() {
+    if (in_ >= 0) ::close(in_);
+    in_ = -1;
+    while (out_ >= 0 && wait_for("\x01")) {
+    }
+    int raw = 0;
+    ::waitpid(pid_, &raw, 0);
+    waited_ = true;
+    if (out_ >= 0) ::close(out_);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  std::string out;
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  size_t scanned_ = 0;
+  bool waited_ = false;
+};
 
 class Cli : public ::testing::Test {
  protected:
@@ -623,6 +701,51 @@ TEST_F(Cli, WorldToolCoordinatesPastTheWorldEdgeAreRefused) {
   Outcome s = run({"schematic", "--world", world, "--from", "0,0,0", "--to", "0,99999,0", "--out", dir.file("s.vrs").string()});
   EXPECT_EQ(s.status, 2);
   EXPECT_NE(s.err.find("outside the world"), std::string::npos) << s.err;
+}
+
+TEST_F(Cli, PlayAndServerSaveAndExitOnAStopSignalEvenWhenASecondComes) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const std::string world = flat_world();
+    {
+      // The dig is only in memory (no periodic save has run) when the signals come.
+      Child session({"play", "--world", world, "--script", "-"}, dir.file("home").string());
+      session.send(".dig ~ ~-1 ~\n");
+      ASSERT_TRUE(session.wait_for("local: dug ")) << session.out;
+      session.signal(sig);
+      session.signal(sig);
+      EXPECT_EQ(session.wait(), 0) << session.out;
+      EXPECT_NE(session.out.find("stopped by signal " + std::to_string(sig) + "; the world is saved"), std::string::npos)
+          << session.out;
+    }
+    Outcome again = play(world, ".inv main\n.node 0 8 0\n");
+    EXPECT_TRUE(again.has("1: default:dirt")) << again.out;
+    EXPECT_TRUE(again.has("(0,8,0) air")) << again.out;
+
+    Child server({"server", "--world", world}, dir.file("home").string());
+    ASSERT_TRUE(server.wait_for("\"quit\" stops")) << server.out;
+    server.send("hello\n");
+    ASSERT_TRUE(server.wait_for("chat: <admin> hello")) << server.out;
+    server.signal(sig);
+    server.signal(sig);
+    EXPECT_EQ(server.wait(), 0) << server.out;
+    EXPECT_NE(server.out.find("server: saved and stopped"), std::string::npos) << server.out;
+    std::filesystem::remove_all(dir.file("flat"));
+  }
+}
+
+TEST_F(Cli, APlaySessionWhoseOutputIsClosedStopsAndSaves) {
+  const std::string world = flat_world();
+  {
+    Child session({"play", "--world", world, "--script", "-"}, dir.file("home").string());
+    session.send(".dig ~ ~-1 ~\n");
+    ASSERT_TRUE(session.wait_for("local: dug ")) << session.out;
+    session.close_output();
+    session.send(".pos\n");
+    EXPECT_EQ(session.wait(), 0);
+  }
+  Outcome again = play(world, ".node 0 8 0\n");
+  EXPECT_TRUE(again.has("(0,8,0) air")) << again.out;
 }
 
 TEST_F(Cli, UsageErrorsExitWithTwo) {

@@ -1,9 +1,12 @@
 #include "engine/core/fs.h"
 
+#include <cctype>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -67,6 +70,34 @@ bool atomic_write_file(const fs::path& path, std::string_view bytes) {
   }
   sync_dir(dir);
   return true;
+}
+
+namespace {
+
+// ".<name>.tmp-" and the six characters mkstemp puts in place of "XXXXXX".
+bool is_interrupted_write(const std::string& name) {
+  constexpr std::string_view kMark = ".tmp-";
+  constexpr size_t kRandom = 6;
+  if (name.size() < 1 + 1 + kMark.size() + kRandom || name[0] != '.') return false;
+  const size_t mark = name.size() - kRandom - kMark.size();
+  if (name.compare(mark, kMark.size(), kMark) != 0) return false;
+  for (size_t i = name.size() - kRandom; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<fs::path> remove_interrupted_writes(const fs::path& dir) {
+  std::vector<fs::path> found, removed;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (!it->is_symlink(ec) && it->is_regular_file(ec) && is_interrupted_write(it->path().filename().string()))
+      found.push_back(it->path());
+  for (const auto& p : found)
+    if (std::error_code rm; fs::remove(p, rm)) removed.push_back(p);
+  return removed;
 }
 
 std::optional<std::string> read_file(const fs::path& path, size_t max_bytes) {

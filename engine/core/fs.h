@@ -12,12 +12,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
 // Replaces the file at path with bytes. Keeps the old file's permissions (0644 for a new file).
 // False when anything fails; the old content is then untouched and no temporary file is left.
 bool atomic_write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporary files that interrupted atomic writes left in the folder and its
+// subfolders (".<name>.tmp-XXXXXX", regular files only); answers the paths removed.
+std::vector<std::filesystem::path> remove_interrupted_writes(const std::filesystem::path& dir);
 
 // The whole content of a regular file; nullopt when it is missing, not a regular file, unreadable
 // or larger than max_bytes.

@@ -64,6 +64,8 @@ bool Server::open_world() {
     log_.error("cannot create the world folder " + cfg_.world_path.string());
     return false;
   }
+  for (const auto& left : remove_interrupted_writes(cfg_.world_path))
+    log_.info("removed " + left.filename().string() + ", left by a save that was interrupted");
   auto wm = world.read_world_meta();
   for (const auto& p : wm.problems) log_.warning(p);
   WorldMeta meta = wm.value ? std::move(*wm.value) : WorldMeta{};

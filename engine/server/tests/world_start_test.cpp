@@ -1,0 +1,36 @@
+// What a server does with the world folder as it starts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/server/tests/test_content.h"
+#include "testing/test_server.h"
+
+namespace qv {
+namespace {
+
+TEST(WorldStart, RemovesTemporaryFilesOfInterruptedSavesAndNothingElse) {
+  testing::TestServer ts(test_content::with_content());
+  ts.set_layers({0, 0, 0}, {"s"}, {{'s', "testmod:stone"}});
+  ts.stop();
+  const struct {
+    const char* file;
+    bool removed;
+  } kCases[] = {
+      {"world/.map.db.tmp-a1B2c3", true},
+      {"world/.time.txt.tmp-Zz9y8x", true},
+      {"world/modstore/.data.txt.tmp-000000", true},  // a mod's own folder
+      {"world/.map.db.tmp-ab", false},                // not what a save leaves
+      {"world/notes.tmp-abcdef", false},
+      {"world/.notes.tmp-abc!ef", false},
+      {"world/.hidden", false},
+  };
+  for (const auto& c : kCases) ts.dir().write(c.file, "left over");
+  ASSERT_TRUE(ts.restart());
+  for (const auto& c : kCases) EXPECT_EQ(!std::filesystem::exists(ts.dir().file(c.file)), c.removed) << c.file;
+  ts.load_area({0, 0, 0}, {0, 0, 0});
+  EXPECT_EQ(ts.node({0, 0, 0}), "testmod:stone");
+}
+
+}  // namespace
+}  // namespace qv
