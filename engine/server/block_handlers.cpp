@@ -26,6 +26,14 @@ std::vector<uint8_t> content_table(const NodeTable& nodes, const std::vector<std
 
 bool in_table(const std::vector<uint8_t>& t, ContentId id) { return id < t.size() && t[id]; }
 
+// The plain names of a list that no mod registers: saved blocks may still hold them.
+std::vector<std::string> unregistered_names(const NodeTable& nodes, const std::vector<std::string>& names) {
+  std::vector<std::string> out;
+  for (const auto& name : names)
+    if (name.rfind("group:", 0) != 0 && !nodes.id(name)) out.push_back(name);
+  return out;
+}
+
 // A content id set by byte table, as a pointer and size the neighbour loops keep in registers.
 struct ContentSet {
   const uint8_t* table;
@@ -278,9 +286,11 @@ void BlockLoadHandlers::resolve(const NodeTable& nodes, const std::filesystem::p
     log.warning(intro_file.filename().string() + " line " + std::to_string(p.line) + ": " + p.message);
   intro_.clear();
   nodes_.clear();
+  unregistered_.clear();
   bool changed = false;
   for (const auto& def : defs_) {
     nodes_.push_back(content_table(nodes, def.nodenames));
+    unregistered_.push_back(unregistered_names(nodes, def.nodenames));
     auto known = file.get_number(def.name);
     if (!known && !def.run_at_every_load && Settings::is_valid_key(def.name)) {
       file.set(def.name, format_number(game_time));
@@ -290,6 +300,23 @@ void BlockLoadHandlers::resolve(const NodeTable& nodes, const std::filesystem::p
     intro_.push_back(known.value_or(game_time));
   }
   if (changed && !file.save_to(intro_file)) log.error("cannot write " + intro_file.string());
+}
+
+void BlockLoadHandlers::match_saved_names(const NodeTable& nodes, size_t h) const {
+  // Block loading gives a saved name that no mod registers an id of its own; once it has one,
+  // the handler's table takes it in.
+  auto& names = unregistered_[h];
+  for (auto it = names.begin(); it != names.end();) {
+    const auto id = nodes.id(*it);
+    if (!id) {
+      ++it;
+      continue;
+    }
+    auto& table = nodes_[h];
+    if (table.size() <= *id) table.resize(std::max<size_t>(*id + 1, 128), 0);
+    table[*id] = 1;
+    it = names.erase(it);
+  }
 }
 
 size_t BlockLoadHandlers::run_block(Server& server, Map& map, BlockPos bp, double game_time) const {
@@ -307,6 +334,7 @@ size_t BlockLoadHandlers::run_block(Server& server, Map& map, BlockPos bp, doubl
     }
   }
   if (apply.empty()) return 0;
+  for (size_t h : apply) match_saved_names(map.nodes(), h);
   const float dtime_s = saved >= 0 ? static_cast<float>(std::max(0.0, game_time - saved)) : 0.0f;
   const Vec3s origin = block_origin(bp);
   for (int i = 0; i < kBlockVolume; ++i) {

@@ -19,6 +19,9 @@
 // save. The server starts each run a little past the saved game time, so blocks saved in this
 // run are always newer than introductions made at its start. Blocks never saved (just generated)
 // get only the run_at_every_load handlers.
+//
+// A handler's node list may name nodes that no mod registers (the old names of converted
+// content): such a name matches the "unknown" node that block loading makes of it.
 #pragma once
 
 #include <cstdint>
@@ -139,9 +142,14 @@ class BlockLoadHandlers {
   size_t run_block(Server& server, Map& map, BlockPos block, double game_time) const;
 
  private:
+  // Adds the ids that block loading has given the handler's unregistered names since.
+  void match_saved_names(const NodeTable& nodes, size_t handler) const;
+
   std::vector<BlockLoadHandlerDef> defs_;
   std::vector<double> intro_;
-  std::vector<std::vector<uint8_t>> nodes_;  // per handler, by content id
+  // Per handler, by content id; grows as saved names that no mod registers get their ids.
+  mutable std::vector<std::vector<uint8_t>> nodes_;
+  mutable std::vector<std::vector<std::string>> unregistered_;  // per handler: names still without an id
 };
 
 }  // namespace qv
