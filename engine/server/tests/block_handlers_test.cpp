@@ -153,5 +153,31 @@ TEST(BlockLoadHandlers, RunOncePerBlockAcrossRestartsUnlessAtEveryLoad) {
   EXPECT_EQ(ts->state<BlockLoadRuns>().every, 2);
 }
 
+struct RenamedSeen {
+  std::vector<std::string> names;
+};
+
+// The first run saves nodes under a name that the second run's mods no longer register; the
+// second run's handler lists that name and converts the nodes when their block loads.
+TEST(BlockLoadHandlers, ListsMatchSavedNamesThatNoModRegisters) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.registry().register_node(":oldmod:lichen", {.description = "Lichen"});
+  }));
+  ts.join("alice");
+  ts.set_layers({0, 0, 0}, {"lml"}, {{'l', "oldmod:lichen"}, {'m', "testmod:moss"}});
+  ts.restart(test_content::with_content([](ModContext& ctx) {
+    ctx.server().register_block_load_handler(
+        {.name = "extra:lichen_to_moss",
+         .nodenames = {"oldmod:lichen", "oldmod:never_saved"},
+         .action = [](Server& s, Vec3s pos, const NodeInfo& node, float) {
+           s.state<RenamedSeen>().names.push_back(node.name);
+           s.set_node(pos, {"testmod:moss"});
+         }});
+  }));
+  ts.join("alice");
+  EXPECT_EQ(ts->state<RenamedSeen>().names, (std::vector<std::string>{"oldmod:lichen", "oldmod:lichen"}));
+  for (int16_t x : {0, 1, 2}) EXPECT_EQ(ts.node({x, 0, 0}), "testmod:moss") << x;
+}
+
 }  // namespace
 }  // namespace qv
