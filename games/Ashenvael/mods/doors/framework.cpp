@@ -61,15 +61,6 @@ std::optional<ItemStack> door_rightclick(Server& s, Vec3s pos, const NodeInfo& n
   return stack;
 }
 
-bool owner_may_dig(Server& s, Vec3s pos, ObjectHandle digger) {
-  const qv::PlayerObject* p = s.objects().get_player(digger);
-  if (!p) return false;
-  if (s.check_player_privs(p->name(), {"protection_bypass"}).first) return true;
-  const qv::NodeMeta* meta = s.map().find_meta(pos);
-  const std::string owner = meta ? meta->get_string("doors_owner") : "";
-  return !owner.empty() && owner == p->name();
-}
-
 void after_dig_door(Server& s, Vec3s pos, const NodeInfo&, const qv::Value&, ObjectHandle) {
   const Vec3s above = pos + Vec3s{0, 1, 0};
   s.map().remove_node(above);
@@ -171,17 +162,7 @@ qv::NodeDef door_node(const std::string& name, const DoorDef& def, const DoorInf
   node.after_dig_node = after_dig_door;
   node.on_destruct = [](Server& s, Vec3s pos) { s.map().remove_node(pos + Vec3s{0, 1, 0}); };
   if (info.protected_door) {
-    node.can_dig = owner_may_dig;
-    node.ext.set(default_::BlastHook{.on_blast = [](Server&, Vec3s, std::optional<float>) {
-      return std::vector<ItemStack>{};
-    }});
-    node.ext.set(default_::KeyHooks{
-        .on_key_use = [](Server& s, Vec3s pos, ObjectHandle player) {
-          if (auto door = get(s, pos)) door->toggle(player);
-        },
-        .on_skeleton_key_use = [](Server& s, Vec3s pos, ObjectHandle player, const std::string& secret) {
-          return skeleton_key_use(s, pos, player, secret, "You do not own this locked door.", "a locked door");
-        }});
+    attach_protection(node, "You do not own this locked door.", "a locked door");
   } else {
     node.ext.set(default_::BlastHook{.on_blast = [name](Server& s, Vec3s pos, std::optional<float>) {
       return blast_plain_door(s, pos, name);
@@ -192,6 +173,31 @@ qv::NodeDef door_node(const std::string& name, const DoorDef& def, const DoorInf
 }
 
 }  // namespace
+
+bool can_dig_door(Server& s, Vec3s pos, ObjectHandle digger) {
+  const qv::PlayerObject* p = s.objects().get_player(digger);
+  if (!p) return false;
+  if (s.check_player_privs(p->name(), {"protection_bypass"}).first) return true;
+  const qv::NodeMeta* meta = s.map().find_meta(pos);
+  const std::string owner = meta ? meta->get_string("doors_owner") : "";
+  return !owner.empty() && owner == p->name();
+}
+
+default_::BlastHook blast_proof() {
+  return {.on_blast = [](Server&, Vec3s, std::optional<float>) { return std::vector<ItemStack>{}; }};
+}
+
+void attach_protection(qv::NodeDef& node, std::string refusal, std::string phrase) {
+  node.can_dig = can_dig_door;
+  node.ext.set(blast_proof());
+  node.ext.set(default_::KeyHooks{
+      .on_key_use = [](Server& s, Vec3s pos, ObjectHandle player) {
+        if (auto door = get(s, pos)) door->toggle(player);
+      },
+      .on_skeleton_key_use = [refusal, phrase](Server& s, Vec3s pos, ObjectHandle player, const std::string& secret) {
+        return skeleton_key_use(s, pos, player, secret, refusal, phrase);
+      }});
+}
 
 bool door_access(Server& server, Vec3s pos, ObjectHandle player) {
   if (!player) return true;
@@ -374,9 +380,7 @@ qv::NodeDef hidden_def() {
   };
   // A post 1/16 wide in the top of the node, which param2 turns to the hinge corner.
   def.collision_box = {.type = "fixed", .fixed = {{-15.0f / 32, 13.0f / 32, -15.0f / 32, -13.0f / 32, 0.5f, -13.0f / 32}}};
-  def.ext.set(default_::BlastHook{.on_blast = [](Server&, Vec3s, std::optional<float>) {
-    return std::vector<ItemStack>{};
-  }});
+  def.ext.set(blast_proof());
   return def;
 }
 

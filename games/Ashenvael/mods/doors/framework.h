@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "games/Ashenvael/mods/default/blast.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/doors/doors.h"
 
@@ -21,5 +22,12 @@ std::optional<default_::KeyLock> skeleton_key_use(Server& s, Vec3s pos, ObjectHa
 // The block-load conversion of one older-layout lower node of the door `name`.
 void convert_legacy_door(Server& s, Vec3s pos, const qv::NodeInfo& node, const std::string& name);
 qv::NodeDef hidden_def();
+// Only the owner or a holder of protection_bypass digs a protected door or trapdoor.
+bool can_dig_door(Server& s, Vec3s pos, ObjectHandle digger);
+// The hook of a node that an explosion leaves as it is.
+default_::BlastHook blast_proof();
+// What a protected door or trapdoor carries: can_dig, blast-proofing and the key hooks, the
+// skeleton key answered with the refusal line or the lock's phrase.
+void attach_protection(qv::NodeDef& node, std::string refusal, std::string phrase);
 
 }  // namespace ashenvael::doors

@@ -22,14 +22,6 @@ bool after_place_protected(Server& s, Vec3s pos, ObjectHandle placer, const Item
   return false;  // the placing takes one item unless creative_mode is on
 }
 
-bool owner_or_bypass(Server& s, Vec3s pos, ObjectHandle digger) {
-  const qv::PlayerObject* p = s.objects().get_player(digger);
-  if (!p) return false;
-  if (s.check_player_privs(p->name(), {"protection_bypass"}).first) return true;
-  const qv::NodeMeta* meta = s.map().find_meta(pos);
-  return meta && !meta->get_string("doors_owner").empty() && meta->get_string("doors_owner") == p->name();
-}
-
 qv::NodeDef trapdoor_node(const TrapdoorDef& def, const std::string& closed) {
   qv::NodeDef node{
       .description = def.description,
@@ -49,18 +41,8 @@ qv::NodeDef trapdoor_node(const TrapdoorDef& def, const std::string& closed) {
   };
   node.ext.set(TrapdoorInfo{.sound_open = def.sound_open, .sound_close = def.sound_close});
   if (def.protected_door) {
-    node.can_dig = owner_or_bypass;
+    attach_protection(node, "You do not own this trapdoor.", "a locked trapdoor");
     node.after_place_node = after_place_protected;
-    node.ext.set(default_::BlastHook{.on_blast = [](Server&, Vec3s, std::optional<float>) {
-      return std::vector<ItemStack>{};
-    }});
-    node.ext.set(default_::KeyHooks{
-        .on_key_use = [](Server& s, Vec3s pos, ObjectHandle player) {
-          if (auto door = get(s, pos)) door->toggle(player);
-        },
-        .on_skeleton_key_use = [](Server& s, Vec3s pos, ObjectHandle player, const std::string& secret) {
-          return skeleton_key_use(s, pos, player, secret, "You do not own this trapdoor.", "a locked trapdoor");
-        }});
   } else {
     // Open or closed, a blasted trapdoor gives back the closed one.
     node.ext.set(default_::BlastHook{.on_blast = [closed](Server& s, Vec3s pos, std::optional<float>) {
