@@ -19,8 +19,8 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
   // Load order matters: callbacks of one kind run in the order their mods load.
   return {.id = "Ashenvael", .title = "Ashenvael", .mods = {
               {"default", mods / "default", ashenvael::default_::init},
-              {"doors", mods / "doors", ashenvael::doors::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
+              {"doors", mods / "doors", ashenvael::doors::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", ashenvael::orvendel_init_misc::init},
           }};

@@ -47,6 +47,12 @@ TEST_F(ProtectedDoors, ASteelDoorIsOwnedAndAKeyCutByTheOwnerOpensIt) {
   ASSERT_TRUE(w.ts.rightclick("bob", kPos).ok);
   EXPECT_EQ(w.node(kPos).name, "doors:door_steel_b");
   EXPECT_EQ(w.sounds("bob"), std::vector<std::string>{"doors_steel_door_open"});
+  // Used on the door, the key asks the lock, which checks the wielded key again.
+  ASSERT_TRUE(w.ts.use("bob", qv::PointedThing::node(kPos, kPos + Vec3s{0, 0, -1})).ok);
+  EXPECT_EQ(w.node(kPos).name, "doors:door_steel_a");
+  w.ts.player("bob").set_wielded_item(key_with("another lock"));
+  w.ts.use("bob", qv::PointedThing::node(kPos, kPos + Vec3s{0, 0, -1}));
+  EXPECT_EQ(w.node(kPos).name, "doors:door_steel_a");
 }
 
 TEST_F(ProtectedDoors, AStrangersSkeletonKeyIsRefusedAndReported) {

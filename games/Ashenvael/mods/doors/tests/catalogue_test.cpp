@@ -146,3 +146,34 @@ TEST(Trapdoors, ATrapdoorOpensAndClosesWithTheDoorSounds) {
 
 }  // namespace
 }  // namespace ashenvael::doors::test
+
+namespace ashenvael::doors::test {
+namespace {
+
+// Another mod's door through the older entry point: only_placer_can_open makes it protected,
+// and a missing texture gets the fallback with a warning naming the mod.
+TEST(OlderEntryPoint, MendsItsDefinitionAndWarnsAboutMissingTiles) {
+  World w({{"furniture", {}, [](qv::ModContext& ctx) {
+             register_door(ctx.server(), "furniture:door_oak",
+                           {.description = "Oak Door", .groups = {{"choppy", 2}}, .only_placer_can_open = true});
+             register_door(ctx.server(), "furniture:door_pale",
+                           {.description = "Pale Door", .tiles = {"pale.png"}, .groups = {{"choppy", 2}}});
+           }}});
+  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Warning,
+                                "furniture registered door \"furniture:door_oak\" using deprecated API method "
+                                "\"doors.register_door()\" but did not provide the \"tiles\" parameter. A fallback "
+                                "tiledef will be used instead."));
+  EXPECT_FALSE(w.ts.log_contains(qv::LogLevel::Warning, "furniture:door_pale"));
+  const qv::NodeDef* oak = w.server().registry().node_def("furniture:door_oak_a");
+  ASSERT_TRUE(oak);
+  EXPECT_EQ(oak->tiles.at(0).name, "doors_door_steel.png");
+  EXPECT_TRUE(oak->ext.get<DoorInfo>()->protected_door);
+  EXPECT_EQ(w.server().registry().node_def("furniture:door_pale_b")->tiles.at(0).name, "pale.png");
+  w.join("alice");
+  ASSERT_TRUE(w.place("alice", "furniture:door_oak", kPos).ok);
+  EXPECT_EQ(w.meta(kPos, "doors_owner"), "alice");
+  ASSERT_TRUE(get(w.server(), kPos));
+}
+
+}  // namespace
+}  // namespace ashenvael::doors::test
