@@ -42,11 +42,11 @@ struct DoorDef {
   std::string description;
   std::string inventory_image;
   std::vector<qv::Tile> tiles;
-  qv::Groups groups;                               // the nodes' groups; `door` 1 and `not_in_creative_inventory` 1 are added
-  std::vector<std::vector<std::string>> recipe;    // shaped; empty = no recipe
-  bool protected_door = false;                     // an owned door
-  bool only_placer_can_open = false;               // the older entry point's word for protected_door
-  std::optional<qv::NodeSounds> sounds;            // absent: the wood set
+  qv::Groups groups;  // the nodes' groups; `door` 1 and `not_in_creative_inventory` 1 are added
+  std::vector<std::vector<std::string>> recipe;  // shaped; empty = no recipe
+  bool protected_door = false;                   // an owned door
+  bool only_placer_can_open = false;             // the older entry point's word for protected_door
+  std::optional<qv::NodeSounds> sounds;          // absent: the wood set
   std::string sound_open = kDoorOpenSound;
   std::string sound_close = kDoorCloseSound;
   std::string use_texture_alpha;

@@ -47,14 +47,13 @@ qv::NodeDef gate_node(const std::string& name, const FenceGateDef& def, const ch
 
 void register_fencegate(Server& server, const std::string& name, FenceGateDef def) {
   qv::Registry& reg = server.registry();
-  reg.register_node(":" + name + "_closed",
-                    gate_node(name, def, "doors_fencegate_closed.obj",
-                              {.gate = name + "_open", .sound = "doors_fencegate_open"},
-                              {{-0.5f, -0.5f, -0.25f, 0.5f, 0.5f, 0.25f}}));
+  reg.register_node(":" + name + "_closed", gate_node(name, def, "doors_fencegate_closed.obj",
+                                                      {.gate = name + "_open", .sound = "doors_fencegate_open"},
+                                                      {{-0.5f, -0.5f, -0.25f, 0.5f, 0.5f, 0.25f}}));
   // The open gate: a full-height post at its -x edge and the swung leaf beside it.
-  qv::NodeDef open = gate_node(name, def, "doors_fencegate_open.obj",
-                               {.gate = name + "_closed", .sound = "doors_fencegate_close"},
-                               {{-0.5f, -0.5f, -0.25f, -0.375f, 0.5f, 0.25f}, {-0.5f, -0.375f, -0.5f, -0.375f, 0.375f, 0.0f}});
+  qv::NodeDef open =
+      gate_node(name, def, "doors_fencegate_open.obj", {.gate = name + "_closed", .sound = "doors_fencegate_close"},
+                {{-0.5f, -0.5f, -0.25f, -0.375f, 0.5f, 0.25f}, {-0.5f, -0.375f, -0.5f, -0.375f, 0.375f, 0.0f}});
   open.groups["not_in_creative_inventory"] = 1;
   reg.register_node(":" + name + "_open", std::move(open));
   const std::string stick = "default:stick";

@@ -1,5 +1,7 @@
 // The door framework: door registration, the toggle through the four states, placing a door,
 // the access rule, keys, digging, blasts and the conversion of the older two-node layout.
+#include "games/Ashenvael/mods/doors/framework.h"
+
 #include "builtin/game/falling.h"
 #include "builtin/game/item.h"
 #include "engine/core/text.h"
@@ -8,7 +10,6 @@
 #include "games/Ashenvael/mods/default/blast.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/doors/doors.h"
-#include "games/Ashenvael/mods/doors/framework.h"
 
 namespace ashenvael::doors {
 
@@ -133,7 +134,8 @@ void register_conversion(Server& s, const std::string& name) {
   s.register_block_load_handler({
       .name = "doors:replace_" + id,
       .nodenames = {name + "_b_1", name + "_b_2"},
-      .action = [name](Server& srv, Vec3s pos, const NodeInfo& node, float) { convert_legacy_door(srv, pos, node, name); },
+      .action = [name](Server& srv, Vec3s pos, const NodeInfo& node,
+                       float) { convert_legacy_door(srv, pos, node, name); },
   });
 }
 
@@ -164,9 +166,8 @@ qv::NodeDef door_node(const std::string& name, const DoorDef& def, const DoorInf
   if (info.protected_door) {
     attach_protection(node, "You do not own this locked door.", "a locked door");
   } else {
-    node.ext.set(default_::BlastHook{.on_blast = [name](Server& s, Vec3s pos, std::optional<float>) {
-      return blast_plain_door(s, pos, name);
-    }});
+    node.ext.set(default_::BlastHook{
+        .on_blast = [name](Server& s, Vec3s pos, std::optional<float>) { return blast_plain_door(s, pos, name); }});
   }
   node.ext.set(info);
   return node;
@@ -190,13 +191,15 @@ default_::BlastHook blast_proof() {
 void attach_protection(qv::NodeDef& node, std::string refusal, std::string phrase) {
   node.can_dig = can_dig_door;
   node.ext.set(blast_proof());
-  node.ext.set(default_::KeyHooks{
-      .on_key_use = [](Server& s, Vec3s pos, ObjectHandle player) {
-        if (auto door = get(s, pos)) door->toggle(player);
-      },
-      .on_skeleton_key_use = [refusal, phrase](Server& s, Vec3s pos, ObjectHandle player, const std::string& secret) {
-        return skeleton_key_use(s, pos, player, secret, refusal, phrase);
-      }});
+  node.ext.set(
+      default_::KeyHooks{.on_key_use =
+                             [](Server& s, Vec3s pos, ObjectHandle player) {
+                               if (auto door = get(s, pos)) door->toggle(player);
+                             },
+                         .on_skeleton_key_use =
+                             [refusal, phrase](Server& s, Vec3s pos, ObjectHandle player, const std::string& secret) {
+                               return skeleton_key_use(s, pos, player, secret, refusal, phrase);
+                             }});
 }
 
 bool door_access(Server& server, Vec3s pos, ObjectHandle player) {
@@ -325,12 +328,14 @@ void register_(Server& server, std::string name, DoorDef def) {
   register_conversion(server, name);
   const bool protected_door = def.protected_door;
   reg.register_craftitem(":" + name, {
-      .description = def.description,
-      .inventory_image = def.inventory_image,
-      .on_place = [name, protected_door](Server& s, ItemStack stack, ObjectHandle placer, const PointedThing& pt) {
-        return place_door(s, name, protected_door, std::move(stack), placer, pt);
-      },
-  });
+                                         .description = def.description,
+                                         .inventory_image = def.inventory_image,
+                                         .on_place =
+                                             [name, protected_door](Server& s, ItemStack stack, ObjectHandle placer,
+                                                                    const PointedThing& pt) {
+                                               return place_door(s, name, protected_door, std::move(stack), placer, pt);
+                                             },
+                                     });
   if (!def.recipe.empty())
     server.crafts().register_craft({.output = name, .recipe = def.recipe}, server.current_modname());
   def.groups["not_in_creative_inventory"] = 1;
@@ -379,7 +384,8 @@ qv::NodeDef hidden_def() {
       .drop = "",
   };
   // A post 1/16 wide in the top of the node, which param2 turns to the hinge corner.
-  def.collision_box = {.type = "fixed", .fixed = {{-15.0f / 32, 13.0f / 32, -15.0f / 32, -13.0f / 32, 0.5f, -13.0f / 32}}};
+  def.collision_box = {.type = "fixed",
+                       .fixed = {{-15.0f / 32, 13.0f / 32, -15.0f / 32, -13.0f / 32, 0.5f, -13.0f / 32}}};
   def.ext.set(blast_proof());
   return def;
 }

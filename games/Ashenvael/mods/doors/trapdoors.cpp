@@ -63,8 +63,8 @@ void register_trapdoor(Server& server, std::string name, TrapdoorDef def) {
   qv::NodeDef open = trapdoor_node(def, name);
   open.node_box = plate({-0.5f, -0.5f, 6.0f / 16, 0.5f, 0.5f, 0.5f});
   open.selection_box = open.node_box;
-  open.tiles = {side, side, side + "^[transform3", side + "^[transform1", front + "^[transform46",
-                front + "^[transform6"};
+  open.tiles = {
+      side, side, side + "^[transform3", side + "^[transform1", front + "^[transform46", front + "^[transform6"};
   open.drop = name;
   open.groups["not_in_creative_inventory"] = 1;
 

@@ -57,7 +57,7 @@ TEST_F(ProtectedDoors, ASteelDoorIsOwnedAndAKeyCutByTheOwnerOpensIt) {
 
 TEST_F(ProtectedDoors, AStrangersSkeletonKeyIsRefusedAndReported) {
   for (const auto& [node, line] : {std::pair{"doors:door_steel", "You do not own this locked door."},
-                                  std::pair{"doors:trapdoor_steel", "You do not own this trapdoor."}}) {
+                                   std::pair{"doors:trapdoor_steel", "You do not own this trapdoor."}}) {
     SCOPED_TRACE(node);
     w.ts->set_node(kPos, {"air"});
     w.ts->set_node(kPos + Vec3s{0, 1, 0}, {"air"});
@@ -106,11 +106,15 @@ TEST_F(ProtectedDoors, TheAccessRule) {
       {"bob", "wood", key_with(""), false, false},
   };
   for (const auto& c : cases) {
-    const Vec3s pos = c.door == std::string("steel") ? kPos : c.door == std::string("wood") ? Vec3s{2, 1, 0} : Vec3s{-2, 1, 0};
+    const Vec3s pos = c.door == std::string("steel")  ? kPos
+                      : c.door == std::string("wood") ? Vec3s{2, 1, 0}
+                                                      : Vec3s{-2, 1, 0};
     SCOPED_TRACE(std::string(c.who) + " " + c.door + " " + (c.wielded ? c.wielded->meta.get("secret") : "hand"));
     qv::PrivSet privs = w.ts->get_player_privs(c.who);
-    if (c.bypass) privs.insert("protection_bypass");
-    else privs.erase("protection_bypass");
+    if (c.bypass)
+      privs.insert("protection_bypass");
+    else
+      privs.erase("protection_bypass");
     w.ts->set_player_privs(c.who, privs);
     w.ts.player(c.who).set_wielded_item(c.wielded ? *c.wielded : ItemStack());
     auto door = get(w.server(), pos);

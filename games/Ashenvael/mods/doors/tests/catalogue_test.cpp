@@ -11,7 +11,8 @@ constexpr Vec3s kPos{0, 1, 0};
 std::string crafted(World& w, std::vector<std::string> grid) {
   grid.resize(9);
   std::vector<ItemStack> items;
-  for (const auto& s : grid) items.push_back(s.empty() ? ItemStack() : ItemStack::from_string(w.server().registry(), s));
+  for (const auto& s : grid)
+    items.push_back(s.empty() ? ItemStack() : ItemStack::from_string(w.server().registry(), s));
   const auto r = w.server().crafts().get_craft_result(w.server().registry(), qv::CraftMethod::Normal, 3, items);
   return r.ok ? r.output.to_string() : "";
 }
@@ -40,7 +41,8 @@ TEST(Catalogue, Recipes) {
       {{W, W, W, W, W, W}, "doors:trapdoor 2"},
       {{S, S, "", S, S}, "doors:trapdoor_steel"},
       {{"default:stick", W, "default:stick", "default:stick", W, "default:stick"}, "doors:gate_wood_closed"},
-      {{"default:stick", "default:acacia_wood", "default:stick", "default:stick", "default:acacia_wood", "default:stick"},
+      {{"default:stick", "default:acacia_wood", "default:stick", "default:stick", "default:acacia_wood",
+        "default:stick"},
        "doors:gate_acacia_wood_closed"},
       {{"default:stick", J, "default:stick", "default:stick", J, "default:stick"}, "doors:gate_junglewood_closed"},
       {{"default:stick", "default:pine_wood", "default:stick", "default:stick", "default:pine_wood", "default:stick"},
@@ -54,19 +56,23 @@ TEST(Catalogue, Recipes) {
 TEST(Catalogue, OnlyTheWoodenDoorTheTrapdoorAndTheClosedGatesBurn) {
   World w;
   const std::pair<const char*, float> burning[] = {
-      {"doors:trapdoor", 7}, {"doors:door_wood", 14}, {"doors:gate_wood_closed", 7},
-      {"doors:gate_acacia_wood_closed", 8}, {"doors:gate_junglewood_closed", 9}, {"doors:gate_pine_wood_closed", 6},
+      {"doors:trapdoor", 7},
+      {"doors:door_wood", 14},
+      {"doors:gate_wood_closed", 7},
+      {"doors:gate_acacia_wood_closed", 8},
+      {"doors:gate_junglewood_closed", 9},
+      {"doors:gate_pine_wood_closed", 6},
       {"doors:gate_aspen_wood_closed", 5},
   };
   auto burn = [&](const std::string& item) {
-    const auto r = w.server().crafts().get_craft_result(w.server().registry(), qv::CraftMethod::Fuel, 1,
-                                                        {ItemStack(item, 1)});
+    const auto r =
+        w.server().crafts().get_craft_result(w.server().registry(), qv::CraftMethod::Fuel, 1, {ItemStack(item, 1)});
     return r.ok ? r.time : 0.0f;
   };
   for (const auto& [item, seconds] : burning) EXPECT_EQ(burn(item), seconds) << item;
-  for (const char* item : {"doors:door_stone", "doors:door_wood_2", "doors:door_boss", "doors:door_steel",
-                           "doors:trapdoor_steel", "doors:gate_wood_open", "doors:gate_pine_wood_open",
-                           "doors:door_wood_a", "doors:trapdoor_open"})
+  for (const char* item :
+       {"doors:door_stone", "doors:door_wood_2", "doors:door_boss", "doors:door_steel", "doors:trapdoor_steel",
+        "doors:gate_wood_open", "doors:gate_pine_wood_open", "doors:door_wood_a", "doors:trapdoor_open"})
     EXPECT_EQ(burn(item), 0.0f) << item;
 }
 
@@ -154,11 +160,11 @@ namespace {
 // and a missing texture gets the fallback with a warning naming the mod.
 TEST(OlderEntryPoint, MendsItsDefinitionAndWarnsAboutMissingTiles) {
   World w({{"furniture", {}, [](qv::ModContext& ctx) {
-             register_door(ctx.server(), "furniture:door_oak",
-                           {.description = "Oak Door", .groups = {{"choppy", 2}}, .only_placer_can_open = true});
-             register_door(ctx.server(), "furniture:door_pale",
-                           {.description = "Pale Door", .tiles = {"pale.png"}, .groups = {{"choppy", 2}}});
-           }}});
+              register_door(ctx.server(), "furniture:door_oak",
+                            {.description = "Oak Door", .groups = {{"choppy", 2}}, .only_placer_can_open = true});
+              register_door(ctx.server(), "furniture:door_pale",
+                            {.description = "Pale Door", .tiles = {"pale.png"}, .groups = {{"choppy", 2}}});
+            }}});
   EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Warning,
                                 "furniture registered door \"furniture:door_oak\" using deprecated API method "
                                 "\"doors.register_door()\" but did not provide the \"tiles\" parameter. A fallback "

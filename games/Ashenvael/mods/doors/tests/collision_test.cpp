@@ -19,11 +19,9 @@ struct PassCase {
 TEST(Collision, PlayersPassOpenGatesAndDoorsButNotClosedOnes) {
   World w;
   const PassCase cases[] = {
-      {"doors:gate_wood_closed", 0, true},  {"doors:gate_wood_open", 0, false},
-      {"doors:gate_wood_closed", 2, true},  {"doors:gate_wood_open", 2, false},
-      {"doors:door_wood_a", 0, true},       {"doors:door_wood_b", 1, false},
-      {"doors:door_wood_b", 2, true},       {"doors:door_wood_a", 1, false},
-      {"doors:trapdoor_open", 1, false},
+      {"doors:gate_wood_closed", 0, true}, {"doors:gate_wood_open", 0, false}, {"doors:gate_wood_closed", 2, true},
+      {"doors:gate_wood_open", 2, false},  {"doors:door_wood_a", 0, true},     {"doors:door_wood_b", 1, false},
+      {"doors:door_wood_b", 2, true},      {"doors:door_wood_a", 1, false},    {"doors:trapdoor_open", 1, false},
   };
   for (const auto& c : cases) {
     const qv::NodeDef* def = w.server().registry().node_def(c.node);

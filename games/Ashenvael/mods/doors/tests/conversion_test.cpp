@@ -28,10 +28,10 @@ TEST(LegacyConversion, AWorldSavedWithTheOldDoorsLoadsThemAsPresentDoors) {
       {"doors:door_wood_b_2", 1, 3, "doors:door_wood_b", 2, 2},
       {"doors:door_wood_b_2", 1, 0, "doors:door_wood_b", 2, 3},
   };
-  qv::testing::TestServer ts(qv::GameSpec{"Ashenvael", "Ashenvael",
-                                          {{"default", mods_dir() / "default", default_::init},
-                                           {"olddoors", {}, old_doors}}},
-                             world_options());
+  qv::testing::TestServer ts(
+      qv::GameSpec{
+          "Ashenvael", "Ashenvael", {{"default", mods_dir() / "default", default_::init}, {"olddoors", {}, old_doors}}},
+      world_options());
   ts.load_area({-8, 0, -8}, {8, 4, 8});
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Vec3s pos{static_cast<int16_t>(2 * i), 1, 0};

@@ -30,10 +30,26 @@ TEST(DoorPlacement, TheLeftNeighbourDecidesTheHingeAndTogglesWalkTheStates) {
   const PlacementCase cases[] = {
       {"", 0, {"doors:door_wood_a", 0, 0, 0}, {"doors:door_wood_b", 1, 0, 1}, {"doors:door_wood_a", 0, 0, 0}},
       {"", 3, {"doors:door_wood_a", 3, 3, 0}, {"doors:door_wood_b", 0, 3, 1}, {"doors:door_wood_a", 3, 3, 0}},
-      {"doors:door_wood", 0, {"doors:door_wood_b", 0, 3, 2}, {"doors:door_wood_a", 3, 3, 3}, {"doors:door_wood_b", 0, 3, 2}},
-      {"doors:door_wood", 1, {"doors:door_wood_b", 1, 0, 2}, {"doors:door_wood_a", 0, 0, 3}, {"doors:door_wood_b", 1, 0, 2}},
-      {"doors:trapdoor", 2, {"doors:door_wood_b", 2, 1, 2}, {"doors:door_wood_a", 1, 1, 3}, {"doors:door_wood_b", 2, 1, 2}},
-      {"default:wood", 0, {"doors:door_wood_a", 0, 0, 0}, {"doors:door_wood_b", 1, 0, 1}, {"doors:door_wood_a", 0, 0, 0}},
+      {"doors:door_wood",
+       0,
+       {"doors:door_wood_b", 0, 3, 2},
+       {"doors:door_wood_a", 3, 3, 3},
+       {"doors:door_wood_b", 0, 3, 2}},
+      {"doors:door_wood",
+       1,
+       {"doors:door_wood_b", 1, 0, 2},
+       {"doors:door_wood_a", 0, 0, 3},
+       {"doors:door_wood_b", 1, 0, 2}},
+      {"doors:trapdoor",
+       2,
+       {"doors:door_wood_b", 2, 1, 2},
+       {"doors:door_wood_a", 1, 1, 3},
+       {"doors:door_wood_b", 2, 1, 2}},
+      {"default:wood",
+       0,
+       {"doors:door_wood_a", 0, 0, 0},
+       {"doors:door_wood_b", 1, 0, 1},
+       {"doors:door_wood_a", 0, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.left) + " facing " + std::to_string(c.facing));
@@ -135,10 +151,8 @@ struct StatelessCase {
 // the name gives the state, and only param2 mod 4 counts.
 TEST(DoorToggle, ADoorWithoutStateOrWithParam2OutOfRange) {
   const StatelessCase cases[] = {
-      {"doors:door_wood_b", 2, "doors:door_wood_a", 1, 3},
-      {"doors:door_wood_a", 1, "doors:door_wood_b", 2, 1},
-      {"doors:door_wood_a", 7, "doors:door_wood_b", 0, 1},
-      {"doors:door_wood_b", 22, "doors:door_wood_a", 1, 3},
+      {"doors:door_wood_b", 2, "doors:door_wood_a", 1, 3},   {"doors:door_wood_a", 1, "doors:door_wood_b", 2, 1},
+      {"doors:door_wood_a", 7, "doors:door_wood_b", 0, 1},   {"doors:door_wood_b", 22, "doors:door_wood_a", 1, 3},
       {"doors:door_wood_a", 255, "doors:door_wood_b", 0, 1},
   };
   for (const auto& c : cases) {

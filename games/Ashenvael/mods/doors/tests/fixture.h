@@ -26,7 +26,8 @@ inline std::filesystem::path mods_dir() {
 }
 
 inline qv::GameSpec game_with(std::vector<qv::ModSpec> extra = {}) {
-  qv::GameSpec g{"Ashenvael", "Ashenvael",
+  qv::GameSpec g{"Ashenvael",
+                 "Ashenvael",
                  {{"default", mods_dir() / "default", default_::init}, {"doors", mods_dir() / "doors", init}}};
   for (auto& m : extra) g.mods.push_back(std::move(m));
   return g;
