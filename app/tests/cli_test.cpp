@@ -758,15 +758,15 @@ TEST_F(Cli, UsageErrorsExitWithTwo) {
 TEST_F(Cli, SixPlanksMakeADoorThatOpensClosesAndDigsBackWithItsUpperHalf) {
   std::string script = "/giveme default:wood 6\n";
   for (int slot : {1, 2, 4, 5, 7, 8}) script += ".move main 1 craft " + std::to_string(slot) + " 1\n";
-  script += ".craft\n.wield 1\n.place 2 8 0 above\n.node 2 10 0\n.rightclick 2 9 0\n.rightclick 2 9 0\n"
+  script += ".craft\n.wield 1\n.place 2 8 0 above\n.node 2 10 0\n.rightclick 2 9 0\n.node 2 9 0\n.rightclick 2 9 0\n.node 2 9 0\n"
             ".dig 2 9 0\n.node 2 10 0\n";
   Outcome r = play(flat_world(), script);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("local: crafted once, got doors:door_wood 1")) << r.out;
   EXPECT_TRUE(r.has("(2,9,0) is doors:door_wood_a")) << r.out;
   EXPECT_TRUE(r.has("local: (2,10,0) doors:hidden")) << r.out;
-  EXPECT_TRUE(r.has("local: right-clicked doors:door_wood_b at (2,9,0)\nsound: play doors_door_open at (2,9,0)")) << r.out;
-  EXPECT_TRUE(r.has("local: right-clicked doors:door_wood_a at (2,9,0)\nsound: play doors_door_close at (2,9,0)")) << r.out;
+  EXPECT_TRUE(r.has("sound: play doors_door_open at (2,9,0)\n> .node 2 9 0\nlocal: (2,9,0) doors:door_wood_b")) << r.out;
+  EXPECT_TRUE(r.has("sound: play doors_door_close at (2,9,0)\n> .node 2 9 0\nlocal: (2,9,0) doors:door_wood_a")) << r.out;
   EXPECT_TRUE(r.has("got doors:door_wood 1")) << r.out;
   EXPECT_TRUE(r.has("local: (2,10,0) air")) << r.out;
 }
