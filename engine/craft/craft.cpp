@@ -351,6 +351,23 @@ void CraftRegistry::finalize(const Registry& reg, Log& log) {
   finalized_ = true;
 }
 
+float CraftRegistry::fuel_burn_time_so_far(const Registry& reg, std::string_view item) const {
+  const std::string name = reg.resolve_alias(item);
+  const Impl::Recipe* own = nullptr;
+  const Impl::Recipe* by_group = nullptr;
+  for (const Impl::Recipe& r : impl_->recipes) {
+    if (r.removed || r.def.type != CraftType::Fuel) continue;
+    const Cell& c = r.cells[0];
+    if (c.is_group()) {
+      if (groups_match(reg.item(name), c.groups)) by_group = &r;
+    } else if (reg.resolve_alias(c.name) == name) {
+      own = &r;
+    }
+  }
+  const Impl::Recipe* best = own ? own : by_group;
+  return best ? best->def.burntime : 0.0f;
+}
+
 CraftResult CraftRegistry::get_craft_result(const Registry& reg, CraftMethod method, int width,
                                             const std::vector<ItemStack>& items) const {
   CraftResult res;

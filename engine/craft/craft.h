@@ -90,6 +90,10 @@ class CraftRegistry {
   // width is the grid's width (items.size() / width rows). Cooking and fuel read the first stack.
   CraftResult get_craft_result(const Registry& reg, CraftMethod method, int width,
                                const std::vector<ItemStack>& items) const;
+  // The burn time of one `item` by the fuel recipes registered so far, usable while mods load
+  // (before finalize): a recipe naming the item itself beats one naming a group, among equals the
+  // later wins; 0 when none fits. Names resolve through the registry's aliases.
+  float fuel_burn_time_so_far(const Registry& reg, std::string_view item) const;
   // The recipe registered last for this output item, or nullopt.
   std::optional<CraftRecipeInfo> get_craft_recipe(std::string_view output) const;
   std::vector<CraftRecipeInfo> get_all_craft_recipes(std::string_view output) const;

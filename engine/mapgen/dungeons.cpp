@@ -59,15 +59,21 @@ class DungeonBuilder {
         for (int x = lo.x; x <= hi.x; ++x) carve({x, y, z});
   }
 
-  // An L-shaped corridor two nodes high from a to b, climbing one node per step with a stair.
+  // An L-shaped corridor two nodes high from a to b, climbing one node per step with a stair. A
+  // stair's high step is level with the upper floor and faces away from the lower corridor: going
+  // up, the stair lies under the new, higher place facing onwards; going down, it lies under the
+  // place left behind, turned by 2.
   void corridor(Vec3s a, Vec3s b) {
     Vec3s p = a;
     auto step_towards = [&](int16_t& coord, int target, uint8_t facing) {
       while (coord != target) {
+        const Vec3s before = p;
         coord = static_cast<int16_t>(coord + (target > coord ? 1 : -1));
-        bool climb = p.y != b.y;
-        if (climb) p.y = static_cast<int16_t>(p.y + (b.y > p.y ? 1 : -1));
-        lay_corridor(p, climb ? facing : 255);
+        const int climb = b.y > p.y ? 1 : b.y < p.y ? -1 : 0;
+        p.y = static_cast<int16_t>(p.y + climb);
+        lay_corridor(p);
+        if (climb > 0) lay_stair(p + Vec3s{0, -1, 0}, facing);
+        if (climb < 0) lay_stair(before + Vec3s{0, -1, 0}, static_cast<uint8_t>((facing + 2) % 4));
       }
     };
     step_towards(p.x, b.x, b.x > a.x ? 1 : 3);
@@ -93,18 +99,19 @@ class DungeonBuilder {
     if (res_.is_ground(c) || c == nodes_.wall || c == nodes_.alt || c == nodes_.stair) r_.buf.content[i] = kContentAir;
   }
 
-  void lay_corridor(Vec3s p, uint8_t stair_facing) {
+  void lay_corridor(Vec3s p) {
     for (int dz = -1; dz <= 1; ++dz)
       for (int dy = -1; dy <= 2; ++dy)
         for (int dx = -1; dx <= 1; ++dx) wall(p + Vec3s{dx, dy, dz});
     carve(p);
     carve(p + Vec3s{0, 1, 0});
-    Vec3s floor = p + Vec3s{0, -1, 0};
-    if (stair_facing != 255 && inside(floor) && nodes_.stair != kContentAir) {
-      size_t i = r_.buf.area.index(floor);
-      r_.buf.content[i] = nodes_.stair;
-      r_.buf.param2[i] = stair_facing;
-    }
+  }
+
+  void lay_stair(Vec3s floor, uint8_t facing) {
+    if (!inside(floor) || nodes_.stair == kContentAir) return;
+    size_t i = r_.buf.area.index(floor);
+    r_.buf.content[i] = nodes_.stair;
+    r_.buf.param2[i] = facing;
   }
 
   ChunkResult& r_;

@@ -196,5 +196,27 @@ TEST_F(CraftTest, UnknownNamesDroppedRecipeBooksAndClearing) {
   EXPECT_FALSE(crafts.get_craft_recipe("m:torch"));
 }
 
+// While mods load (before finalize) the fuel query sees the recipes registered so far; the item's
+// own entry beats a group entry even when the group entry came later.
+TEST_F(CraftTest, FuelQueryWhileLoading) {
+  ASSERT_TRUE(crafts.register_craft({.type = CraftType::Fuel, .input = "m:oak", .burntime = 30}));
+  ASSERT_TRUE(crafts.register_craft({.type = CraftType::Fuel, .input = "group:wood", .burntime = 7}));
+  ASSERT_TRUE(crafts.register_craft({.type = CraftType::Fuel, .input = "m:coal", .burntime = 40}));
+  struct Case {
+    const char* item;
+    float burntime;
+  } cases[] = {
+      {"m:oak", 30},      // own entry, registered before the group entry
+      {"m:pine", 7},      // only the group fits
+      {"m:oldcoal", 40},  // aliases resolve
+      {"m:stone", 0},     // no fuel
+      {"m:unknown", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(crafts.fuel_burn_time_so_far(reg, c.item), c.burntime) << c.item;
+  EXPECT_FALSE(crafts.get_craft_result(reg, CraftMethod::Fuel, 1, {ItemStack("m:oak", 1)}).ok);  // not yet finalized
+  ASSERT_TRUE(crafts.register_craft({.type = CraftType::Fuel, .input = "m:pine", .burntime = 3}));
+  EXPECT_EQ(crafts.fuel_burn_time_so_far(reg, "m:pine"), 3);
+}
+
 }  // namespace
 }  // namespace qv

@@ -150,6 +150,39 @@ TEST(GenerationQueue, CavesAndDungeonsCarveOnlyGroundContent) {
   }
 }
 
+TEST(GenerationQueue, DungeonStairsRiseAwayFromTheLowerCorridor) {
+  // Every corridor stair, whether its corridor climbs or descends, has walkable air on its low
+  // side and the upper floor behind its high step. Corridors of two dungeons may cross, so nearly
+  // all (not every) stairs count.
+  World w;
+  w.generation_queue->settings().set("mg_flags", "nocaves");
+  w.prepare();
+  const std::vector<ChunkPos> deep = {{{0, -2, 0}}, {{1, -2, 0}}, {{0, -2, 1}}, {{1, -2, 1}}, {{2, -2, 0}}, {{0, -3, 0}}};
+  const Vec3s facing_dir[4] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+  const ContentId stair = w.id("test:stair");
+  size_t stairs = 0, good = 0;
+  for (ChunkPos c : deep) {
+    w.generation_queue->generate_chunk(w.server, c);
+    const Vec3s lo = chunk_min(c), hi = chunk_max(c);
+    for (int z = lo.z + 1; z < hi.z; ++z)
+      for (int y = lo.y; y <= hi.y; ++y)
+        for (int x = lo.x + 1; x < hi.x; ++x) {
+          const Vec3s p{x, y, z};
+          const Node n = w.map->get_node(p);
+          if (n.content != stair) continue;
+          ++stairs;
+          ASSERT_LT(n.param2, 4) << to_string(p);
+          const Vec3s d = facing_dir[n.param2];
+          const bool low_side_open = w.map->get_node(p - d).content == kContentAir;
+          const bool high_side_floor = w.map->get_node(p + d).content != kContentAir;
+          const bool head_room = w.map->get_node(p + Vec3s{0, 1, 0}).content == kContentAir;
+          good += low_side_open && high_side_floor && head_room;
+        }
+  }
+  ASSERT_GT(stairs, 10u) << "too few dungeon stairs to judge";
+  EXPECT_GE(good * 10, stairs * 9) << good << " of " << stairs;
+}
+
 TEST(GenerationQueue, SchematicAcrossABorderIntoAnUngeneratedChunkStaysWhole) {
   World w;
   w.generation_queue->settings().set("mg_name", "flat");
