@@ -170,6 +170,9 @@ struct ItemDef {
   ItemUseFn on_use;
   ItemDropFn on_drop;
   ItemAfterUseFn after_use;
+  // true: placing always runs on_place, never handing the click to the pointed node's
+  // right-click handler or stored form first (tools that act on the node itself).
+  bool place_skips_rightclick = false;
 
   // ---- node fields (used when type is Node) ----
   std::string drawtype = "normal";

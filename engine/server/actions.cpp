@@ -218,7 +218,8 @@ ActionResult Server::place(ObjectHandle player, const PointedThing& pointed) {
   if (!within_reach(*p, pointed.under, wielded)) return ActionResult::fail("the node is out of reach");
   const NodeDef* under = def_at(pointed.under);
   if (!under) return ActionResult::fail("the node is not loaded");
-  if (!p->get_player_control().sneak) {
+  const ItemDef* wielded_def = wielded.get_definition(registry_);
+  if (!p->get_player_control().sneak && !(wielded_def && wielded_def->place_skips_rightclick)) {
     const NodeMeta* meta = map_->find_meta(pointed.under);
     if ((meta && !meta->get_string("formspec").empty()) || under->on_rightclick) return rightclick_node(player, pointed.under);
   }
