@@ -771,4 +771,74 @@ TEST_F(Cli, SixPlanksMakeADoorThatOpensClosesAndDigsBackWithItsUpperHalf) {
   EXPECT_TRUE(r.has("local: (2,10,0) air")) << r.out;
 }
 
+// Each wanted text starts a local line, in this order.
+void expect_local_lines_in_order(const Outcome& r, const std::vector<std::string>& wanted) {
+  size_t at = 0;
+  for (const auto& want : wanted) {
+    size_t found = r.out.find("local: " + want, at);
+    ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << want << "\n" << r.out;
+    at = found;
+  }
+}
+
+// Stone into stairs and slabs in the craft grid, and a wooden slab laid on another joining into
+// planks (the player stands at (0,9,0) on the flat world's ground).
+TEST_F(Cli, StoneCraftsIntoStairsAndSlabsAndTwoWoodenSlabsJoin) {
+  std::string script = "/giveme stairs:slab_wood 2\n/giveme default:stone 9\n";
+  for (int cell : {1, 4, 5, 7, 8, 9}) script += ".move main 2 craft " + std::to_string(cell) + " 1\n";
+  script += ".craft\n";
+  for (int cell : {7, 8, 9}) script += ".move main 2 craft " + std::to_string(cell) + " 1\n";
+  script += ".craft\n.wield 1\n.place 2 8 0 above\n.place 2 9 0 above\n.node 2 9 0\n.inv main\n";
+  Outcome r = play(flat_world(), script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  expect_local_lines_in_order(r, {"crafted once, got stairs:stair_stone 8", "crafted once, got stairs:slab_stone 6",
+                                  "placed stairs:slab_wood against (2,8,0); (2,9,0) is stairs:slab_wood",
+                                  "(2,9,0) default:wood"});
+  EXPECT_EQ(r.line_with("local: main (32):").find("stairs:slab_wood"), std::string::npos) << r.out;
+}
+
+// The screwdriver's place action turns a stair's axis, 0 → 4 → 8, wearing 329 a turn, and turns
+// an empty chest instead of opening it.
+TEST_F(Cli, TheScrewdriverTurnsAStairAndAnEmptyChest) {
+  std::string script =
+      "/giveme screwdriver:screwdriver\n/giveme stairs:stair_stone\n/giveme default:chest\n"
+      ".wield 2\n.place 0 8 2 above\n.node 0 9 2\n.wield 1\n.place 0 9 2 above\n.node 0 9 2\n"
+      ".place 0 9 2 above\n.node 0 9 2\n.inv main\n"
+      ".wield 3\n.place 1 8 2 above\n.wield 1\n.place 1 9 2 above\n.node 1 9 2\n.form\n";
+  Outcome r = play(flat_world(), script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  expect_local_lines_in_order(r, {"(0,9,2) stairs:stair_stone param1=", "(0,9,2) stairs:stair_stone param1=",
+                                  "(0,9,2) stairs:stair_stone param1=", "main (32): 1: screwdriver:screwdriver 1 658",
+                                  "(1,9,2) default:chest", "no form is open"});
+  std::vector<std::string> stair_param2s, chest;
+  for (const auto& l : r.lines) {
+    if (l.rfind("local: (0,9,2)", 0) == 0) stair_param2s.push_back(l.substr(l.find("param2=")));
+    if (l.rfind("local: (1,9,2)", 0) == 0) chest.push_back(l.substr(l.find("param2=")));
+  }
+  ASSERT_EQ(stair_param2s.size(), 3u) << r.out;
+  EXPECT_EQ(stair_param2s[0].rfind("param2=0 ", 0), 0u) << stair_param2s[0];
+  EXPECT_EQ(stair_param2s[1].rfind("param2=4 ", 0), 0u) << stair_param2s[1];
+  EXPECT_EQ(stair_param2s[2].rfind("param2=8 ", 0), 0u) << stair_param2s[2];
+  ASSERT_EQ(chest.size(), 1u) << r.out;
+  EXPECT_EQ(chest[0].rfind("param2=4 ", 0), 0u) << chest[0];
+}
+
+// Quartz ore gives a crystal; crystals, blocks and quartz slabs craft on; white wool takes red dye.
+TEST_F(Cli, QuartzCraftsFromCrystalToChiseledAndWoolTakesADye) {
+  std::string script =
+      "/giveme default:pick_steel\n/giveme quartz:quartz_ore\n.wield 2\n.place 2 8 0 above\n.wield 1\n.dig 2 9 0\n"
+      "/giveme quartz:quartz_crystal 3\n";
+  // The dug crystal went to slot 2, the three given ones join it.
+  for (int cell : {1, 2, 4, 5}) script += ".move main 2 craft " + std::to_string(cell) + " 1\n";
+  // Each result lands in the first free slot, which the next ingredients then share or take.
+  script += ".craft\n/giveme quartz:block\n.move main 2 craft 1 1\n.move main 2 craft 4 1\n.craft\n"
+            "/giveme stairs:slab_quartzblock 2\n.move main 3 craft 1 1\n.move main 3 craft 4 1\n.craft\n"
+            "/giveme wool:white\n/giveme dye:red\n.move main 4 craft 1 1\n.move main 5 craft 2 1\n.craft\n.inv main\n";
+  Outcome r = play(flat_world(), script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  expect_local_lines_in_order(r, {"dug quartz:quartz_ore at (2,9,0), got quartz:quartz_crystal 1",
+                                  "crafted once, got quartz:block 1", "crafted once, got quartz:pillar 2",
+                                  "crafted once, got quartz:chiseled 2", "crafted once, got wool:red 1"});
+}
+
 }  // namespace

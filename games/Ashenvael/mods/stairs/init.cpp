@@ -75,6 +75,15 @@ void replace_upside_down(Server& server, qv::Vec3s pos, const qv::NodeInfo& node
   server.set_node(pos, {replace->name, node.param1, p2});
 }
 
+// Recipes need their item: one of a mod that is not in the game (straw without farming) can never
+// exist, so its set gets no recipes instead of a warning at every start.
+std::optional<std::string> usable_recipe_item(Server& server, const std::optional<std::string>& item) {
+  if (!item || server.registry().is_known(*item)) return item;
+  const auto colon = item->find(':');
+  if (colon != std::string::npos && !server.has_mod(item->substr(0, colon))) return std::nullopt;
+  return item;
+}
+
 }  // namespace
 
 void register_stair(Server& server, const std::string& subname, const std::optional<std::string>& recipe_item,
@@ -100,8 +109,9 @@ void register_stair(Server& server, const std::string& subname, const std::optio
   reg.register_node(":" + corner, std::move(c));
 
   if (server.state<StairsState>().replace_abm) register_upside_down(server, stair + "upside_down", stair);
-  if (!recipe_item) return;
-  const std::string& x = *recipe_item;
+  const auto recipe = usable_recipe_item(server, recipe_item);
+  if (!recipe) return;
+  const std::string& x = *recipe;
   register_shaped(server, stair + " 8", {{x, "", ""}, {x, x, ""}, {x, x, x}});
   register_shaped(server, stair + " 8", {{"", "", x}, {"", x, x}, {x, x, x}});
   register_shaped(server, corner + " 8", {{"", "", x}, {"", "", x}, {x, x, x}});
@@ -124,9 +134,10 @@ void register_slab(Server& server, const std::string& subname, const std::option
   server.registry().register_node(":" + slab, std::move(d));
 
   if (server.state<StairsState>().replace_abm) register_upside_down(server, slab + "upside_down", slab);
-  if (!recipe_item) return;
-  register_shaped(server, slab + " 6", {{*recipe_item, *recipe_item, *recipe_item}});
-  const float base = material_burn_time(server, *recipe_item);
+  const auto recipe = usable_recipe_item(server, recipe_item);
+  if (!recipe) return;
+  register_shaped(server, slab + " 6", {{*recipe, *recipe, *recipe}});
+  const float base = material_burn_time(server, *recipe);
   if (base > 0) register_fuel(server, slab, std::floor(base * 0.5f));
 }
 

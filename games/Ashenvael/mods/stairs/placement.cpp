@@ -61,7 +61,7 @@ std::optional<ItemStack> place_slab(Server& server, ItemStack stack, ObjectHandl
   if (under.name == stack.name) {
     const uint8_t p = under.param2;
     if (p / 4 < 6 && face == kOpenFaceByAxis[p / 4]) {
-      if (!recipe_item) return std::nullopt;
+      if (!recipe_item || !server.registry().node_def(*recipe_item)) return std::nullopt;
       if (server.is_protected(pointed.under, player) &&
           !server.check_player_privs(player, {"protection_bypass"}).first) {
         server.record_protection_violation(pointed.under, player);

@@ -1,0 +1,46 @@
+// The whole game started as players get it: its mods in load order, and what they give the map
+// generator together.
+#include <gtest/gtest.h>
+
+#include "builtin/game/server_layer.h"
+#include "games/Ashenvael/game.h"
+#include "testing/test_server.h"
+
+namespace ashenvael {
+namespace {
+
+qv::testing::TestServerOptions full_game(std::string mg_name) {
+  return {.builtin_layer = qv::builtin::server_layer_modules(), .mg_name = std::move(mg_name)};
+}
+
+TEST(AshenvaelGame, BuildingBlockModsLoadAfterTheBaseModInTheirOrder) {
+  qv::testing::TestServer ts(game_spec(default_games_root()), full_game("singlenode"));
+  std::vector<std::string> names = ts->get_modnames();
+  std::vector<std::string> building;
+  for (const auto& n : names)
+    if (n == "default" || n == "stairs" || n == "screwdriver" || n == "dye" || n == "wool" || n == "quartz")
+      building.push_back(n);
+  EXPECT_EQ(building, (std::vector<std::string>{"default", "stairs", "screwdriver", "dye", "wool", "quartz"}));
+}
+
+TEST(AshenvaelGame, DungeonsClimbOnCobbleStairsWithoutAnyMapgenWarning) {
+  qv::testing::TestServer ts(game_spec(default_games_root()), full_game("v7"));
+  // Nor a warning about the straw pieces' recipes while farming is not part of the game.
+  for (const auto& line : ts.log_lines()) {
+    EXPECT_EQ(line.find("mapgen_stair_cobble"), std::string::npos) << line;
+    EXPECT_EQ(line.find("farming:straw"), std::string::npos) << line;
+  }
+  // Deep chunks, where dungeons lie.
+  ts.load_area({-32, -192, -32}, {127, -113, 127});
+  const auto stair = ts->registry().content_id("stairs:stair_cobble");
+  ASSERT_TRUE(stair);
+  int stairs = 0;
+  for (int z = -32; z <= 127; ++z)
+    for (int y = -192; y <= -113; ++y)
+      for (int x = -32; x <= 127; ++x) stairs += ts->map().get_node({x, y, z}).content == *stair;
+  EXPECT_GT(stairs, 0);
+  for (const auto& line : ts.log_lines()) EXPECT_EQ(line.find("mapgen_stair_cobble"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace ashenvael
