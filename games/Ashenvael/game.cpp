@@ -4,12 +4,12 @@
 
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/doors/doors.h"
+#include "games/Ashenvael/mods/dye/dye.h"
 #include "games/Ashenvael/mods/item_drop/item_drop.h"
 #include "games/Ashenvael/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Ashenvael/mods/quartz/quartz.h"
 #include "games/Ashenvael/mods/screwdriver/screwdriver.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
-#include "games/Ashenvael/mods/dye/dye.h"
 #include "games/Ashenvael/mods/wool/wool.h"
 
 namespace ashenvael {
@@ -22,15 +22,17 @@ std::filesystem::path default_games_root() {
 qv::GameSpec game_spec(const std::filesystem::path& games_root) {
   const auto mods = games_root / "Ashenvael" / "mods";
   // Load order matters: callbacks of one kind run in the order their mods load.
-  return {.id = "Ashenvael", .title = "Ashenvael", .mods = {
+  return {.id = "Ashenvael",
+          .title = "Ashenvael",
+          .mods = {
               {"default", mods / "default", ashenvael::default_::init},
               {"stairs", mods / "stairs", ashenvael::stairs::init},
               {"screwdriver", mods / "screwdriver", ashenvael::screwdriver::init},
+              {"doors", mods / "doors", ashenvael::doors::init},
               {"dye", mods / "dye", ashenvael::dye::init},
               {"wool", mods / "wool", ashenvael::wool::init},
               {"quartz", mods / "quartz", ashenvael::quartz::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
-              {"doors", mods / "doors", ashenvael::doors::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", ashenvael::orvendel_init_misc::init},
           }};

@@ -1,9 +1,10 @@
 // The whole game started as players get it: its mods in load order, and what they give the map
 // generator together.
+#include "games/Ashenvael/game.h"
+
 #include <gtest/gtest.h>
 
 #include "builtin/game/server_layer.h"
-#include "games/Ashenvael/game.h"
 #include "testing/test_server.h"
 
 namespace ashenvael {

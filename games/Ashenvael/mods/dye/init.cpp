@@ -41,9 +41,9 @@ struct Mix {
   const char* result;
 };
 constexpr Mix kMixes[] = {
-    {"dye:white", "dye:black", "dye:grey"},      {"dye:yellow", "dye:blue", "dye:green"},
-    {"dye:green", "dye:blue", "dye:cyan"},       {"dye:red", "dye:blue", "dye:magenta"},
-    {"dye:red", "dye:white", "dye:pink"},        {"dye:orange", "dye:black", "dye:brown"},
+    {"dye:white", "dye:black", "dye:grey"},       {"dye:yellow", "dye:blue", "dye:green"},
+    {"dye:green", "dye:blue", "dye:cyan"},        {"dye:red", "dye:blue", "dye:magenta"},
+    {"dye:red", "dye:white", "dye:pink"},         {"dye:orange", "dye:black", "dye:brown"},
     {"dye:green", "dye:black", "dye:dark_green"}, {"dye:grey", "dye:black", "dye:dark_grey"},
 };
 

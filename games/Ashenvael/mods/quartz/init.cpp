@@ -31,21 +31,20 @@ void register_nodes(qv::Registry& reg) {
                                           .drop = "quartz:quartz_crystal"});
   reg.register_node("quartz:block",
                     {.description = "Quartz Block", .groups = kBlockGroups, .sounds = stone, .tiles = kBlockImages});
-  reg.register_node("quartz:chiseled", {.description = "Chiseled Quartz",
-                                        .groups = kBlockGroups,
-                                        .sounds = stone,
-                                        .tiles = {"quartz_chiseled_top.png", "quartz_chiseled_top.png",
-                                                  "quartz_chiseled_side.png"}});
-  reg.register_node("quartz:pillar", {.description = "Quartz Pillar",
-                                      .groups = kBlockGroups,
-                                      .sounds = stone,
-                                      .on_place =
-                                          [](qv::Server& s, qv::ItemStack st, qv::ObjectHandle p,
-                                             const qv::PointedThing& pt) {
-                                            return qv::builtin::rotate_and_place(s, std::move(st), p, pt);
-                                          },
-                                      .tiles = kPillarImages,
-                                      .paramtype2 = "facedir"});
+  reg.register_node("quartz:chiseled",
+                    {.description = "Chiseled Quartz",
+                     .groups = kBlockGroups,
+                     .sounds = stone,
+                     .tiles = {"quartz_chiseled_top.png", "quartz_chiseled_top.png", "quartz_chiseled_side.png"}});
+  reg.register_node(
+      "quartz:pillar",
+      {.description = "Quartz Pillar",
+       .groups = kBlockGroups,
+       .sounds = stone,
+       .on_place = [](qv::Server& s, qv::ItemStack st, qv::ObjectHandle p,
+                      const qv::PointedThing& pt) { return qv::builtin::rotate_and_place(s, std::move(st), p, pt); },
+       .tiles = kPillarImages,
+       .paramtype2 = "facedir"});
 }
 
 }  // namespace
@@ -72,7 +71,8 @@ void init(qv::ModContext& ctx) {
   stairs::register_slab(server, "quartzstair", "quartz:pillar", kBlockGroups, kPillarImages, "Quartz Pillar slab",
                         stone);
   const Recipe recipes[] = {
-      {"quartz:block", {{"quartz:quartz_crystal", "quartz:quartz_crystal"}, {"quartz:quartz_crystal", "quartz:quartz_crystal"}}},
+      {"quartz:block",
+       {{"quartz:quartz_crystal", "quartz:quartz_crystal"}, {"quartz:quartz_crystal", "quartz:quartz_crystal"}}},
       {"quartz:chiseled 2", {{"stairs:slab_quartzblock"}, {"stairs:slab_quartzblock"}}},
       {"quartz:pillar 2", {{"quartz:block"}, {"quartz:block"}}},
   };

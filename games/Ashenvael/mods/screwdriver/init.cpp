@@ -81,21 +81,20 @@ void init(qv::ModContext& ctx) {
   qv::ItemDef tool{
       .description = "Screwdriver(touch rotates face, use button rotates axis)",
       .inventory_image = "screwdriver.png",
-      .on_place = [](Server& s, ItemStack st, ObjectHandle u, const PointedThing& pt) {
-        return handler(s, std::move(st), u, pt, RotateMode::Axis);
-      },
-      .on_use = [](Server& s, ItemStack st, ObjectHandle u, const PointedThing& pt) {
-        return handler(s, std::move(st), u, pt, RotateMode::Face);
-      },
+      .on_place = [](Server& s, ItemStack st, ObjectHandle u,
+                     const PointedThing& pt) { return handler(s, std::move(st), u, pt, RotateMode::Axis); },
+      .on_use = [](Server& s, ItemStack st, ObjectHandle u,
+                   const PointedThing& pt) { return handler(s, std::move(st), u, pt, RotateMode::Face); },
       // The place action turns the node; it never opens it.
       .place_skips_rightclick = true,
   };
   reg.register_tool("screwdriver:screwdriver", std::move(tool));
-  ctx.server().crafts().register_craft(
-      {.type = qv::CraftType::Shaped, .output = "screwdriver:screwdriver", .recipe = {{"default:steel_ingot"}, {"group:stick"}}},
-      ctx.mod_name());
-  for (const char* old : {"screwdriver:screwdriver1", "screwdriver:screwdriver2", "screwdriver:screwdriver3",
-                          "screwdriver:screwdriver4"})
+  ctx.server().crafts().register_craft({.type = qv::CraftType::Shaped,
+                                        .output = "screwdriver:screwdriver",
+                                        .recipe = {{"default:steel_ingot"}, {"group:stick"}}},
+                                       ctx.mod_name());
+  for (const char* old :
+       {"screwdriver:screwdriver1", "screwdriver:screwdriver2", "screwdriver:screwdriver3", "screwdriver:screwdriver4"})
     reg.register_alias(old, "screwdriver:screwdriver");
 }
 

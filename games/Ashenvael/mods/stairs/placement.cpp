@@ -44,7 +44,8 @@ uint8_t stair_param2(Vec3s under, Vec3s above, std::optional<qv::Vec3f> placer_p
   return above.y == under.y - 1 ? upside_down(facing) : facing;
 }
 
-std::optional<ItemStack> place_stair(Server& server, ItemStack stack, ObjectHandle placer, const PointedThing& pointed) {
+std::optional<ItemStack> place_stair(Server& server, ItemStack stack, ObjectHandle placer,
+                                     const PointedThing& pointed) {
   if (pointed.type != PointedThing::Type::Node) return std::nullopt;
   std::optional<qv::Vec3f> pos;
   if (const qv::ServerObject* obj = server.objects().get(placer)) pos = obj->get_pos();

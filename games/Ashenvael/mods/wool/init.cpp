@@ -46,12 +46,12 @@ void init(qv::ModContext& ctx) {
   const qv::NodeSounds sounds = default_::node_sound_defaults();
   for (const Colour& c : kColours) {
     const std::string name = std::string("wool:") + c.name;
-    reg.register_node(name, {.description = std::string(c.word) + " Wool",
-                             .groups = {{"snappy", 2}, {"choppy", 2}, {"oddly_breakable_by_hand", 3},
-                                        {"flammable", 3}, {"wool", 1}},
-                             .sounds = sounds,
-                             .tiles = {std::string("wool_") + c.name + ".png"},
-                             .is_ground_content = false});
+    reg.register_node(
+        name, {.description = std::string(c.word) + " Wool",
+               .groups = {{"snappy", 2}, {"choppy", 2}, {"oddly_breakable_by_hand", 3}, {"flammable", 3}, {"wool", 1}},
+               .sounds = sounds,
+               .tiles = {std::string("wool_") + c.name + ".png"},
+               .is_ground_content = false});
   }
   for (const Colour& c : kColours)
     ctx.server().crafts().register_craft({.type = qv::CraftType::Shapeless,

@@ -1,7 +1,8 @@
 // The fifteen dyes: their groups, the old names, and the recipes from coal and from two dyes.
+#include "games/Ashenvael/mods/dye/dye.h"
+
 #include "engine/craft/craft.h"
 #include "games/Ashenvael/mods/default/tests/fixture.h"
-#include "games/Ashenvael/mods/dye/dye.h"
 
 namespace ashenvael::dye {
 namespace {
@@ -27,13 +28,20 @@ class Dyes : public ::testing::Test {
 
 TEST_F(Dyes, EachDyeIsInTheGroupDyeAndItsColourGroup) {
   const std::pair<const char*, const char*> cases[] = {
-      {"dye:white", "basecolor_white"},         {"dye:grey", "basecolor_grey"},
-      {"dye:black", "basecolor_black"},         {"dye:red", "basecolor_red"},
-      {"dye:yellow", "basecolor_yellow"},       {"dye:green", "basecolor_green"},
-      {"dye:cyan", "basecolor_cyan"},           {"dye:blue", "basecolor_blue"},
-      {"dye:magenta", "basecolor_magenta"},     {"dye:orange", "excolor_orange"},
-      {"dye:violet", "excolor_violet"},         {"dye:brown", "unicolor_dark_orange"},
-      {"dye:dark_green", "unicolor_dark_green"}, {"dye:dark_grey", "unicolor_darkgrey"},
+      {"dye:white", "basecolor_white"},
+      {"dye:grey", "basecolor_grey"},
+      {"dye:black", "basecolor_black"},
+      {"dye:red", "basecolor_red"},
+      {"dye:yellow", "basecolor_yellow"},
+      {"dye:green", "basecolor_green"},
+      {"dye:cyan", "basecolor_cyan"},
+      {"dye:blue", "basecolor_blue"},
+      {"dye:magenta", "basecolor_magenta"},
+      {"dye:orange", "excolor_orange"},
+      {"dye:violet", "excolor_violet"},
+      {"dye:brown", "unicolor_dark_orange"},
+      {"dye:dark_green", "unicolor_dark_green"},
+      {"dye:dark_grey", "unicolor_darkgrey"},
       {"dye:pink", "unicolor_light_red"},
   };
   for (const auto& [dye, group] : cases) {
@@ -54,16 +62,11 @@ TEST_F(Dyes, CoalGivesBlackAndTwoDyesMixIntoTwoOfAThird) {
     std::vector<std::string> items;
     const char* result;
   } cases[] = {
-      {{"default:coal_lump"}, "dye:black 4"},
-      {{"dye:white", "dye:black"}, "dye:grey 2"},
-      {{"dye:blue", "dye:yellow"}, "dye:green 2"},
-      {{"dye:green", "dye:blue"}, "dye:cyan 2"},
-      {{"dye:red", "dye:blue"}, "dye:magenta 2"},
-      {{"dye:white", "dye:red"}, "dye:pink 2"},
-      {{"dye:orange", "dye:black"}, "dye:brown 2"},
-      {{"dye:green", "dye:black"}, "dye:dark_green 2"},
-      {{"dye:grey", "dye:black"}, "dye:dark_grey 2"},
-      {{"dye:red", "dye:yellow"}, ""},
+      {{"default:coal_lump"}, "dye:black 4"},         {{"dye:white", "dye:black"}, "dye:grey 2"},
+      {{"dye:blue", "dye:yellow"}, "dye:green 2"},    {{"dye:green", "dye:blue"}, "dye:cyan 2"},
+      {{"dye:red", "dye:blue"}, "dye:magenta 2"},     {{"dye:white", "dye:red"}, "dye:pink 2"},
+      {{"dye:orange", "dye:black"}, "dye:brown 2"},   {{"dye:green", "dye:black"}, "dye:dark_green 2"},
+      {{"dye:grey", "dye:black"}, "dye:dark_grey 2"}, {{"dye:red", "dye:yellow"}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(shapeless(c.items), c.result) << c.items[0];
 }

@@ -1,8 +1,9 @@
 // Quartz: the ore's drop and placement, the block recipes, and the stair shapes made through
 // the stairs functions.
+#include "games/Ashenvael/mods/quartz/quartz.h"
+
 #include "engine/craft/craft.h"
 #include "games/Ashenvael/mods/default/tests/fixture.h"
-#include "games/Ashenvael/mods/quartz/quartz.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
 
 namespace ashenvael::quartz {

@@ -1,8 +1,9 @@
 // Turning nodes with the screwdriver through the server's use (face mode) and place (axis mode)
 // actions: the param2 walk, the wear of 329 per turn, the refusals that wear nothing, the hook's
 // three answers, creative mode and the chests.
-#include "games/Ashenvael/mods/default/tests/fixture.h"
 #include "games/Ashenvael/mods/screwdriver/screwdriver.h"
+
+#include "games/Ashenvael/mods/default/tests/fixture.h"
 
 namespace ashenvael::screwdriver {
 namespace {
@@ -61,7 +62,8 @@ struct Violations {
 
 struct ScrewWorld : default_::test::World {
   explicit ScrewWorld(qv::testing::TestServerOptions o = {})
-      : World({{"screwdriver", mod_dir(), init}, {"test", {}, stand_ins}}, default_::test::world_options(std::move(o))) {
+      : World({{"screwdriver", mod_dir(), init}, {"test", {}, stand_ins}},
+              default_::test::world_options(std::move(o))) {
     ts.join("alice");
     ts.teleport("alice", {0, 1, -2});
     ts.wield("alice", "screwdriver:screwdriver");
@@ -88,10 +90,9 @@ TEST(Screwdriver, FaceModeWalksTheTurnAndAxisModeTheAxisKeepingTheHighBits) {
     RotateMode mode;
     int to;
   } cases[] = {
-      {3, RotateMode::Face, 0},   {22, RotateMode::Face, 23}, {3, RotateMode::Axis, 4},
-      {23, RotateMode::Axis, 0},  {35, RotateMode::Face, 32}, {35, RotateMode::Axis, 36},
-      {0, RotateMode::Face, 1},   {20, RotateMode::Axis, 0},  {26, RotateMode::Face, 27},
-      {26, RotateMode::Axis, 0},
+      {3, RotateMode::Face, 0},   {22, RotateMode::Face, 23}, {3, RotateMode::Axis, 4}, {23, RotateMode::Axis, 0},
+      {35, RotateMode::Face, 32}, {35, RotateMode::Axis, 36}, {0, RotateMode::Face, 1}, {20, RotateMode::Axis, 0},
+      {26, RotateMode::Face, 27}, {26, RotateMode::Axis, 0},
   };
   for (const auto& c : cases) {
     ScrewWorld w;

@@ -9,9 +9,7 @@ using qv::Vec3f;
 using qv::Vec3s;
 
 // A floor node at (0,0,0) and a ceiling node at (0,3,0); pieces go to (0,1,0) and (0,2,0).
-void floor_and_ceiling(StairsWorld& w) {
-  w.ts.set_layers({0, 0, 0}, {"s", "", "", "s"}, {{'s', "default:stone"}});
-}
+void floor_and_ceiling(StairsWorld& w) { w.ts.set_layers({0, 0, 0}, {"s", "", "", "s"}, {{'s', "default:stone"}}); }
 
 TEST(StairPlacement, StairTurnsByThePlacersSideAndHangsUnderACeiling) {
   struct Case {
@@ -98,8 +96,8 @@ TEST(SlabPlacement, TwoSlabsFaceToFaceJoinIntoTheFullBlock) {
   for (const auto& c : cases) {
     StairsWorld w({{"guard", {}, guard}});
     w.ts.set_layers(c.slab_pos, {"s"}, {{'s', c.slab}});
-    w.ts->map().swap_node(c.slab_pos, qv::Node(w.ts->map().get_node(c.slab_pos).content, 0,
-                                               static_cast<uint8_t>(c.slab_param2)));
+    w.ts->map().swap_node(c.slab_pos,
+                          qv::Node(w.ts->map().get_node(c.slab_pos).content, 0, static_cast<uint8_t>(c.slab_param2)));
     w.stand(Vec3f{static_cast<float>(c.slab_pos.x), 1, -2}, {0, 0, 1}, std::string(c.slab) + " 5");
     w.ts.place("alice", c.slab_pos, c.above);
     EXPECT_EQ(w.at(c.slab_pos).name, c.result) << c.what;
@@ -134,8 +132,8 @@ TEST(SlabPlacement, ASlabOnAnotherSlabLinesUpWithIt) {
   for (const auto& c : cases) {
     StairsWorld w;
     w.ts.set_layers({0, 1, 0}, {"s"}, {{'s', "stairs:slab_stone"}});
-    w.ts->map().swap_node({0, 1, 0}, qv::Node(w.ts->map().get_node({0, 1, 0}).content, 0,
-                                              static_cast<uint8_t>(c.below_param2)));
+    w.ts->map().swap_node({0, 1, 0},
+                          qv::Node(w.ts->map().get_node({0, 1, 0}).content, 0, static_cast<uint8_t>(c.below_param2)));
     w.stand({-2, 1, -2}, {1, 0, 0}, "stairs:slab_stone 5");
     ASSERT_TRUE(w.ts.place("alice", {0, 1, 0}, c.above).ok) << c.what;
     EXPECT_EQ(w.at({0, 1, 0}).param2, c.below_param2) << c.what;

@@ -143,7 +143,8 @@ TEST_F(StairSets, StairsAndSlabsCollideWithTheirShapeTurnedByTheFacing) {
   for (const auto& c : cases) {
     auto got = qv::node_collision_boxes(*s().registry().node_def(c.node), c.param2);
     ASSERT_EQ(got.size(), c.boxes.size()) << c.node << " " << int(c.param2);
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(near(got[i], c.boxes[i])) << c.node << " " << int(c.param2) << " box " << i;
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_TRUE(near(got[i], c.boxes[i])) << c.node << " " << int(c.param2) << " box " << i;
   }
 }
 

@@ -1,8 +1,9 @@
 // Wool: every colour's node, the dye recipes that colour any wool, and the old names.
+#include "games/Ashenvael/mods/wool/wool.h"
+
 #include "engine/craft/craft.h"
 #include "games/Ashenvael/mods/default/tests/fixture.h"
 #include "games/Ashenvael/mods/dye/dye.h"
-#include "games/Ashenvael/mods/wool/wool.h"
 
 namespace ashenvael::wool {
 namespace {
@@ -37,12 +38,18 @@ TEST_F(Wool, AnyWoolWithADyeTakesTheDyesColour) {
     const char* wool;
     const char* description;
   } cases[] = {
-      {"dye:white", "wool:white", "White Wool"},       {"dye:grey", "wool:grey", "Grey Wool"},
-      {"dye:black", "wool:black", "Black Wool"},       {"dye:red", "wool:red", "Red Wool"},
-      {"dye:yellow", "wool:yellow", "Yellow Wool"},    {"dye:green", "wool:green", "Green Wool"},
-      {"dye:cyan", "wool:cyan", "Cyan Wool"},          {"dye:blue", "wool:blue", "Blue Wool"},
-      {"dye:magenta", "wool:magenta", "Magenta Wool"}, {"dye:orange", "wool:orange", "Orange Wool"},
-      {"dye:violet", "wool:violet", "Violet Wool"},    {"dye:brown", "wool:brown", "Brown Wool"},
+      {"dye:white", "wool:white", "White Wool"},
+      {"dye:grey", "wool:grey", "Grey Wool"},
+      {"dye:black", "wool:black", "Black Wool"},
+      {"dye:red", "wool:red", "Red Wool"},
+      {"dye:yellow", "wool:yellow", "Yellow Wool"},
+      {"dye:green", "wool:green", "Green Wool"},
+      {"dye:cyan", "wool:cyan", "Cyan Wool"},
+      {"dye:blue", "wool:blue", "Blue Wool"},
+      {"dye:magenta", "wool:magenta", "Magenta Wool"},
+      {"dye:orange", "wool:orange", "Orange Wool"},
+      {"dye:violet", "wool:violet", "Violet Wool"},
+      {"dye:brown", "wool:brown", "Brown Wool"},
       {"dye:dark_green", "wool:dark_green", "Dark Green Wool"},
       {"dye:dark_grey", "wool:dark_grey", "Dark Grey Wool"},
       {"dye:pink", "wool:pink", "Pink Wool"},
@@ -53,8 +60,9 @@ TEST_F(Wool, AnyWoolWithADyeTakesTheDyesColour) {
     const qv::NodeDef* d = s().registry().node_def(c.wool);
     ASSERT_TRUE(d) << c.wool;
     EXPECT_EQ(d->description, c.description);
-    EXPECT_EQ(d->groups, (qv::Groups{{"snappy", 2}, {"choppy", 2}, {"oddly_breakable_by_hand", 3},
-                                     {"flammable", 3}, {"wool", 1}}));
+    EXPECT_EQ(
+        d->groups,
+        (qv::Groups{{"snappy", 2}, {"choppy", 2}, {"oddly_breakable_by_hand", 3}, {"flammable", 3}, {"wool", 1}}));
     EXPECT_FALSE(d->is_ground_content);
   }
   EXPECT_EQ(craft("wool:red", "dye:white"), "wool:white");
