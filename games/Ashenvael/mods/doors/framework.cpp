@@ -10,6 +10,7 @@
 #include "games/Ashenvael/mods/default/blast.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/doors/doors.h"
+#include "games/Ashenvael/mods/screwdriver/screwdriver.h"
 
 namespace ashenvael::doors {
 
@@ -170,6 +171,7 @@ qv::NodeDef door_node(const std::string& name, const DoorDef& def, const DoorInf
         .on_blast = [name](Server& s, Vec3s pos, std::optional<float>) { return blast_plain_door(s, pos, name); }});
   }
   node.ext.set(info);
+  node.ext.set(screwdriver::OnRotate::never());  // a door half never turns on its own
   return node;
 }
 
