@@ -1,0 +1,88 @@
+// An idle Ashenvael server: one player standing still in a forest of a fresh "v7" world with the
+// base mod's periodic handlers (leaf decay, grass, lava, plants). Target: one hour of game time
+// (36,000 steps of 0.1 s) in at most 15 s, that is at most 0.4 ms a step.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "builtin/game/server_layer.h"
+#include "engine/core/clock.h"
+#include "engine/server/server.h"
+#include "engine/world/search.h"
+#include "games/Ashenvael/game.h"
+
+namespace {
+
+// The column of the densest wood among a few candidates around the origin (fixed seed: the same
+// place every run).
+qv::Vec3f forest_spot(qv::Server& server) {
+  qv::Vec3s best{0, 0, 0};
+  size_t most = 0;
+  for (int x = -240; x <= 240; x += 80)
+    for (int z = -240; z <= 240; z += 80) {
+      const qv::Vec3s lo{x - 16, -16, z - 16}, hi{x + 16, 48, z + 16};
+      server.load_area(lo, hi);
+      auto wood = qv::find_nodes_in_area(server.map(), lo, hi, {"group:tree"});
+      if (wood.positions.size() <= most) continue;
+      most = wood.positions.size();
+      best = wood.positions.front();
+    }
+  // Stand on the ground beside the trunk.
+  qv::Vec3s p = best + qv::Vec3s{1, 0, 0};
+  while (p.y < 64 && server.node_info(p).name != "air") ++p.y;
+  while (p.y > -16 && server.node_info(p - qv::Vec3s{0, 1, 0}).name == "air") --p.y;
+  return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+}
+
+void BM_IdleServerInForest(benchmark::State& state) {
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("qv-bench-game-" + std::to_string(qv::SystemClock().microseconds()));
+  qv::ManualClock clock;
+  qv::Settings settings;
+  settings.set("map_save_interval", "1000000");
+  qv::ServerConfig cfg;
+  cfg.world_path = root / "world";
+  cfg.game = ashenvael::game_spec();
+  cfg.builtin_layer = qv::builtin::server_layer_modules();
+  cfg.settings = &settings;
+  cfg.clock = &clock;
+  cfg.seed = 4;  // a deciduous forest near (0, 80)
+  cfg.random_seed = 1;
+  qv::Server server(cfg);
+  if (!server.start()) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  const qv::Vec3f spot = forest_spot(server);
+  qv::ObjectHandle player = server.join("bench");
+  if (qv::PlayerObject* p = server.player("bench")) p->set_pos(spot);
+  // Let the active area settle: generation around the player, first handler passes.
+  for (int i = 0; i < 300; ++i) {
+    clock.advance_seconds(0.1);
+    server.step(0.1f);
+  }
+  for (auto _ : state) {
+    clock.advance_seconds(0.1);
+    server.step(0.1f);
+  }
+  {
+    size_t leaves = 0;
+    for (qv::BlockPos b : server.active_blocks()) {
+      const qv::Vec3s o = qv::block_origin(b);
+      leaves += qv::find_nodes_in_area(server.map(), o, o + qv::Vec3s{15, 15, 15}, {"group:leafdecay"}).positions.size();
+    }
+    state.counters["leaves"] = static_cast<double>(leaves);
+    auto* pl = server.player("bench");
+    state.counters["y"] = pl->get_pos().y;
+    state.counters["x"] = pl->get_pos().x;
+  }
+  state.counters["active_blocks"] = static_cast<double>(server.active_blocks().size());
+  (void)player;
+  server.shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+}
+BENCHMARK(BM_IdleServerInForest)->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+}  // namespace
