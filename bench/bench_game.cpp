@@ -55,10 +55,14 @@ void BM_IdleServerInForest(benchmark::State& state) {
     return;
   }
   const qv::Vec3f spot = forest_spot(server);
-  qv::ObjectHandle player = server.join("bench");
-  if (qv::PlayerObject* p = server.player("bench")) p->set_pos(spot);
-  // Let the active area settle: generation around the player, first handler passes.
-  for (int i = 0; i < 300; ++i) {
+  if (!server.join("bench")) {
+    state.SkipWithError("the player could not join");
+    return;
+  }
+  server.player("bench")->set_pos(spot);
+  // Let the world settle: generation around the player, the first handler passes, and the
+  // unloading of what the search above generated (after block_unload_timeout).
+  for (int i = 0; i < 600; ++i) {
     clock.advance_seconds(0.1);
     server.step(0.1f);
   }
@@ -66,23 +70,18 @@ void BM_IdleServerInForest(benchmark::State& state) {
     clock.advance_seconds(0.1);
     server.step(0.1f);
   }
-  {
-    size_t leaves = 0;
-    for (qv::BlockPos b : server.active_blocks()) {
-      const qv::Vec3s o = qv::block_origin(b);
-      leaves += qv::find_nodes_in_area(server.map(), o, o + qv::Vec3s{15, 15, 15}, {"group:leafdecay"}).positions.size();
-    }
-    state.counters["leaves"] = static_cast<double>(leaves);
-    auto* pl = server.player("bench");
-    state.counters["y"] = pl->get_pos().y;
-    state.counters["x"] = pl->get_pos().x;
+  // What the handlers had to go through: the leaves of the active area.
+  size_t leaves = 0;
+  for (qv::BlockPos b : server.active_blocks()) {
+    const qv::Vec3s o = qv::block_origin(b);
+    leaves += qv::find_nodes_in_area(server.map(), o, o + qv::Vec3s{15, 15, 15}, {"group:leafdecay"}).positions.size();
   }
+  state.counters["leaves"] = static_cast<double>(leaves);
   state.counters["active_blocks"] = static_cast<double>(server.active_blocks().size());
-  (void)player;
   server.shutdown();
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
 }
-BENCHMARK(BM_IdleServerInForest)->Unit(benchmark::kMillisecond)->Iterations(3000);
+BENCHMARK(BM_IdleServerInForest)->Unit(benchmark::kMillisecond)->Iterations(10000);
 
 }  // namespace

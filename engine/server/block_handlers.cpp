@@ -34,6 +34,13 @@ std::vector<std::string> unregistered_names(const NodeTable& nodes, const std::v
   return out;
 }
 
+// Whether the block holds a node of some content of the table.
+bool holds_any(const MapBlock& block, const std::vector<uint8_t>& table) {
+  for (ContentId c : block.contents())
+    if (in_table(table, c)) return true;
+  return false;
+}
+
 // A content id set by byte table, as a pointer and size the neighbour loops keep in registers.
 struct ContentSet {
   const uint8_t* table;
@@ -230,6 +237,7 @@ size_t PeriodicHandlers::run_block(PeriodicHandlerContext& ctx, BlockPos bp, con
   const Plan& plan = plan_for(due);
   const Vec3s origin = block_origin(bp);
   if (plan.min_y > origin.y + kBlockSize - 1 || plan.max_y < origin.y) return 0;
+  if (!holds_any(*block, plan.wanted)) return 0;
   BlockPass pass{ctx, plan, bp, *block, origin, Neighbourhood(ctx.map, bp)};
   // A linear scan: each node is read when the pass reaches it, after earlier actions ran.
   const Node* data = block->data();
@@ -335,6 +343,7 @@ size_t BlockLoadHandlers::run_block(Server& server, Map& map, BlockPos bp, doubl
   }
   if (apply.empty()) return 0;
   for (size_t h : apply) match_saved_names(map.nodes(), h);
+  if (std::none_of(apply.begin(), apply.end(), [&](size_t h) { return holds_any(*block, nodes_[h]); })) return once;
   const float dtime_s = saved >= 0 ? static_cast<float>(std::max(0.0, game_time - saved)) : 0.0f;
   const Vec3s origin = block_origin(bp);
   for (int i = 0; i < kBlockVolume; ++i) {

@@ -371,32 +371,44 @@ void Server::activate_block(BlockPos b) {
   }
 }
 
-void Server::update_active_blocks(float dtime) {
-  active_timer_ += dtime;
-  const int range = static_cast<int>(settings_->get_number("active_block_range").value_or(kDefaultActiveBlockRange));
+std::set<BlockPos> Server::wanted_area(const std::vector<BlockPos>& centres, int range) const {
   std::set<BlockPos> want(forceloaded_.begin(), forceloaded_.end());
-  for (ObjectHandle r : objects_->get_connected_players()) {
-    const auto* p = objects_->get_player(r);
-    if (!p) continue;
-    BlockPos c = block_of(round_to_node(p->get_pos()));
+  for (BlockPos c : centres)
     for (int dz = -range; dz <= range; ++dz)
       for (int dy = -range; dy <= range; ++dy)
         for (int dx = -range; dx <= range; ++dx) {
           Vec3s q{c.p.x + dx, c.p.y + dy, c.p.z + dz};
           if (in_world(q * kBlockSize)) want.insert({q});
         }
-  }
-  if (want != active_) {
-    for (BlockPos b : active_)
-      if (!want.count(b)) {
-        objects_->deactivate_block(*this, *map_, b);
-        inactive_since_[b] = game_time_;
-      }
-    std::vector<BlockPos> added;
-    for (BlockPos b : want)
-      if (!active_.count(b)) added.push_back(b);
-    active_ = std::move(want);
-    for (BlockPos b : added) activate_block(b);
+  return want;
+}
+
+void Server::set_active_area(std::set<BlockPos> want) {
+  if (want == active_) return;
+  for (BlockPos b : active_)
+    if (!want.count(b)) {
+      objects_->deactivate_block(*this, *map_, b);
+      inactive_since_[b] = game_time_;
+    }
+  std::vector<BlockPos> added;
+  for (BlockPos b : want)
+    if (!active_.count(b)) added.push_back(b);
+  active_ = std::move(want);
+  for (BlockPos b : added) activate_block(b);
+}
+
+void Server::update_active_blocks(float dtime) {
+  active_timer_ += dtime;
+  const int range = static_cast<int>(settings_->get_number("active_block_range").value_or(kDefaultActiveBlockRange));
+  // The wanted area changes only with the players' blocks, the range or the force-loaded set.
+  std::vector<BlockPos> centres;
+  for (ObjectHandle r : objects_->get_connected_players())
+    if (const auto* p = objects_->get_player(r)) centres.push_back(block_of(round_to_node(p->get_pos())));
+  if (centres != active_centres_ || range != active_range_ || forceloaded_ != active_forceloaded_) {
+    active_centres_ = centres;
+    active_range_ = range;
+    active_forceloaded_ = forceloaded_;
+    set_active_area(wanted_area(centres, range));
   }
   // Blocks that were generated but never activated count as inactive from now on.
   if (active_timer_ < 1.0) return;

@@ -320,6 +320,8 @@ class Server final : private MapHooks, private ObjectHooks {
   bool save_connected_players(std::string& error);
   void save_checkpoint(SaveCheckpoint point);
   void update_active_blocks(float dtime);
+  std::set<BlockPos> wanted_area(const std::vector<BlockPos>& centres, int range) const;
+  void set_active_area(std::set<BlockPos> want);
   void activate_block(BlockPos b);
   void ensure_block(BlockPos b);
   void run_periodic_handlers(float dtime);
@@ -391,6 +393,10 @@ class Server final : private MapHooks, private ObjectHooks {
 
   std::set<BlockPos> active_;
   std::set<BlockPos> forceloaded_;
+  // What the active area was last made from.
+  std::vector<BlockPos> active_centres_;
+  int active_range_ = -1;
+  std::set<BlockPos> active_forceloaded_;
   std::unordered_map<BlockPos, double> inactive_since_;  // loaded blocks outside the active area
   std::unordered_set<BlockPos> block_load_done_;                // blocks handled since they were loaded
 

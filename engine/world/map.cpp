@@ -161,8 +161,12 @@ bool Map::set_timer(Vec3s p, float timeout, float elapsed) {
   MapBlock* b = block_at(p);
   if (!b) return false;
   auto index = static_cast<uint16_t>(block_index(p));
-  if (timeout <= 0) b->timers.erase(index);
-  else b->timers[index] = NodeTimer{timeout, elapsed};
+  if (timeout <= 0) {
+    b->timers.erase(index);
+  } else {
+    b->timers[index] = NodeTimer{timeout, elapsed};
+    timed_blocks_.insert(pack_block_key(b->pos()));
+  }
   b->modified = true;
   return true;
 }
@@ -178,8 +182,14 @@ void Map::step_timers(float dtime, const TimerFn& fire) {
     NodeTimer timer;
   };
   std::vector<Due> due;
-  index_.for_each([&](const MapBlock& cb) {
-    auto& b = const_cast<MapBlock&>(cb);
+  for (auto key = timed_blocks_.begin(); key != timed_blocks_.end();) {
+    MapBlock* found = index_.find(*key);
+    if (!found || found->timers.empty()) {
+      key = timed_blocks_.erase(key);
+      continue;
+    }
+    ++key;
+    MapBlock& b = *found;
     for (auto it = b.timers.begin(); it != b.timers.end();) {
       it->second.elapsed += dtime;
       if (it->second.elapsed >= it->second.timeout) {
@@ -190,7 +200,7 @@ void Map::step_timers(float dtime, const TimerFn& fire) {
         ++it;
       }
     }
-  });
+  }
   std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.pos < b.pos; });
   for (const Due& d : due) {
     bool restart = fire(d.pos, d.timer.elapsed);
@@ -212,6 +222,7 @@ MapBlock* Map::insert_block(std::unique_ptr<MapBlock> block) {
   const BlockPos b = block->pos();
   if (!in_world(block_origin(b)) || is_corrupt(b)) return nullptr;
   block->modified = true;
+  if (!block->timers.empty()) timed_blocks_.insert(pack_block_key(b));
   MapBlock* placed = index_.insert(pack_block_key(b), std::move(block));
   reset_cache();
   return placed;
@@ -243,6 +254,7 @@ LoadStatus Map::load_block(BlockPos b, double game_time) {
     for (auto& [index, t] : block->timers) t.elapsed += passed;
   }
   block->modified = false;
+  if (!block->timers.empty()) timed_blocks_.insert(pack_block_key(b));
   index_.insert(pack_block_key(b), std::move(block));
   reset_cache();
   return LoadStatus::Loaded;

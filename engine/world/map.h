@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -194,6 +195,9 @@ class Map {
   MapHooks* hooks_ = nullptr;
   BlockStore* store_ = nullptr;
   BlockIndex index_;
+  // Keys of the blocks that may hold node timers (every block given one since it was put in),
+  // so that advancing timers does not visit every loaded block.
+  std::unordered_set<uint64_t> timed_blocks_;
   std::set<BlockPos> corrupt_;
   mutable uint64_t cache_key_ = ~uint64_t{0};
   mutable const MapBlock* cache_block_ = nullptr;

@@ -35,16 +35,35 @@ constexpr Vec3s index_offset(int i) { return {i & 15, (i >> 4) & 15, i >> 8}; }
 // Tag for a block whose nodes the caller writes in full right away (no fill first).
 struct UnfilledNodes {};
 
+// The block knows which content ids its nodes hold (contents()), so passes over many blocks can
+// skip those holding nothing they look for. Every write goes through set() or the writable
+// data(): a write that may change a content id marks the set for a recount at its next read.
 class MapBlock {
  public:
-  explicit MapBlock(BlockPos pos, Node fill = kIgnoreNode) : pos_(pos) { nodes_.fill(fill); }
+  explicit MapBlock(BlockPos pos, Node fill = kIgnoreNode) : pos_(pos), contents_{fill.content}, recount_(false) {
+    nodes_.fill(fill);
+  }
   MapBlock(BlockPos pos, UnfilledNodes) : pos_(pos) {}
 
   BlockPos pos() const { return pos_; }
   Node get(int index) const { return nodes_[index]; }
-  void set(int index, Node n) { nodes_[index] = n; }
-  Node* data() { return nodes_.data(); }
+  void set(int index, Node n) {
+    Node& slot = nodes_[index];
+    if (slot.content != n.content) recount_ = true;
+    slot = n;
+  }
+  // For bulk writes: the caller may change any node through the pointer until its next read of
+  // contents().
+  Node* data() {
+    recount_ = true;
+    return nodes_.data();
+  }
   const Node* data() const { return nodes_.data(); }
+  // The distinct content ids of the block's nodes, ascending.
+  const std::vector<ContentId>& contents() const {
+    if (recount_) count_contents();
+    return contents_;
+  }
 
   std::map<uint16_t, NodeMeta> meta;
   std::map<uint16_t, NodeTimer> timers;
@@ -60,7 +79,11 @@ class MapBlock {
   bool modified = false;
 
  private:
+  void count_contents() const;
+
   BlockPos pos_;
+  mutable std::vector<ContentId> contents_;
+  mutable bool recount_ = true;
   std::array<Node, kBlockVolume> nodes_;
 };
 

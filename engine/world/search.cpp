@@ -1,6 +1,7 @@
 #include "engine/world/search.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/world/map.h"
 
@@ -41,25 +42,97 @@ AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::strin
 
 }  // namespace
 
-std::optional<Vec3s> find_node_near(const Map& map, Vec3s center, int radius, const std::vector<std::string>& names,
-                                    bool include_center) {
-  if (radius < 0) return std::nullopt;
-  ContentFilter filter = map.nodes().filter(names);
-  if (filter.empty()) return std::nullopt;
+std::vector<Vec3s> search_order(int radius) {
   std::vector<Vec3s> offsets;
+  if (radius < 0) return offsets;
   offsets.reserve(static_cast<size_t>(2 * radius + 1) * (2 * radius + 1) * (2 * radius + 1));
   for (int y = -radius; y <= radius; ++y)
     for (int z = -radius; z <= radius; ++z)
-      for (int x = -radius; x <= radius; ++x)
-        if (include_center || x || y || z) offsets.push_back({x, y, z});
+      for (int x = -radius; x <= radius; ++x) offsets.push_back({x, y, z});
   auto dist = [](Vec3s o) { return o.x * o.x + o.y * o.y + o.z * o.z; };
   std::stable_sort(offsets.begin(), offsets.end(), [&](Vec3s a, Vec3s b) { return dist(a) < dist(b); });
-  for (Vec3s o : offsets) {
-    Vec3s p{center.x + o.x, center.y + o.y, center.z + o.z};
+  return offsets;
+}
+
+namespace {
+
+// The shared tables for radii 0..kCachedSearchRadius, each made at its first use.
+class SearchOrders {
+ public:
+  const std::vector<Vec3s>& of(int radius) {
+    std::call_once(made_[radius], [this, radius] { orders_[radius] = search_order(radius); });
+    return orders_[radius];
+  }
+
+ private:
+  std::once_flag made_[kCachedSearchRadius + 1];
+  std::vector<Vec3s> orders_[kCachedSearchRadius + 1];
+};
+
+// The blocks a search cube touches, looked up once: a radius of at most a block's size touches
+// at most two blocks along each axis.
+class CubeBlocks {
+ public:
+  CubeBlocks(const Map& map, Vec3s center, int radius) {
+    first_ = block_of(Vec3s(center.x - radius, center.y - radius, center.z - radius)).p;
+    for (int i = 0; i < 8; ++i) {
+      const BlockPos b{first_ + Vec3s{i & 1, (i >> 1) & 1, (i >> 2) & 1}};
+      blocks_[i] = map.get_block(b);
+    }
+    origin_ = block_origin({first_});
+  }
+  const MapBlock* block_of_node(Vec3s p) const {
+    const int bx = (p.x - origin_.x) >> 4, by = (p.y - origin_.y) >> 4, bz = (p.z - origin_.z) >> 4;
+    return blocks_[bx | (by << 1) | (bz << 2)];
+  }
+
+ private:
+  Vec3s first_, origin_;
+  const MapBlock* blocks_[8];
+};
+
+std::optional<Vec3s> first_match(const Map& map, Vec3s center, const std::vector<Vec3s>& order,
+                                 const ContentFilter& filter, bool include_center) {
+  // The centre comes first in every order.
+  for (size_t i = include_center ? 0 : 1; i < order.size(); ++i) {
+    const Vec3s o = order[i];
+    const Vec3s p{center.x + o.x, center.y + o.y, center.z + o.z};
     auto n = map.get_node_or_none(p);
     if (n && filter.contains(n->content)) return p;
   }
   return std::nullopt;
+}
+
+// As first_match, for radii up to a block's size, near the world's limits excepted.
+std::optional<Vec3s> first_match_small(const Map& map, Vec3s center, int radius, const std::vector<Vec3s>& order,
+                                       const ContentFilter& filter, bool include_center) {
+  const CubeBlocks blocks(map, center, radius);
+  for (size_t i = include_center ? 0 : 1; i < order.size(); ++i) {
+    const Vec3s o = order[i];
+    const Vec3s p{center.x + o.x, center.y + o.y, center.z + o.z};
+    const MapBlock* b = blocks.block_of_node(p);
+    if (b && filter.contains(b->get(block_index(p)).content)) return p;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Vec3s> find_node_near(const Map& map, Vec3s center, int radius, const ContentFilter& filter,
+                                    bool include_center) {
+  if (radius < 0 || filter.empty()) return std::nullopt;
+  if (radius > kCachedSearchRadius) return first_match(map, center, search_order(radius), filter, include_center);
+  static SearchOrders shared;
+  const std::vector<Vec3s>& order = shared.of(radius);
+  const bool inside = in_world(center.x - radius, center.y - radius, center.z - radius) &&
+                      in_world(center.x + radius, center.y + radius, center.z + radius);
+  if (radius <= kBlockSize && inside) return first_match_small(map, center, radius, order, filter, include_center);
+  return first_match(map, center, order, filter, include_center);
+}
+
+std::optional<Vec3s> find_node_near(const Map& map, Vec3s center, int radius, const std::vector<std::string>& names,
+                                    bool include_center) {
+  return find_node_near(map, center, radius, map.nodes().filter(names), include_center);
 }
 
 AreaSearch find_nodes_in_area(const Map& map, Vec3s min, Vec3s max, const std::vector<std::string>& names) {

@@ -1,6 +1,7 @@
 // Area searches over loaded blocks (unloaded blocks are skipped).
 //
-// Node lists are names and "group:x" entries. find_node_near visits positions within a cube
+// Node lists are names and "group:x" entries, or a ContentFilter resolved from such a list once
+// (NodeTable::filter) by callers that search often. find_node_near visits positions within a cube
 // of the radius nearest first (Euclidean distance, ties by y, then z, then x ascending).
 // find_nodes_in_area visits z, then y, then x ascending and counts matches per node name.
 #pragma once
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/pos.h"
+#include "engine/world/node_table.h"
 
 namespace qv {
 
@@ -21,6 +23,15 @@ constexpr size_t kMaxSearchVolume = 4'096'000;
 
 std::optional<Vec3s> find_node_near(const Map& map, Vec3s center, int radius, const std::vector<std::string>& names,
                                     bool include_center = false);
+
+std::optional<Vec3s> find_node_near(const Map& map, Vec3s center, int radius, const ContentFilter& filter,
+                                    bool include_center = false);
+
+// The offsets of the cube of a radius in find_node_near's visiting order, the centre first.
+// Radii up to kCachedSearchRadius share tables made once and never changed; larger ones are
+// made for each call.
+constexpr int kCachedSearchRadius = 16;
+std::vector<Vec3s> search_order(int radius);
 
 struct AreaSearch {
   bool ok = true;

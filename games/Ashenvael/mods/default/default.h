@@ -24,6 +24,7 @@
 #include "engine/inventory/stack.h"
 #include "engine/mapgen/schematic.h"
 #include "engine/server/server.h"
+#include "engine/world/node_table.h"
 
 namespace ashenvael::default_ {
 
@@ -174,6 +175,13 @@ struct DefaultState {
   std::map<std::string, PlayerModelState, std::less<>> players;
   std::set<std::string, std::less<>> attached;
   std::map<std::string, std::shared_ptr<const qv::Schematic>, std::less<>> schematics;
+  // What the world's slow changes look for around a node, resolved once the registry is final.
+  struct NearbyNodes {
+    qv::ContentFilter tree;            // "group:tree": leaves near one stay
+    qv::ContentFilter spreading_dirt;  // "group:spreading_dirt_type": bare dirt takes its cover
+    qv::ContentFilter water;           // "group:water": papyrus grows near it
+    std::vector<int> leafdecay;        // content id → its "leafdecay" group (the trunk search radius)
+  } nearby;
 };
 
 // Modules, in load order (init calls them).

@@ -190,7 +190,7 @@ void grass_spread(Server& server, Vec3s pos) {
   auto light = server.map().get_node_light(above, server.time_of_day());
   if (!light || *light < 13) return;
   std::string cover;
-  if (auto near = qv::find_node_near(server.map(), pos, 1, {"group:spreading_dirt_type"})) {
+  if (auto near = qv::find_node_near(server.map(), pos, 1, server.state<DefaultState>().nearby.spreading_dirt)) {
     cover = server.node_info(*near).name;
     if (cover == "default:dirt_with_snow") cover.clear();  // snowy dirt spreads only under snow
   }
@@ -238,7 +238,7 @@ void grow_cactus(Server& server, Vec3s pos) {
 void grow_papyrus(Server& server, Vec3s pos) {
   const std::string below = server.node_info(pos - Vec3s{0, 1, 0}).name;
   if (below != "default:dirt" && below != "default:dirt_with_grass" && below != "default:sand") return;
-  if (!qv::find_node_near(server.map(), pos, 3, {"group:water"})) return;
+  if (!qv::find_node_near(server.map(), pos, 3, server.state<DefaultState>().nearby.water)) return;
   grow_column(server, pos, "default:papyrus", 4);
 }
 
@@ -246,6 +246,15 @@ void grow_papyrus(Server& server, Vec3s pos) {
 
 void init_functions(qv::ModContext& ctx) {
   Server& server = ctx.server();
+  ctx.on(server.events().on_mods_loaded, [](Server& s) {
+    const qv::NodeTable& nodes = s.map().nodes();
+    auto& nearby = s.state<DefaultState>().nearby;
+    nearby.tree = nodes.filter({"group:tree"});
+    nearby.spreading_dirt = nodes.filter({"group:spreading_dirt_type"});
+    nearby.water = nodes.filter({"group:water"});
+    nearby.leafdecay.assign(nodes.size(), 0);
+    for (size_t id = 0; id < nodes.size(); ++id) nearby.leafdecay[id] = nodes.group(static_cast<qv::ContentId>(id), "leafdecay");
+  });
   server.register_periodic_handler({
       .label = "Grass spread",
       .nodenames = {"default:dirt"},

@@ -69,12 +69,15 @@ bool cube_loaded(Server& server, Vec3s pos, int r) {
 }
 
 void decay(Server& server, Vec3s pos, const qv::NodeInfo& node) {
+  if (node.param2 != 0) return;  // placed by a player
+  const auto& nearby = server.state<DefaultState>().nearby;
+  const qv::ContentId id = server.map().get_node(pos).content;
+  const int radius = id < nearby.leafdecay.size() ? nearby.leafdecay[id] : 0;
+  if (radius <= 0 || !cube_loaded(server, pos, radius)) return;
+  if (qv::find_node_near(server.map(), pos, radius, nearby.tree)) return;
   qv::Registry& reg = server.registry();
   const qv::NodeDef* def = reg.node_def(node.name);
-  if (!def || node.param2 != 0) return;  // placed by a player
-  const int radius = reg.get_item_group(node.name, "leafdecay");
-  if (radius <= 0 || !cube_loaded(server, pos, radius)) return;
-  if (qv::find_node_near(server.map(), pos, radius, {"group:tree"})) return;
+  if (!def) return;
   const bool drop_self = reg.get_item_group(node.name, "leafdecay_drop") != 0;
   auto drops = qv::get_node_drops(*def, "", [&server](int lo, int hi) { return server.pcg().range(lo, hi); });
   for (const auto& d : drops) {
