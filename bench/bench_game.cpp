@@ -1,3 +1,5 @@
+// Whole servers with the server layer.
+//
 // An idle Ashenvael server: one player standing still in a forest of a fresh "v7" world with the
 // base mod's periodic handlers (leaf decay, grass, lava, plants). Target: one hour of game time
 // (36,000 steps of 0.1 s) in at most 15 s, that is at most 0.4 ms a step.
@@ -9,6 +11,8 @@
 #include "builtin/game/server_layer.h"
 #include "engine/core/clock.h"
 #include "engine/server/server.h"
+#include "builtin/game/item.h"
+#include "engine/random/pcg.h"
 #include "engine/world/search.h"
 #include "games/Ashenvael/game.h"
 
@@ -83,5 +87,69 @@ void BM_IdleServerInForest(benchmark::State& state) {
   std::filesystem::remove_all(root, ec);
 }
 BENCHMARK(BM_IdleServerInForest)->Unit(benchmark::kMillisecond)->Iterations(10000);
+
+}  // namespace
+
+namespace {
+
+void init_floor(qv::ModContext& ctx) {
+  ctx.registry().register_node("bench:stone", qv::NodeDef{});
+  ctx.registry().register_tool("bench:pick", qv::ItemDef{});  // tools do not stack: no two merge
+}
+
+// 5,000 dropped tools resting on a stone floor of 160 × 160 nodes: each one still looks for a
+// stack to merge with every step. Target: at most 5 ms a step.
+void BM_RestingDroppedItems(benchmark::State& state) {
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("qv-bench-items-" + std::to_string(qv::SystemClock().microseconds()));
+  qv::ManualClock clock;
+  qv::Settings settings;
+  settings.set("mg_name", "singlenode");
+  settings.set("map_save_interval", "1000000");
+  qv::ServerConfig cfg;
+  cfg.world_path = root / "world";
+  cfg.game = {"bench", "Bench", {{"bench", "", init_floor}}};
+  cfg.builtin_layer = qv::builtin::server_layer_modules();
+  cfg.settings = &settings;
+  cfg.clock = &clock;
+  cfg.seed = 1;
+  cfg.random_seed = 1;
+  qv::Server server(cfg);
+  if (!server.start()) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  constexpr int kHalf = 80;
+  const qv::Node stone(*server.map().nodes().id("bench:stone"));
+  for (int bx = -kHalf / 16; bx < kHalf / 16; ++bx)
+    for (int bz = -kHalf / 16; bz < kHalf / 16; ++bz)
+      for (int by = -1; by <= 0; ++by) {
+        const qv::BlockPos b{{bx, by, bz}};
+        server.load_area(qv::block_origin(b), qv::block_origin(b));
+        server.set_forceloaded(b, true);
+      }
+  for (int x = -kHalf; x < kHalf; ++x)
+    for (int z = -kHalf; z < kHalf; ++z) server.map().set_node_raw({x, -1, z}, stone);
+  const qv::ItemStack pick = qv::ItemStack::from_string(server.registry(), "bench:pick");
+  qv::Pcg32 rng(5);
+  for (int i = 0; i < 5000; ++i) {
+    const float x = static_cast<float>(rng.range(-kHalf * 10, kHalf * 10 - 1)) / 10.0f;
+    const float z = static_cast<float>(rng.range(-kHalf * 10, kHalf * 10 - 1)) / 10.0f;
+    qv::builtin::add_item(server, {x, 0.5f, z}, pick);
+  }
+  for (int i = 0; i < 50; ++i) {  // let them land and stop
+    clock.advance_seconds(0.1);
+    server.step(0.1f);
+  }
+  for (auto _ : state) {
+    clock.advance_seconds(0.1);
+    server.step(0.1f);
+  }
+  state.counters["items"] = static_cast<double>(server.objects().entity_count());
+  server.shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+}
+BENCHMARK(BM_RestingDroppedItems)->Unit(benchmark::kMillisecond);
 
 }  // namespace

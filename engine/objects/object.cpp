@@ -37,6 +37,11 @@ ObjectProperties player_default_properties() {
   return p;
 }
 
+void ServerObject::set_pos(Vec3f p) {
+  pos_ = p;
+  if (grid_) grid_->place(*this);
+}
+
 void ServerObject::set_properties(const ObjectProperties& p) {
   props_ = p;
   hp_ = std::min(hp_, props_.hp_max);

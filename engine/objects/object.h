@@ -23,6 +23,7 @@
 #include "engine/objects/entity_def.h"
 #include "engine/objects/events.h"
 #include "engine/objects/hud.h"
+#include "engine/objects/object_grid.h"
 #include "engine/objects/player_meta.h"
 #include "engine/objects/properties.h"
 
@@ -63,9 +64,9 @@ class ServerObject {
   bool is_player() const { return type_ == ObjectType::Player; }
 
   Vec3f get_pos() const { return pos_; }
-  void set_pos(Vec3f p) { pos_ = p; }
+  void set_pos(Vec3f p);
   // Moves the object; continuous only changes how a client shows it.
-  void move_to(Vec3f p, bool /*continuous*/ = false) { pos_ = p; }
+  void move_to(Vec3f p, bool /*continuous*/ = false) { set_pos(p); }
   Vec3f get_velocity() const { return vel_; }
   void set_velocity(Vec3f v) { vel_ = v; }
   void add_velocity(Vec3f v) { vel_ += v; }
@@ -103,10 +104,14 @@ class ServerObject {
 
  private:
   friend class ObjectManager;
+  friend class ObjectGrid;
   friend class PlayerObject;
   ObjectHandle ref_;
   ObjectType type_;
   Vec3f pos_, vel_, accel_, rot_;
+  // The manager's spatial index, told of every move; null until the object is added.
+  ObjectGrid* grid_ = nullptr;
+  uint64_t grid_cell_ = ObjectGrid::kNoCell;
   int hp_ = 10;
   Groups armor_groups_{{"fleshy", 100}};
   ObjectProperties props_;

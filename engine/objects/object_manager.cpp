@@ -130,6 +130,8 @@ std::vector<std::string> ObjectManager::entity_names() const {
 ServerObject* ObjectManager::insert(std::unique_ptr<ServerObject> obj) {
   uint32_t id = next_id_++;
   obj->ref_ = {id, 1};
+  obj->grid_ = &grid_;
+  grid_.place(*obj);
   ServerObject* raw = obj.get();
   objects_.emplace(id, std::move(obj));
   return raw;
@@ -197,7 +199,12 @@ bool ObjectManager::remove(ObjectHandle ref) {
 }
 
 void ObjectManager::flush_removals() {
-  for (uint32_t id : pending_removal_) objects_.erase(id);
+  for (uint32_t id : pending_removal_) {
+    auto it = objects_.find(id);
+    if (it == objects_.end()) continue;
+    grid_.erase(*it->second);
+    objects_.erase(it);
+  }
   pending_removal_.clear();
 }
 
@@ -240,7 +247,9 @@ const PlayerObject* ObjectManager::get_player(std::string_view name) const {
 std::vector<ObjectHandle> ObjectManager::get_objects_inside_radius(Vec3f pos, float radius) const {
   std::vector<ObjectHandle> out;
   float r2 = radius * radius;
-  for (const auto& [id, o] : objects_) {
+  const float r = std::abs(radius);  // the test is on the square
+  const Vec3f reach{r, r, r};
+  for (const ServerObject* o : grid_.candidates(pos - reach, pos + reach)) {
     if (o->removed_) continue;
     Vec3f d = o->pos_ - pos;
     if (d.dot(d) <= r2) out.push_back(o->ref_);
@@ -250,7 +259,7 @@ std::vector<ObjectHandle> ObjectManager::get_objects_inside_radius(Vec3f pos, fl
 
 std::vector<ObjectHandle> ObjectManager::get_objects_in_area(Vec3f min, Vec3f max) const {
   std::vector<ObjectHandle> out;
-  for (const auto& [id, o] : objects_) {
+  for (const ServerObject* o : grid_.candidates(min, max)) {
     Vec3f p = o->pos_;
     if (!o->removed_ && p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z)
       out.push_back(o->ref_);
@@ -456,7 +465,7 @@ void ObjectManager::follow_parent(ServerObject& o) {
     detach_quiet(o);
     return;
   }
-  o.pos_ = p->pos_ + rotate_yaw(o.attach_->position / 10.0f, p->rot_.y);
+  o.set_pos(p->pos_ + rotate_yaw(o.attach_->position / 10.0f, p->rot_.y));
   o.vel_ = p->vel_;
 }
 
@@ -502,6 +511,7 @@ void ObjectManager::step_entity(Server& srv, EntityObject& e, float dtime) {
     e.pos_ += e.vel_ * dtime + e.accel_ * (0.5f * dtime * dtime);
     e.vel_ += e.accel_ * dtime;
   }
+  e.set_pos(e.pos_);  // the spatial index follows the move
   constexpr float kTau = 2 * std::numbers::pi_v<float>;
   if (pr.automatic_rotate != 0) e.rot_.y = std::fmod(e.rot_.y + pr.automatic_rotate * dtime, kTau);
   if (pr.automatic_face_movement_dir && !e.attach_ && std::hypot(e.vel_.x, e.vel_.z) > 0.001f) {
@@ -564,6 +574,7 @@ void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const
     in.liquid_viscosity = viscosity;
   }
   CollisionMoveResult res = move_player(*im.world, movement_settings(), in, p.pos_, p.vel_, dtime);
+  p.set_pos(p.pos_);  // the spatial index follows the move
   p.on_ground_ = res.touching_ground;
   for (const Collision& col : res.collisions) {
     if (col.axis != 1 || col.old_velocity.y >= 0 || col.type != Collision::Type::Node) continue;

@@ -203,6 +203,7 @@ class ObjectManager {
   ObjectConfig config_;
   std::map<std::string, EntityDef, std::less<>> defs_;
   std::map<uint32_t, std::unique_ptr<ServerObject>> objects_;  // by id: creation order
+  ObjectGrid grid_;                                               // where they are, for area queries
   std::vector<ObjectHandle> players_;                             // join order
   std::vector<uint32_t> pending_removal_;
   std::set<BlockPos> active_blocks_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/objects/tests/fixture.h"
 
 namespace qv {
@@ -420,6 +423,71 @@ TEST_F(ObjectsTest, RadiusAndAreaQueriesInCreationOrder) {
   EXPECT_EQ(om.get_objects_in_area({0, -1, -1}, {11, 1, 1}), (std::vector<ObjectHandle>{far, b, a}));
   om.remove(b);
   EXPECT_EQ(om.get_objects_inside_radius({0, 0, 0}, 3), (std::vector<ObjectHandle>{p, a}));
+}
+
+// What a query must answer: every live object whose position is inside, in creation order.
+std::vector<ObjectHandle> scan_radius(ObjectManager& om, Vec3f c, float r) {
+  std::vector<ObjectHandle> out;
+  for (ObjectHandle h : om.all_objects()) {
+    const Vec3f d = om.get(h)->get_pos() - c;
+    if (d.dot(d) <= r * r) out.push_back(h);
+  }
+  return out;
+}
+std::vector<ObjectHandle> scan_box(ObjectManager& om, Vec3f lo, Vec3f hi) {
+  std::vector<ObjectHandle> out;
+  for (ObjectHandle h : om.all_objects()) {
+    const Vec3f p = om.get(h)->get_pos();
+    if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z) out.push_back(h);
+  }
+  return out;
+}
+
+TEST_F(ObjectsTest, IndexedQueriesAnswerWhatAScanOfEveryObjectAnswers) {
+  register_mob();
+  const float inf = std::numeric_limits<float>::infinity();
+  // Cell borders, negative cells, far away, and positions that are not finite.
+  const Vec3f places[] = {{0, 0, 0},      {7.99f, 0, 0},   {8, 0, 0},     {-0.01f, 0, 0},  {-8, -8, -8},
+                          {15.5f, 3, -2}, {3, 40, 3},      {-100, 2, 50}, {1e30f, 0, 0},   {0, -1e30f, 0},
+                          {inf, 0, 0},    {0, std::nanf(""), 0}, {4, 4, 4}, {31000, 0, -31000}};
+  std::vector<ObjectHandle> objs;
+  for (Vec3f p : places) objs.push_back(om.add_entity(srv, p, "test:mob"));
+  objs.push_back(om.add_player("ann")->ref());
+  struct Query {
+    Vec3f centre;
+    float radius;
+  };
+  const Query queries[] = {{{0, 0, 0}, 0.5f}, {{0, 0, 0}, 8},   {{8, 0, 0}, 0.01f}, {{-4, -4, -4}, 7},
+                           {{10, 2, 0}, 30},  {{0, 0, 0}, 1e6f}, {{0, 0, 0}, inf},   {{1e30f, 0, 0}, 1},
+                           {{0, 0, 0}, -1},   {{31000, 0, -31000}, 2}};
+  auto check_all = [&](const char* when) {
+    for (const Query& q : queries) {
+      EXPECT_EQ(om.get_objects_inside_radius(q.centre, q.radius), scan_radius(om, q.centre, q.radius))
+          << when << ", radius " << q.radius << " around " << to_string(q.centre);
+      const Vec3f reach{q.radius, q.radius, q.radius};
+      EXPECT_EQ(om.get_objects_in_area(q.centre - reach, q.centre + reach), scan_box(om, q.centre - reach, q.centre + reach))
+          << when << ", box of " << q.radius << " around " << to_string(q.centre);
+    }
+  };
+  check_all("placed");
+  // Moves across cell borders, by set_pos, move_to and the step's own motion.
+  om.get(objs[0])->set_pos({8.5f, 0, 0});
+  om.get(objs[1])->move_to({-7.5f, 0.5f, 0});
+  om.get(objs[8])->set_pos({5, 5, 5});      // back from far away
+  om.get(objs[10])->set_pos({-3, 1, 2});    // from infinity to a cell
+  om.get(objs[3])->set_pos({std::nanf(""), 0, 0});
+  om.get(objs[5])->set_velocity({40, 0, 0});
+  om.get(objs[14])->set_pos({2, 0, 2});
+  om.step(srv, 0.5f, world.map);
+  check_all("moved");
+  om.remove(objs[2]);
+  om.remove(objs[12]);
+  check_all("removed");
+  om.flush_removals();
+  check_all("flushed");
+  ObjectHandle again = om.add_entity(srv, {8, 0, 0}, "test:mob");
+  check_all("added again");
+  EXPECT_EQ(om.get_objects_inside_radius({8, 0, 0}, 0.01f), (std::vector<ObjectHandle>{again}));
 }
 
 TEST_F(ObjectsTest, AttachedObjectsFollowTheirParentAndLoopsAreRefused) {
