@@ -69,8 +69,8 @@ class SearchOrders {
   std::vector<Vec3s> orders_[kCachedSearchRadius + 1];
 };
 
-// The blocks a search cube touches, looked up once: a radius of at most a block's size touches
-// at most two blocks along each axis.
+// The blocks a search cube touches, looked up once: a radius of at most half a block's size
+// touches at most two blocks along each axis.
 class CubeBlocks {
  public:
   CubeBlocks(const Map& map, Vec3s center, int radius) {
@@ -103,7 +103,7 @@ std::optional<Vec3s> first_match(const Map& map, Vec3s center, const std::vector
   return std::nullopt;
 }
 
-// As first_match, for radii up to a block's size, near the world's limits excepted.
+// As first_match, for radii up to half a block's size, away from the world's limits.
 std::optional<Vec3s> first_match_small(const Map& map, Vec3s center, int radius, const std::vector<Vec3s>& order,
                                        const ContentFilter& filter, bool include_center) {
   const CubeBlocks blocks(map, center, radius);
@@ -126,7 +126,7 @@ std::optional<Vec3s> find_node_near(const Map& map, Vec3s center, int radius, co
   const std::vector<Vec3s>& order = shared.of(radius);
   const bool inside = in_world(center.x - radius, center.y - radius, center.z - radius) &&
                       in_world(center.x + radius, center.y + radius, center.z + radius);
-  if (radius <= kBlockSize && inside) return first_match_small(map, center, radius, order, filter, include_center);
+  if (radius <= kBlockSize / 2 && inside) return first_match_small(map, center, radius, order, filter, include_center);
   return first_match(map, center, order, filter, include_center);
 }
 

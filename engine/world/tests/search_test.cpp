@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "engine/world/geometry.h"
 #include "engine/world/pathfind.h"
 #include "engine/world/protection.h"
@@ -130,6 +133,57 @@ TEST(Protection, FirstAnsweringCheckWinsAndViolationsAreReported) {
   prot.add_violation_callback([&](Vec3s p, const std::string& name) { seen.push_back(name + to_string(p)); });
   prot.record_protection_violation({1, 2, 3}, "ann");
   EXPECT_EQ(seen, (std::vector<std::string>{"ann(1,2,3)"}));
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The visiting order as the search promises it: distance, then y, then z, then x.
+std::vector<Vec3s> promised_order(int r) {
+  std::vector<Vec3s> out;
+  for (int x = -r; x <= r; ++x)
+    for (int y = -r; y <= r; ++y)
+      for (int z = -r; z <= r; ++z) out.push_back({x, y, z});
+  std::sort(out.begin(), out.end(), [](Vec3s a, Vec3s b) {
+    const int da = a.x * a.x + a.y * a.y + a.z * a.z, db = b.x * b.x + b.y * b.y + b.z * b.z;
+    return std::tie(da, a.y, a.z, a.x) < std::tie(db, b.y, b.z, b.x);
+  });
+  return out;
+}
+
+TEST(Search, SearchOrderOfEveryRadiusIsNearestFirstWithFixedTies) {
+  for (int r : {0, 1, 2, 3, 5, 8, kCachedSearchRadius, kCachedSearchRadius + 1})
+    EXPECT_EQ(search_order(r), promised_order(r)) << "radius " << r;
+}
+
+TEST(Search, FindNodeNearAnswersTheFirstMatchOfThePromisedOrder) {
+  TestWorld w;
+  w.load_area({-32, -32, -32}, {31, 31, 31});
+  // Sand scattered over four blocks around the origin, with gaps.
+  for (int i = 0; i < 400; ++i) {
+    const Vec3s p{(i * 37) % 41 - 20, (i * 53) % 39 - 19, (i * 71) % 43 - 21};
+    w.map.set_node_raw(p, w.node("t:sand"));
+  }
+  const ContentFilter sand = w.map.nodes().filter({"t:sand"});
+  const Vec3s centres[] = {{0, 0, 0}, {15, 15, 15}, {16, -1, 0}, {-1, -16, 15}, {7, 3, -9}, {-20, 19, 21}, {30, 30, 30}};
+  for (Vec3s c : centres)
+    for (int r : {0, 1, 2, 3, 6, 16, 17})
+      for (bool with_centre : {false, true}) {
+        std::optional<Vec3s> expected;
+        for (Vec3s o : promised_order(r)) {
+          const Vec3s p = c + o;
+          if ((o == Vec3s{0, 0, 0} && !with_centre) || !w.map.get_node_or_none(p)) continue;
+          if (w.map.get_node(p).content == w.id("t:sand")) {
+            expected = p;
+            break;
+          }
+        }
+        EXPECT_EQ(find_node_near(w.map, c, r, sand, with_centre), expected) << to_string(c) << " radius " << r;
+        EXPECT_EQ(find_node_near(w.map, c, r, {"t:sand"}, with_centre), expected) << to_string(c) << " radius " << r;
+      }
 }
 
 }  // namespace

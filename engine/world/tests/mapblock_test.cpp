@@ -1,0 +1,85 @@
+// A block's set of contents follows every way its nodes are written.
+#include "engine/world/mapblock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/world/block_serial.h"
+#include "engine/world/tests/ascii_world.h"
+#include "engine/world/voxel.h"
+
+namespace qv {
+namespace {
+
+using testing_world::TestWorld;
+
+// The contents counted afresh from the nodes.
+std::vector<ContentId> counted(const MapBlock& b) {
+  std::vector<ContentId> out;
+  for (int i = 0; i < kBlockVolume; ++i) out.push_back(b.get(i).content);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+TEST(MapBlock, ContentsFollowEveryWritePath) {
+  TestWorld w;
+  w.load_area({0, 0, 0}, {15, 15, 15});
+  const ContentId stone = w.id("t:stone"), sand = w.id("t:sand");
+  struct Case {
+    const char* what;
+    std::function<void(MapBlock&)> write;
+    std::vector<ContentId> expected;
+  };
+  const Case cases[] = {
+      {"a node of a new content", [&](MapBlock& b) { b.set(5, Node{stone}); }, {kContentAir, stone}},
+      {"a param change only", [&](MapBlock& b) { b.set(5, Node{stone, 9, 3}); }, {kContentAir, stone}},
+      {"the last node of a content goes", [&](MapBlock& b) { b.set(5, Node{kContentAir}); }, {kContentAir}},
+      {"a bulk write through the data",
+       [&](MapBlock& b) { std::fill(b.data(), b.data() + kBlockVolume, Node{sand}); },
+       {sand}},
+      {"the map's write paths", [&](MapBlock&) {
+         w.map.set_node_raw({1, 1, 1}, Node{stone});
+         w.map.set_node({2, 2, 2}, Node{kContentAir});
+       },
+       {kContentAir, stone, sand}},
+      {"a voxel buffer written back", [&](MapBlock&) {
+         VoxelBuffer buf;
+         buf.read_from_map(w.map, {0, 0, 0}, {15, 15, 15}, 0);
+         for (int x = 0; x < 16; ++x)
+           for (int y = 0; y < 16; ++y)
+             for (int z = 0; z < 16; ++z) buf.set_node({x, y, z}, Node{stone});
+         buf.write_to_map(w.map, false);
+       },
+       {stone}},
+  };
+  MapBlock& block = *w.map.get_block({{0, 0, 0}});
+  std::fill(block.data(), block.data() + kBlockVolume, Node{kContentAir});
+  EXPECT_EQ(block.contents(), std::vector<ContentId>{kContentAir});
+  for (const Case& c : cases) {
+    c.write(block);
+    std::vector<ContentId> expected = c.expected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(block.contents(), expected) << c.what;
+    EXPECT_EQ(block.contents(), counted(block)) << c.what;
+  }
+}
+
+TEST(MapBlock, ContentsOfBlocksMadeOrReadBack) {
+  TestWorld w;
+  const ContentId stone = w.id("t:stone"), sand = w.id("t:sand");
+  MapBlock filled({{0, 0, 0}}, Node{sand});
+  EXPECT_EQ(filled.contents(), std::vector<ContentId>{sand});
+  MapBlock saved({{1, 2, 3}}, Node{kContentAir});
+  saved.set(100, Node{stone});
+  saved.set(4095, Node{sand});
+  BlockDecode read = deserialize_block({{1, 2, 3}}, serialize_block(saved, w.nodes), w.nodes);
+  ASSERT_TRUE(read.block);
+  EXPECT_EQ(read.block->contents(), counted(*read.block));
+  EXPECT_EQ(read.block->contents().size(), 3u);
+}
+
+}  // namespace
+}  // namespace qv
