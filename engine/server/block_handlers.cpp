@@ -41,11 +41,12 @@ bool holds_any(const MapBlock& block, const std::vector<uint8_t>& table) {
   return false;
 }
 
-// A content id set by byte table, as a pointer and size the neighbour loops keep in registers.
+// A content id set by a byte table over every content id, as the neighbour loops keep it in a
+// register.
+constexpr size_t kContentIdCount = size_t{1} << (8 * sizeof(ContentId));
 struct ContentSet {
   const uint8_t* table;
-  size_t size;
-  bool has(ContentId id) const { return id < size && table[id]; }
+  bool has(ContentId id) const { return table[id]; }
 };
 
 NodeInfo node_info(const NodeTable& nodes, Node n) { return {nodes.name(n.content), n.param1, n.param2}; }
@@ -168,6 +169,8 @@ void PeriodicHandlers::resolve(const NodeTable& nodes) {
   plan_ = {};
   for (size_t i = 0; i < defs_.size(); ++i) {
     resolved_.push_back({content_table(nodes, defs_[i].neighbors)});
+    // A neighbour table covers every content id, so its test needs no bound check.
+    if (!resolved_.back().neighbors.empty()) resolved_.back().neighbors.resize(kContentIdCount, 0);
     ContentFilter f = nodes.filter(defs_[i].nodenames);
     for (size_t id = 0; id < by_content_.size(); ++id)
       if (f.contains(static_cast<ContentId>(id))) by_content_[id].push_back(static_cast<uint16_t>(i));
@@ -193,7 +196,7 @@ const PeriodicHandlers::Plan& PeriodicHandlers::plan_for(const std::vector<Due>&
     for (uint16_t h : by_content_[id]) {
       if (chance_of[h] == 0) continue;
       const auto& near = resolved_[h].neighbors;
-      plan_.entries.push_back({&defs_[h], near.empty() ? nullptr : near.data(), near.size(), chance_of[h]});
+      plan_.entries.push_back({&defs_[h], near.empty() ? nullptr : near.data(), chance_of[h]});
       plan_.wanted[id] = 1;
     }
   }
@@ -268,7 +271,7 @@ size_t PeriodicHandlers::run_node(BlockPass& pass, int index) const {
     const Plan::Entry& entry = plan.entries[e];
     const PeriodicHandlerDef& def = *entry.def;
     if (pos.y < def.min_y || pos.y > def.max_y) continue;
-    if (entry.neighbors && !pass.has_neighbor(index, {entry.neighbors, entry.neighbors_size})) continue;
+    if (entry.neighbors && !pass.has_neighbor(index, {entry.neighbors})) continue;
     if (entry.chance > 1 && pass.ctx.random() % static_cast<uint32_t>(entry.chance) != 0) continue;
     pass.count_objects();
     if (def.action) {

@@ -106,8 +106,7 @@ class PeriodicHandlers {
     // One due handler for one content id, with what its test needs at hand.
     struct Entry {
       const PeriodicHandlerDef* def;
-      const uint8_t* neighbors;  // by content id; null = none needed
-      size_t neighbors_size;
+      const uint8_t* neighbors;  // by content id, every id covered; null = none needed
       int chance;
     };
     std::vector<Due> due;
