@@ -9,7 +9,7 @@
 #include <string>
 
 #include "builtin/game/server_layer.h"
-#include "engine/core/clock.h"
+#include "bench/bench_server_world.h"
 #include "engine/server/server.h"
 #include "builtin/game/item.h"
 #include "engine/random/pcg.h"
@@ -40,20 +40,9 @@ qv::Vec3f forest_spot(qv::Server& server) {
 }
 
 void BM_IdleServerInForest(benchmark::State& state) {
-  const auto root = std::filesystem::temp_directory_path() /
-                    ("qv-bench-game-" + std::to_string(qv::SystemClock().microseconds()));
-  qv::ManualClock clock;
-  qv::Settings settings;
-  settings.set("map_save_interval", "1000000");
-  qv::ServerConfig cfg;
-  cfg.world_path = root / "world";
-  cfg.game = ashenvael::game_spec();
-  cfg.builtin_layer = qv::builtin::server_layer_modules();
-  cfg.settings = &settings;
-  cfg.clock = &clock;
-  cfg.seed = 4;  // a deciduous forest near (0, 80)
-  cfg.random_seed = 1;
-  qv::Server server(cfg);
+  qv::bench::BenchWorld world("game", ashenvael::game_spec(), "v7", 4);  // a deciduous forest near (0, 80)
+  world.config.builtin_layer = qv::builtin::server_layer_modules();
+  qv::Server server(world.config);
   if (!server.start()) {
     state.SkipWithError("server did not start");
     return;
@@ -66,14 +55,8 @@ void BM_IdleServerInForest(benchmark::State& state) {
   server.player("bench")->set_pos(spot);
   // Let the world settle: generation around the player, the first handler passes, and the
   // unloading of what the search above generated (after block_unload_timeout).
-  for (int i = 0; i < 600; ++i) {
-    clock.advance_seconds(0.1);
-    server.step(0.1f);
-  }
-  for (auto _ : state) {
-    clock.advance_seconds(0.1);
-    server.step(0.1f);
-  }
+  world.step(server, 600);
+  for (auto _ : state) world.step(server);
   // What the handlers had to go through: the leaves of the active area.
   size_t leaves = 0;
   for (qv::BlockPos b : server.active_blocks()) {
@@ -83,8 +66,6 @@ void BM_IdleServerInForest(benchmark::State& state) {
   state.counters["leaves"] = static_cast<double>(leaves);
   state.counters["active_blocks"] = static_cast<double>(server.active_blocks().size());
   server.shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(root, ec);
 }
 BENCHMARK(BM_IdleServerInForest)->Unit(benchmark::kMillisecond)->Iterations(10000);
 
@@ -100,21 +81,9 @@ void init_floor(qv::ModContext& ctx) {
 // 5,000 dropped tools resting on a stone floor of 160 × 160 nodes: each one still looks for a
 // stack to merge with every step. Target: at most 5 ms a step.
 void BM_RestingDroppedItems(benchmark::State& state) {
-  const auto root = std::filesystem::temp_directory_path() /
-                    ("qv-bench-items-" + std::to_string(qv::SystemClock().microseconds()));
-  qv::ManualClock clock;
-  qv::Settings settings;
-  settings.set("mg_name", "singlenode");
-  settings.set("map_save_interval", "1000000");
-  qv::ServerConfig cfg;
-  cfg.world_path = root / "world";
-  cfg.game = {"bench", "Bench", {{"bench", "", init_floor}}};
-  cfg.builtin_layer = qv::builtin::server_layer_modules();
-  cfg.settings = &settings;
-  cfg.clock = &clock;
-  cfg.seed = 1;
-  cfg.random_seed = 1;
-  qv::Server server(cfg);
+  qv::bench::BenchWorld world("items", {"bench", "Bench", {{"bench", "", init_floor}}}, "singlenode");
+  world.config.builtin_layer = qv::builtin::server_layer_modules();
+  qv::Server server(world.config);
   if (!server.start()) {
     state.SkipWithError("server did not start");
     return;
@@ -137,18 +106,10 @@ void BM_RestingDroppedItems(benchmark::State& state) {
     const float z = static_cast<float>(rng.range(-kHalf * 10, kHalf * 10 - 1)) / 10.0f;
     qv::builtin::add_item(server, {x, 0.5f, z}, pick);
   }
-  for (int i = 0; i < 50; ++i) {  // let them land and stop
-    clock.advance_seconds(0.1);
-    server.step(0.1f);
-  }
-  for (auto _ : state) {
-    clock.advance_seconds(0.1);
-    server.step(0.1f);
-  }
+  world.step(server, 50);  // let them land and stop
+  for (auto _ : state) world.step(server);
   state.counters["items"] = static_cast<double>(server.objects().entity_count());
   server.shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(root, ec);
 }
 BENCHMARK(BM_RestingDroppedItems)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-// 1,000 physical entities falling, walking and colliding over sine hills; target ≤ 3 ms a step.
+// 1,000 physical entities falling, walking and colliding over sine hills; target ≤ 1.5 ms a step.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/clock.h"
+#include "bench/bench_server_world.h"
 #include "engine/server/server.h"
 
 namespace {
@@ -33,21 +33,8 @@ void init_content(qv::ModContext& ctx) {
 }
 
 void BM_ServerStepPeriodicHandlers(benchmark::State& state) {
-  // A fresh world folder, removed afterwards.
-  const auto root = std::filesystem::temp_directory_path() /
-                    ("qv-bench-server-" + std::to_string(qv::SystemClock().microseconds()));
-  qv::ManualClock clock;
-  qv::Settings settings;
-  settings.set("mg_name", "singlenode");
-  settings.set("map_save_interval", "1000000");
-  qv::ServerConfig cfg;
-  cfg.world_path = root / "world";
-  cfg.game = {"bench", "Bench", {{"bench", "", init_content}}};
-  cfg.settings = &settings;
-  cfg.clock = &clock;
-  cfg.seed = 1;
-  cfg.random_seed = 1;
-  qv::Server server(cfg);
+  qv::bench::BenchWorld world("server", {"bench", "Bench", {{"bench", "", init_content}}}, "singlenode");
+  qv::Server server(world.config);
   if (!server.start()) {
     state.SkipWithError("server did not start");
     return;
@@ -75,8 +62,6 @@ void BM_ServerStepPeriodicHandlers(benchmark::State& state) {
   state.counters["actions_per_step"] =
       benchmark::Counter(static_cast<double>(server.state<Bench>().actions) / state.iterations());
   server.shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(root, ec);
 }
 BENCHMARK(BM_ServerStepPeriodicHandlers)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,44 @@
+// A world folder for a benchmark's server: fresh under the temporary folder, with a manual
+// clock, fixed seeds, no periodic saving, removed afterwards.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/clock.h"
+#include "engine/server/server.h"
+
+namespace qv::bench {
+
+struct BenchWorld {
+  BenchWorld(const std::string& name, GameSpec game, const std::string& mg_name, uint64_t seed = 1)
+      : root(std::filesystem::temp_directory_path() /
+             ("qv-bench-" + name + "-" + std::to_string(SystemClock().microseconds()))) {
+    settings.set("mg_name", mg_name);
+    settings.set("map_save_interval", "1000000");
+    config.world_path = root / "world";
+    config.game = std::move(game);
+    config.settings = &settings;
+    config.clock = &clock;
+    config.seed = seed;
+    config.random_seed = 1;
+  }
+  ~BenchWorld() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  // Steps of 0.1 s, the clock moving along.
+  void step(Server& server, int steps = 1) {
+    for (int i = 0; i < steps; ++i) {
+      clock.advance_seconds(0.1);
+      server.step(0.1f);
+    }
+  }
+
+  std::filesystem::path root;
+  ManualClock clock;
+  Settings settings;
+  ServerConfig config;
+};
+
+}  // namespace qv::bench
