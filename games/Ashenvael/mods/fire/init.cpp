@@ -1,0 +1,277 @@
+// The fire mod's content and handlers: the two flames, flint and steel with its recipe, the
+// coal block's hooks, the flame timer and the periodic handlers that spread, burn and put out.
+#include <string>
+#include <vector>
+
+#include "builtin/game/falling.h"
+#include "builtin/game/item.h"
+#include "engine/world/search.h"
+#include "games/Ashenvael/mods/default/blast.h"
+#include "games/Ashenvael/mods/fire/fire.h"
+
+namespace ashenvael::fire {
+
+using qv::ItemStack;
+using qv::NodeDef;
+using qv::ObjectHandle;
+using qv::PointedThing;
+using qv::Server;
+using qv::Vec3s;
+
+namespace {
+
+// The 26 nodes around a node.
+template <class Fn>
+bool any_neighbour(Vec3s pos, Fn&& test) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dx = -1; dx <= 1; ++dx)
+        if ((dx || dy || dz) && test(pos + Vec3s{dx, dy, dz})) return true;
+  return false;
+}
+
+bool in_table(const std::vector<uint8_t>& table, qv::ContentId c) { return c < table.size() && table[c]; }
+
+bool has_neighbour_in(Server& server, Vec3s pos, const std::vector<uint8_t>& table) {
+  const qv::Map& map = server.map();
+  return any_neighbour(pos, [&](Vec3s p) { return in_table(table, map.get_node(p).content); });
+}
+
+void schedule_sound_refresh(Server& server, Vec3s pos) {
+  server.after(0, [pos](Server& s) { update_sounds_around(s, pos); });
+}
+
+void start_flame_timer(Server& server, Vec3s pos) {
+  server.map().start_timer(pos, static_cast<float>(server.random().random(kFlameMinTime, kFlameMaxTime)));
+}
+
+// The flame goes out once no flammable node is next to it; otherwise its timer runs again.
+bool flame_timer(Server& server, Vec3s pos, float) {
+  if (has_neighbour_in(server, pos, server.state<FireState>().flammable)) return true;
+  server.map().remove_node(pos);
+  return false;
+}
+
+// What both flames share: the look, light, damage and placement.
+NodeDef flame_node(std::string description, qv::Groups groups) {
+  default_::BlastHook blast_proof{.on_blast = [](Server&, Vec3s, std::optional<float>) {
+    return std::vector<ItemStack>{};
+  }};
+  NodeDef def{
+      .description = std::move(description),
+      .inventory_image = "fire_basic_flame.png",
+      .wield_image = "fire_basic_flame.png",
+      .groups = std::move(groups),
+      .light_source = 14,
+      .drawtype = "firelike",
+      .tiles = {qv::Tile("fire_basic_flame_animated.png")},
+      .paramtype = "light",
+      .walkable = false,
+      .buildable_to = true,
+      .sunlight_propagates = true,
+      .damage_per_second = 4,
+      .drop = "",
+  };
+  def.tiles[0].animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 1};
+  def.ext.set<default_::BlastHook>(std::move(blast_proof));
+  return def;
+}
+
+NodeDef basic_flame() {
+  NodeDef def = flame_node("", {{"igniter", 2}, {"dig_immediate", 3}, {"not_in_creative_inventory", 1}});
+  def.on_construct = [](Server& s, Vec3s pos) {
+    start_flame_timer(s, pos);
+    schedule_sound_refresh(s, pos);
+  };
+  def.on_destruct = [](Server& s, Vec3s pos) { schedule_sound_refresh(s, pos); };
+  def.on_timer = flame_timer;
+  return def;
+}
+
+bool creative_mode(Server& server) { return server.settings().get_bool("creative_mode").value_or(false); }
+
+// Flint and steel: lights the pointed node (or calls its on_ignite) and wears by 1000.
+std::optional<ItemStack> flint_and_steel_use(Server& server, ItemStack stack, ObjectHandle user,
+                                             const PointedThing& pointed) {
+  const bool on_node = pointed.type == PointedThing::Type::Node;
+  qv::SoundParams where{.gain = 0.5f, .max_hear_distance = 8};
+  if (on_node) where.pos = qv::Vec3f(pointed.above);
+  server.objects().sound_play({"fire_flint_and_steel", 0.5f}, where);
+  const std::string who = qv::builtin::player_name_of(server, user);
+  if (on_node) {
+    auto node = server.map().get_node_or_none(pointed.under);
+    if (!node || node->content == qv::kContentUnknown || node->content == qv::kContentIgnore) return std::nullopt;
+    const NodeDef& def = server.registry().node(node->content);
+    if (server.is_protected(pointed.under, who)) {
+      server.chat_send_player(who, kProtectedMessage);
+      return std::nullopt;
+    }
+    if (const auto* hook = def.ext.get<IgniteHook>(); hook && hook->on_ignite) {
+      hook->on_ignite(server, pointed.under, user);
+    } else if (qv::group_rating(def.groups, "flammable") >= 1 &&
+               server.map().get_node(pointed.above).content == qv::kContentAir) {
+      // The flame's own place may lie in another owner's area.
+      if (server.is_protected(pointed.above, who)) {
+        server.chat_send_player(who, kProtectedMessage);
+        return std::nullopt;
+      }
+      server.set_node(pointed.above, {kBasicFlame});
+    }
+  }
+  if (creative_mode(server)) return stack;
+  if (stack.add_wear(kFlintAndSteelWear)) {
+    qv::SoundParams at{.gain = 0.5f};
+    if (on_node) at.pos = qv::Vec3f(pointed.above);
+    server.objects().sound_play({"default_tool_breaks", 0.5f}, at);
+  }
+  return stack;
+}
+
+// A coal block lit from any face carries a permanent flame on top, which goes with the block.
+void change_coal_block(qv::Registry& reg) {
+  reg.override_node("default:coalblock", [](NodeDef& def) {
+    def.ext.set<IgniteHook>({.on_ignite = [](Server& s, Vec3s pos, ObjectHandle igniter) {
+      const Vec3s top = pos + Vec3s{0, 1, 0};
+      if (s.map().get_node(top).content != qv::kContentAir) return;
+      if (s.is_protected(top, qv::builtin::player_name_of(s, igniter))) return;
+      s.set_node(top, {kPermanentFlame});
+    }});
+    auto before = def.after_destruct;
+    def.after_destruct = [before](Server& s, Vec3s pos, const qv::NodeInfo& oldnode) {
+      if (before) before(s, pos, oldnode);
+      const Vec3s top = pos + Vec3s{0, 1, 0};
+      if (s.map().get_node(top).content == s.state<FireState>().permanent_flame) s.map().remove_node(top);
+    };
+  });
+}
+
+void register_content(qv::ModContext& ctx) {
+  qv::Registry& reg = ctx.registry();
+  reg.register_node(kBasicFlame, basic_flame());
+  reg.register_node(kPermanentFlame, flame_node("Permanent Flame", {{"igniter", 2}, {"dig_immediate", 3}}));
+  reg.register_tool(kFlintAndSteel, {.description = "Flint and Steel", .inventory_image = "fire_flint_steel.png",
+                                     .sounds = {{"breaks", {"default_tool_breaks"}}}, .on_use = flint_and_steel_use});
+  change_coal_block(reg);
+  ctx.server().crafts().register_craft(
+      {.type = qv::CraftType::Shaped, .output = kFlintAndSteel, .recipe = {{"default:flint", "default:steel_ingot"}}},
+      ctx.mod_name());
+}
+
+// The content-id tables the handlers test neighbours against.
+void build_tables(Server& server) {
+  FireState& st = server.state<FireState>();
+  qv::Registry& reg = server.registry();
+  st.flammable.assign(65536, 0);
+  st.puts_out_fire.assign(65536, 0);
+  for (const NodeDef* def : reg.all_nodes()) {
+    auto id = reg.content_id(def->name);
+    if (!id) continue;
+    st.flammable[*id] = qv::group_rating(def->groups, "flammable") >= 1;
+    st.puts_out_fire[*id] = def->groups.count("puts_out_fire") != 0;
+  }
+  st.basic_flame = reg.content_id(kBasicFlame).value_or(qv::kContentIgnore);
+  st.permanent_flame = reg.content_id(kPermanentFlame).value_or(qv::kContentIgnore);
+}
+
+// "Ignite flame": a flammable node next to an igniter lights its first free neighbour, unless
+// something that puts out fire is next to it or the place is protected.
+void ignite(Server& server, Vec3s pos) {
+  if (has_neighbour_in(server, pos, server.state<FireState>().puts_out_fire)) return;
+  auto air = qv::find_node_near(server.map(), pos, 1, {"air"});
+  if (!air || server.is_protected(*air, "")) return;
+  server.set_node(*air, {kBasicFlame});
+}
+
+// "Remove flammable nodes": a flame burns one flammable neighbour away (or hands it to on_burn).
+void burn_neighbour(Server& server, Vec3s pos) {
+  auto fuel = qv::find_node_near(server.map(), pos, 1, {"group:flammable"});
+  if (!fuel || server.is_protected(*fuel, "")) return;
+  const NodeDef& def = server.registry().node(server.map().get_node(*fuel).content);
+  if (const auto* hook = def.ext.get<BurnHook>(); hook && hook->on_burn) {
+    hook->on_burn(server, *fuel);
+    return;
+  }
+  server.map().remove_node(*fuel);
+  qv::builtin::check_for_falling(server, *fuel);
+}
+
+void extinguish(Server& server, Vec3s pos) {
+  server.map().remove_node(pos);
+  server.objects().sound_play({"fire_extinguish_flame", 0.25f},
+                              {.pos = qv::Vec3f(pos), .gain = 0.25f, .max_hear_distance = 16});
+}
+
+void register_handlers(Server& server, bool enabled) {
+  using Action = decltype(qv::PeriodicHandlerDef::action);
+  auto act = [](void (*fn)(Server&, Vec3s)) -> Action {
+    return [fn](Server& s, Vec3s pos, const qv::NodeInfo&, int, int) { fn(s, pos); };
+  };
+  server.register_periodic_handler({.label = "Extinguish flame", .nodenames = {kBasicFlame, kPermanentFlame},
+                                    .neighbors = {"group:puts_out_fire"}, .interval = 3, .chance = 1,
+                                    .catch_up = false, .action = act(extinguish)});
+  if (!enabled) {
+    server.register_periodic_handler({.label = "Remove disabled fire", .nodenames = {kBasicFlame}, .interval = 7,
+                                      .chance = 1, .catch_up = false,
+                                      .action = act([](Server& s, Vec3s pos) { s.map().remove_node(pos); })});
+    return;
+  }
+  server.register_periodic_handler({.label = "Ignite flame", .nodenames = {"group:flammable"},
+                                    .neighbors = {"group:igniter"}, .interval = 7, .chance = 12, .catch_up = false,
+                                    .action = act(ignite)});
+  server.register_periodic_handler({.label = "Remove flammable nodes", .nodenames = {kBasicFlame},
+                                    .neighbors = {"group:flammable"}, .interval = 5, .chance = 18,
+                                    .catch_up = false, .action = act(burn_neighbour)});
+}
+
+}  // namespace
+
+AreaCorners get_area_p0p1(Vec3s pos) {
+  auto low = [](int v) { return (v >= 0 ? v / kAreaEdge : -((-v + kAreaEdge - 1) / kAreaEdge)) * kAreaEdge; };
+  const Vec3s p0{low(pos.x), low(pos.y), low(pos.z)};
+  return {p0, p0 + Vec3s{kAreaEdge - 1, kAreaEdge - 1, kAreaEdge - 1}};
+}
+
+void update_sounds_around(Server& server, Vec3s pos) {
+  FireState& st = server.state<FireState>();
+  const auto [p0, p1] = get_area_p0p1(pos);
+  const qv::Map& map = server.map();
+  int flames = 0;
+  for (int z = p0.z; z <= p1.z; ++z)
+    for (int y = p0.y; y <= p1.y; ++y)
+      for (int x = p0.x; x <= p1.x; ++x) flames += map.get_node({x, y, z}).content == st.basic_flame;
+  const char* wanted = flames >= kLargeFireFlames ? "fire_large" : flames > 0 ? "fire_small" : "";
+  auto it = st.sounds.find(p0);
+  if (it != st.sounds.end()) {
+    if (it->second.name == wanted) return;
+    server.objects().sound_stop(it->second.handle);
+    st.sounds.erase(it);
+  }
+  if (!*wanted) return;
+  const float gain = flames >= kLargeFireFlames ? 0.7f : 0.9f;
+  const qv::Vec3f centre{p0.x + 2.5f, p0.y + 2.5f, p0.z + 2.5f};
+  const qv::SoundHandle h = server.objects().sound_play(
+      {wanted, gain}, {.pos = centre, .gain = gain, .max_hear_distance = 16, .loop = true});
+  st.sounds[p0] = {h, wanted};
+}
+
+void start_flame_life(Server& server, Vec3s pos) {
+  if (server.map().get_node(pos).content != server.state<FireState>().basic_flame) return;
+  start_flame_timer(server, pos);
+  schedule_sound_refresh(server, pos);
+}
+
+bool fire_enabled(const qv::Settings& settings) {
+  if (auto on = settings.get_bool("enable_fire")) return *on;
+  return !settings.get_bool("disable_fire").value_or(false);
+}
+
+void init(qv::ModContext& ctx) {
+  Server& server = ctx.server();
+  FireState& st = ctx.state<FireState>();
+  st.enabled = fire_enabled(ctx.settings());
+  register_content(ctx);
+  register_handlers(server, st.enabled);
+  ctx.on(server.events().on_mods_loaded, [](Server& s) { build_tables(s); });
+}
+
+}  // namespace ashenvael::fire
