@@ -842,3 +842,14 @@ TEST_F(Cli, QuartzCraftsFromCrystalToChiseledAndWoolTakesADye) {
 }
 
 }  // namespace
+
+TEST_F(Cli, FlintAndSteelLightsAPlankAndTheAreaLoopsTheSmallFire) {
+  Outcome r = play(flat_world(),
+                   "/giveme fire:flint_and_steel\n/giveme default:wood\n.wield 2\n.place ~1 ~-1 ~ above\n.wield 1\n"
+                   ".look ~1 ~ ~\n.use\n.node ~1 ~1 ~\n.step 1\n.inv main\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("sound: play fire_flint_and_steel at (1,10,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: (1,10,0) fire:basic_flame")) << r.out;
+  EXPECT_TRUE(r.has("sound: play fire_small at (3,9,3) (looped)")) << r.out;
+  EXPECT_TRUE(r.has("1: fire:flint_and_steel 1 1000")) << r.out;
+}

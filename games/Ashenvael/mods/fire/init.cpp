@@ -1,11 +1,13 @@
 // The fire mod's content and handlers: the two flames, flint and steel with its recipe, the
 // coal block's hooks, the flame timer and the periodic handlers that spread, burn and put out.
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "builtin/game/falling.h"
 #include "builtin/game/item.h"
-#include "engine/world/search.h"
 #include "games/Ashenvael/mods/default/blast.h"
 #include "games/Ashenvael/mods/fire/fire.h"
 
@@ -20,21 +22,39 @@ using qv::Vec3s;
 
 namespace {
 
-// The 26 nodes around a node.
-template <class Fn>
-bool any_neighbour(Vec3s pos, Fn&& test) {
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dz = -1; dz <= 1; ++dz)
-      for (int dx = -1; dx <= 1; ++dx)
-        if ((dx || dy || dz) && test(pos + Vec3s{dx, dy, dz})) return true;
-  return false;
+// The 26 offsets around a node, nearest first, ties by y, then z, then x: the order of the
+// engine's nearest-node search of radius 1.
+const std::array<Vec3s, 26>& neighbour_offsets() {
+  static const std::array<Vec3s, 26> offsets = [] {
+    std::array<Vec3s, 26> out{};
+    size_t n = 0;
+    for (int y = -1; y <= 1; ++y)
+      for (int z = -1; z <= 1; ++z)
+        for (int x = -1; x <= 1; ++x)
+          if (x || y || z) out[n++] = {x, y, z};
+    auto dist = [](Vec3s o) { return o.x * o.x + o.y * o.y + o.z * o.z; };
+    std::stable_sort(out.begin(), out.end(), [&](Vec3s a, Vec3s b) { return dist(a) < dist(b); });
+    return out;
+  }();
+  return offsets;
+}
+
+// The first neighbour (in search order) whose content passes the test.
+template <class Test>
+std::optional<Vec3s> first_neighbour(const qv::Map& map, Vec3s pos, Test&& test) {
+  for (Vec3s o : neighbour_offsets())
+    if (test(map.get_node(pos + o).content)) return pos + o;
+  return std::nullopt;
 }
 
 bool in_table(const std::vector<uint8_t>& table, qv::ContentId c) { return c < table.size() && table[c]; }
 
+std::optional<Vec3s> neighbour_in(Server& server, Vec3s pos, const std::vector<uint8_t>& table) {
+  return first_neighbour(server.map(), pos, [&](qv::ContentId c) { return in_table(table, c); });
+}
+
 bool has_neighbour_in(Server& server, Vec3s pos, const std::vector<uint8_t>& table) {
-  const qv::Map& map = server.map();
-  return any_neighbour(pos, [&](Vec3s p) { return in_table(table, map.get_node(p).content); });
+  return neighbour_in(server, pos, table).has_value();
 }
 
 void schedule_sound_refresh(Server& server, Vec3s pos) {
@@ -177,14 +197,14 @@ void build_tables(Server& server) {
 // something that puts out fire is next to it or the place is protected.
 void ignite(Server& server, Vec3s pos) {
   if (has_neighbour_in(server, pos, server.state<FireState>().puts_out_fire)) return;
-  auto air = qv::find_node_near(server.map(), pos, 1, {"air"});
+  auto air = first_neighbour(server.map(), pos, [](qv::ContentId c) { return c == qv::kContentAir; });
   if (!air || server.is_protected(*air, "")) return;
   server.set_node(*air, {kBasicFlame});
 }
 
 // "Remove flammable nodes": a flame burns one flammable neighbour away (or hands it to on_burn).
 void burn_neighbour(Server& server, Vec3s pos) {
-  auto fuel = qv::find_node_near(server.map(), pos, 1, {"group:flammable"});
+  auto fuel = neighbour_in(server, pos, server.state<FireState>().flammable);
   if (!fuel || server.is_protected(*fuel, "")) return;
   const NodeDef& def = server.registry().node(server.map().get_node(*fuel).content);
   if (const auto* hook = def.ext.get<BurnHook>(); hook && hook->on_burn) {
