@@ -153,7 +153,11 @@ void change_coal_block(qv::Registry& reg) {
     def.ext.set<IgniteHook>({.on_ignite = [](Server& s, Vec3s pos, ObjectHandle igniter) {
       const Vec3s top = pos + Vec3s{0, 1, 0};
       if (s.map().get_node(top).content != qv::kContentAir) return;
-      if (s.is_protected(top, qv::builtin::player_name_of(s, igniter))) return;
+      const std::string who = qv::builtin::player_name_of(s, igniter);
+      if (s.is_protected(top, who)) {
+        s.chat_send_player(who, kProtectedMessage);
+        return;
+      }
       s.set_node(top, {kPermanentFlame});
     }});
     auto before = def.after_destruct;

@@ -77,17 +77,28 @@ TEST(FlintAndSteel, AnUnregisteredNodeNeitherBurnsNorWears) {
   EXPECT_EQ(w.ts.player("alice").get_wielded_item().wear, 0);
 }
 
-TEST(FlintAndSteel, AProtectedFlamePlaceBesideAFreePlankStaysUnlit) {
-  FireWorld w;
-  w.ts->protection().add_check([](Vec3s pos, const std::string&) -> std::optional<bool> {
-    return pos == Vec3s{0, 1, 0};
-  });
-  w.ts.set_layers({0, 0, 0}, {"w"}, {{'w', "default:wood"}});
-  w.ts.wield("alice", kFlintAndSteel);
-  w.ts.use("alice", PointedThing::node({0, 0, 0}, {0, 1, 0}));
-  EXPECT_EQ(w.ts.node({0, 1, 0}), "air");
-  auto chat = w.ts.chat_lines("alice");
-  EXPECT_NE(std::find(chat.begin(), chat.end(), kProtectedMessage), chat.end());
+TEST(FlintAndSteel, AProtectedFlamePlaceBesideAFreeNodeStaysUnlit) {
+  struct Case {
+    const char* target;
+    Vec3s above;  // the pointed side
+    Vec3s flame;  // where the flame would go (protected)
+  } cases[] = {
+      {"default:wood", {0, 1, 0}, {0, 1, 0}},
+      {"default:coalblock", {-1, 0, 0}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    FireWorld w;
+    const Vec3s flame = c.flame;
+    w.ts->protection().add_check([flame](Vec3s pos, const std::string&) -> std::optional<bool> {
+      return pos == flame;
+    });
+    w.ts.set_layers({0, 0, 0}, {"x"}, {{'x', c.target}});
+    w.ts.wield("alice", kFlintAndSteel);
+    w.ts.use("alice", PointedThing::node({0, 0, 0}, c.above));
+    EXPECT_EQ(w.ts.node(c.flame), "air") << c.target;
+    auto chat = w.ts.chat_lines("alice");
+    EXPECT_NE(std::find(chat.begin(), chat.end(), kProtectedMessage), chat.end()) << c.target;
+  }
 }
 
 TEST(FlintAndSteel, BreaksWithItsSoundAtTheLastUse) {
