@@ -853,3 +853,5 @@ TEST_F(Cli, FlintAndSteelLightsAPlankAndTheAreaLoopsTheSmallFire) {
   EXPECT_TRUE(r.has("sound: play fire_small at (3,9,3) (looped)")) << r.out;
   EXPECT_TRUE(r.has("1: fire:flint_and_steel 1 1000")) << r.out;
 }
+
+}  // namespace
