@@ -2,6 +2,7 @@
 // putting out, the coal block's flame, the settings and the area sounds.
 #include <gtest/gtest.h>
 
+#include "engine/world/voxel.h"
 #include "games/Ashenvael/mods/fire/tests/fixture.h"
 
 namespace ashenvael::fire::test {
@@ -140,9 +141,9 @@ TEST(FlameLife, ATreeBesideFlamesBurnsAwayAndTheFlamesThenGoOut) {
   // A trunk on stone, ringed by flames on stone.
   w.ts.set_layers({-1, 0, -1}, {"sss\nsss\nsss", "fff\nftf\nfff"},
                   {{'s', "default:stone"}, {'f', kBasicFlame}, {'t', "default:tree"}});
-  w.ts.step(400);
+  w.ts.step(400, 1.0f);
   EXPECT_EQ(w.ts.node({0, 1, 0}), "air");
-  w.ts.step(130);
+  w.ts.step(130, 1.0f);
   EXPECT_EQ(w.count(kBasicFlame, {-2, 0, -2}, {2, 3, 2}), 0);
 }
 
@@ -184,7 +185,7 @@ TEST(FireSettings, WithFireOffFlamesVanishWithinSevenSecondsAndNothingSpreads) {
     w.ts.step(7.2);
     EXPECT_EQ(w.count(kBasicFlame, {0, 1, 0}, {3, 1, 0}) == 4, c.on) << shown;
     EXPECT_EQ(w.ts.node({4, 1, 0}), kPermanentFlame) << shown;
-    w.ts.step(200);
+    w.ts.step(200, 1.0f);
     EXPECT_EQ(w.count("default:wood", {0, 0, 0}, {3, 0, 0}) < 4, c.on) << shown;
     EXPECT_EQ(w.ts.node({4, 1, 0}), kPermanentFlame) << shown;
   }
@@ -214,7 +215,7 @@ TEST(Protection, SpreadingFireNeitherLightsNorBurnsProtectedNodes) {
   w.ts.set_layers({-1, 0, -1}, {"   \n   \n   ", "fff\nf f\nfff"}, {{'f', kBasicFlame}});
   w.ts.set_layers({-3, 0, -3}, {"wwwwwww"}, {{'w', "default:wood"}});
   const int air_before = w.count("air", {-2, 0, -2}, {2, 2, 2});
-  w.ts.step(300);
+  w.ts.step(300, 1.0f);
   EXPECT_EQ(w.ts.node({0, 0, 0}), "default:wood");
   EXPECT_EQ(w.count("default:wood", {-3, 0, -3}, {3, 0, -3}), 7);
   EXPECT_EQ(w.count("air", {-2, 0, -2}, {2, 2, 2}), air_before);
@@ -231,7 +232,7 @@ TEST(Hooks, ABurningNodeWithOnBurnIsHandedToItsHook) {
   FireWorld w(SettingList{}, {testmod});
   w.ts.set_layers({-1, 0, -1}, {"sss\nsFs\nsss", "fff\nf f\nfff"},
                   {{'s', "default:stone"}, {'F', "firetest:fuse"}, {'f', kBasicFlame}});
-  w.ts.step(200);
+  w.ts.step(200, 1.0f);
   EXPECT_EQ(w.ts.node({0, 0, 0}), "default:stone");
 }
 
@@ -277,8 +278,11 @@ TEST(BulkWrites, AFlameWrittenWithoutItsHandlersStartsItsLifeWhenAskedTo) {
   FireWorld w;
   w.ts.set_layers({0, 0, 0}, {"ss"}, {{'s', "default:stone"}});
   const auto flame = *w.reg().content_id(kBasicFlame);
-  w.server().map().swap_node({0, 1, 0}, qv::Node{flame});
-  w.server().map().swap_node({1, 1, 0}, qv::Node{flame});
+  qv::VoxelBuffer buffer;
+  buffer.read_from_map(w.server().map(), {0, 1, 0}, {1, 1, 0});
+  buffer.set_node({0, 1, 0}, qv::Node{flame});
+  buffer.set_node({1, 1, 0}, qv::Node{flame});
+  buffer.write_to_map(w.server().map());
   start_flame_life(w.server(), {0, 1, 0});
   w.ts.step(0.1);
   EXPECT_EQ(w.heard(), std::vector<std::string>{"fire_small (looped)"});
