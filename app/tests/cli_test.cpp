@@ -841,8 +841,6 @@ TEST_F(Cli, QuartzCraftsFromCrystalToChiseledAndWoolTakesADye) {
                                   "crafted once, got quartz:chiseled 2", "crafted once, got wool:red 1"});
 }
 
-}  // namespace
-
 TEST_F(Cli, FlintAndSteelLightsAPlankAndTheAreaLoopsTheSmallFire) {
   Outcome r = play(flat_world(),
                    "/giveme fire:flint_and_steel\n/giveme default:wood\n.wield 2\n.place ~1 ~-1 ~ above\n.wield 1\n"
