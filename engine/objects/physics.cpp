@@ -146,14 +146,18 @@ MapCollisionWorld::MapCollisionWorld(const Map& map, const Registry& reg) : map_
 
 MapCollisionWorld::~MapCollisionWorld() = default;
 
-void MapCollisionWorld::collect_boxes(Vec3s min, Vec3s max, std::vector<NodeCollisionBox>& out) const {
+void MapCollisionWorld::collect_boxes(Vec3s min, Vec3s max, std::vector<NodeCollisionBox>& out,
+                                      const Aabb* within) const {
   for (int z = min.z; z <= max.z; ++z)
     for (int y = min.y; y <= max.y; ++y)
       for (int x = min.x; x <= max.x; ++x) {
         Vec3s p{x, y, z};
         Node n = map_.get_node(p);
         Vec3f c(p);
-        auto add = [&](const Box& b) { out.push_back({Aabb::at(c, b), p}); };
+        auto add = [&](const Box& b) {
+          const Aabb box = Aabb::at(c, b);
+          if (!within || within->overlaps(box)) out.push_back({box, p});
+        };
         if (n.content >= shapes_.size()) {  // a saved node no mod knows: solid
           add(kFullBox);
           continue;
@@ -257,13 +261,14 @@ void gather(const CollisionWorld& world, const MoveInput& in, const Aabb& box, V
   // so look one node further on every side.
   Vec3s nmin{lo(area.min.x - kEps) - 1, lo(area.min.y - kEps) - 1, lo(area.min.z - kEps) - 1};
   Vec3s nmax{lo(area.max.x + kEps) + 1, lo(area.max.y + kEps) + 1, lo(area.max.z + kEps) + 1};
+  // Only what reaches into the swept area can stop the move; the outer ring's boxes mostly do not.
+  const Aabb grown{area.min - Vec3f{kEps, kEps, kEps}, area.max + Vec3f{kEps, kEps, kEps}};
   scratch.clear();
-  world.collect_boxes(nmin, nmax, scratch);
+  world.collect_boxes(nmin, nmax, scratch, &grown);
   cands.clear();
   for (const auto& nb : scratch) cands.push_back({nb.box, nb.node, {}});
   for (const auto& ob : in.objects) {
     if (ob.ref == in.self) continue;
-    Aabb grown{area.min - Vec3f{kEps, kEps, kEps}, area.max + Vec3f{kEps, kEps, kEps}};
     if (grown.overlaps(ob.box)) cands.push_back({ob.box, {}, ob.ref});
   }
 }

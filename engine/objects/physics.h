@@ -41,8 +41,10 @@ struct NodeCollisionBox {
 class CollisionWorld {
  public:
   virtual ~CollisionWorld() = default;
-  // Appends the world-coordinate boxes of the nodes from min to max (inclusive).
-  virtual void collect_boxes(Vec3s min, Vec3s max, std::vector<NodeCollisionBox>& out) const = 0;
+  // Appends the world-coordinate boxes of the nodes from min to max (inclusive); with `within`,
+  // only the boxes that overlap it.
+  virtual void collect_boxes(Vec3s min, Vec3s max, std::vector<NodeCollisionBox>& out,
+                             const Aabb* within = nullptr) const = 0;
 };
 
 // A CollisionWorld over a Map: walkable nodes' collision_box, else node_box, else the full node;
@@ -52,7 +54,8 @@ class MapCollisionWorld final : public CollisionWorld {
  public:
   MapCollisionWorld(const Map& map, const Registry& reg);
   ~MapCollisionWorld() override;
-  void collect_boxes(Vec3s min, Vec3s max, std::vector<NodeCollisionBox>& out) const override;
+  void collect_boxes(Vec3s min, Vec3s max, std::vector<NodeCollisionBox>& out,
+                     const Aabb* within = nullptr) const override;
 
  private:
   struct Shape;
