@@ -84,6 +84,7 @@ std::vector<Box> node_collision_boxes(const NodeDef& def, uint8_t param2) {
 
 struct MapCollisionWorld::Shape {
   bool depends_on_param2 = false;
+  bool reaches_out = false;  // some box may leave the node's own cell
   std::vector<Box> boxes;  // when not depending on param2
   // Connected node boxes: the arm of each side, added when the neighbour there is one the
   // node connects to (by content id).
@@ -128,6 +129,10 @@ MapCollisionWorld::MapCollisionWorld(const Map& map, const Registry& reg) : map_
     s.depends_on_param2 = def.walkable && nb && (nb->type == "leveled" || nb->type == "wallmounted" ||
                                                  (nb->type == "fixed" && !def.paramtype2.empty()));
     if (!s.depends_on_param2) s.boxes = node_collision_boxes(def, 0);
+    s.reaches_out = s.depends_on_param2;
+    for (const Box& b : s.boxes)
+      if (b.x1 < -0.5f || b.y1 < -0.5f || b.z1 < -0.5f || b.x2 > 0.5f || b.y2 > 0.5f || b.z2 > 0.5f)
+        s.reaches_out = true;
     if (def.walkable && nb && nb->type == "connected") {
       for (const auto& [side, dir] : kConnectSides) {
         auto arm = nb->connect.find(side);
@@ -140,7 +145,7 @@ MapCollisionWorld::MapCollisionWorld(const Map& map, const Registry& reg) : map_
     }
   }
   // Unloaded space is solid; air never collides.
-  shapes_[kContentIgnore] = {false, {kFullBox}};
+  shapes_[kContentIgnore] = {.boxes = {kFullBox}};
   shapes_[kContentAir] = {false, {}};
 }
 
@@ -163,6 +168,7 @@ void MapCollisionWorld::collect_boxes(Vec3s min, Vec3s max, std::vector<NodeColl
           continue;
         }
         const Shape& s = shapes_[n.content];
+        if (within && !s.reaches_out && s.arms.empty() && !within->overlaps(Aabb::at(c, kFullBox))) continue;
         for (const Shape::Arm& arm : s.arms) {
           const ContentId next = map_.get_node(p + arm.dir).content;
           if (next < s.connects.size() && s.connects[next])
