@@ -29,6 +29,12 @@ Answer missing(const std::string& priv) { return fail(fill_text(kMissingPrivs, {
 
 std::string privs_text(const PrivSet& p) { return privs_to_string(p, ", "); }
 
+std::pair<std::string, std::string> first_word(const std::string& param) {
+  const auto sp = param.find(' ');
+  if (sp == std::string::npos) return {param, ""};
+  return {param.substr(0, sp), std::string(trim(std::string_view(param).substr(sp + 1)))};
+}
+
 // ---- help ----
 
 Answer cmd_help(Server& s, const std::string& name, const std::string& param) {
@@ -100,11 +106,6 @@ Answer change_privs(Server& s, const std::string& caller, const std::string& tar
   return ok(fill_text(kPrivsOf, {target, privs_text(s.get_player_privs(target))}));
 }
 
-std::pair<std::string, std::string> first_word(const std::string& param) {
-  const auto sp = param.find(' ');
-  if (sp == std::string::npos) return {param, ""};
-  return {param.substr(0, sp), std::string(trim(std::string_view(param).substr(sp + 1)))};
-}
 
 Answer cmd_grant(Server& s, const std::string& name, const std::string& param) {
   auto [target, rest] = first_word(param);
@@ -129,16 +130,23 @@ Answer cmd_admin(Server& s, const std::string&, const std::string&) {
 
 // ---- teleport ----
 
-std::optional<Vec3f> parse_coords(const std::string& text) {
-  auto parts = split(replace_all(text, " ", ""), ',');
+// "<X>,<Y>,<Z>": three numbers separated by commas, blanks allowed around each number.
+std::optional<Vec3d> parse_coords(std::string_view text) {
+  const auto parts = split(text, ',');
   if (parts.size() != 3) return std::nullopt;
-  Vec3f p;
+  double v[3];
   for (int i = 0; i < 3; ++i) {
-    auto n = parse_number(parts[i]);
+    auto n = parse_number(trim(parts[i]));
     if (!n) return std::nullopt;
-    (i == 0 ? p.x : i == 1 ? p.y : p.z) = static_cast<float>(*n);
+    v[i] = *n;
   }
-  return p;
+  return Vec3d{v[0], v[1], v[2]};
+}
+
+// The refusal of coordinates outside the world's limits, checked before they become a position.
+std::optional<Answer> outside_world(const Vec3d& p, std::string_view text) {
+  if (within_position_limits(p)) return std::nullopt;
+  return fail(fill_text(kOutsideWorld, {std::string(trim(text))}));
 }
 
 Answer teleport(PlayerObject& who, Vec3f to, const std::string& text) {
@@ -147,10 +155,15 @@ Answer teleport(PlayerObject& who, Vec3f to, const std::string& text) {
   return ok(text);
 }
 
+// The forms, as the command's parameters define them: "<X>,<Y>,<Z>" (all of the text),
+// "<to_name>" (one word), "<name> <X>,<Y>,<Z>" and "<name> <to_name>" (a word, then the rest).
 Answer cmd_teleport(Server& s, const std::string& name, const std::string& param) {
   PlayerObject* self = s.player(name);
   if (!self) return fail(kNeedsPlayer);
-  if (auto p = parse_coords(param)) return teleport(*self, *p, fill_text(kTeleportTo, {to_string(*p)}));
+  if (auto p = parse_coords(param)) {
+    if (auto refused = outside_world(*p, param)) return *refused;
+    return teleport(*self, p->to_f(), fill_text(kTeleportTo, {to_string(p->to_f())}));
+  }
   const auto w = words(param);
   if (w.size() == 1) {
     PlayerObject* target = s.player(w[0]);
@@ -158,20 +171,21 @@ Answer cmd_teleport(Server& s, const std::string& name, const std::string& param
     const Vec3f to = target->get_pos() + Vec3f{1, 0, 0};
     return teleport(*self, to, fill_text(kTeleportToPlayer, {w[0], to_string(target->get_pos())}));
   }
-  if (w.size() >= 2) {
-    if (!has_priv(s, name, "bring")) return missing("bring");
-    PlayerObject* moved = s.player(w[0]);
-    if (!moved) return fail(fill_text(kNotOnline, {w[0]}));
-    std::optional<Vec3f> to = parse_coords(param.substr(param.find(' ') + 1));
-    if (!to && w.size() == 2) {
-      PlayerObject* target = s.player(w[1]);
-      if (!target) return fail(fill_text(kNotOnline, {w[1]}));
-      to = target->get_pos() + Vec3f{1, 0, 0};
-    }
-    if (!to) return fail(fill_text(kInvalidUsage, {"teleport"}));
-    return teleport(*moved, *to, fill_text(kTeleportOther, {w[0], to_string(*to)}));
+  if (w.size() < 2) return fail(fill_text(kInvalidUsage, {"teleport"}));
+  auto [moved_name, rest] = first_word(std::string(trim(param)));
+  const auto coords = parse_coords(rest);
+  if (!coords && w.size() != 2) return fail(fill_text(kInvalidUsage, {"teleport"}));
+  if (!has_priv(s, name, "bring")) return missing("bring");
+  PlayerObject* moved = s.player(moved_name);
+  if (!moved) return fail(fill_text(kNotOnline, {moved_name}));
+  if (coords) {
+    if (auto refused = outside_world(*coords, rest)) return *refused;
+    return teleport(*moved, coords->to_f(), fill_text(kTeleportOther, {moved_name, to_string(coords->to_f())}));
   }
-  return fail(fill_text(kInvalidUsage, {"teleport"}));
+  PlayerObject* target = s.player(w[1]);
+  if (!target) return fail(fill_text(kNotOnline, {w[1]}));
+  const Vec3f to = target->get_pos() + Vec3f{1, 0, 0};
+  return teleport(*moved, to, fill_text(kTeleportOther, {moved_name, to_string(to)}));
 }
 
 // ---- time, days, set, status, mods ----
@@ -269,6 +283,11 @@ Answer cmd_shutdown(Server& s, const std::string& name, const std::string& param
 Answer give_to(Server& s, const std::string& giver, const std::string& receiver, const std::string& text) {
   if (trim(text).empty()) return fail(kGiveEmpty);
   auto parsed = ItemStack::parse(text);
+  if (!parsed) {
+    const auto w = words(text);
+    auto count = w.size() >= 2 ? parse_int(w[1]) : std::nullopt;
+    if (count && *count > kMaxItemCount) return fail(fill_text(kGiveTooMany, {w[1]}));
+  }
   if (!parsed || parsed->empty()) return fail(kGiveEmpty);
   ItemStack stack = *parsed;
   stack.normalize(s.registry());
@@ -337,8 +356,10 @@ Answer cmd_spawnentity(Server& s, const std::string& name, const std::string& pa
   if (!s.objects().entity_def(entity)) return fail(fill_text(kUnknownEntity, {entity}));
   std::optional<Vec3f> pos;
   if (!rest.empty()) {
-    pos = parse_coords(rest);
-    if (!pos) return fail(fill_text(kInvalidUsage, {"spawnentity"}));
+    auto coords = parse_coords(rest);
+    if (!coords) return fail(fill_text(kInvalidUsage, {"spawnentity"}));
+    if (auto refused = outside_world(*coords, rest)) return *refused;
+    pos = coords->to_f();
   } else if (PlayerObject* p = s.player(name)) {
     pos = p->get_pos() + Vec3f{0, 1, 0};
   } else {

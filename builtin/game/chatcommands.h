@@ -45,6 +45,7 @@ inline constexpr const char* kNoAdmin = "There's no administrator named in the c
 inline constexpr const char* kTeleportTo = "Teleporting to %s.";
 inline constexpr const char* kTeleportToPlayer = "Teleporting to %s at %s.";
 inline constexpr const char* kTeleportOther = "Teleporting %s to %s.";
+inline constexpr const char* kOutsideWorld = "Cannot go to %s: it is outside the world's limits (-31000 to 31000).";
 // time, days
 inline constexpr const char* kTimeIs = "Current time is %s.";
 inline constexpr const char* kTimeSet = "Time of day changed.";
@@ -69,6 +70,7 @@ inline constexpr const char* kShutdownNotice = "*** Server shutting down (operat
 inline constexpr const char* kShutdownIn = "*** Server shutting down in %s seconds.";
 // give, giveme, pulverize, clearinv
 inline constexpr const char* kGiveEmpty = "Cannot give an empty item.";
+inline constexpr const char* kGiveTooMany = "Cannot give %s items: the count is too large (at most 65535).";
 inline constexpr const char* kGiveUnknown = "Cannot give an unknown item: %s";
 inline constexpr const char* kGiveNotOnline = "Cannot give an item to %s: player not online.";
 inline constexpr const char* kGiven = "%s added to %s's inventory.";

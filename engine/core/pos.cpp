@@ -1,5 +1,6 @@
 #include "engine/core/pos.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -9,6 +10,11 @@
 namespace qv {
 
 namespace {
+// A coordinate where the conversion to a 16-bit node coordinate is defined.
+double to_node_range(double d) { return std::isnan(d) ? 0.0 : std::clamp(d, -32768.0, 32767.0); }
+
+bool within_limit(double v) { return std::isfinite(v) && std::abs(v) <= kPositionLimit; }
+
 // Splits "(a,b,c)" into its three trimmed parts.
 std::optional<std::array<std::string_view, 3>> split_triple(std::string_view text) {
   text = trim(text);
@@ -27,6 +33,7 @@ std::optional<std::array<std::string_view, 3>> split_triple(std::string_view tex
 }  // namespace
 
 int node_coord(double v) {
+  v = to_node_range(v);
   // floor(v + 0.5) without the sum: adding 0.5 would round 0.49999999999999994 up to 1.
   const double below = std::floor(v);
   return static_cast<int>(v - below >= 0.5 ? below + 1 : below);
@@ -34,6 +41,8 @@ int node_coord(double v) {
 
 Vec3s round_to_node(Vec3f p) { return {node_coord(p.x), node_coord(p.y), node_coord(p.z)}; }
 Vec3s round_to_node(Vec3d p) { return {node_coord(p.x), node_coord(p.y), node_coord(p.z)}; }
+
+bool within_position_limits(Vec3d p) { return within_limit(p.x) && within_limit(p.y) && within_limit(p.z); }
 
 std::string to_string(Vec3s p) {
   return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + ")";
@@ -52,7 +61,7 @@ std::optional<Vec3s> parse_node_pos(std::string_view text) {
   for (int i = 0; i < 3; ++i) {
     auto s = (*parts)[i];
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v[i]);
-    if (ec != std::errc() || ptr != s.data() + s.size() || v[i] < -32768 || v[i] > 32767) return std::nullopt;
+    if (ec != std::errc() || ptr != s.data() + s.size() || !within_limit(v[i])) return std::nullopt;
   }
   return Vec3s{v[0], v[1], v[2]};
 }
@@ -63,7 +72,7 @@ std::optional<Vec3d> parse_object_pos(std::string_view text) {
   double v[3];
   for (int i = 0; i < 3; ++i) {
     auto n = parse_number((*parts)[i]);
-    if (!n) return std::nullopt;
+    if (!n || !within_limit(*n)) return std::nullopt;
     v[i] = *n;
   }
   return Vec3d{v[0], v[1], v[2]};

@@ -93,6 +93,8 @@ struct Vec3d {
 // The node coordinate that holds a point coordinate: floor(v + 0.5). A node n spans
 // [n - 0.5, n + 0.5), so a point on a face between two nodes belongs to the upper one on every
 // axis, below zero as above it (feet at y = -3.5 stand in node -3, on top of node -4).
+// A value past the 16-bit range gives the nearest end of it and NaN gives 0, so the conversion
+// is defined for every value; positions from outside are checked before this.
 int node_coord(double v);
 // The node that holds an object position, node_coord on each axis.
 Vec3s round_to_node(Vec3f p);
@@ -133,12 +135,18 @@ constexpr bool in_world(int x, int y, int z) {
 }
 constexpr bool in_world(Vec3s p) { return in_world(p.x, p.y, p.z); }
 
+// Positions that come from outside (commands, files, forms, item metadata) must be finite and
+// within ±kPositionLimit on every axis; the node limits above lie inside it.
+constexpr double kPositionLimit = 31000;
+bool within_position_limits(Vec3d p);
+inline bool within_position_limits(Vec3f p) { return within_position_limits(Vec3d(p)); }
+
 // "(1,2,3)" for nodes; "(1.5,2,-3.25)" for objects (shortest decimal that reads back).
 std::string to_string(Vec3s p);
 std::string to_string(Vec3f p);
 std::string to_string(Vec3d p);
-// Parse "(x,y,z)" (spaces allowed around numbers). Node positions refuse fractions and
-// values outside the 16-bit range; both refuse anything malformed.
+// Parse "(x,y,z)" (spaces allowed around numbers). Node positions refuse fractions; both refuse
+// positions past the position limits and anything malformed.
 std::optional<Vec3s> parse_node_pos(std::string_view text);
 std::optional<Vec3d> parse_object_pos(std::string_view text);
 

@@ -23,6 +23,9 @@
 
 namespace qv {
 
+// The largest count an item string holds.
+constexpr int kMaxItemCount = 65535;
+
 // An item's metadata: string fields. "description" and "color" are read by the engine.
 class ItemMeta {
  public:

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/numeric.h"
 #include "engine/objects/object.h"
 
 namespace qv {
@@ -21,7 +22,7 @@ PlayerData player_data_of(const PlayerObject& p) {
 }
 
 void apply_player_data(PlayerObject& p, const PlayerData& d) {
-  p.set_pos(d.pos);
+  if (!d.pos_refused) p.set_pos(d.pos);
   p.set_look_vertical(d.pitch);
   p.set_look_yaw(d.yaw);
   p.set_hp_loaded(d.hp);
@@ -186,9 +187,11 @@ PlayerLoad PlayerStore::load_player(const std::string& name) {
   if (!s.ok() || s.text(1, name).step() != SQLITE_ROW) return out;
   PlayerData& d = out.data;
   d.name = name;
-  d.pos = {static_cast<float>(s.col_real(0)), static_cast<float>(s.col_real(1)), static_cast<float>(s.col_real(2))};
-  d.pitch = static_cast<float>(s.col_real(3));
-  d.yaw = static_cast<float>(s.col_real(4));
+  const Vec3d pos{s.col_real(0), s.col_real(1), s.col_real(2)};
+  d.pos_refused = !within_position_limits(pos);
+  if (!d.pos_refused) d.pos = pos.to_f();
+  d.pitch = clamp_to_float(s.col_real(3));
+  d.yaw = clamp_to_float(s.col_real(4));
   d.hp = static_cast<int>(s.col_int(5));
   d.breath = static_cast<int>(s.col_int(6));
   d.wield_index = static_cast<int>(s.col_int(8));

@@ -28,6 +28,8 @@ class PlayerObject;
 struct PlayerData {
   std::string name;
   Vec3f pos;
+  // The saved position was not finite or lay outside the position limits: pos is not used.
+  bool pos_refused = false;
   float pitch = 0, yaw = 0;
   int hp = 20;
   int breath = 10;
@@ -37,7 +39,8 @@ struct PlayerData {
 };
 
 PlayerData player_data_of(const PlayerObject& p);
-// Puts saved data onto a joining player (inventory lists replace the defaults of the same name).
+// Puts saved data onto a joining player (inventory lists replace the defaults of the same name;
+// a refused position leaves the player where it is).
 void apply_player_data(PlayerObject& p, const PlayerData& d);
 
 struct PlayerLoad {

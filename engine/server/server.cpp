@@ -504,10 +504,10 @@ ObjectHandle Server::join(const std::string& name, std::string* reason) {
     log_.error("players.db: the row of player " + name + ": " + data.error +
                "; the row is kept in the table player_damaged");
   }
-  if (is_new)
-    p->set_pos(objects_->config().static_spawnpoint.value_or(Vec3f{0, 0, 0}));
-  else
-    apply_player_data(*p, data.data);
+  if (!is_new && data.data.pos_refused)
+    log_.warning("player " + name + ": the saved position is outside the world's limits; placed at the spawn point");
+  if (is_new || data.data.pos_refused) p->set_pos(objects_->config().static_spawnpoint.value_or(Vec3f{0, 0, 0}));
+  if (!is_new) apply_player_data(*p, data.data);
   auth_->record_login(name, clock_->seconds());
   if (is_new) events_.on_newplayer.run(*this, ref);
   events_.on_joinplayer.run(*this, ref);

@@ -142,6 +142,53 @@ TEST_F(ChatCommandTest, CommandsChangeTheWorld) {
   EXPECT_TRUE(check_password(ts->server(), "bob", "secret"));
 }
 
+TEST_F(ChatCommandTest, PositionsOutsideTheWorldAreRefusedAndNothingMoves) {
+  struct Case {
+    const char* line;
+    const char* shown;  // the coordinates as the refusal repeats them
+  };
+  const Case cases[] = {
+      {"/teleport 1e30,0,0", "1e30,0,0"},
+      {"/teleport 2147483648,1,2", "2147483648,1,2"},
+      {"/teleport 0,1e39,0", "0,1e39,0"},
+      {"/teleport 40000,10,0", "40000,10,0"},
+      {"/teleport 0, -31001, 0", "0, -31001, 0"},
+      {"/teleport bob 1e30,0,0", "1e30,0,0"},
+      {"/teleport bob 0,0,-40000", "0,0,-40000"},
+      {"/spawnentity __builtin:item 1e39,0,0", "1e39,0,0"},
+      {"/spawnentity __builtin:item 0,32768,0", "0,32768,0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(run({"teleport", "bring", "give", "interact"}, c.line), fill_text(chat_text::kOutsideWorld, {c.shown}));
+    ts->step(0.2);
+    EXPECT_EQ(ts->player("alice").get_pos(), (Vec3f{0, 1, 0}));
+    EXPECT_EQ(ts->player("bob").get_pos(), (Vec3f{5, 1, 0}));
+  }
+  EXPECT_EQ(run({"teleport"}, "/teleport 31000,-31000,0"), "Teleporting to (31000,-31000,0).");
+  ts->step(0.2);
+  EXPECT_EQ(round_to_node(ts->player("alice").get_pos()), (Vec3s{31000, -31000, 0}));
+}
+
+TEST_F(ChatCommandTest, TeleportReadsItsParametersAsTheCommandDefinesThem) {
+  // "<name> <X>,<Y>,<Z>": a first word and coordinates, never one run-together number.
+  EXPECT_EQ(run({"teleport", "bring"}, "/teleport 5 1,2,3"), fill_text(chat_text::kNotOnline, {"5"}));
+  EXPECT_EQ(run({"teleport"}, "/teleport 5 1,2,3"), missing("bring"));
+  EXPECT_EQ(ts->player("alice").get_pos(), (Vec3f{0, 1, 0}));
+  EXPECT_EQ(run({"teleport"}, "/teleport 1 2 3"), fill_text(chat_text::kInvalidUsage, {"teleport"}));
+  EXPECT_EQ(run({"teleport"}, "/teleport  4, 5 ,6 "), "Teleporting to (4,5,6).");
+  EXPECT_EQ(run({"teleport", "bring"}, "/teleport bob  7, 8,9"), "Teleporting bob to (7,8,9).");
+  EXPECT_EQ(ts->player("bob").get_pos(), (Vec3f{7, 8, 9}));
+  EXPECT_EQ(run({"teleport", "bring"}, "/teleport alice bob"), "Teleporting alice to (8,8,9).");
+}
+
+TEST_F(ChatCommandTest, GivingMoreThanAStringHoldsSaysTheCountIsTooLarge) {
+  EXPECT_EQ(run({"give"}, "/giveme x 99999999"), fill_text(chat_text::kGiveTooMany, {"99999999"}));
+  EXPECT_EQ(run({"give"}, "/give bob t:stone 65536"), fill_text(chat_text::kGiveTooMany, {"65536"}));
+  EXPECT_EQ(run({"give"}, "/giveme t:stone -1"), chat_text::kGiveEmpty);
+  EXPECT_TRUE(ts->player("alice").inventory().get_list("main")->is_empty());
+}
+
 TEST_F(ChatCommandTest, KillKickAndShutdown) {
   EXPECT_EQ(run({"server"}, "/kill bob"), "bob has been killed.");
   EXPECT_TRUE(ts->player("bob").is_dead());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <unordered_set>
 
 namespace qv {
@@ -57,7 +60,8 @@ TEST(PosTest, TextForNodesAndObjects) {
 
 TEST(PosTest, ParseAcceptsSpacesAndRoundTrips) {
   EXPECT_EQ(parse_node_pos(" ( 1, -2 ,3 ) "), (Vec3s{1, -2, 3}));
-  EXPECT_EQ(parse_node_pos("(-32768,32767,0)"), (Vec3s{-32768, 32767, 0}));
+  EXPECT_EQ(parse_node_pos("(-31000,31000,0)"), (Vec3s{-31000, 31000, 0}));
+  EXPECT_EQ(parse_object_pos("(-31000,30999.75,0)"), (Vec3d{-31000, 30999.75, 0}));
   EXPECT_EQ(parse_object_pos("(1.5,-2,3e2)"), (Vec3d{1.5, -2, 300}));
   Vec3d p{0.1, -123.456, 1e-7};
   EXPECT_EQ(parse_object_pos(to_string(p)), p);
@@ -70,6 +74,24 @@ TEST(PosTest, ParseRefusesMalformedText) {
   for (const char* t : bad_nodes) EXPECT_FALSE(parse_node_pos(t)) << t;
   const char* bad_objects[] = {"(1,2)", "(nan,0,0)", "(inf,0,0)", "(1e999,0,0)", "(1.2.3,0,0)", "(1e,0,0)", "(.,0,0)"};
   for (const char* t : bad_objects) EXPECT_FALSE(parse_object_pos(t)) << t;
+}
+
+TEST(PosTest, PositionsPastTheLimitsAreRefused) {
+  const char* bad_nodes[] = {"(31001,0,0)", "(0,-31001,0)", "(-32768,32767,0)", "(0,0,2147483648)"};
+  for (const char* t : bad_nodes) EXPECT_FALSE(parse_node_pos(t)) << t;
+  const char* bad_objects[] = {"(1e30,0,0)", "(0,2147483648,0)", "(0,0,1e39)", "(40000,10,0)", "(0,-31000.5,0)"};
+  for (const char* t : bad_objects) EXPECT_FALSE(parse_object_pos(t)) << t;
+  EXPECT_TRUE(within_position_limits(Vec3d{31000, -31000, 0}));
+  const Vec3d outside[] = {{31000.01, 0, 0}, {0, -1e30, 0}, {0, 0, std::nan("")}, {HUGE_VAL, 0, 0}};
+  for (const Vec3d& p : outside) EXPECT_FALSE(within_position_limits(p)) << to_string(p);
+  EXPECT_FALSE(within_position_limits(Vec3f{1e30f, 0, 0}));
+}
+
+TEST(PosTest, RoundToNodeIsDefinedForEveryValue) {
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(round_to_node(Vec3f{1e30f, -1e30f, std::nanf("")}), (Vec3s{32767, -32768, 0}));
+  EXPECT_EQ(round_to_node(Vec3f{inf, -inf, 2147483648.0f}), (Vec3s{32767, -32768, 32767}));
+  EXPECT_EQ(round_to_node(Vec3d{1e300, -40000.5, 30000.4}), (Vec3s{32767, -32768, 30000}));
 }
 
 TEST(PosTest, HashSpreadsNearbyPositions) {

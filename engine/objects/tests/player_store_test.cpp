@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <limits>
+
 #include "engine/objects/object.h"
 #include "testing/temp_dir.h"
 
@@ -76,6 +78,31 @@ TEST(PlayerStore, OlderDatabasesGainTheWieldedSlot) {
   d->wield_index = 3;
   ASSERT_TRUE(store->save(*d));
   EXPECT_EQ(store->load("ann")->wield_index, 3);
+}
+
+TEST(PlayerStore, APositionPastTheLimitsIsRefusedAndTheRestLoads) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vec3f bad[] = {{1e30f, 0, 0}, {0, 2147483648.0f, 0}, {0, 0, inf}, {40000, 10, 0}, {0, -inf, 0}};
+  for (const Vec3f& pos : bad) {
+    SCOPED_TRACE(to_string(pos));
+    testing::TempDir dir("players");
+    auto store = PlayerStore::open(dir.file("players.db"));
+    ASSERT_TRUE(store);
+    PlayerData d;
+    d.name = "ann";
+    d.pos = pos;
+    d.hp = 7;
+    d.pitch = 1e30f;
+    ASSERT_TRUE(store->save(d));
+    auto back = store->load("ann");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->pos_refused);
+    EXPECT_EQ(back->hp, 7);
+    PlayerObject p("ann");
+    p.set_pos({1, 2, 3});
+    apply_player_data(p, *back);
+    EXPECT_EQ(p.get_pos(), (Vec3f{1, 2, 3}));
+  }
 }
 
 TEST(PlayerStore, NamesAreDataNotSql) {

@@ -209,6 +209,19 @@ TEST(PlayerData, InventoryAndAttributesSurviveARestart) {
   EXPECT_EQ(ts.player("alice").get_meta().get_string("left"), "yes") << "leave handlers run before the save";
 }
 
+TEST(PlayerData, ASavedPositionOutsideTheWorldIsReportedAndThePlayerStartsAtTheSpawn) {
+  testing::TestServer ts(test_content::with_content([](ModContext&) {}));
+  ts.join("alice");
+  ts.player("alice").inventory().add_item(ts->registry(), "main", ItemStack("testmod:apple", 2));
+  ts.teleport("alice", {1e30f, 40000, 0});
+  ts.restart();
+  ts.join("alice");
+  ts.step(0.5);
+  EXPECT_EQ(ts.player("alice").get_pos(), (Vec3f{0, 0, 0}));
+  EXPECT_TRUE(ts.player("alice").inventory().contains_item("main", ItemStack("testmod:apple", 2)));
+  EXPECT_TRUE(ts.log_contains(LogLevel::Warning, "player alice: the saved position is outside the world's limits"));
+}
+
 }  // namespace
 }  // namespace qv
 
