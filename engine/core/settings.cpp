@@ -15,11 +15,31 @@ bool is_key_char(char c) {
          c == '.' || c == ':';
 }
 
+// A value reads back from a one-line entry only when trimming leaves it as it is.
+bool needs_multiline(std::string_view value) {
+  return value.find_first_of("\r\n") != std::string_view::npos || trim(value).size() != value.size();
+}
+
+// Each line of a multi-line value as written: one more CR for a line that ends in CR, since the
+// reader takes one CR off every line (the line end of a CRLF file).
+std::string multiline_body(std::string_view value) {
+  std::string out;
+  for (size_t start = 0;;) {
+    size_t nl = value.find('\n', start);
+    std::string_view line = value.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    out += line;
+    if (!line.empty() && line.back() == '\r') out += '\r';
+    if (nl == std::string_view::npos) return out;
+    out += '\n';
+    start = nl + 1;
+  }
+}
+
 std::string format_entry(std::string_view key, std::string_view value) {
   std::string out(key);
-  if (value.find('\n') != std::string_view::npos) {
+  if (needs_multiline(value)) {
     out += " = \"\"\"\n";
-    out += value;
+    out += multiline_body(value);
     out += "\n\"\"\"";
   } else {
     out += " = ";
@@ -99,11 +119,13 @@ bool Settings::load_text(std::string_view text) {
   lines_.clear();
   problems_.clear();
   modified_ = false;
-  std::vector<std::string_view> phys;
+  // Each physical line as read (kept for writing back) and without its CR line end.
+  std::vector<std::string_view> as_read, phys;
   for (size_t start = 0; start < text.size();) {
     size_t nl = text.find('\n', start);
     if (nl == std::string_view::npos) nl = text.size();
-    phys.push_back(strip_cr(text.substr(start, nl - start)));
+    as_read.push_back(text.substr(start, nl - start));
+    phys.push_back(strip_cr(as_read.back()));
     start = nl + 1;
   }
   for (size_t i = 0; i < phys.size(); ++i) {
@@ -141,7 +163,7 @@ bool Settings::load_text(std::string_view text) {
     }
     for (size_t j = i + 1; j <= end; ++j) {
       entry.raw += '\n';
-      entry.raw += phys[j];
+      entry.raw += as_read[j];
     }
     lines_.push_back(std::move(entry));
     i = end;

@@ -3,7 +3,9 @@
 // Lines starting with '#' and blank lines are comments and are kept. A key is letters, digits
 // and "_-.:" (so "mobs_animal:cow" and "subgame.set.fly.priv" are keys); the value is the rest
 // of the line, trimmed. A value written as `"""` continues on the following lines up to a line
-// that is `"""` alone; its lines are kept as they are. Lines that cannot be read are reported
+// that is `"""` alone; its lines are kept as they are (less one CR line end each). Values with
+// leading or trailing blanks, a CR or a line break are written in that form, so they read back
+// as they were set. Lines that cannot be read are reported
 // in problems() and kept as they are when the file is written back. A later line for the same
 // key wins. Writing back keeps comments and the order of lines; changed entries are rewritten
 // in place, new ones appended (before a `"""` block that is never closed, so they are not read

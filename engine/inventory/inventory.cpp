@@ -243,6 +243,16 @@ std::string Inventory::serialize() const {
   return out + "EndInventory\n";
 }
 
+namespace {
+// The item string of an "Item ..." line (`word` is the view of "Item" inside `raw`): after the
+// word and its blank, up to a CR line end, trailing blanks kept.
+std::string_view item_text_of(std::string_view raw, std::string_view word) {
+  std::string_view rest = raw.substr(static_cast<size_t>(word.data() - raw.data()) + word.size());
+  if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+  return rest.empty() ? rest : rest.substr(1);
+}
+}  // namespace
+
 InventoryParse deserialize_inventory(std::string_view text) {
   Inventory inv;
   InventoryList* cur = nullptr;
@@ -259,6 +269,8 @@ InventoryParse deserialize_inventory(std::string_view text) {
     size_t sp = line.find(' ');
     std::string_view word = line.substr(0, sp);
     std::string_view rest = sp == std::string_view::npos ? std::string_view() : trim(line.substr(sp + 1));
+    // An item string keeps its trailing blanks (a name may end in a tab); only a CR line end goes.
+    if (word == "Item") rest = item_text_of(raw, word);
     if (word == "EndInventory") {
       if (cur) return fail("EndInventory inside a list");
       return {std::move(inv), ""};

@@ -200,13 +200,14 @@ std::optional<ItemStack> ItemStack::parse(std::string_view text) {
   ItemStack st;
   std::string_view name = next_token(text, pos);
   if (name.empty()) return ItemStack();
-  if (name[0] == '"') return std::nullopt;
+  // A name never holds a line break, so every stack fits on one line of the inventory text.
+  if (name[0] == '"' || name.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
   st.name = std::string(name);
   st.count = 1;
   std::string_view tok = next_token(text, pos);
   if (!tok.empty()) {
     auto c = parse_int(tok);
-    if (!c || *c < 0 || *c > 65535) return std::nullopt;
+    if (!c || *c < 0 || *c > kMaxItemCount) return std::nullopt;
     st.count = static_cast<int>(*c);
     tok = next_token(text, pos);
     if (!tok.empty()) {

@@ -132,6 +132,21 @@ TEST(SettingsTest, MultiLineValuesRoundTripThroughText) {
   EXPECT_EQ(back.get("plain"), "x");
 }
 
+TEST(SettingsTest, ValuesWithOuterBlanksOrCarriageReturnsReadBackAsWritten) {
+  const char* values[] = {"  leading", "trailing  ", "\ttab", " both ", "cr\r", "\r", "\r\n",
+                          "mid\rdle", "line\r\nbreak", "ends in break\n", "\nstarts with one", " ", ""};
+  for (const char* v : values) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(v)));
+    Settings s;
+    ASSERT_TRUE(s.set("k", v));
+    s.set("after", "x");
+    Settings back;
+    EXPECT_TRUE(back.load_text(s.to_text())) << s.to_text();
+    EXPECT_EQ(back.get("k"), v);
+    EXPECT_EQ(back.get("after"), "x");
+  }
+}
+
 TEST(SettingsTest, UnclosedMultiLineValueIsReportedAndKept) {
   Settings s;
   const char* text = "a = 1\nb = \"\"\"\nstill b\n";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/text.h"
+
 #include "engine/inventory/location.h"
 
 namespace qv {
@@ -129,6 +131,22 @@ TEST_F(InventoryTest, ListsSizesAndSerialization) {
     auto r = deserialize_inventory(b);
     EXPECT_FALSE(r.inventory) << b;
     EXPECT_NE(r.error.find("line"), std::string::npos);
+  }
+}
+
+TEST(InventoryText, ItemNamesWithBlanksAtTheEndSurvive) {
+  const char* names[] = {"default:stone\t", "odd\tname", "x\t\t"};
+  for (const char* name : names) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(name)));
+    Inventory inv;
+    inv.set_list("main", {ItemStack(name, 3), ItemStack(), ItemStack(name)});
+    InventoryParse back = deserialize_inventory(inv.serialize());
+    ASSERT_TRUE(back.inventory) << back.error;
+    EXPECT_EQ(*back.inventory, inv);
+    // A file written with CRLF line ends reads the same.
+    back = deserialize_inventory(replace_all(inv.serialize(), "\n", "\r\n"));
+    ASSERT_TRUE(back.inventory) << back.error;
+    EXPECT_EQ(*back.inventory, inv);
   }
 }
 

@@ -53,7 +53,9 @@ TEST(ItemString, MalformedRefused) {
                        "m:pick 1 2 {}",
                        R"(m:book 1 0 "{\"a\":1}")",
                        R"(m:book 1 0 "{\"a\":\"b\"})",
-                       R"(m:book 1 0 "{}" extra)"};
+                       R"(m:book 1 0 "{}" extra)",
+                       "m:coal\n3",
+                       "m:co\ral"};
   for (const char* s : bad) EXPECT_FALSE(ItemStack::parse(s)) << s;
   EXPECT_EQ(ItemStack::parse("  m:coal   3  ")->count, 3);
 }
