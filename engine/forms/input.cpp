@@ -1,5 +1,6 @@
 #include "engine/forms/input.h"
 
+#include "engine/core/numeric.h"
 #include "engine/core/text.h"
 
 namespace qv {
@@ -12,7 +13,7 @@ bool is_value_type(std::string_view type) {
 std::string dropdown_value(const FormElement& el) {
   std::vector<std::string> items = el.list("items");
   long long selected = 1;
-  if (auto n = el.number("selected")) selected = static_cast<long long>(*n);
+  if (auto n = el.number("selected")) selected = clamp_to_int(*n);
   if (to_lower(el.get("index_event")) == "true") return std::to_string(selected);
   if (selected < 1 || selected > static_cast<long long>(items.size())) return "";
   return items[static_cast<size_t>(selected - 1)];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/numeric.h"
 #include "engine/core/text.h"
 
 namespace qv {
@@ -21,10 +22,19 @@ std::string labelled(const std::string& label, const std::string& name) {
   return clean.empty() ? "[" + name + "]" : clean + " [" + name + "]";
 }
 
-int selected_index(const FormElement& el) {
-  auto n = el.number("selected");
-  return n ? static_cast<int>(*n) : 0;
+// A list shows at most this many slots across and down, from a start within the largest list;
+// larger values are clamped, so a form's numbers never overflow or draw without end.
+constexpr int kMaxListSide = 64;
+constexpr int kMaxListStart = 65535;
+// Row and tab numbers of a form lie within this.
+constexpr int kMaxIndex = 1 << 20;
+
+int index_field(const FormElement& el, std::string_view name, int fallback) {
+  auto n = el.number(name);
+  return n ? clamp_to_int(*n, -kMaxIndex, kMaxIndex) : fallback;
 }
+
+int selected_index(const FormElement& el) { return index_field(el, "selected", 0); }
 
 std::string short_location(const std::string& location) {
   if (location == "current_player") return "player";
@@ -34,10 +44,10 @@ std::string short_location(const std::string& location) {
 
 void render_list(Lines& out, const FormElement& el, const RenderOptions& options) {
   FormVec size = el.vec("size").value_or(FormVec{});
-  int width = std::max(1, static_cast<int>(std::lround(size.x)));
-  int height = std::max(0, static_cast<int>(std::lround(size.y)));
+  int width = clamp_to_int(std::round(size.x), 1, kMaxListSide);
+  int height = clamp_to_int(std::round(size.y), 0, kMaxListSide);
   FormListRef ref{el.get("location"), el.get("list"), 0, width * height};
-  if (auto start = el.number("start")) ref.start = std::max(0, static_cast<int>(*start));
+  if (auto start = el.number("start")) ref.start = clamp_to_int(*start, 0, kMaxListStart);
   out.push_back("inventory " + short_location(ref.location) + " " + ref.list + " (" + std::to_string(width) + "x" +
                 std::to_string(height) + "):");
   std::vector<std::string> items = options.list_contents ? options.list_contents(ref) : std::vector<std::string>{};
@@ -114,7 +124,7 @@ void render_element(Lines& out, const FormElement& el, const RenderOptions& opti
     std::string title = strip_escapes(el.get("title"));
     if (!title.empty()) out.push_back("# " + title);
     if (t == "tab_dialog") {
-      st.tab_selected = static_cast<int>(el.number("selected").value_or(0));
+      st.tab_selected = index_field(el, "selected", 0);
       st.tab_seen = 0;
     }
   } else if (t == "tab_button") {
@@ -122,7 +132,7 @@ void render_element(Lines& out, const FormElement& el, const RenderOptions& opti
     if (st.tab_seen++ == st.tab_selected) line += " *";
     out.push_back(line);
   } else if (t == "tabheader") {
-    int current = static_cast<int>(el.number("current").value_or(1));
+    int current = index_field(el, "current", 1);
     out.push_back("tabs [" + el.get("name") + "]: " + choice_line(el.list("captions"), current));
   } else if (t == "label" || t == "vertlabel") {
     add_text(out, el.get("label"));

@@ -19,9 +19,26 @@ namespace qv {
 
 namespace {
 
+// The largest palette index a cell holds.
+constexpr size_t kMaxPaletteIndex = 65535;
+
 // Cell keys: printable, no space, no '#' (comments).
 constexpr std::string_view kKeyAlphabet =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.+*=-~_:;!?$%&@^/|<>()[]{},'`\\\"";
+
+// The fewest characters per key that give every palette entry its own key.
+size_t key_width(size_t entries) {
+  size_t width = 1;
+  for (size_t keys = kKeyAlphabet.size(); keys < entries; keys *= kKeyAlphabet.size()) ++width;
+  return width;
+}
+
+// Key number n of the given width: its digits in the key alphabet, most significant first.
+std::string nth_key(size_t n, size_t width) {
+  std::string key(width, kKeyAlphabet[0]);
+  for (size_t i = width; i-- > 0; n /= kKeyAlphabet.size()) key[i] = kKeyAlphabet[n % kKeyAlphabet.size()];
+  return key;
+}
 
 std::vector<std::string_view> split_words(std::string_view line) {
   std::vector<std::string_view> out;
@@ -250,7 +267,7 @@ std::string write_schematic(const Schematic& s) {
     const SchematicCell& c = s.cells[i];
     cell_entry[i] = by_cell.at(std::tuple{c.name, c.param2, c.prob, c.force});
   }
-  const size_t width = entries.size() <= kKeyAlphabet.size() ? 1 : 2;
+  const size_t width = key_width(entries.size());
   std::set<std::string> used;
   auto take = [&](std::string k) {
     if (k.size() != width || used.count(k)) return false;
@@ -267,13 +284,8 @@ std::string write_schematic(const Schematic& s) {
     }
   size_t next = 0;
   for (auto& e : entries) {
-    while (e.key.empty()) {
-      std::string k = width == 1 ? std::string(1, kKeyAlphabet[next])
-                                 : std::string{kKeyAlphabet[next / kKeyAlphabet.size()],
-                                               kKeyAlphabet[next % kKeyAlphabet.size()]};
-      ++next;
-      if (take(k)) e.key = k;
-    }
+    while (e.key.empty())
+      if (std::string k = nth_key(next++, width); take(k)) e.key = k;
   }
   std::ostringstream out;
   out << "vrs 1\nsize " << s.size.x << ' ' << s.size.y << ' ' << s.size.z << '\n';
@@ -317,7 +329,8 @@ SchematicRead parse_schematic(std::string_view text) {
     ++line_no;
     if (line.empty() || line.front() == '#') continue;
     auto words = split_words(line);
-    if (part == Part::Layers && layer >= 0 && row < s.size.z && words.size() == 1 && words[0] != "layer") {
+    // While a layer still expects rows, a one-word line is a row (even one that spells "layer").
+    if (part == Part::Layers && layer >= 0 && row < s.size.z && words.size() == 1) {
       if (line.size() != static_cast<size_t>(s.size.x) * width) return fail("row has the wrong length");
       for (int x = 0; x < s.size.x; ++x) {
         auto it = keys.find(line.substr(static_cast<size_t>(x) * width, width));
@@ -351,6 +364,8 @@ SchematicRead parse_schematic(std::string_view text) {
     } else if (part == Part::Palette && words[0] != "layer") {
       if (words.size() < 2 || words[0].size() != width) return fail("palette entry needs a key of the file's width and a node name");
       SchematicCell c;
+      if (s.names.size() > kMaxPaletteIndex && !name_ids.count(words[1]))
+        return fail("more than " + std::to_string(kMaxPaletteIndex + 1) + " node names in the palette");
       auto [it, fresh] = name_ids.emplace(std::string(words[1]), static_cast<uint16_t>(s.names.size()));
       if (fresh) s.names.emplace_back(words[1]);
       c.name = it->second;

@@ -83,6 +83,9 @@ TEST(FormInput, DropdownValueIsTheItemOrTheIndex) {
   EXPECT_EQ(current_values(parse_form("dropdown[0,0;3;d;a,b;2]")).at("d"), "b");
   EXPECT_EQ(current_values(parse_form("dropdown[0,0;3;d;a,b;2;true]")).at("d"), "2");
   EXPECT_EQ(current_values(parse_form("dropdown[0,0;3;d;a,b;9]")).at("d"), "");
+  // Numbers past any index select nothing, and an index event sends the nearest whole number.
+  EXPECT_EQ(current_values(parse_form("dropdown[0,0;3;d;a,b;1e300]")).at("d"), "");
+  EXPECT_EQ(current_values(parse_form("dropdown[0,0;3;d;a,b;-8e21;true]")).at("d"), "-2147483648");
   // Values typed for elements the form does not have are not sent.
   EXPECT_EQ(current_values(parse_form("field[f;F;x]"), {{"g", "1"}}), (FormFields{{"f", "x"}}));
 }

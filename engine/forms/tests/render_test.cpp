@@ -43,6 +43,44 @@ TEST(FormRender, ListsWithoutContentsShowUnknownSlotsAndShortListsStop) {
   EXPECT_EQ(render_form("list[context;fuel;0,0;2,2;]", options), "inventory node fuel (2x2):\n  1: default:coal_lump\n");
 }
 
+TEST(FormRender, ListSizesAndStartsAreClampedToWhatAFormShows) {
+  struct Case {
+    const char* form;
+    const char* head;  // the list's heading line
+    int start, count;  // what the contents are asked for
+  };
+  const Case cases[] = {
+      {"list[context;main;0,0;8,4;8e21]", "inventory node main (8x4):", 65535, 32},
+      {"list[context;main;0,0;8e21,8e21;]", "inventory node main (64x64):", 0, 64 * 64},
+      {"list[context;main;0,0;-5,-1e300;-7]", "inventory node main (1x0):", 0, 0},
+      {"list[context;main;0,0;2147483648,1;1e30]", "inventory node main (64x1):", 65535, 64},
+      {"list[context;main;0,0;3.6,1.4;2.9]", "inventory node main (4x1):", 2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    std::vector<FormListRef> asked;
+    RenderOptions options;
+    options.list_contents = [&](const FormListRef& ref) {
+      asked.push_back(ref);
+      return std::vector<std::string>{"default:dirt"};
+    };
+    const auto lines = render_form_lines(parse_form(c.form), options);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], c.head);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].start, c.start);
+    EXPECT_EQ(asked[0].count, c.count);
+  }
+  // Without contents every slot shows, so the clamp bounds the lines drawn.
+  EXPECT_EQ(render_form_lines(parse_form("list[context;main;0,0;1e9,1e9;]")).size(), 65u);
+}
+
+TEST(FormRender, SelectionNumbersOutOfRangeSelectNothing) {
+  EXPECT_EQ(render_form("textlist[0,0;1,1;tl;a,b;1e300]"), "table [tl]:\n  1. a\n  2. b\n");
+  EXPECT_EQ(render_form("tabheader[0,0;t;One,Two;-1e300]"), "tabs [t]: One | Two\n");
+  EXPECT_EQ(render_form("dropdown[0,0;3;dd;a,b;8e21]"), "[dd]: a | b\n");
+}
+
 TEST(FormRender, DeathFormShowsHeadingTextsAndButtons) {
   const char* kDeath =
       "size[10,6]"

@@ -73,6 +73,58 @@ TEST(Schematic, TextRoundTrip) {
   EXPECT_TRUE(*back.schematic == s);
 }
 
+// Rows of 1,000 cells, the first `count` each its own palette entry, the rest as the first.
+Schematic distinct_cells(int count) {
+  Schematic s;
+  s.size = {1000, 1, (count + 999) / 1000};
+  s.names = {"test:stone"};
+  for (int i = 0; i < static_cast<int>(s.volume()); ++i) {
+    const int k = i < count ? i : 0;
+    s.cells.push_back({0, static_cast<uint8_t>(k % 256), static_cast<uint8_t>(1 + k / 256 % 255), k >= 256 * 255});
+  }
+  return s;
+}
+
+TEST(Schematic, ManyDistinctCellsWriteKeysThatReadBack) {
+  // One key character holds 93 entries, two 8,649; past that the writer takes a third.
+  for (int count : {93, 94, 8649, 8650, 8742, 8743, 20000}) {
+    SCOPED_TRACE(count);
+    const Schematic s = distinct_cells(count);
+    const std::string text = write_schematic(s);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    auto back = parse_schematic(text);
+    ASSERT_TRUE(back.schematic) << back.error;
+    EXPECT_EQ(*back.schematic, s);
+  }
+}
+
+// Palette key number i, three letters or digits.
+std::string key3(int i) {
+  const std::string_view kChars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  const int n = static_cast<int>(kChars.size());
+  return {kChars[i / (n * n) % n], kChars[i / n % n], kChars[i % n]};
+}
+
+TEST(Schematic, APaletteOfMoreNamesThanACellCanIndexIsRefused) {
+  auto palette = [](int names) {
+    std::string text = "vrs 1\nsize 1 1 1\nwidth 3\npalette\n";
+    for (int i = 0; i < names; ++i) text += key3(i) + " n:" + std::to_string(i) + "\n";
+    return text + "layer 0\n" + key3(names - 1) + "\n";
+  };
+  auto ok = parse_schematic(palette(65536));
+  ASSERT_TRUE(ok.schematic) << ok.error;
+  EXPECT_EQ(ok.schematic->names[ok.schematic->at(0, 0, 0).name], "n:65535");
+  auto refused = parse_schematic(palette(65537));
+  EXPECT_FALSE(refused.schematic);
+  EXPECT_NE(refused.error.find("more than 65536 node names"), std::string::npos) << refused.error;
+}
+
+TEST(Schematic, ARowThatSpellsLayerIsARow) {
+  auto r = parse_schematic("vrs 1\nsize 5 1 1\npalette\nl a:l\na a:a\ny a:y\ne a:e\nr a:r\nlayer 0\nlayer\n");
+  ASSERT_TRUE(r.schematic) << r.error;
+  EXPECT_EQ(r.schematic->names[r.schematic->at(4, 0, 0).name], "a:r");
+}
+
 TEST(Schematic, FileRoundTripAndMissingFile) {
   testing::TempDir dir("vrs");
   Schematic s = l_shape();
