@@ -7,7 +7,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ENGINE_TESTS := $(patsubst engine/%/tests,qv_%_tests,$(wildcard engine/*/tests))
 space := $(subst ,, )
 
-.PHONY: deps configure build run test test-sanitize bench clean
+.PHONY: deps configure build run test test-sanitize fuzz bench clean
 
 deps:
 	@bash scripts/deps.sh
@@ -30,6 +30,11 @@ test-sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF >/dev/null
 	@ninja -C $(ASAN_BUILD) -j $(JOBS) $(ENGINE_TESTS)
 	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure -R '^($(subst $(space),|,$(ENGINE_TESTS)))\.'
+
+# Each libFuzzer harness of fuzz/ for FUZZ_SECONDS (built with clang in build-fuzz).
+FUZZ_SECONDS ?= 20
+fuzz: deps
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $(BUILD)/bench/qv_bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

@@ -26,18 +26,21 @@ for h in "${harnesses[@]}"; do
   # New inputs go to a scratch corpus; the committed seeds are only read.
   work="$out/$h/corpus"
   mkdir -p "$work"
-  "$build/fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+  "$build/fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$out/$h/" -print_final_stats=1 "$work" "fuzz/corpus/$h" >"$out/$h.log" 2>&1 &
   pids+=($!)
 done
+passed=0
 failed=0
 for i in "${!harnesses[@]}"; do
   if wait "${pids[$i]}"; then
+    passed=$((passed + 1))
     echo "fuzz ${harnesses[$i]}: no finding in ${seconds} s ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/${harnesses[$i]}.log" | grep -o '[0-9]*$') runs)"
   else
     echo "fuzz ${harnesses[$i]}: FINDING, see $out/${harnesses[$i]}.log and $out/${harnesses[$i]}/" >&2
     tail -n 40 "$out/${harnesses[$i]}.log" >&2
-    failed=1
+    failed=$((failed + 1))
   fi
 done
-exit $failed
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
