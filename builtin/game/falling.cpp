@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/core/numeric.h"
 #include "builtin/game/constants.h"
 #include "builtin/game/entity_base.h"
 #include "builtin/game/item.h"
@@ -47,8 +48,8 @@ Value node_to_value(const NodeInfo& n) {
 }
 
 NodeInfo node_from_value(const Value& t) {
-  return {t.get("name").as_string(), static_cast<uint8_t>(t.get("param1").as_number(0)),
-          static_cast<uint8_t>(t.get("param2").as_number(0))};
+  return {t.get("name").as_string(), static_cast<uint8_t>(clamp_to_int(t.get("param1").as_number(0), 0, 255)),
+          static_cast<uint8_t>(clamp_to_int(t.get("param2").as_number(0), 0, 255))};
 }
 
 void on_activate(Server& server, ObjectHandle self, const std::string& staticdata, float) {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <thread>
 
+#include "engine/core/numeric.h"
 #include "engine/content/registry.h"
 #include "engine/core/fs.h"
 #include "engine/mapgen/ores.h"
@@ -44,7 +45,7 @@ void GenerationQueue::prepare(const Registry& reg) {
   ctx->water_level = settings_.water_level();
   ctx->flags = settings_.mg_flags();
   ctx->spflags = settings_.spflags(ctx->mg_name);
-  ctx->flat_ground_level = static_cast<int>(settings_.number("mgflat_ground_level").value_or(8));
+  ctx->flat_ground_level = clamp_to_int(settings_.number("mgflat_ground_level").value_or(8), kWorldMin, kWorldMax);
   ctx->light = LightTable(map_.nodes());
   ctx_ = std::move(ctx);
   generators_.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/core/numeric.h"
 #include "engine/random/pcg.h"
 #include "engine/storage/world_files.h"
 
@@ -60,9 +61,11 @@ std::string MapgenSettings::mg_name() const {
 
 uint64_t MapgenSettings::seed() const { return parse_seed(values_.get("seed").value_or("0")); }
 
-int MapgenSettings::water_level() const { return static_cast<int>(values_.get_number("water_level").value_or(1)); }
+int MapgenSettings::water_level() const {
+  return clamp_to_int(values_.get_number("water_level").value_or(1), kWorldMin, kWorldMax);
+}
 
-int MapgenSettings::chunksize() const { return static_cast<int>(values_.get_number("chunksize").value_or(5)); }
+int MapgenSettings::chunksize() const { return clamp_to_int(values_.get_number("chunksize").value_or(5), 1, 10); }
 
 FlagSet MapgenSettings::mg_flags() const {
   // Defaults first, then what the world says: a list naming only some flags keeps the others.

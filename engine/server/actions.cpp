@@ -21,11 +21,7 @@ std::string form_name_for(Vec3s pos) {
 
 std::optional<Vec3s> node_form_pos(const std::string& formname) {
   if (!starts_with(formname, "nodemeta:")) return std::nullopt;
-  auto parts = split(std::string_view(formname).substr(9), ',');
-  if (parts.size() != 3) return std::nullopt;
-  auto x = parse_int(parts[0]), y = parse_int(parts[1]), z = parse_int(parts[2]);
-  if (!x || !y || !z) return std::nullopt;
-  return Vec3s{static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*z)};
+  return parse_node_pos("(" + formname.substr(9) + ")");
 }
 
 // Why the player cannot act now, or nullopt when it can.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/numeric.h"
 #include "engine/core/fs.h"
 #include "engine/core/text.h"
 #include "engine/mapgen/generation_queue.h"
@@ -270,12 +271,12 @@ void Server::step(float dtime) {
   game_time_ += dtime;
   objects_->set_game_time(game_time_);
   const double speed = settings_->get_number("time_speed").value_or(kDefaultTimeSpeed);
+  // Whole days pass at once (however large the time speed) and the day count stops at its top.
   double tod = time_of_day_ + dtime * speed / 86400.0;
-  while (tod >= 1.0) {
-    tod -= 1.0;
-    ++day_count_;
-  }
-  time_of_day_ = static_cast<float>(tod);
+  const double days = std::floor(tod);
+  tod -= days;
+  if (days > 0) day_count_ = clamp_to_int(day_count_ + days, 0);
+  time_of_day_ = static_cast<float>(std::clamp(tod, 0.0, 1.0));
 
   delayed_.run_due(*this, dtime);
   events_.on_step.run(*this, dtime);
@@ -399,7 +400,7 @@ void Server::set_active_area(std::set<BlockPos> want) {
 
 void Server::update_active_blocks(float dtime) {
   active_timer_ += dtime;
-  const int range = static_cast<int>(settings_->get_number("active_block_range").value_or(kDefaultActiveBlockRange));
+  const int range = clamp_to_int(settings_->get_number("active_block_range").value_or(kDefaultActiveBlockRange), 0, 64);
   // The wanted area changes only with the players' blocks, the range or the force-loaded set.
   std::vector<BlockPos> centres;
   for (ObjectHandle r : objects_->get_connected_players())

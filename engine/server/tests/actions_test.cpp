@@ -1,6 +1,10 @@
 // Player actions with the engine's fallback item behaviours.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/core/fs.h"
+
 #include "engine/server/tests/test_content.h"
 #include "engine/world/node_meta.h"
 #include "testing/test_server.h"
@@ -137,6 +141,28 @@ TEST(PlayerActions, StoredFormWinsAndNodeFormFieldsGoToTheNode) {
   EXPECT_EQ(ts->state<Log2>().lines, (std::vector<std::string>{"rightclick", "fields x", "list mod:form"}));
 }
 
+TEST(PlayerActions, NodeFormNamesPastTheLimitsNameNoNode) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.registry().override_node("testmod:moss", [](NodeDef& d) {
+      d.on_receive_fields = [](Server& s, Vec3s p, const std::string&, const FormFields&, ObjectHandle) {
+        s.state<Log2>().lines.push_back("node " + to_string(p));
+      };
+    });
+    ctx.on(ctx.server().events().on_player_receive_fields,
+           [](Server& s, ObjectHandle, const std::string& form, const FormFields&) {
+             s.state<Log2>().lines.push_back("form " + form);
+             return false;
+           });
+  }));
+  ts.join("alice");
+  ts.set_layers({0, 0, 0}, {"mm"}, {{'m', "testmod:moss"}});
+  // 65537 and 4294967297 would wrap onto the moss at (1,0,0) through 16 bits.
+  const char* names[] = {"nodemeta:65537,0,0", "nodemeta:4294967297,0,0", "nodemeta:1,0,65536"};
+  for (const char* name : names) ts.send_fields("alice", name, {{"text", "x"}});
+  EXPECT_EQ(ts->state<Log2>().lines,
+            (std::vector<std::string>{"form nodemeta:65537,0,0", "form nodemeta:4294967297,0,0", "form nodemeta:1,0,65536"}));
+}
+
 TEST(PlayerActions, NodeInventoryMovesAskAllowAndReportAfter) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
     ctx.registry().override_node("testmod:moss", [](NodeDef& d) {
@@ -207,6 +233,18 @@ TEST(PlayerData, InventoryAndAttributesSurviveARestart) {
   EXPECT_EQ(ts->state<Joins>().new_players, 0) << "a known player is not new";
   EXPECT_TRUE(ts.player("alice").inventory().contains_item("main", ItemStack("testmod:apple", 7)));
   EXPECT_EQ(ts.player("alice").get_meta().get_string("left"), "yes") << "leave handlers run before the save";
+}
+
+TEST(WorldFiles, TimeSpeedsPastAnyDayCountPassWholeDaysAtOnce) {
+  for (const char* speed : {"1e300", "-1e300", "1e15"}) {
+    SCOPED_TRACE(speed);
+    testing::TestServer ts(test_content::with_content([](ModContext&) {}));
+    ts.settings().set("time_speed", speed);
+    ts.step(0.2);
+    EXPECT_GE(ts->time_of_day(), 0.0f);
+    EXPECT_LE(ts->time_of_day(), 1.0f);
+    EXPECT_EQ(ts->day_count(), speed[0] == '-' ? 0 : std::numeric_limits<int>::max());
+  }
 }
 
 TEST(PlayerData, ASavedPositionOutsideTheWorldIsReportedAndThePlayerStartsAtTheSpawn) {
