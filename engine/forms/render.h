@@ -13,7 +13,8 @@
 //   table [name]:                     table / textlist, then rows "  1. a | b", '>' = selected
 //   image TEXTURE / item image ITEM   image, animated_image / item_image, by name
 // Boxes and layout elements draw nothing; neither do unknown elements. Colour
-// escapes in texts (ESC "(c@#fff)") are removed.
+// escapes in texts (ESC "(c@#fff)") are removed. A list shows at most 64 × 64 slots from a
+// start of at most 65535, whatever numbers the form gives.
 #pragma once
 
 #include <functional>
