@@ -75,6 +75,16 @@ TEST_F(TeleportTargetsTest, GoWithoutAReadableSavedPositionStaysAndSaysSo) {
   }
 }
 
+TEST_F(TeleportTargetsTest, ASavedPositionOutsideTheWorldIsNotGoneTo) {
+  start();
+  for (const char* stored : {"(1e30,0,0)", "(0,2147483648,0)", "(0,0,1e39)", "(40000,10,0)", "(0,-31000.5,0)"}) {
+    ts().player("alice").get_meta().set_string(kLastPosAttribute, stored);
+    EXPECT_EQ(run("/teleport lastpos_go"), std::vector<std::string>{notice(teleport_text::kNotSaved)}) << stored;
+    ts().step(0.2);
+    EXPECT_EQ(pos(), kStart) << stored;
+  }
+}
+
 TEST_F(TeleportTargetsTest, HomeFallsBackToTheSavedPositionWhenTheGameHasNoHome) {
   start();
   run("/teleport lastpos_save");
