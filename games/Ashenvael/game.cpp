@@ -11,6 +11,7 @@
 #include "games/Ashenvael/mods/quartz/quartz.h"
 #include "games/Ashenvael/mods/screwdriver/screwdriver.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
+#include "games/Ashenvael/mods/timed_effects/timed_effects.h"
 #include "games/Ashenvael/mods/wool/wool.h"
 
 namespace ashenvael {
@@ -27,6 +28,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
           .title = "Ashenvael",
           .mods = {
               {"default", mods / "default", ashenvael::default_::init},
+              {"timed_effects", mods / "timed_effects", ashenvael::timed_effects::init},
               {"stairs", mods / "stairs", ashenvael::stairs::init},
               {"screwdriver", mods / "screwdriver", ashenvael::screwdriver::init},
               {"doors", mods / "doors", ashenvael::doors::init},
