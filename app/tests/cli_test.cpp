@@ -852,4 +852,21 @@ TEST_F(Cli, FlintAndSteelLightsAPlankAndTheAreaLoopsTheSmallFire) {
   EXPECT_TRUE(r.has("1: fire:flint_and_steel 1 1000")) << r.out;
 }
 
+// Quitting after 4 s of a 10 s effect saves 6 s left; the next session (a restart of the server
+// and a new join) starts it again for those 6 s.
+TEST_F(Cli, AnExampleEffectCountsDownAndComesBackAfterLeavingAndARestart) {
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ntimed_effects_use_examples = true\n");
+  Outcome first = play(world, "/fast\n.step 4\n");
+  EXPECT_EQ(first.status, 0) << first.out;
+  EXPECT_TRUE(first.has("chat: Effect applied. Effect ID: 1")) << first.out;
+  EXPECT_TRUE(first.has("text=High speed (10 s)")) << first.out;
+  EXPECT_TRUE(first.has("hud: change #2 text=High speed (9 s)")) << first.out;
+  Outcome second = play(world, ".hud\n.step 6.2\n.hud\n/fast\n");
+  EXPECT_EQ(second.status, 0) << second.out;
+  EXPECT_TRUE(second.has("local: #2 text name=effect_high_speed text=High speed (6 s)")) << second.out;
+  EXPECT_TRUE(second.has("hud: remove #2")) << second.out;
+  EXPECT_TRUE(second.has("chat: Effect applied. Effect ID: 3")) << second.out;
+}
+
 }  // namespace
