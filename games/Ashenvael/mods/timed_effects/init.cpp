@@ -113,18 +113,6 @@ std::vector<int64_t> player_effect_ids(State& st, const std::string& name) {
   return ids;
 }
 
-void hud_update(Server& s, qv::PlayerObject& p) {
-  State& st = state(s);
-  auto it = st.hudinfos.find(p.name());
-  if (it == st.hudinfos.end()) return;
-  for (const auto& [id, info] : it->second) {
-    auto e = st.effects.find(id);
-    if (e == st.effects.end() || !info.text_id) continue;
-    const EffectType* t = type_of(st, e->second.effect_type_id);
-    if (t) p.hud_change(*info.text_id, "text", live_text(s, *t, e->second));
-  }
-}
-
 void hud_clear(Server& s, const std::string& name) {
   State& st = state(s);
   auto it = st.hudinfos.find(name);
@@ -403,6 +391,18 @@ std::optional<double> get_remaining_effect_time(Server& s, int64_t effect_id) {
   auto it = st.effects.find(effect_id);
   if (it == st.effects.end() || is_repeating(st, it->second)) return std::nullopt;
   return it->second.time_left - whole_seconds_since(s, it->second.started_at);
+}
+
+void hud_update(Server& s, qv::PlayerObject& p) {
+  State& st = state(s);
+  auto it = st.hudinfos.find(p.name());
+  if (it == st.hudinfos.end()) return;
+  for (const auto& [id, info] : it->second) {
+    auto e = st.effects.find(id);
+    if (e == st.effects.end() || !info.text_id) continue;
+    const EffectType* t = type_of(st, e->second.effect_type_id);
+    if (t) p.hud_change(*info.text_id, "text", live_text(s, *t, e->second));
+  }
 }
 
 int64_t next_effect_id(Server& s) { return ++state(s).last_effect_id; }

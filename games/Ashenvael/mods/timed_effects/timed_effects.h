@@ -97,6 +97,8 @@ std::vector<Effect> get_player_effects(qv::Server& server, const std::string& pl
 // Seconds left of an active plain effect; nullopt for an id that is not active or a repeating effect.
 std::optional<double> get_remaining_effect_time(qv::Server& server, int64_t effect_id);
 int64_t next_effect_id(qv::Server& server);
+// Sets the texts of the player's lines to the time their effects have left now.
+void hud_update(qv::Server& server, qv::PlayerObject& player);
 // Writes the world file; false when the write failed.
 bool save_to_file(qv::Server& server);
 
