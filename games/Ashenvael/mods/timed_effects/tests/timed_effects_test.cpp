@@ -269,6 +269,16 @@ TEST_F(Effects, ADamagedWorldFileIsReportedAndKeptAside) {
   EXPECT_TRUE(qv::read_file(world / (std::string(kWorldFile) + ".corrupt-1")));
 }
 
+TEST_F(Effects, AFailedWriteIsLoggedAndChangesNothing) {
+  const int64_t id = apply("a", 10);
+  std::filesystem::create_directory(ts->world_path() / kWorldFile);  // a folder where the file goes
+  EXPECT_FALSE(save_to_file(ts.server()));
+  EXPECT_TRUE(ts.log_contains(qv::LogLevel::Error, "[timed_effects] Failed to write timed_effects data into "));
+  EXPECT_EQ(get_remaining_effect_time(ts.server(), id), 10);
+  std::filesystem::remove(ts->world_path() / kWorldFile);
+  EXPECT_TRUE(save_to_file(ts.server()));
+}
+
 struct EffectsWithoutHud : Effects {
   EffectsWithoutHud() : Effects({.settings = {{"timed_effects_use_hud", "false"}}}) {}
 };
