@@ -147,12 +147,42 @@ MapCollisionWorld::MapCollisionWorld(const Map& map, const Registry& reg) : map_
   // Unloaded space is solid; air never collides.
   shapes_[kContentIgnore] = {.boxes = {kFullBox}};
   shapes_[kContentAir] = {false, {}};
+  for (size_t id = 0; id < n; ++id) {
+    const Shape& s = shapes_[id];
+    for (const Box& b : s.boxes) widen_reach(b);
+    for (const Shape::Arm& arm : s.arms)
+      for (const Box& b : arm.boxes) widen_reach(b);
+    if (s.depends_on_param2)
+      for (int param2 = 0; param2 < 256; ++param2)
+        for (const Box& b : node_collision_boxes(reg.node(static_cast<ContentId>(id)), static_cast<uint8_t>(param2)))
+          widen_reach(b);
+  }
+}
+
+void MapCollisionWorld::widen_reach(const Box& b) {
+  const float lo[3] = {b.x1, b.y1, b.z1}, hi[3] = {b.x2, b.y2, b.z2};
+  for (int a = 0; a < 3; ++a) {
+    reach_neg_[a] = std::max(reach_neg_[a], -0.5f - lo[a]);
+    reach_pos_[a] = std::max(reach_pos_[a], hi[a] - 0.5f);
+  }
 }
 
 MapCollisionWorld::~MapCollisionWorld() = default;
 
 void MapCollisionWorld::collect_boxes(Vec3s min, Vec3s max, std::vector<NodeCollisionBox>& out,
                                       const Aabb* within) const {
+  if (within) {
+    // Only cells whose boxes can reach into `within`: a cell's boxes stay within its own node
+    // widened by the registry's reach.
+    const float wmin[3] = {within->min.x, within->min.y, within->min.z};
+    const float wmax[3] = {within->max.x, within->max.y, within->max.z};
+    int16_t* lo[3] = {&min.x, &min.y, &min.z};
+    int16_t* hi[3] = {&max.x, &max.y, &max.z};
+    for (int a = 0; a < 3; ++a) {
+      *lo[a] = static_cast<int16_t>(std::max<int>(*lo[a], node_coord(wmin[a] - reach_pos_[a] - kEps)));
+      *hi[a] = static_cast<int16_t>(std::min<int>(*hi[a], node_coord(wmax[a] + reach_neg_[a] + kEps)));
+    }
+  }
   for (int z = min.z; z <= max.z; ++z)
     for (int y = min.y; y <= max.y; ++y)
       for (int x = min.x; x <= max.x; ++x) {

@@ -62,6 +62,10 @@ class MapCollisionWorld final : public CollisionWorld {
   const Map& map_;
   const Registry& reg_;
   std::vector<Shape> shapes_;  // by content id
+  // How far any node's boxes reach past its own cell, towards -x, -y, -z and +x, +y, +z: cells
+  // farther than this from a query box cannot touch it.
+  float reach_neg_[3] = {0, 0, 0}, reach_pos_[3] = {0, 0, 0};
+  void widen_reach(const Box& b);
 };
 
 // The boxes of one node (relative to its centre) as MapCollisionWorld uses them.
