@@ -18,6 +18,7 @@
 #include "engine/core/pos.h"
 #include "engine/objects/events.h"
 #include "engine/server/server.h"
+#include "engine/world/node_table.h"
 
 namespace ashenvael::fire {
 
@@ -55,8 +56,8 @@ struct FireState {
   bool enabled = true;
   // Keyed by the area's low corner.
   std::unordered_map<qv::Vec3s, AreaSound> sounds;
-  // By content id, built when the mods are loaded.
-  std::vector<uint8_t> flammable, puts_out_fire;
+  // Node sets the handlers look for among a node's neighbours, built when the mods are loaded.
+  qv::ContentFilter flammable, puts_out_fire, air;
   qv::ContentId basic_flame = qv::kContentIgnore, permanent_flame = qv::kContentIgnore;
 };
 

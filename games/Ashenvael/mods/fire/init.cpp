@@ -1,13 +1,12 @@
 // The fire mod's content and handlers: the two flames, flint and steel with its recipe, the
 // coal block's hooks, the flame timer and the periodic handlers that spread, burn and put out.
-#include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "builtin/game/falling.h"
 #include "builtin/game/item.h"
+#include "engine/world/search.h"
 #include "games/Ashenvael/mods/default/blast.h"
 #include "games/Ashenvael/mods/fire/fire.h"
 
@@ -22,39 +21,13 @@ using qv::Vec3s;
 
 namespace {
 
-// The 26 offsets around a node, nearest first, ties by y, then z, then x: the order of the
-// engine's nearest-node search of radius 1.
-const std::array<Vec3s, 26>& neighbour_offsets() {
-  static const std::array<Vec3s, 26> offsets = [] {
-    std::array<Vec3s, 26> out{};
-    size_t n = 0;
-    for (int y = -1; y <= 1; ++y)
-      for (int z = -1; z <= 1; ++z)
-        for (int x = -1; x <= 1; ++x)
-          if (x || y || z) out[n++] = {x, y, z};
-    auto dist = [](Vec3s o) { return o.x * o.x + o.y * o.y + o.z * o.z; };
-    std::stable_sort(out.begin(), out.end(), [&](Vec3s a, Vec3s b) { return dist(a) < dist(b); });
-    return out;
-  }();
-  return offsets;
+// The nearest of the 26 neighbours whose node is in the set, in the engine's search order.
+std::optional<Vec3s> neighbour_in(Server& server, Vec3s pos, const qv::ContentFilter& set) {
+  return qv::find_node_near(server.map(), pos, 1, set);
 }
 
-// The first neighbour (in search order) whose content passes the test.
-template <class Test>
-std::optional<Vec3s> first_neighbour(const qv::Map& map, Vec3s pos, Test&& test) {
-  for (Vec3s o : neighbour_offsets())
-    if (test(map.get_node(pos + o).content)) return pos + o;
-  return std::nullopt;
-}
-
-bool in_table(const std::vector<uint8_t>& table, qv::ContentId c) { return c < table.size() && table[c]; }
-
-std::optional<Vec3s> neighbour_in(Server& server, Vec3s pos, const std::vector<uint8_t>& table) {
-  return first_neighbour(server.map(), pos, [&](qv::ContentId c) { return in_table(table, c); });
-}
-
-bool has_neighbour_in(Server& server, Vec3s pos, const std::vector<uint8_t>& table) {
-  return neighbour_in(server, pos, table).has_value();
+bool has_neighbour_in(Server& server, Vec3s pos, const qv::ContentFilter& set) {
+  return neighbour_in(server, pos, set).has_value();
 }
 
 void schedule_sound_refresh(Server& server, Vec3s pos) {
@@ -185,13 +158,15 @@ void register_content(qv::ModContext& ctx) {
 void build_tables(Server& server) {
   FireState& st = server.state<FireState>();
   qv::Registry& reg = server.registry();
-  st.flammable.assign(65536, 0);
-  st.puts_out_fire.assign(65536, 0);
+  st.flammable = {};
+  st.puts_out_fire = {};
+  st.air = {};
+  st.air.add(qv::kContentAir);
   for (const NodeDef* def : reg.all_nodes()) {
     auto id = reg.content_id(def->name);
     if (!id) continue;
-    st.flammable[*id] = qv::group_rating(def->groups, "flammable") >= 1;
-    st.puts_out_fire[*id] = def->groups.count("puts_out_fire") != 0;
+    if (qv::group_rating(def->groups, "flammable") >= 1) st.flammable.add(*id);
+    if (def->groups.count("puts_out_fire") != 0) st.puts_out_fire.add(*id);
   }
   st.basic_flame = reg.content_id(kBasicFlame).value_or(qv::kContentIgnore);
   st.permanent_flame = reg.content_id(kPermanentFlame).value_or(qv::kContentIgnore);
@@ -201,7 +176,7 @@ void build_tables(Server& server) {
 // something that puts out fire is next to it or the place is protected.
 void ignite(Server& server, Vec3s pos) {
   if (has_neighbour_in(server, pos, server.state<FireState>().puts_out_fire)) return;
-  auto air = first_neighbour(server.map(), pos, [](qv::ContentId c) { return c == qv::kContentAir; });
+  auto air = neighbour_in(server, pos, server.state<FireState>().air);
   if (!air || server.is_protected(*air, "")) return;
   server.set_node(*air, {kBasicFlame});
 }
