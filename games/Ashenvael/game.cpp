@@ -6,6 +6,7 @@
 #include "games/Ashenvael/mods/doors/doors.h"
 #include "games/Ashenvael/mods/dye/dye.h"
 #include "games/Ashenvael/mods/fire/fire.h"
+#include "games/Ashenvael/mods/flowers/flowers.h"
 #include "games/Ashenvael/mods/item_drop/item_drop.h"
 #include "games/Ashenvael/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Ashenvael/mods/quartz/quartz.h"
@@ -37,6 +38,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"quartz", mods / "quartz", ashenvael::quartz::init},
               {"fire", mods / "fire", ashenvael::fire::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
+              {"flowers", mods / "flowers", ashenvael::flowers::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", ashenvael::orvendel_init_misc::init},
           }};
