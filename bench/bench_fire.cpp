@@ -72,7 +72,10 @@ struct FireWorld {
     root = std::filesystem::temp_directory_path() /
            (std::string("qv-bench-") + name + "-" + std::to_string(qv::SystemClock().microseconds()));
     settings.set("mg_name", "singlenode");
+    // Saves stay out of the figure: neither the periodic save nor the save before blocks
+    // around the forest unload (the step's 105 s pass their timeout) falls in a step.
     settings.set("map_save_interval", "1000000");
+    settings.set("block_unload_timeout", "1000000");
     qv::ServerConfig cfg;
     cfg.world_path = root / "world";
     cfg.game = ashenvael::game_spec(ashenvael::default_games_root());

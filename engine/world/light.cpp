@@ -65,24 +65,36 @@ bool Map::sky_above_unloaded(Vec3s p) const {
 }
 
 void Map::spread_light(std::vector<Vec3s>& queue, LightBank bank) {
+  // The six directions as index steps inside one block, in kSixDirs order.
+  constexpr int kSteps[6] = {1, -1, kBlockSize, -kBlockSize, kBlockSize * kBlockSize, -kBlockSize * kBlockSize};
+  constexpr int kDownIndex = 3;
+  static_assert(kSixDirs[kDownIndex] == kDown);
   for (size_t i = 0; i < queue.size(); ++i) {
-    Vec3s q = queue[i];
-    Node qn = get_node(q);
+    const Vec3s q = queue[i];
+    MapBlock* qb = block_at(q);
+    if (!qb) continue;
+    const int qi = block_index(q);
+    const Node qn = qb->get(qi);
     if (!light_relevant(nodes_.traits(qn.content))) continue;
-    int level = qn.light(bank);
+    const int level = qn.light(bank);
     if (level <= 1) continue;
-    for (Vec3s d : kSixDirs) {
-      Vec3s m = q + d;
-      MapBlock* b = block_at(m);
+    // Away from the block's faces every neighbour is in the same block: no map lookup.
+    const int lx = q.x & 15, ly = q.y & 15, lz = q.z & 15;
+    const bool inner = lx > 0 && ly > 0 && lz > 0 && lx < kBlockSize - 1 && ly < kBlockSize - 1 && lz < kBlockSize - 1;
+    for (int k = 0; k < 6; ++k) {
+      const Vec3s m = q + kSixDirs[k];
+      MapBlock* b = inner ? qb : block_at(m);
       if (!b) continue;
-      Node mn = b->get(block_index(m));
+      const int mi = inner ? qi + kSteps[k] : block_index(m);
+      Node mn = b->get(mi);
       const NodeTraits& mt = nodes_.traits(mn.content);
       if (!mt.light_propagates) continue;
-      int next = (bank == LightBank::Day && level == kLightMax && d == kDown && mt.sunlight_propagates) ? kLightMax
-                                                                                                       : level - 1;
+      int next = (bank == LightBank::Day && level == kLightMax && k == kDownIndex && mt.sunlight_propagates)
+                     ? kLightMax
+                     : level - 1;
       if (next <= mn.light(bank)) continue;
       mn.set_light(bank, static_cast<uint8_t>(next));
-      b->set(block_index(m), mn);
+      b->set(mi, mn);
       b->modified = true;
       queue.push_back(m);
     }
@@ -126,11 +138,25 @@ void Map::unspread_light(Vec3s p, uint8_t old_level, LightBank bank, std::vector
 void Map::relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const NodeTraits& new_t) {
   MapBlock* b = block_at(p);
   if (!b) return;
+  // A node that lets light through as the old one did and shines at least as brightly only adds
+  // light: nothing that reached other nodes before goes away, so only the new light spreads
+  // (lighting a flame in a lit forest touches a few nodes instead of unlighting and relighting
+  // everything downstream of it).
+  const bool only_brighter = light_relevant(old_t) && old_t.light_propagates == new_t.light_propagates &&
+                             old_t.sunlight_propagates == new_t.sunlight_propagates &&
+                             new_t.light_source >= old_t.light_source;
   for (LightBank bank : kBanks) {
     Node n = b->get(block_index(p));
     uint8_t old_level = light_relevant(old_t) ? old.light(bank) : 0;
     uint8_t own = new_t.light_source;
     if (bank == LightBank::Day && new_t.sunlight_propagates && sky_above_unloaded(p)) own = kLightMax;
+    if (only_brighter) {
+      n.set_light(bank, std::max(old_level, own));
+      b->set(block_index(p), n);
+      std::vector<Vec3s> from_here{p};
+      spread_light(from_here, bank);
+      continue;
+    }
     if (light_relevant(new_t)) {
       n.set_light(bank, own);
       b->set(block_index(p), n);

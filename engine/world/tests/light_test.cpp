@@ -59,8 +59,13 @@ TEST(Light, IncrementalChangesMatchAFullRecompute) {
     std::function<void(RoofWorld&)> change;
   } steps[] = {
       {"place a torch", [](RoofWorld& w) { w.map.set_node({3, 1, 3}, w.node("t:torch")); }},
-      {"remove the torch", [](RoofWorld& w) { w.map.remove_node({3, 1, 3}); }},
+      {"a second torch in its light", [](RoofWorld& w) { w.map.set_node({5, 1, 3}, w.node("t:torch")); }},
+      {"remove the first torch", [](RoofWorld& w) { w.map.remove_node({3, 1, 3}); }},
+      {"remove the second torch", [](RoofWorld& w) { w.map.remove_node({5, 1, 3}); }},
       {"open the roof", [](RoofWorld& w) { w.map.remove_node({8, 5, 8}); }},
+      {"a torch in the sunlit column", [](RoofWorld& w) { w.map.set_node({8, 2, 8}, w.node("t:torch")); }},
+      {"a flower in the torch's place", [](RoofWorld& w) { w.map.set_node({8, 2, 8}, w.node("t:flower")); }},
+      {"air in the flower's place", [](RoofWorld& w) { w.map.remove_node({8, 2, 8}); }},
       {"glass in the hole", [](RoofWorld& w) { w.map.set_node({8, 5, 8}, w.node("t:glass")); }},
       {"close the roof", [](RoofWorld& w) { w.map.set_node({8, 5, 8}, w.node("t:stone")); }},
       {"wall in the light", [](RoofWorld& w) { w.map.set_node({8, 3, 8}, w.node("t:stone")); }},
