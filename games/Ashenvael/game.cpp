@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "games/Ashenvael/mods/bucket/bucket.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/doors/doors.h"
 #include "games/Ashenvael/mods/dye/dye.h"
@@ -38,6 +39,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"quartz", mods / "quartz", ashenvael::quartz::init},
               {"fire", mods / "fire", ashenvael::fire::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
+              {"bucket", mods / "bucket", ashenvael::bucket::init},
               {"flowers", mods / "flowers", ashenvael::flowers::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", ashenvael::orvendel_init_misc::init},
