@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "games/Ashenvael/mods/beds/beds.h"
 #include "games/Ashenvael/mods/bucket/bucket.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/doors/doors.h"
@@ -39,6 +40,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"quartz", mods / "quartz", ashenvael::quartz::init},
               {"fire", mods / "fire", ashenvael::fire::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
+              {"beds", mods / "beds", ashenvael::beds::init},
               {"bucket", mods / "bucket", ashenvael::bucket::init},
               {"flowers", mods / "flowers", ashenvael::flowers::init},
               // The start-up mod comes last; its server-init function sees every registered item.
