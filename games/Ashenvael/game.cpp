@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "games/Ashenvael/mods/awards/awards.h"
 #include "games/Ashenvael/mods/beds/beds.h"
 #include "games/Ashenvael/mods/bucket/bucket.h"
 #include "games/Ashenvael/mods/default/default.h"
@@ -43,6 +44,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"beds", mods / "beds", ashenvael::beds::init},
               {"bucket", mods / "bucket", ashenvael::bucket::init},
               {"flowers", mods / "flowers", ashenvael::flowers::init},
+              {"awards", mods / "awards", ashenvael::awards::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", ashenvael::orvendel_init_misc::init},
           }};
