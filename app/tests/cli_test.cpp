@@ -861,11 +861,17 @@ TEST_F(Cli, AnExampleEffectCountsDownAndComesBackAfterLeavingAndARestart) {
   EXPECT_EQ(first.status, 0) << first.out;
   EXPECT_TRUE(first.has("chat: Effect applied. Effect ID: 1")) << first.out;
   EXPECT_TRUE(first.has("text=High speed (10 s)")) << first.out;
-  EXPECT_TRUE(first.has("hud: change #2 text=High speed (9 s)")) << first.out;
+  // The line's HUD id ("#7") follows whatever else the HUD shows at the join.
+  auto hud_id = [](const std::string& line) { return line.substr(line.find('#'), line.find(' ', line.find('#')) - line.find('#')); };
+  const std::string first_id = hud_id(first.line_with("name=effect_high_speed"));
+  EXPECT_TRUE(first.has("hud: change " + first_id + " text=High speed (9 s)")) << first.out;
   Outcome second = play(world, ".hud\n.step 6.2\n.hud\n/fast\n");
   EXPECT_EQ(second.status, 0) << second.out;
-  EXPECT_TRUE(second.has("local: #2 text name=effect_high_speed text=High speed (6 s)")) << second.out;
-  EXPECT_TRUE(second.has("hud: remove #2")) << second.out;
+  const std::string line = second.line_with("text name=effect_high_speed text=High speed (6 s)");
+  ASSERT_FALSE(line.empty()) << second.out;
+  const std::string id = hud_id(line);
+  EXPECT_TRUE(second.has("local: " + id + " text name=effect_high_speed text=High speed (6 s)")) << second.out;
+  EXPECT_TRUE(second.has("hud: remove " + id)) << second.out;
   EXPECT_TRUE(second.has("chat: Effect applied. Effect ID: 3")) << second.out;
 }
 
