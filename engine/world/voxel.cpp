@@ -96,7 +96,7 @@ size_t VoxelBuffer::changed_count() const {
   return n;
 }
 
-WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light) {
+WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light, OverwrittenMeta meta) {
   WriteBackResult result;
   Vec3s lo{32767, 32767, 32767}, hi{-32768, -32768, -32768};
   std::vector<Vec3s> written;
@@ -106,6 +106,10 @@ WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light) {
       size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
       bits &= bits - 1;
       Vec3s p = area_.position(i);
+      if (meta == OverwrittenMeta::Clear && !nodes_[i].is_ignore() && map.get_node(p).content != nodes_[i].content) {
+        map.remove_meta(p);
+        map.stop_timer(p);
+      }
       if (nodes_[i].is_ignore() || !map.set_node_raw(p, nodes_[i])) {
         ++result.skipped;
         continue;

@@ -2,7 +2,9 @@
 //
 // VoxelBox indexes a box x fastest, then y, then z. VoxelBuffer reads whole blocks from the
 // map (loading stored ones, generating nothing; cells of absent blocks read "ignore") and
-// writes back in one operation with no hooks and no metadata. Write-back rule: the buffer
+// writes back in one operation with no hooks. Metadata and node timers of the cells it writes
+// stay as they were, unless the write is asked to clear them where the content changed (a
+// blast that blows a furnace away leaves no inventory or timer behind). Write-back rule: the buffer
 // remembers which cells it changed (a dirty bitmap) and writes back only those, so two buffers
 // over one area never overwrite each other's later writes with stale data. Cells of blocks that
 // are not loaded at write time are skipped. After writing, light is recomputed over the written
@@ -49,6 +51,9 @@ struct VoxelBox {
   size_t z_stride() const { return static_cast<size_t>(size_x()) * size_y(); }
 };
 
+// What a write back does with the metadata and node timers of cells whose content it changes.
+enum class OverwrittenMeta { Keep, Clear };
+
 struct WriteBackResult {
   size_t written = 0;
   size_t skipped = 0;  // changed cells in blocks that were not loaded
@@ -73,7 +78,7 @@ class VoxelBuffer {
   bool set_param2_data(const std::vector<uint8_t>& data);
 
   // Writes the changed cells, then light and liquids over their box; clears the marks.
-  WriteBackResult write_to_map(Map& map, bool update_light = true);
+  WriteBackResult write_to_map(Map& map, bool update_light = true, OverwrittenMeta meta = OverwrittenMeta::Keep);
   size_t changed_count() const;
 
  private:

@@ -73,5 +73,33 @@ TEST(VoxelBuffer, WriteBackRunsNoHooksThenLightsAndQueuesLiquids) {
   EXPECT_GT(w.map.liquid_queue_size(), 0u);
 }
 
+TEST(VoxelBuffer, ClearsMetadataAndTimersOnlyWhereAskedAndTheContentChanged) {
+  struct Case {
+    const char* what;
+    OverwrittenMeta meta;
+    bool change_content;  // else only param2 changes
+    bool kept;
+  } cases[] = {
+      {"kept by default", OverwrittenMeta::Keep, true, true},
+      {"cleared where the content changed", OverwrittenMeta::Clear, true, false},
+      {"kept where only param2 changed", OverwrittenMeta::Clear, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    w.load_area({0, 0, 0}, {15, 15, 15});
+    const Vec3s p{4, 4, 4};
+    w.map.set_node(p, w.node("t:stone"));
+    w.map.meta(p)->set_string("infotext", "full");
+    w.map.start_timer(p, 5);
+    VoxelBuffer vm;
+    vm.read_from_map(w.map, p, p);
+    vm.set_node(p, c.change_content ? Node{kContentAir} : Node{w.id("t:stone"), 0, 3});
+    vm.write_to_map(w.map, true, c.meta);
+    EXPECT_EQ(w.map.find_meta(p) != nullptr, c.kept);
+    EXPECT_EQ(w.map.timer(p).is_started(), c.kept);
+  }
+}
+
 }  // namespace
 }  // namespace qv
