@@ -191,8 +191,27 @@ RegResult Registry::add_item(std::string name, std::unique_ptr<ItemDef> def) {
   return RegResult::success();
 }
 
+namespace {
+
+// A box given with a corner's bounds the wrong way round spans the same cells in order.
+void order_corners(std::vector<Box>& boxes) {
+  for (Box& b : boxes) {
+    if (b.x1 > b.x2) std::swap(b.x1, b.x2);
+    if (b.y1 > b.y2) std::swap(b.y1, b.y2);
+    if (b.z1 > b.z2) std::swap(b.z1, b.z2);
+  }
+}
+
+void order_corners(NodeBox& box) {
+  for (auto* list : {&box.fixed, &box.wall_top, &box.wall_bottom, &box.wall_side}) order_corners(*list);
+  for (auto& [side, list] : box.connect) order_corners(list);
+}
+
+}  // namespace
+
 RegResult Registry::register_node(std::string name, NodeDef def) {
   def.type = ItemDef::Type::Node;
+  for (NodeBox* box : {&def.node_box, &def.selection_box, &def.collision_box}) order_corners(*box);
   return add_item(std::move(name), std::make_unique<NodeDef>(std::move(def)));
 }
 

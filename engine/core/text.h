@@ -18,6 +18,8 @@ bool starts_with(std::string_view s, std::string_view prefix);
 bool ends_with(std::string_view s, std::string_view suffix);
 std::string to_lower(std::string_view s);  // ASCII letters only
 std::string replace_all(std::string_view s, std::string_view from, std::string_view to);
+// The longest start of s of at most max_bytes bytes that does not cut a UTF-8 sequence.
+std::string truncate_utf8(std::string_view s, size_t max_bytes);
 
 // Shortest decimal text that reads back to the same double ("0.1", "1e+300", "-0", "3").
 // Infinities and NaN come out as "inf", "-inf", "nan" (callers that save text handle them first).

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/orvendel_init_misc/orvendel_init_misc.h"
 
 namespace fernholt {
@@ -15,6 +16,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
   const auto mods = games_root / "Fernholt" / "mods";
   // Load order matters: callbacks of one kind run in the order their mods load.
   return {.id = "Fernholt", .title = "Fernholt", .mods = {
+              {"default", mods / "default", fernholt::default_::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", fernholt::orvendel_init_misc::init},
           }};

@@ -69,6 +69,18 @@ TEST(RegistryNames, ModOriginAndLaterDefinitionWins) {
   EXPECT_FALSE(reg.register_craftitem(":default:stone", {}).ok) << "a node cannot become a craft item";
 }
 
+TEST(RegistryNames, BoxCornersAreOrderedAtRegistration) {
+  Registry reg;
+  reg.set_current_mod("default");
+  NodeDef torch;
+  torch.selection_box = {.type = "wallmounted", .wall_side = {Box{-0.25f, -0.5f, -0.25f, -0.5f, 0.0625f, 0.25f}}};
+  torch.node_box = {.type = "fixed", .fixed = {Box{0.5f, 0.5f, 0.5f, -0.5f, -0.5f, -0.5f}}};
+  ASSERT_TRUE(reg.register_node("default:torch", torch));
+  const NodeDef* def = reg.node_def("default:torch");
+  EXPECT_EQ(def->selection_box.wall_side[0], (Box{-0.5f, -0.5f, -0.25f, -0.25f, 0.0625f, 0.25f}));
+  EXPECT_EQ(def->node_box.fixed[0], Box{});
+}
+
 TEST(RegistryBuiltins, FixedIdsAndFields) {
   Registry reg;
   EXPECT_EQ(reg.content_id("air"), kContentAir);

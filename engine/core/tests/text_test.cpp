@@ -76,5 +76,16 @@ TEST(TextTest, ParseInt) {
   for (const char* t : bad) EXPECT_FALSE(parse_int(t)) << t;
 }
 
+TEST(TextTest, TruncateUtf8KeepsWholeSequences) {
+  const struct {
+    std::string in;
+    size_t max;
+    std::string out;
+  } cases[] = {
+      {"abc", 5, "abc"}, {"abcdef", 3, "abc"}, {"a\xc3\xa9" "b", 2, "a"}, {"a\xc3\xa9" "b", 3, "a\xc3\xa9"}, {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(truncate_utf8(c.in, c.max), c.out) << c.in << " " << c.max;
+}
+
 }  // namespace
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "builtin/game/item.h"
+#include "builtin/game/node_sounds.h"
 #include "engine/world/node_meta.h"
 #include "engine/world/search.h"
 #include "games/Ashenvael/mods/default/default.h"
@@ -15,11 +16,9 @@ namespace {
 using qv::NodeSounds;
 using qv::SoundSpec;
 
-// A kind's sounds over the defaults, then the caller's entries over both.
-NodeSounds merge(NodeSounds base, const NodeSounds& kind, const NodeSounds& table) {
-  for (const auto& [event, spec] : kind) base[event] = spec;
-  for (const auto& [event, spec] : table) base[event] = spec;
-  return base;
+// The caller's entries, then the kind's sounds, then the defaults, each filling what is missing.
+NodeSounds merge(const NodeSounds& base, const NodeSounds& kind, NodeSounds table) {
+  return qv::builtin::fill_sound_set(std::move(table), {&kind, &base});
 }
 
 const NodeSounds kBaseSounds = {

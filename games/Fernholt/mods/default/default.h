@@ -1,0 +1,101 @@
+// The Fernholt base mod `default`: the names and helpers the game's other mods call.
+//
+// - the game's constants (water alpha and viscosities, the highest light, the save folder);
+// - node sound sets (plain, stone, dirt, sand, gravel, wood, leaves, glass);
+// - operations on many nodes: digging a column (dig_up), tree felling (dig_tree), explosions;
+// - the bookshelf's form and the writable book's record;
+// - the wear a weapon takes when it hits a player (a punch handler the mod registers).
+// The mod runs its modules in a fixed order (init); state lives in one DefaultState per server.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/content/defs.h"
+#include "engine/inventory/stack.h"
+#include "engine/server/server.h"
+
+namespace fernholt::default_ {
+
+using qv::ItemStack;
+using qv::NodeSounds;
+using qv::ObjectHandle;
+using qv::PointedThing;
+using qv::Server;
+using qv::Vec3s;
+
+// ---- constants ----
+constexpr int kWaterAlpha = 160;
+constexpr int kWaterVisc = 1;
+constexpr int kLavaVisc = 7;
+// The brightest light a node of the game gives; lava and the torch give one less.
+constexpr int kLightMax = 14;
+// The world sub-folder of the game's own save files; whoever writes there creates it.
+inline constexpr const char* kSaveDir = "BRAX";
+
+void init(qv::ModContext& ctx);
+
+// ---- sound sets: the caller's entries win, the kind fills what is missing, then the base ----
+NodeSounds node_sound_defaults(NodeSounds table = {});
+NodeSounds node_sound_stone_defaults(NodeSounds table = {});
+NodeSounds node_sound_dirt_defaults(NodeSounds table = {});
+NodeSounds node_sound_sand_defaults(NodeSounds table = {});
+NodeSounds node_sound_gravel_defaults(NodeSounds table = {});
+NodeSounds node_sound_wood_defaults(NodeSounds table = {});
+NodeSounds node_sound_leaves_defaults(NodeSounds table = {});
+NodeSounds node_sound_glass_defaults(NodeSounds table = {});
+
+// ---- weapon wear ----
+// Wear a hit with these capabilities adds to the hitter's tool: interval ÷ 75 × 9000 (the
+// interval counts as 1.4 when unset); nothing without capabilities.
+int weapon_wear(const qv::ToolCapabilities* caps);
+
+// ---- operations on many nodes ----
+// Digs the node above when it has the same name, for the same digger (a papyrus stalk comes
+// down from the dug node upwards). Nothing without a digger.
+void dig_up(Server& server, Vec3s pos, const qv::NodeInfo& node, ObjectHandle digger);
+// The dig handler of trunks: digs the node; with felling on, the trunk column above slides down
+// by one and loose trunk pieces at its top fall off as items (within `radius`, at most
+// height + 5 nodes up). A refused dig or a protected trunk ends it.
+void dig_tree(Server& server, Vec3s pos, const qv::NodeInfo& node, const std::string& trunk, ObjectHandle digger,
+              int height, int radius);
+// Whether tree felling is on: the setting `falling_trees`, or on in a server game and off in
+// single player when the setting is false or unset. Fixed when the mod loads.
+bool felling_enabled(Server& server);
+
+struct ExplosionParams {
+  float delay = 0;                  // seconds; 0 = at the next step
+  int radius = 1;
+  std::optional<float> damage;      // fleshy damage to every target; unset: by distance
+  std::optional<std::string> node;  // explode only when this node still stands at the position
+};
+// An explosion after the delay: "default_explode", punches of players and creatures within
+// twice the radius, a ragged sphere of destroyed nodes (lava now and then, fire where a
+// flammable node stood), smoke. Skips unloaded cells and undiggable nodes; a destroyed
+// node's inventories fall as items.
+void explode(Server& server, Vec3s pos, ExplosionParams params);
+
+// ---- bookshelf ----
+extern const char* const kBookshelfFormspec;
+
+// The mod's state, one per server.
+struct DefaultState {
+  std::filesystem::path mod_path;
+  bool felling = false;
+};
+
+// Modules, in load order (init calls them).
+void init_chatcommands(qv::ModContext& ctx);
+void init_crafting(qv::ModContext& ctx);
+void init_craftitems(qv::ModContext& ctx);
+void init_functions(qv::ModContext& ctx);
+void init_legacy(qv::ModContext& ctx);
+void init_mapgen(qv::ModContext& ctx);
+void init_nodes(qv::ModContext& ctx);
+void init_player(qv::ModContext& ctx);
+void init_tools(qv::ModContext& ctx);
+void init_trees(qv::ModContext& ctx);
+
+}  // namespace fernholt::default_
