@@ -8,6 +8,7 @@
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/doors/doors.h"
 #include "games/Ashenvael/mods/dye/dye.h"
+#include "games/Ashenvael/mods/experience/experience.h"
 #include "games/Ashenvael/mods/fire/fire.h"
 #include "games/Ashenvael/mods/flowers/flowers.h"
 #include "games/Ashenvael/mods/item_drop/item_drop.h"
@@ -44,6 +45,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"beds", mods / "beds", ashenvael::beds::init},
               {"bucket", mods / "bucket", ashenvael::bucket::init},
               {"flowers", mods / "flowers", ashenvael::flowers::init},
+              {"experience", mods / "experience", ashenvael::experience::init},
               {"awards", mods / "awards", ashenvael::awards::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", ashenvael::orvendel_init_misc::init},
