@@ -12,9 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/content/defs.h"
 #include "engine/inventory/stack.h"
+#include "engine/mapgen/defs.h"
 #include "engine/server/server.h"
 
 namespace fernholt::default_ {
@@ -76,6 +78,16 @@ struct ExplosionParams {
 // flammable node stood), smoke. Skips unloaded cells and undiggable nodes; a destroyed
 // node's inventories fall as items.
 void explode(Server& server, Vec3s pos, ExplosionParams params);
+
+// ---- map generation ----
+// The generator a world stored with `mg_name` is switched to at load ("v7" for "singlenode",
+// and for "v6" unless kept); nothing when it stays.
+std::optional<std::string> forced_generator(std::string_view mg_name, bool keep_v6);
+// The "v7" flags with their first "floatlands" cut out (commas stay); nothing when they hold
+// none or also "nofloatlands".
+std::optional<std::string> spflags_without_floatlands(std::string_view flags);
+// The ores, heights relative to the water level.
+std::vector<qv::OreDef> ore_catalogue(int water_level);
 
 // ---- bookshelf ----
 extern const char* const kBookshelfFormspec;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builtin/game/server_layer.h"
+#include "engine/mapgen/generation_queue.h"
 #include "games/Fernholt/mods/default/default.h"
 #include "testing/source_path.h"
 #include "testing/test_server.h"
@@ -16,8 +17,17 @@ namespace fernholt::default_::test {
 
 inline std::filesystem::path mod_dir() { return qv::testing::source_path(__FILE__).parent_path().parent_path(); }
 
-inline qv::GameSpec game_with(std::vector<qv::ModSpec> extra = {}) {
+// The base mod switches an empty ("singlenode") world to "v7"; tests that build their own
+// fixtures switch it back before the first chunk.
+inline qv::ModSpec keep_empty_world() {
+  return {"empty_world", {}, [](qv::ModContext& ctx) {
+            ctx.server().generation_queue().settings().set("mg_name", "singlenode", true);
+          }};
+}
+
+inline qv::GameSpec game_with(std::vector<qv::ModSpec> extra = {}, bool empty_world = true) {
   qv::GameSpec g{"Fernholt", "Fernholt", {{"default", mod_dir(), init}}};
+  if (empty_world) g.mods.push_back(keep_empty_world());
   for (auto& m : extra) g.mods.push_back(std::move(m));
   return g;
 }
@@ -27,10 +37,10 @@ inline qv::testing::TestServerOptions world_options(qv::testing::TestServerOptio
   return o;
 }
 
-// A server with the base mod; `extra` mods load after it.
+// A server with the base mod on an empty world; `extra` mods load after it.
 struct World {
-  explicit World(std::vector<qv::ModSpec> extra = {}, qv::testing::TestServerOptions o = {})
-      : ts(game_with(std::move(extra)), world_options(std::move(o))) {}
+  explicit World(std::vector<qv::ModSpec> extra = {}, qv::testing::TestServerOptions o = {}, bool empty_world = true)
+      : ts(game_with(std::move(extra), empty_world), world_options(std::move(o))) {}
   qv::Server& server() { return ts.server(); }
   qv::Registry& reg() { return ts->registry(); }
   // A player standing near the origin at noon, so light and reach tests work.
