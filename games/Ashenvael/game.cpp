@@ -4,6 +4,7 @@
 
 #include "games/Ashenvael/mods/awards/awards.h"
 #include "games/Ashenvael/mods/beds/beds.h"
+#include "games/Ashenvael/mods/bones/bones.h"
 #include "games/Ashenvael/mods/bucket/bucket.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/doors/doors.h"
@@ -47,6 +48,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"flowers", mods / "flowers", ashenvael::flowers::init},
               {"experience", mods / "experience", ashenvael::experience::init},
               {"awards", mods / "awards", ashenvael::awards::init},
+              {"bones", mods / "bones", ashenvael::bones::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", ashenvael::orvendel_init_misc::init},
           }};
