@@ -65,6 +65,9 @@ using ChatMessageFn = std::function<bool(Server&, const std::string& name, const
 using ProtectionViolationFn = std::function<void(Server&, Vec3s pos, const std::string& name)>;
 
 struct ServerEvents {
+  // After the last mod's init and before the registry freezes: overrides still work here, and
+  // every mod's items are registered (walks over the whole registry, lists that name any mod).
+  CallbackList<ServerFn> on_registration_late;
   // After the last mod loaded and the registries are final, before the server-started hooks.
   CallbackList<ServerFn> on_mods_loaded;
   // Once per start, after on_mods_loaded: the server is up (the shell's init-success hooks).

@@ -190,6 +190,12 @@ bool Server::start() {
   }
   objects_->set_config(oc);
   if (!load_mods()) return false;
+  // Each late callback registers as the mod that added it.
+  events_.on_registration_late.for_each([this](const auto& e) {
+    registry_.set_current_mod(e.mod == "__builtin" ? "" : e.mod);
+    if (e.fn) e.fn(*this);
+  });
+  registry_.set_current_mod("");
 
   registry_.finalize(log_);
   crafts_.finalize(registry_, log_);

@@ -4,6 +4,7 @@
 //
 // Start-up (start()): the world folder and its files, then the builtin layer's modules, then
 // each mod of the game in order (the registry knows the current mod while its init runs), then
+// the late registration callbacks (on_registration_late, overrides still allowed), then
 // the registry's resolve-and-freeze phase with the crafts, the map generator and the handlers,
 // then on_mods_loaded, then on_server_started.
 //

@@ -10,6 +10,7 @@
 #include "games/Ashenvael/mods/doors/doors.h"
 #include "games/Ashenvael/mods/dye/dye.h"
 #include "games/Ashenvael/mods/experience/experience.h"
+#include "games/Ashenvael/mods/farming/farming.h"
 #include "games/Ashenvael/mods/fire/fire.h"
 #include "games/Ashenvael/mods/flowers/flowers.h"
 #include "games/Ashenvael/mods/item_drop/item_drop.h"
@@ -42,6 +43,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"wool", mods / "wool", ashenvael::wool::init},
               {"quartz", mods / "quartz", ashenvael::quartz::init},
               {"fire", mods / "fire", ashenvael::fire::init},
+              {"farming", mods / "farming", ashenvael::farming::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
               {"beds", mods / "beds", ashenvael::beds::init},
               {"bucket", mods / "bucket", ashenvael::bucket::init},
