@@ -2,6 +2,7 @@
 // nodes with their replace handler, aliases, and the dungeon stair of the map generator.
 #include <cmath>
 
+#include "builtin/game/stairs.h"
 #include "engine/craft/craft.h"
 #include "games/Ashenvael/mods/stairs/placement.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
@@ -19,9 +20,9 @@ using qv::Server;
 
 using Grid = std::vector<std::vector<std::string>>;
 
-// The lower half of a node, and the stair's upper quarter at +z.
-constexpr Box kLowerHalf{-0.5f, -0.5f, -0.5f, 0.5f, 0.0f, 0.5f};
-constexpr Box kStairStep{-0.5f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f};
+using qv::builtin::stairs::kLowerHalf;
+using qv::builtin::stairs::kStairStep;
+using qv::builtin::stairs::register_upside_down;
 // The corner stair's full-height quarter column at +x, +z.
 constexpr Box kCornerColumn{0.0f, -0.5f, 0.0f, 0.5f, 0.5f, 0.5f};
 
@@ -55,24 +56,6 @@ float material_burn_time(Server& server, const std::string& recipe_item) {
 void register_shaped(Server& server, const std::string& output, Grid rows) {
   server.crafts().register_craft({.type = CraftType::Shaped, .output = output, .recipe = std::move(rows)},
                                  server.current_modname());
-}
-
-// An older upside-down piece: nothing but the name it becomes and the replace group.
-void register_upside_down(Server& server, const std::string& name, const std::string& becomes) {
-  NodeDef d;
-  d.groups = {{"slabs_replace", 1}};
-  d.ext.set(ReplaceName{becomes});
-  server.registry().register_node(":" + name, std::move(d));
-}
-
-// The older upside-down pieces become the plain ones, turned upside down.
-void replace_upside_down(Server& server, qv::Vec3s pos, const qv::NodeInfo& node) {
-  const NodeDef* def = server.registry().node_def(node.name);
-  const ReplaceName* replace = def ? def->ext.get<ReplaceName>() : nullptr;
-  if (!replace) return;
-  uint8_t p2 = static_cast<uint8_t>(node.param2 + 20);
-  p2 = p2 == 21 ? 23 : p2 == 23 ? 21 : p2;
-  server.set_node(pos, {replace->name, node.param1, p2});
 }
 
 // Recipes need their item: one of a mod that is not in the game (straw without farming) can never
@@ -158,14 +141,7 @@ void init(qv::ModContext& ctx) {
   reg.register_alias("stairs:slab_pinewood", "stairs:slab_pine_wood");
   // Dungeon corridors climb on cobble stairs.
   reg.register_alias("mapgen_stair_cobble", "stairs:stair_cobble");
-  if (state.replace_abm)
-    server.register_periodic_handler({.label = "Slab replace",
-                                      .nodenames = {"group:slabs_replace"},
-                                      .interval = 16,
-                                      .chance = 1,
-                                      .action = [](Server& s, qv::Vec3s pos, const qv::NodeInfo& node, int, int) {
-                                        replace_upside_down(s, pos, node);
-                                      }});
+  if (state.replace_abm) server.register_periodic_handler(qv::builtin::stairs::slabs_replace_handler(16));
 }
 
 }  // namespace ashenvael::stairs

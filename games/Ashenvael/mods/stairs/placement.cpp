@@ -3,6 +3,7 @@
 #include "games/Ashenvael/mods/stairs/placement.h"
 
 #include "builtin/game/item.h"
+#include "builtin/game/stairs.h"
 #include "engine/world/direction.h"
 
 namespace ashenvael::stairs {
@@ -14,12 +15,6 @@ using qv::ObjectHandle;
 using qv::PointedThing;
 using qv::Server;
 using qv::Vec3s;
-
-// Upside-down pieces: facing + 20 with the two side turns exchanged.
-uint8_t upside_down(uint8_t facing) {
-  const uint8_t p = static_cast<uint8_t>(facing + 20);
-  return p == 21 ? 23 : p == 23 ? 21 : p;
-}
 
 // The face code of the pointed face: top 8, bottom 4, +z 0, -z 2, +x 1, -x 3.
 int face_code(Vec3s d) {
@@ -40,17 +35,12 @@ qv::Vec3f to_f(Vec3s p) { return {static_cast<float>(p.x), static_cast<float>(p.
 }  // namespace
 
 uint8_t stair_param2(Vec3s under, Vec3s above, std::optional<qv::Vec3f> placer_pos) {
-  const uint8_t facing = placer_pos ? qv::dir_to_facedir(to_f(above) - *placer_pos) : 0;
-  return above.y == under.y - 1 ? upside_down(facing) : facing;
+  return qv::builtin::stairs::stair_param2(under, above, placer_pos);
 }
 
 std::optional<ItemStack> place_stair(Server& server, ItemStack stack, ObjectHandle placer,
                                      const PointedThing& pointed) {
-  if (pointed.type != PointedThing::Type::Node) return std::nullopt;
-  std::optional<qv::Vec3f> pos;
-  if (const qv::ServerObject* obj = server.objects().get(placer)) pos = obj->get_pos();
-  return qv::builtin::item_place(server, std::move(stack), placer, pointed,
-                                 stair_param2(pointed.under, pointed.above, pos));
+  return qv::builtin::stairs::place_stair(server, std::move(stack), placer, pointed);
 }
 
 std::optional<ItemStack> place_slab(Server& server, ItemStack stack, ObjectHandle placer, const PointedThing& pointed,

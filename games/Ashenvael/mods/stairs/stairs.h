@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin/game/stairs.h"
 #include "engine/content/defs.h"
 #include "engine/server/server.h"
 
@@ -39,9 +40,7 @@ void register_slab(qv::Server& server, const std::string& subname, const std::op
 void register_stair_and_slab(qv::Server& server, const MaterialSet& set);
 
 // The older upside-down nodes carry the name of the piece they become.
-struct ReplaceName {
-  std::string name;
-};
+using ReplaceName = qv::builtin::stairs::ReplaceName;
 
 // The mod's state: whether the older upside-down nodes and their replace handler exist
 // (the setting `enable_stairs_replace_abm`, read once when the mod loads).
