@@ -7,14 +7,18 @@
 #include "games/Ashenvael/mods/bones/bones.h"
 #include "games/Ashenvael/mods/bucket/bucket.h"
 #include "games/Ashenvael/mods/default/default.h"
+#include "games/Ashenvael/mods/doomshrooms/doomshrooms.h"
 #include "games/Ashenvael/mods/doors/doors.h"
+#include "games/Ashenvael/mods/dungeon_loot/dungeon_loot.h"
 #include "games/Ashenvael/mods/dye/dye.h"
 #include "games/Ashenvael/mods/experience/experience.h"
 #include "games/Ashenvael/mods/farming/farming.h"
 #include "games/Ashenvael/mods/fire/fire.h"
 #include "games/Ashenvael/mods/flowers/flowers.h"
+#include "games/Ashenvael/mods/give_initial_stuff/give_initial_stuff.h"
 #include "games/Ashenvael/mods/item_drop/item_drop.h"
 #include "games/Ashenvael/mods/orvendel_init_misc/orvendel_init_misc.h"
+#include "games/Ashenvael/mods/paired_chests/paired_chests.h"
 #include "games/Ashenvael/mods/quartz/quartz.h"
 #include "games/Ashenvael/mods/screwdriver/screwdriver.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
@@ -51,6 +55,10 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"experience", mods / "experience", ashenvael::experience::init},
               {"awards", mods / "awards", ashenvael::awards::init},
               {"bones", mods / "bones", ashenvael::bones::init},
+              {"paired_chests", mods / "paired_chests", ashenvael::paired_chests::init},
+              {"doomshrooms", mods / "doomshrooms", ashenvael::doomshrooms::init},
+              {"dungeon_loot", mods / "dungeon_loot", ashenvael::dungeon_loot::init},
+              {"give_initial_stuff", mods / "give_initial_stuff", ashenvael::give_initial_stuff::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", ashenvael::orvendel_init_misc::init},
           }};
