@@ -20,6 +20,12 @@ Vec3s get_position_from_hash(int64_t h) {
   return {x, y, z};
 }
 
+bool refuse_if_protected(Server& server, Vec3s pos, const std::string& name) {
+  if (!server.is_protected(pos, name)) return false;
+  server.record_protection_violation(pos, name);
+  return true;
+}
+
 std::optional<Vec3s> is_area_protected(Server& server, Vec3s minp, Vec3s maxp, const std::string& name,
                                        int interval) {
   auto [lo, hi] = vec::sort_box(minp, maxp);

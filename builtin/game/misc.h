@@ -23,6 +23,8 @@ Vec3s get_position_from_hash(int64_t hash);
 // `interval` nodes (≤ 0: every 4 nodes); nullopt when nothing there is protected.
 std::optional<Vec3s> is_area_protected(Server& server, Vec3s minp, Vec3s maxp, const std::string& name,
                                        int interval = 4);
+// true when pos is protected against the player: the violation is recorded there first.
+bool refuse_if_protected(Server& server, Vec3s pos, const std::string& name);
 std::vector<std::string> get_connected_player_names(Server& server);
 bool is_player(Server& server, ObjectHandle ref);
 // "%s" in the text replaced by the value.

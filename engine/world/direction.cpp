@@ -60,6 +60,15 @@ const Vec3s kWallDirs[6] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0,
 
 }  // namespace
 
+uint8_t facedir_turn_about_axis(uint8_t facedir) {
+  return static_cast<uint8_t>(facedir / 4 * 4 + (facedir % 4 + 1) % 4);
+}
+
+uint8_t facedir_next_axis(uint8_t facedir) {
+  const int axis = facedir / 4;
+  return static_cast<uint8_t>(axis >= 5 ? 0 : (axis + 1) * 4);
+}
+
 Vec3s facedir_to_dir(uint8_t param2) { return orientation(param2).front; }
 Vec3s facedir_top(uint8_t param2) { return orientation(param2).top; }
 

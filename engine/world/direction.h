@@ -28,6 +28,10 @@ enum class Axis : uint8_t { X, Y, Z };
 // Rotates a facedir orientation by quarter turns about a world axis (counter-clockwise seen
 // from the positive end of the axis); bits from 32 up are kept.
 uint8_t facedir_rotate(uint8_t param2, Axis axis, int quarter_turns);
+// The screwdriver's two turns of a facedir value read as axis × 4 + turn: a quarter turn about
+// the axis, the axis kept; the next axis with turn 0, axis 5 and any above wrapping to 0.
+uint8_t facedir_turn_about_axis(uint8_t facedir);
+uint8_t facedir_next_axis(uint8_t facedir);
 // Rotates a wallmounted value about a world axis the same way.
 uint8_t wallmounted_rotate(uint8_t param2, Axis axis, int quarter_turns);
 

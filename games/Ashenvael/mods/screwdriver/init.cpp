@@ -2,7 +2,9 @@
 #include <cmath>
 
 #include "builtin/game/item.h"
+#include "builtin/game/misc.h"
 #include "engine/craft/craft.h"
+#include "engine/world/direction.h"
 #include "games/Ashenvael/mods/screwdriver/screwdriver.h"
 
 namespace ashenvael::screwdriver {
@@ -13,8 +15,6 @@ using qv::ItemStack;
 using qv::ObjectHandle;
 using qv::PointedThing;
 using qv::Server;
-
-int next(int x, int max) { return x + 1 > max ? 0 : x + 1; }
 
 // The fallback tests of a node without a hook function: false hook, a node box not "fixed",
 // or a dig test that refuses the user.
@@ -35,12 +35,10 @@ RotateAnswer rotate_simple(Server&, qv::Vec3s, qv::NodeInfo, ObjectHandle, Rotat
 }
 
 uint8_t next_param2(uint8_t param2, RotateMode mode) {
-  const int part = param2 % 32;
+  const auto part = static_cast<uint8_t>(param2 % 32);
   const int high = param2 - part;
-  const int axis = part / 4;
-  const int turn = part - 4 * axis;
-  const int new_part = mode == RotateMode::Face ? 4 * axis + next(turn, 3) : 4 * next(axis, 5);
-  return static_cast<uint8_t>(high + new_part);
+  const uint8_t turned = mode == RotateMode::Face ? qv::facedir_turn_about_axis(part) : qv::facedir_next_axis(part);
+  return static_cast<uint8_t>(high + turned);
 }
 
 int wear_per_turn(int uses) { return static_cast<int>(std::lround(65535.0 / (uses - 1))); }
@@ -50,10 +48,7 @@ std::optional<ItemStack> handler(Server& server, ItemStack stack, ObjectHandle u
   if (pointed.type != PointedThing::Type::Node) return std::nullopt;
   const qv::Vec3s pos = pointed.under;
   const std::string name = qv::builtin::player_name_of(server, user);
-  if (server.is_protected(pos, name)) {
-    server.record_protection_violation(pos, name);
-    return std::nullopt;
-  }
+  if (qv::builtin::refuse_if_protected(server, pos, name)) return std::nullopt;
   const qv::NodeInfo node = server.node_info(pos);
   const qv::NodeDef* def = server.registry().node_def(node.name);
   if (!def || def->paramtype2 != "facedir") return std::nullopt;
