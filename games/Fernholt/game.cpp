@@ -3,9 +3,10 @@
 #include <cstdlib>
 
 #include "games/Fernholt/mods/default/default.h"
+#include "games/Fernholt/mods/doors/doors.h"
 #include "games/Fernholt/mods/orvendel_init_misc/orvendel_init_misc.h"
-#include "games/Fernholt/mods/stairs/stairs.h"
 #include "games/Fernholt/mods/screwdriver/screwdriver.h"
+#include "games/Fernholt/mods/stairs/stairs.h"
 
 namespace fernholt {
 
@@ -20,6 +21,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
   return {.id = "Fernholt", .title = "Fernholt", .mods = {
               {"default", mods / "default", fernholt::default_::init},
               {"stairs", mods / "stairs", fernholt::stairs::init},
+              {"doors", mods / "doors", fernholt::doors::init},
               {"screwdriver", mods / "screwdriver", fernholt::screwdriver::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", fernholt::orvendel_init_misc::init},

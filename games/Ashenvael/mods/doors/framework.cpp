@@ -2,6 +2,7 @@
 // the access rule, keys, digging, blasts and the conversion of the older two-node layout.
 #include "games/Ashenvael/mods/doors/framework.h"
 
+#include "builtin/game/doors.h"
 #include "builtin/game/falling.h"
 #include "builtin/game/item.h"
 #include "engine/core/text.h"
@@ -78,23 +79,12 @@ std::optional<ItemStack> place_door(Server& s, const std::string& name, bool pro
   // A node with a right-click handler takes the click, even from a sneaking player.
   if (pointed_def && pointed_def->on_rightclick)
     return pointed_def->on_rightclick(s, pointed.under, pointed_node, placer, stack, pointed);
-  qv::PlayerObject* p = s.objects().get_player(placer);
-  if (!p) return std::nullopt;
-  auto buildable = [&](Vec3s at) {
-    if (!s.map().is_loaded(at)) return false;
-    const qv::NodeDef* def = s.registry().node_def(s.node_info(at).name);
-    return def && def->buildable_to;
-  };
-  const Vec3s target = pointed_def && pointed_def->buildable_to ? pointed.under : pointed.above;
-  const Vec3s above = target + Vec3s{0, 1, 0};
-  if (!buildable(target) || !buildable(above)) return std::nullopt;
-  const std::string who = p->name();
-  if (s.is_protected(target, who) || s.is_protected(above, who)) return std::nullopt;
-
-  const uint8_t facing = qv::dir_to_facedir(p->get_look_dir());
-  const Vec3s kLeft[4] = {{-1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, -1}};
-  const NodeInfo left = s.node_info(target + kLeft[facing]);
-  const bool hinge_right = s.registry().get_item_group(left.name, "door") == 1;
+  const auto spot = qv::builtin::find_door_spot(s, placer, pointed, {.into_pointed_buildable = true});
+  if (!spot) return std::nullopt;
+  const Vec3s target = spot->lower, above = spot->upper;
+  const uint8_t facing = spot->facing;
+  const std::string& who = spot->placer;
+  const bool hinge_right = spot->left_door_group == 1;
   const NodeInfo previous = s.node_info(target);
   const NodeInfo lower{name + (hinge_right ? "_b" : "_a"), 0, facing};
   s.set_node(target, lower);
@@ -231,8 +221,7 @@ bool door_toggle(Server& s, Vec3s pos, std::optional<NodeInfo> node, ObjectHandl
   if (!door_access(s, pos, player)) return false;
   const int next = state ^ 1;
   const std::string& sound = next % 2 == 0 ? info->sound_close : info->sound_open;
-  s.objects().sound_play({sound, kSoundGain},
-                         {.pos = qv::Vec3f(pos), .gain = kSoundGain, .max_hear_distance = kDoorHearDistance});
+  qv::builtin::play_door_sound(s, pos, sound);
   // Only the facing counts: a param2 written outside 0..3 toggles as its value mod 4.
   const int facing = n.param2 % 4;
   const bool to_a = next == 0 || next == 3;
@@ -253,14 +242,8 @@ bool trapdoor_toggle(Server& s, Vec3s pos, std::optional<NodeInfo> node, ObjectH
   const TrapdoorInfo* info = def ? def->ext.get<TrapdoorInfo>() : nullptr;
   if (!info) return false;
   if (!door_access(s, pos, player)) return false;
-  const bool open = qv::ends_with(n.name, "_open");
-  const std::string target = open ? n.name.substr(0, n.name.size() - 5) : n.name + "_open";
-  s.objects().sound_play({open ? info->sound_close : info->sound_open, kSoundGain},
-                         {.pos = qv::Vec3f(pos), .gain = kSoundGain, .max_hear_distance = kDoorHearDistance});
-  const auto id = s.map().nodes().id(target);
-  if (!id) return false;
-  s.map().swap_node(pos, qv::Node(*id, n.param1, n.param2));
-  return true;
+  qv::builtin::play_door_sound(s, pos, qv::builtin::trapdoor_is_open(n.name) ? info->sound_close : info->sound_open);
+  return qv::builtin::swap_keeping_params(s, pos, n, qv::builtin::trapdoor_partner(n.name));
 }
 
 std::optional<default_::KeyLock> skeleton_key_use(Server& s, Vec3s pos, ObjectHandle player,
