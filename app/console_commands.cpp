@@ -450,7 +450,7 @@ const CommandRow kCommands[] = {
     {"move", "FROM_LIST I TO_LIST J [COUNT]", "move items between slots (lists as [LOCATION/]LIST)", cmd_move},
     {"craft", "[COUNT]", "craft from the craft grid into the main list (COUNT times, default once)", cmd_craft},
     {"form", "", "show the open form", cmd_form},
-    {"press", "NAME [FIELD=VALUE ...]", "fill fields and press a button of the open form", cmd_press},
+    {"press", "NAME [LABEL] [FIELD=VALUE ...]", "fill fields and press a button of the open form (LABEL picks among buttons of one name)", cmd_press},
     {"enter", "[FIELD=VALUE ...]", "fill fields and press Enter in the open form's text field", cmd_enter},
     {"check", "NAME true|false", "tick or clear a checkbox of the open form", cmd_check},
     {"select", "NAME ROW", "select a row of a table or text list of the open form", cmd_select},

@@ -205,14 +205,16 @@ Result fill(PlaySession& s, const FormFields& fields) {
 }  // namespace
 
 Result cmd_press(PlaySession& s, const std::string& param) {
-  const char* kUsage = "usage: .press NAME [FIELD=VALUE ...]";
+  const char* kUsage = "usage: .press NAME [LABEL] [FIELD=VALUE ...]";
   auto w = form_words(s, param, kUsage);
   if (!w) return {false, ""};
-  auto fields = field_assignments(*w, 1);
+  // A second word without "=" is the label of one of several buttons of that name.
+  const bool labelled = w->size() > 1 && (*w)[1].find('=') == std::string::npos;
+  auto fields = field_assignments(*w, labelled ? 2 : 1);
   if (w->empty() || (*w)[0].find('=') != std::string::npos || !fields) return usage(s, kUsage);
   if (!s.client().open_form()) return refused("no form is open");
   if (Result r = fill(s, *fields); !r.ok) return r;
-  FormInput in = s.client().press((*w)[0]);
+  FormInput in = labelled ? s.client().press((*w)[0], (*w)[1]) : s.client().press((*w)[0]);
   if (!in.ok) return refused("cannot press " + (*w)[0] + ": " + in.error);
   return ok("pressed " + (*w)[0]);
 }

@@ -135,9 +135,9 @@ FormInput no_form() {
 }
 }  // namespace
 
-FormInput ClientEnv::press(const std::string& name) {
+FormInput ClientEnv::press(const std::string& name, std::optional<std::string> label) {
   if (!open_form_) return no_form();
-  return deliver(input_for_button(open_form_->form, name, open_form_->edited));
+  return deliver(input_for_button(open_form_->form, name, open_form_->edited, label));
 }
 
 FormInput ClientEnv::enter(const std::string& field) {

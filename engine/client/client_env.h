@@ -113,7 +113,8 @@ class ClientEnv {
   // Typing into a field of the open form (sent with the next input).
   bool set_field(const std::string& name, const std::string& value);
   // Form input on the open form; fails when no form is open or the control is missing.
-  FormInput press(const std::string& name);
+  // label picks among buttons of one name.
+  FormInput press(const std::string& name, std::optional<std::string> label = std::nullopt);
   FormInput enter(const std::string& field);
   FormInput select(const std::string& name, int row, int column = 1);
   FormInput close_form();

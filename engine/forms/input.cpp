@@ -54,10 +54,12 @@ FormFields current_values(const Form& form, const FormFields& edited) {
   return out;
 }
 
-FormInput input_for_button(const Form& form, std::string_view name, const FormFields& edited) {
+FormInput input_for_button(const Form& form, std::string_view name, const FormFields& edited,
+                           std::optional<std::string_view> label) {
   if (name.empty()) return failure("a button without a name sends nothing");
   for (const auto& el : form.elements) {
     if (!is_button_type(el.type) || el.get("name") != name) continue;
+    if (label && el.get("label") != *label) continue;
     if (el.type == "tab_button") return success({{std::string(name), el.get("caption")}}, false);
     FormFields fields = current_values(form, edited);
     // A real client sends the button's label as its value.
@@ -66,6 +68,7 @@ FormInput input_for_button(const Form& form, std::string_view name, const FormFi
     if (closes) fields["quit"] = "true";
     return success(std::move(fields), closes);
   }
+  if (label) return failure("no button named '" + std::string(name) + "' labelled '" + std::string(*label) + "'");
   return failure("no button named '" + std::string(name) + "'");
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,9 @@ struct FormInput {
 // player typed); a drop-down's selected item (its index when index_event is true).
 FormFields current_values(const Form& form, const FormFields& edited = {});
 
-FormInput input_for_button(const Form& form, std::string_view name, const FormFields& edited = {});
+// Several buttons may share a name (step buttons); `label` picks the one with that label.
+FormInput input_for_button(const Form& form, std::string_view name, const FormFields& edited = {},
+                           std::optional<std::string_view> label = std::nullopt);
 FormInput input_for_close();
 FormInput input_for_enter(const Form& form, std::string_view field, const FormFields& edited = {});
 FormInput input_for_selection(const Form& form, std::string_view name, int row, int column = 1,

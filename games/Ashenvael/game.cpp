@@ -13,6 +13,7 @@
 #include "games/Ashenvael/mods/dye/dye.h"
 #include "games/Ashenvael/mods/experience/experience.h"
 #include "games/Ashenvael/mods/farming/farming.h"
+#include "games/Ashenvael/mods/fishing/fishing.h"
 #include "games/Ashenvael/mods/fire/fire.h"
 #include "games/Ashenvael/mods/flowers/flowers.h"
 #include "games/Ashenvael/mods/give_initial_stuff/give_initial_stuff.h"
@@ -48,6 +49,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"quartz", mods / "quartz", ashenvael::quartz::init},
               {"fire", mods / "fire", ashenvael::fire::init},
               {"farming", mods / "farming", ashenvael::farming::init},
+              {"fishing", mods / "fishing", ashenvael::fishing::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
               {"beds", mods / "beds", ashenvael::beds::init},
               {"bucket", mods / "bucket", ashenvael::bucket::init},

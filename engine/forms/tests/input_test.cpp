@@ -47,6 +47,13 @@ TEST(FormInput, TabButtonsSendTheirNameAloneAndUnnamedPicturesNothing) {
   EXPECT_FALSE(input_for_button(form, "missing").ok);
 }
 
+TEST(FormInput, ALabelPicksAmongButtonsOfOneName) {
+  Form form = parse_form("size[4,1]button[0,0;1,1;step;-1]button[1,0;1,1;step;5]button[2,0;1,1;step;+1]");
+  EXPECT_EQ(input_for_button(form, "step").fields.at("step"), "-1");
+  EXPECT_EQ(input_for_button(form, "step", {}, "+1").fields.at("step"), "+1");
+  EXPECT_FALSE(input_for_button(form, "step", {}, "+10").ok);
+}
+
 TEST(FormInput, CloseSendsQuitAlone) {
   FormInput in = input_for_close();
   EXPECT_TRUE(in.closes);
