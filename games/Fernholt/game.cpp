@@ -4,9 +4,12 @@
 
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/doors/doors.h"
+#include "games/Fernholt/mods/dye/dye.h"
+#include "games/Fernholt/mods/flowers/flowers.h"
 #include "games/Fernholt/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Fernholt/mods/screwdriver/screwdriver.h"
 #include "games/Fernholt/mods/stairs/stairs.h"
+#include "games/Fernholt/mods/wool/wool.h"
 
 namespace fernholt {
 
@@ -23,6 +26,10 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"stairs", mods / "stairs", fernholt::stairs::init},
               {"doors", mods / "doors", fernholt::doors::init},
               {"screwdriver", mods / "screwdriver", fernholt::screwdriver::init},
+              {"dye", mods / "dye", fernholt::dye::init},
+              {"wool", mods / "wool", fernholt::wool::init},
+              // The flower scatter finds grass only after the region painter's handler has run.
+              {"flowers", mods / "flowers", fernholt::flowers::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", fernholt::orvendel_init_misc::init},
           }};

@@ -3,20 +3,14 @@
 // from the colour groups.
 #pragma once
 
-#include <string>
-
+#include "builtin/game/dye.h"
 #include "engine/server/server.h"
 
 namespace ashenvael::dye {
 
-struct DyeColour {
-  const char* name;         // "dye:" + name
-  const char* description;  // "<word> Dye"
-  const char* group;        // the colour group, beside `dye`
-};
-
+using DyeColour = qv::builtin::dye::DyeColour;
 // The fifteen colours in registration order.
-extern const DyeColour kDyeColours[15];
+inline constexpr const auto& kDyeColours = qv::builtin::dye::kDyeColours;
 
 void init(qv::ModContext& ctx);
 

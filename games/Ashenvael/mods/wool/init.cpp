@@ -1,5 +1,5 @@
 // Wool blocks by colour, their dye recipes and aliases.
-#include "engine/craft/craft.h"
+#include "builtin/game/wool.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/wool/wool.h"
 
@@ -7,11 +7,7 @@ namespace ashenvael::wool {
 
 namespace {
 
-struct Colour {
-  const char* name;       // "wool:" + name
-  const char* word;       // "<word> Wool"
-  const char* dye_group;  // with `dye`, the dye that gives this colour
-};
+using Colour = qv::builtin::wool::WoolColour;
 
 // In registration order; the recipes follow the same order.
 constexpr Colour kColours[] = {
@@ -33,32 +29,15 @@ constexpr Colour kColours[] = {
     {.name = "pink", .word = "Pink", .dye_group = "unicolor_light_red"},
 };
 
-struct Alias {
-  const char* old_name;
-  const char* name;
-};
-constexpr Alias kAliases[] = {{"wool:dark_blue", "wool:blue"}, {"wool:gold", "wool:yellow"}};
-
 }  // namespace
 
 void init(qv::ModContext& ctx) {
+  namespace shared = qv::builtin::wool;
   qv::Registry& reg = ctx.registry();
   const qv::NodeSounds sounds = default_::node_sound_defaults();
-  for (const Colour& c : kColours) {
-    const std::string name = std::string("wool:") + c.name;
-    reg.register_node(
-        name, {.description = std::string(c.word) + " Wool",
-               .groups = {{"snappy", 2}, {"choppy", 2}, {"oddly_breakable_by_hand", 3}, {"flammable", 3}, {"wool", 1}},
-               .sounds = sounds,
-               .tiles = {std::string("wool_") + c.name + ".png"},
-               .is_ground_content = false});
-  }
-  for (const Colour& c : kColours)
-    ctx.server().crafts().register_craft({.type = qv::CraftType::Shapeless,
-                                          .output = std::string("wool:") + c.name,
-                                          .items = {std::string("group:dye,") + c.dye_group, "group:wool"}},
-                                         ctx.mod_name());
-  for (const Alias& a : kAliases) reg.register_alias(a.old_name, a.name);
+  for (const Colour& c : kColours) reg.register_node(std::string("wool:") + c.name, shared::wool_block(c, sounds, false));
+  for (const Colour& c : kColours) shared::register_dye_recipe(ctx.server(), c);
+  shared::register_wool_aliases(reg);
 }
 
 }  // namespace ashenvael::wool

@@ -1,0 +1,50 @@
+// The whole game started as players get it: its mods in load order, and a new world.
+#include "games/Fernholt/game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "builtin/game/server_layer.h"
+#include "engine/mapgen/generation_queue.h"
+#include "testing/test_server.h"
+
+namespace fernholt {
+namespace {
+
+qv::testing::TestServerOptions full_game(std::string mg_name) {
+  return {.builtin_layer = qv::builtin::server_layer_modules(), .mg_name = std::move(mg_name)};
+}
+
+// Position of a mod in the game's list; the list's end when absent.
+size_t position(const std::vector<std::string>& names, const std::string& mod) {
+  return static_cast<size_t>(std::find(names.begin(), names.end(), mod) - names.begin());
+}
+
+TEST(FernholtGame, ModsLoadInTheOrderTheirHandlersNeed) {
+  const qv::GameSpec spec = game_spec(default_games_root());
+  std::vector<std::string> names;
+  for (const auto& m : spec.mods) names.push_back(m.name);
+  ASSERT_EQ(names.front(), "default");
+  EXPECT_LT(position(names, "stairs"), position(names, "wool"));
+  // Stone and strata come after the mods whose nodes they use.
+  for (const char* before : {"default", "farming", "stairs"}) {
+    if (position(names, before) < names.size() && position(names, "duskrock") < names.size()) {
+      EXPECT_LT(position(names, before), position(names, "duskrock")) << before;
+    }
+  }
+  // The flower scatter runs on grass the region painter has laid.
+  if (position(names, "braxmapgen") < names.size()) {
+    EXPECT_LT(position(names, "braxmapgen"), position(names, "flowers"));
+  }
+  EXPECT_LT(position(names, "flowers"), names.size());
+}
+
+TEST(FernholtGame, ANewWorldStartsWithoutUnknownNames) {
+  qv::testing::TestServer ts(game_spec(default_games_root()), full_game("v7"));
+  for (const auto& line : ts.log_lines()) EXPECT_EQ(line.find("unknown item"), std::string::npos) << line;
+  EXPECT_EQ(ts->generation_queue().settings().mg_name(), "v7");
+}
+
+}  // namespace
+}  // namespace fernholt
