@@ -24,6 +24,7 @@
 #include "games/Ashenvael/mods/screwdriver/screwdriver.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
 #include "games/Ashenvael/mods/timed_effects/timed_effects.h"
+#include "games/Ashenvael/mods/tnt/tnt.h"
 #include "games/Ashenvael/mods/wool/wool.h"
 
 namespace ashenvael {
@@ -48,6 +49,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"wool", mods / "wool", ashenvael::wool::init},
               {"quartz", mods / "quartz", ashenvael::quartz::init},
               {"fire", mods / "fire", ashenvael::fire::init},
+              {"tnt", mods / "tnt", ashenvael::tnt::init},
               {"farming", mods / "farming", ashenvael::farming::init},
               {"fishing", mods / "fishing", ashenvael::fishing::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
