@@ -5,6 +5,7 @@
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/doors/doors.h"
 #include "games/Fernholt/mods/dye/dye.h"
+#include "games/Fernholt/mods/fire/fire.h"
 #include "games/Fernholt/mods/flowers/flowers.h"
 #include "games/Fernholt/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Fernholt/mods/screwdriver/screwdriver.h"
@@ -30,6 +31,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"wool", mods / "wool", fernholt::wool::init},
               // The flower scatter finds grass only after the region painter's handler has run.
               {"flowers", mods / "flowers", fernholt::flowers::init},
+              {"fire", mods / "fire", fernholt::fire::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", fernholt::orvendel_init_misc::init},
           }};

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "builtin/game/fire_sounds.h"
 #include "engine/core/pos.h"
 #include "engine/objects/events.h"
 #include "engine/server/server.h"
@@ -27,12 +28,12 @@ inline constexpr const char* kPermanentFlame = "fire:permanent_flame";
 inline constexpr const char* kFlintAndSteel = "fire:flint_and_steel";
 
 // The edge of a sound area, in nodes.
-constexpr int kAreaEdge = 6;
+constexpr int kAreaEdge = qv::builtin::fire_sounds::kAreaEdge;
 // A basic flame's timer runs a whole number of seconds in this range, both ends included.
 constexpr int kFlameMinTime = 30;
 constexpr int kFlameMaxTime = 60;
 // Areas with at least this many basic flames play the large sound.
-constexpr int kLargeFireFlames = 9;
+constexpr int kLargeFireFlames = qv::builtin::fire_sounds::kLargeFireFlames;
 constexpr int kFlintAndSteelWear = 1000;
 inline constexpr const char* kProtectedMessage = "This area is protected";
 
@@ -47,23 +48,18 @@ struct BurnHook {
 };
 
 // The looping sound an area plays.
-struct AreaSound {
-  qv::SoundHandle handle = 0;
-  std::string name;
-};
+using AreaSound = qv::builtin::fire_sounds::AreaSound;
 
 struct FireState {
   bool enabled = true;
   // Keyed by the area's low corner.
-  std::unordered_map<qv::Vec3s, AreaSound> sounds;
+  qv::builtin::fire_sounds::AreaSounds sounds;
   // Node sets the handlers look for among a node's neighbours, built when the mods are loaded.
   qv::ContentFilter flammable, puts_out_fire, air;
   qv::ContentId basic_flame = qv::kContentIgnore, permanent_flame = qv::kContentIgnore;
 };
 
-struct AreaCorners {
-  qv::Vec3s p0, p1;
-};
+using AreaCorners = qv::builtin::fire_sounds::AreaCorners;
 // The sound area holding pos: p0 at multiples of 6 (floor division), p1 = p0 + 5.
 AreaCorners get_area_p0p1(qv::Vec3s pos);
 

@@ -224,33 +224,12 @@ void register_handlers(Server& server, bool enabled) {
 
 }  // namespace
 
-AreaCorners get_area_p0p1(Vec3s pos) {
-  auto low = [](int v) { return (v >= 0 ? v / kAreaEdge : -((-v + kAreaEdge - 1) / kAreaEdge)) * kAreaEdge; };
-  const Vec3s p0{low(pos.x), low(pos.y), low(pos.z)};
-  return {p0, p0 + Vec3s{kAreaEdge - 1, kAreaEdge - 1, kAreaEdge - 1}};
-}
+AreaCorners get_area_p0p1(Vec3s pos) { return qv::builtin::fire_sounds::get_area_p0p1(pos); }
 
 void update_sounds_around(Server& server, Vec3s pos) {
   FireState& st = server.state<FireState>();
-  const auto [p0, p1] = get_area_p0p1(pos);
-  const qv::Map& map = server.map();
-  int flames = 0;
-  for (int z = p0.z; z <= p1.z; ++z)
-    for (int y = p0.y; y <= p1.y; ++y)
-      for (int x = p0.x; x <= p1.x; ++x) flames += map.get_node({x, y, z}).content == st.basic_flame;
-  const char* wanted = flames >= kLargeFireFlames ? "fire_large" : flames > 0 ? "fire_small" : "";
-  auto it = st.sounds.find(p0);
-  if (it != st.sounds.end()) {
-    if (it->second.name == wanted) return;
-    server.objects().sound_stop(it->second.handle);
-    st.sounds.erase(it);
-  }
-  if (!*wanted) return;
-  const float gain = flames >= kLargeFireFlames ? 0.7f : 0.9f;
-  const qv::Vec3f centre{p0.x + 2.5f, p0.y + 2.5f, p0.z + 2.5f};
-  const qv::SoundHandle h = server.objects().sound_play(
-      {wanted, gain}, {.pos = centre, .gain = gain, .max_hear_distance = 16, .loop = true});
-  st.sounds[p0] = {h, wanted};
+  qv::builtin::fire_sounds::update_area_sound(server, st.sounds, pos, st.basic_flame,
+                                              {.small_gain = 0.9f, .large_gain = 0.7f, .max_hear_distance = 16});
 }
 
 void start_flame_life(Server& server, Vec3s pos) {
