@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "builtin/game/player_model.h"
 #include "engine/content/defs.h"
 #include "engine/core/value.h"
 #include "engine/inventory/stack.h"
@@ -135,19 +136,9 @@ int book_page_count(std::string_view text);
 // Shows the book form (writing form for its owner, else the reading form) to the player.
 void open_book(Server& server, const ItemStack& book, ObjectHandle player);
 
-// ---- player model ----
-struct ModelAnimation {
-  float x = 0, y = 0;
-};
-struct PlayerModelDef {
-  float animation_speed = 30;
-  std::vector<std::string> textures;
-  std::map<std::string, ModelAnimation> animations;
-  qv::v2f visual_size{1, 1};
-  qv::Box collisionbox{-0.3f, 0.0f, -0.3f, 0.3f, 1.7f, 0.3f};
-  float stepheight = 0.6f;
-  float eye_height = 1.47f;
-};
+// ---- player model (the shared layer of builtin/game/player_model.h, with this game's rules) ----
+using qv::builtin::ModelAnimation;
+using qv::builtin::PlayerModelDef;
 void player_register_model(Server& server, const std::string& mesh, PlayerModelDef def);
 void player_set_model(Server& server, ObjectHandle player, const std::string& mesh);
 // Skin, armour and wielded-item layers; an empty list restores the model's textures.
@@ -160,20 +151,10 @@ bool player_attached(Server& server, const std::string& name);
 // The animation the model step picks for a player's state.
 std::string choose_animation(const qv::PlayerControls& controls, bool dead);
 
-struct PlayerModelState {
-  std::string model;
-  std::vector<std::string> textures;
-  std::string animation;
-  float animation_speed = 0;
-};
-
 // The mod's state, one per server.
 struct DefaultState {
   std::filesystem::path mod_path;
   std::string survival_form;
-  std::map<std::string, PlayerModelDef> models;
-  std::map<std::string, PlayerModelState, std::less<>> players;
-  std::set<std::string, std::less<>> attached;
   std::map<std::string, std::shared_ptr<const qv::Schematic>, std::less<>> schematics;
   // What the world's slow changes look for around a node, resolved once the registry is final.
   struct NearbyNodes {

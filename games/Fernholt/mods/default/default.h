@@ -13,7 +13,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <vector>
 
+#include "builtin/game/player_model.h"
 #include "engine/content/defs.h"
 #include "engine/inventory/stack.h"
 #include "engine/mapgen/defs.h"
@@ -88,6 +90,27 @@ std::optional<std::string> forced_generator(std::string_view mg_name, bool keep_
 std::optional<std::string> spflags_without_floatlands(std::string_view flags);
 // The ores, heights relative to the water level.
 std::vector<qv::OreDef> ore_catalogue(int water_level);
+
+// ---- player model (the shared layer of builtin/game/player_model.h, with this game's rules) ----
+// "character.x" with stand, sit, lay, walk, mine and walk_mine. An unknown model shows the flat
+// picture and is remembered, so the step skips the player; sneaking halves walking and standing
+// only; an animation already playing ignores a new speed. player_attached(name) is set by seats,
+// beds and boats while they hold the player.
+inline constexpr const char* kCharacterModel = "character.x";
+using qv::builtin::PlayerModelDef;
+void player_register_model(Server& server, const std::string& model, PlayerModelDef def);
+struct PlayerAnimation {
+  std::optional<std::string> model, animation;
+  std::optional<std::vector<std::string>> textures;
+};
+PlayerAnimation player_get_animation(Server& server, const std::string& player);
+void player_set_model(Server& server, ObjectHandle player, const std::string& model);
+void player_set_textures(Server& server, ObjectHandle player, std::vector<std::string> textures);
+// Without a speed, the model's own.
+void player_set_animation(Server& server, ObjectHandle player, const std::string& animation,
+                          std::optional<float> speed = std::nullopt);
+void set_player_attached(Server& server, const std::string& player, bool attached);
+bool player_attached(Server& server, const std::string& player);
 
 // ---- bookshelf ----
 extern const char* const kBookshelfFormspec;
