@@ -135,7 +135,8 @@ class Cli : public ::testing::Test {
   // A flat world of Ashenvael: ground at y = 8, the player spawning on it at (0, 9, 0).
   std::string flat_world() {
     dir.write("flat/world.conf", "gameid = Ashenvael\n");
-    dir.write("flat/mapgen.conf", "seed = 7\nmg_name = flat\n");
+    // No decorations: the ground round the spawn point stays clear for the scripts.
+    dir.write("flat/mapgen.conf", "seed = 7\nmg_name = flat\nmg_flags = caves, dungeons, light, nodecorations, biomes, ores\n");
     dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\n");
     return dir.file("flat").string();
   }
@@ -265,8 +266,8 @@ TEST_F(Cli, ANewPlayerCraftsItsWayFromBareHandsToSmeltedIron) {
   EXPECT_EQ(end.find("lump"), std::string::npos) << end;
 }
 
-// The flat world's ground: dirt with snow at y = 8, a snow layer at y = 9 whose top (8.75) the
-// player stands on. Nodes are built with the player's own hands: dirt placed on the ground.
+// The flat world's ground: dirt with grass at y = 8, whose top (8.5) the player stands on.
+// Nodes are built with the player's own hands: dirt placed on the ground.
 TEST_F(Cli, GotoWalksUpAStepAndOverAGapAndStopsAtAWall) {
   const std::string script =
       "/giveme default:dirt 20\n.wield 2\n.dig 1 8 0\n.wield 1\n"
@@ -321,7 +322,7 @@ TEST_F(Cli, GotoFliesWithTheFlyModeAndPassesThroughTheGroundWithNoclip) {
   EXPECT_TRUE(r.has("local: walked to (0,15,0)")) << r.out;
   EXPECT_TRUE(r.has("node (0,15,0)")) << r.out;
   // The ground stops a flight down until noclip is on.
-  EXPECT_TRUE(r.has("local: blocked at (0,9,0) by default:snow (0,9,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: blocked at (0,9,0) by default:dirt_with_grass (0,8,0)")) << r.out;
   EXPECT_TRUE(r.has("local: walked to (0,5,0)")) << r.out;
   EXPECT_TRUE(r.has("node (0,5,0)")) << r.out;
   EXPECT_TRUE(r.has("local: fast mode needs the fast privilege")) << r.out;
@@ -415,7 +416,7 @@ TEST_F(Cli, EventsPrintInTheOrderTheyHappened) {
   // A fall hurts; eating then plays its sound, heals and changes the health bar, in that order.
   Outcome r = play(flat_world(), "/teleport 0,30,0\n.step 3\n/giveme default:apple\n.wield 1\n.use\n");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(r.has("(fall default:snow)")) << r.out;
+  EXPECT_TRUE(r.has("(fall default:dirt_with_grass)")) << r.out;
   auto index_of = [&](std::string_view text, size_t from) {
     for (size_t i = from; i < r.lines.size(); ++i)
       if (r.lines[i].find(text) != std::string::npos) return i;
@@ -452,14 +453,14 @@ TEST_F(Cli, PointingKeysAndRefusalsAnswerAsAClientWould) {
                    "/giveme default:book_written 1 0 \"{\\\"description\\\":\\\"Diary by singleplayer\\\"}\"\n"
                    ".inv main\n.place 0 8 3 above\n.wield 2\n.place 0 8 2 above\n");
   EXPECT_EQ(r.status, 1) << r.out;  // the unknown key
-  EXPECT_TRUE(r.has("local: looking at default:snow at (0,9,0)")) << r.out;
-  EXPECT_TRUE(r.has("local: dug default:snow at (0,9,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: looking at default:dirt_with_grass at (0,8,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: dug default:dirt_with_grass at (0,8,0), got default:dirt 1")) << r.out;
   EXPECT_TRUE(r.has("error: usage: .keys [up,down,left,right,jump,sneak,aux1,dig,place,zoom] (unknown key bogus)")) << r.out;
   EXPECT_TRUE(r.has("local: holding up, jump")) << r.out;
   EXPECT_TRUE(r.has("local: holding nothing")) << r.out;
   EXPECT_TRUE(r.has("local: holding sneak")) << r.out;
-  // One jump: up off the ground (its top at 8.5 once the snow is dug) after one step.
-  EXPECT_TRUE(r.has("local: jumped; feet at y 9.")) << r.out;
+  // One jump: up off the floor of the hole (its top at 7.5 once the ground node is dug) after one step.
+  EXPECT_TRUE(r.has("local: jumped; feet at y 8.")) << r.out;
   EXPECT_TRUE(r.has("local: fly mode needs the fly privilege")) << r.out;
   EXPECT_TRUE(r.has("local: the player is alive: nothing to respawn from")) << r.out;
   EXPECT_FALSE(r.has("respawn: 1")) << r.out;  // nothing was sent
@@ -467,7 +468,7 @@ TEST_F(Cli, PointingKeysAndRefusalsAnswerAsAClientWould) {
   EXPECT_TRUE(r.has("local: (0,300,0) not loaded")) << r.out;
   EXPECT_TRUE(r.has("2: default:book_written \"Diary by singleplayer\"")) << r.out;
   EXPECT_EQ(r.line_with("2: default:book_written").find('{'), std::string::npos) << r.out;
-  EXPECT_TRUE(r.has("local: placed default:snow against (0,8,3); (0,9,3) is default:snow")) << r.out;
+  EXPECT_TRUE(r.has("local: placed default:dirt against (0,8,3); (0,9,3) is default:dirt")) << r.out;
   EXPECT_TRUE(r.has("local: placed default:book_written against (0,8,2): nothing was placed")) << r.out;
 }
 

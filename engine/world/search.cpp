@@ -12,7 +12,18 @@ namespace {
 Vec3s lower(Vec3s a, Vec3s b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vec3s upper(Vec3s a, Vec3s b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
-AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::string>& names, bool under_air) {
+// Which neighbour of a match must be air: none, the one above, the one below.
+enum class AirSide { None, Above, Below };
+
+bool holds_any(const MapBlock& b, const ContentFilter& filter) {
+  for (ContentId c : b.contents())
+    if (filter.contains(c)) return true;
+  return false;
+}
+
+// Block by block, passing over blocks that hold none of the listed nodes; the matches are then
+// put in the visiting order the header gives (z, then y, then x ascending).
+AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::string>& names, AirSide side) {
   AreaSearch out;
   Vec3s min = lower(a, b), max = upper(a, b);
   size_t volume = static_cast<size_t>(max.x - min.x + 1) * (max.y - min.y + 1) * (max.z - min.z + 1);
@@ -23,20 +34,36 @@ AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::strin
   ContentFilter filter = map.nodes().filter(names);
   for (const auto& n : names)
     if (n.rfind("group:", 0) != 0) out.counts[n] = 0;
-  for (int z = min.z; z <= max.z; ++z)
-    for (int y = min.y; y <= max.y; ++y)
-      for (int x = min.x; x <= max.x; ++x) {
-        Vec3s p{x, y, z};
-        if (!map.is_loaded(p)) {
-          x |= 15;  // skip the rest of this block's row
-          continue;
-        }
-        Node n = map.get_node(p);
-        if (!filter.contains(n.content)) continue;
-        if (under_air && map.get_node(p + Vec3s{0, 1, 0}).content != kContentAir) continue;
-        out.positions.push_back(p);
-        ++out.counts[map.nodes().name(n.content)];
+  if (filter.empty()) return out;
+  const Vec3s bmin = block_of(min).p, bmax = block_of(max).p;
+  const int dy = side == AirSide::Above ? 1 : -1;
+  for (int bz = bmin.z; bz <= bmax.z; ++bz)
+    for (int by = bmin.y; by <= bmax.y; ++by)
+      for (int bx = bmin.x; bx <= bmax.x; ++bx) {
+        const MapBlock* block = map.get_block(BlockPos{Vec3s{bx, by, bz}});
+        if (!block || !holds_any(*block, filter)) continue;
+        const Vec3s o = block_origin(BlockPos{Vec3s{bx, by, bz}});
+        const Vec3s lo = upper(min, o), hi = lower(max, o + Vec3s{kBlockSize - 1, kBlockSize - 1, kBlockSize - 1});
+        for (int z = lo.z; z <= hi.z; ++z)
+          for (int y = lo.y; y <= hi.y; ++y)
+            for (int x = lo.x; x <= hi.x; ++x) {
+              const Vec3s p{x, y, z};
+              if (!filter.contains(block->get(block_index(p)).content)) continue;
+              if (side != AirSide::None) {
+                const Vec3s q{x, y + dy, z};
+                const bool inside = (q.y & ~15) == o.y;
+                const ContentId c = inside ? block->get(block_index(q)).content : map.get_node(q).content;
+                if (c != kContentAir) continue;
+              }
+              out.positions.push_back(p);
+            }
       }
+  std::sort(out.positions.begin(), out.positions.end(), [](Vec3s l, Vec3s r) {
+    if (l.z != r.z) return l.z < r.z;
+    if (l.y != r.y) return l.y < r.y;
+    return l.x < r.x;
+  });
+  for (const Vec3s& p : out.positions) ++out.counts[map.nodes().name(map.get_node(p).content)];
   return out;
 }
 
@@ -136,11 +163,19 @@ std::optional<Vec3s> find_node_near(const Map& map, Vec3s center, int radius, co
 }
 
 AreaSearch find_nodes_in_area(const Map& map, Vec3s min, Vec3s max, const std::vector<std::string>& names) {
-  return search(map, min, max, names, false);
+  return search(map, min, max, names, AirSide::None);
 }
 
 AreaSearch find_nodes_in_area_under_air(const Map& map, Vec3s min, Vec3s max, const std::vector<std::string>& names) {
-  return search(map, min, max, names, true);
+  return search(map, min, max, names, AirSide::Above);
+}
+
+}  // namespace qv
+
+namespace qv {
+
+AreaSearch find_nodes_in_area_over_air(const Map& map, Vec3s min, Vec3s max, const std::vector<std::string>& names) {
+  return search(map, min, max, names, AirSide::Below);
 }
 
 }  // namespace qv

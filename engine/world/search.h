@@ -41,5 +41,7 @@ struct AreaSearch {
 AreaSearch find_nodes_in_area(const Map& map, Vec3s min, Vec3s max, const std::vector<std::string>& names);
 // As find_nodes_in_area, keeping only matches with air directly above.
 AreaSearch find_nodes_in_area_under_air(const Map& map, Vec3s min, Vec3s max, const std::vector<std::string>& names);
+// As find_nodes_in_area, keeping only matches with air directly below (ceilings).
+AreaSearch find_nodes_in_area_over_air(const Map& map, Vec3s min, Vec3s max, const std::vector<std::string>& names);
 
 }  // namespace qv

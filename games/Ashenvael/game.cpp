@@ -21,10 +21,12 @@
 #include "games/Ashenvael/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Ashenvael/mods/paired_chests/paired_chests.h"
 #include "games/Ashenvael/mods/quartz/quartz.h"
+#include "games/Ashenvael/mods/quivra_mapgen/quivra_mapgen.h"
 #include "games/Ashenvael/mods/screwdriver/screwdriver.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
 #include "games/Ashenvael/mods/timed_effects/timed_effects.h"
 #include "games/Ashenvael/mods/tnt/tnt.h"
+#include "games/Ashenvael/mods/wildgrowth/wildgrowth.h"
 #include "games/Ashenvael/mods/wool/wool.h"
 
 namespace ashenvael {
@@ -50,6 +52,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"quartz", mods / "quartz", ashenvael::quartz::init},
               {"fire", mods / "fire", ashenvael::fire::init},
               {"tnt", mods / "tnt", ashenvael::tnt::init},
+              {"wildgrowth", mods / "wildgrowth", ashenvael::wildgrowth::init},
               {"farming", mods / "farming", ashenvael::farming::init},
               {"fishing", mods / "fishing", ashenvael::fishing::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
@@ -63,6 +66,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"doomshrooms", mods / "doomshrooms", ashenvael::doomshrooms::init},
               {"dungeon_loot", mods / "dungeon_loot", ashenvael::dungeon_loot::init},
               {"give_initial_stuff", mods / "give_initial_stuff", ashenvael::give_initial_stuff::init},
+              {"quivra_mapgen", mods / "quivra_mapgen", ashenvael::quivra_mapgen::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", ashenvael::orvendel_init_misc::init},
           }};

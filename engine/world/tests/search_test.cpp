@@ -43,6 +43,20 @@ TEST(Search, AreaCountsPerNameAndUnderAir) {
   EXPECT_FALSE(find_nodes_in_area(w.map, {0, 0, 0}, {300, 300, 300}, {"air"}).ok);
 }
 
+TEST(Search, OverAirFindsCeilingsAlsoAcrossABlockBorder) {
+  TestWorld w;
+  w.load_area({0, 0, 0}, {15, 31, 15});
+  // Sand at y 16 (the upper block's floor) over air at y 15, but not where y 15 holds sand
+  // itself (over the air of y 14); sand on sand at y 17 is no ceiling.
+  w.draw({0, 15, 0}, {{".S.."}, {"SSS."}, {"S..."}}, false);
+  AreaSearch ceil = find_nodes_in_area_over_air(w.map, {0, 15, 0}, {3, 17, 0}, {"t:sand"});
+  EXPECT_EQ(ceil.positions, (std::vector<Vec3s>{{1, 15, 0}, {0, 16, 0}, {2, 16, 0}}));
+  EXPECT_EQ(ceil.counts.at("t:sand"), 3);
+  // The box's listed nodes are found whatever block they lie in, in z, y, x order.
+  AreaSearch all = find_nodes_in_area(w.map, {0, 15, 0}, {3, 17, 0}, {"t:sand"});
+  EXPECT_EQ(all.positions, (std::vector<Vec3s>{{1, 15, 0}, {0, 16, 0}, {1, 16, 0}, {2, 16, 0}, {0, 17, 0}}));
+}
+
 TEST(Geometry, LineOfSightAndRayCast) {
   TestWorld w;
   w.load_area({0, 0, 0}, {15, 15, 15});

@@ -45,3 +45,24 @@ TEST(AshenvaelGame, DungeonsClimbOnCobbleStairsWithoutAnyMapgenWarning) {
 
 }  // namespace
 }  // namespace ashenvael
+
+namespace ashenvael {
+namespace {
+
+// The realm's generator replaces the decorations: its own 59, the 26 plants, the 7 wild crops
+// and the flowers, in that order.
+TEST(AshenvaelGame, TheRealmsDecorationsComeFirstThenPlantsCropsAndFlowers) {
+  qv::testing::TestServer ts(game_spec(default_games_root()), full_game("v7"));
+  const auto& decos = ts->mapgen().decorations();
+  ASSERT_GT(decos.size(), 59u + 26u + 7u);
+  EXPECT_EQ(decos[0].name.rfind("quivra_mapgen:", 0), 0u);
+  EXPECT_EQ(decos[58].name.rfind("quivra_mapgen:", 0), 0u);
+  EXPECT_EQ(decos[59].name, "wildgrowth:fireflower");
+  EXPECT_EQ(decos[84].name, "wildgrowth:pinkflower2");
+  for (size_t i = 85; i < 92; ++i) EXPECT_EQ(decos[i].decoration.front().rfind("farming:", 0), 0u) << i;
+  for (size_t i = 92; i < decos.size(); ++i) EXPECT_EQ(decos[i].name.rfind("flowers:", 0), 0u) << decos[i].name;
+  EXPECT_EQ(ts->mapgen().biomes().size(), 28u);
+}
+
+}  // namespace
+}  // namespace ashenvael

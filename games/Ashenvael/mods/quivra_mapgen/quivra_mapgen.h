@@ -1,0 +1,76 @@
+// The Ashenvael realm mod `quivra_mapgen`.
+//
+// Start-up: unless the world's stored generator name is "v6" (a missing name counts as ""), the
+// generator module runs first: it replaces every biome and decoration registered so far with the
+// realm's, adds its ores, has the plant mod register its decorations again, and registers the
+// map-chunk passes (roots, stalactites, ceiling mushrooms, stalagmites and crystals, icicles).
+// With every generator the mod then registers the village spawner, the realm's world nodes,
+// dungeon blocks, cave formations, trees, saplings and the "float" effect type.
+//
+// Items of the adventure gear (currency, the heart, seed bags, the eye) are named by their names;
+// with `kez_mode` off they are not registered, and a drop naming one yields nothing (logged once).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/mapgen/schematic.h"
+#include "engine/server/server.h"
+
+namespace ashenvael::quivra_mapgen {
+
+// The mod's state, owned by the server.
+struct State {
+  std::filesystem::path mod_path;
+  std::map<std::string, std::shared_ptr<const qv::Schematic>, std::less<>> schematics;
+  std::set<std::string> players_floating;  // players whose physics the float effect overrides
+  std::set<std::string> missing_items_logged;
+};
+
+// The generator name as the world stores it ("" when none is stored).
+std::string stored_generator_name(qv::Server& server);
+
+// A file of the mod's schematics folder, read once per server; null (logged) when it cannot be read.
+std::filesystem::path schematic_path(qv::Server& server, std::string_view file);
+std::shared_ptr<const qv::Schematic> load_schematic(qv::Server& server, std::string_view file);
+
+// Drops an item at pos when it is registered; otherwise nothing, with one log line per name.
+void drop_if_registered(qv::Server& server, qv::Vec3f pos, const std::string& item);
+
+// Adds a creature or entity at pos when its kind is registered; otherwise as drop_if_registered.
+void add_if_registered(qv::Server& server, qv::Vec3f pos, const std::string& entity);
+
+// Whether the float effect overrides this player's physics now (each player's own).
+bool physics_overriden(qv::Server& server, const std::string& player_name);
+
+// The village spawner's place action: builds "village.vrs" from the free side of the pointed
+// node, one lower, and adds its five villagers; refused with a chat line when any cell of the
+// box is protected for the user.
+std::optional<qv::ItemStack> place_village(qv::Server& server, qv::ItemStack stack, qv::ObjectHandle user,
+                                           const qv::PointedThing& pointed);
+inline constexpr const char* kProtectedVillageMessage = "The village would reach into protected land.";
+
+// The tree functions: each places its tree with its origin at pos - (2, 1, 2), not forced.
+void grow_new_wild_tree(qv::Server& server, qv::Vec3s pos);
+void grow_new_magic_tree(qv::Server& server, qv::Vec3s pos);
+void grow_new_palm_tree(qv::Server& server, qv::Vec3s pos);
+void grow_new_big_tree(qv::Server& server, qv::Vec3s pos);
+
+// The generator module (biomes, decorations, ores, passes).
+void run_mapgen_module(qv::Server& server);
+// Counts the module registers, for tests and the design notes.
+inline constexpr int kRealmBiomeCount = 28;
+inline constexpr int kRealmDecorationCount = 59;
+
+// Registration of each group of content (one file each).
+void register_realm_nodes(qv::Server& server, const std::string& mod);
+void register_dungeon_blocks(qv::Server& server, const std::string& mod);
+void register_world_nodes(qv::Server& server, const std::string& mod);
+void register_trees(qv::Server& server, const std::string& mod);
+
+void init(qv::ModContext& ctx);
+
+}  // namespace ashenvael::quivra_mapgen
