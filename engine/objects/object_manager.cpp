@@ -706,7 +706,9 @@ void ObjectManager::store_block(Server& srv, Map& map, BlockPos block, const std
   for (uint32_t id : ids) {
     auto* e = get_entity({id, 1});
     if (!e || !e->props_.static_save) continue;
-    list.push_back({e->name(), ask_staticdata(srv, *e), e->pos_, stored_at});
+    std::string data = ask_staticdata(srv, *e);
+    if (e->removed_) continue;  // it removed itself while answering: dropped, not stored
+    list.push_back({e->name(), std::move(data), e->pos_, stored_at});
   }
   auto& last = impl_->last_stored[block];
   if (list != last) {

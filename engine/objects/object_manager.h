@@ -19,7 +19,8 @@
 //
 // Static data: activate_block restores a block's stored entities with on_activate(staticdata,
 // game_time − block timestamp); store_objects writes every active entity (static_save) into the
-// block it stands in, before the map saves; deactivate_block stores and then removes the
+// block it stands in, before the map saves (an entity that removes itself inside get_staticdata
+// is dropped, not stored); deactivate_block stores and then removes the
 // entities of one block, before the map unloads it; deactivate_all does it for all at shut-down.
 #pragma once
 
