@@ -25,19 +25,6 @@ struct BlastHook {
   std::function<std::vector<qv::ItemStack>(qv::Server&, qv::Vec3s pos, std::optional<float> intensity)> on_blast;
 };
 
-// The entity side, kept in an EntityDef's ext: an explosion calls it for each entity in its
-// blast with the damage 4 / max(1, distance) × radius. It answers whether the blast punches the
-// entity with that damage itself (never one with the armour group `immortal`), whether the blast
-// throws it back, and items that join the blast's drops.
-struct EntityBlastAnswer {
-  bool punch = false;
-  bool knock_back = true;
-  std::vector<qv::ItemStack> extra_drops;
-};
-struct EntityBlastHook {
-  std::function<EntityBlastAnswer(qv::Server&, qv::ObjectHandle entity, float damage)> on_blast;
-};
-
 // The hook of the node at pos; null when it has none.
 inline const BlastHook* blast_hook_of(const qv::NodeDef* def) { return def ? def->ext.get<BlastHook>() : nullptr; }
 

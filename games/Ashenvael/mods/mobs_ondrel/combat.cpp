@@ -228,7 +228,7 @@ MobBlastAnswer do_tnt(Mob& m, float damage) {
   caps.full_punch_interval = 1.0f;
   caps.damage_groups = {{"fleshy", static_cast<int>(damage)}};
   mob_punch(m, m.ref, 1.0f, &caps, {});
-  return {.punch = false, .knock_back = true, .extra_drops = {}};
+  return {.damage = false, .knockback = true, .drops = {}};
 }
 
 }  // namespace ashenvael::mobs

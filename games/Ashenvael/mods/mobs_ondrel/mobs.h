@@ -86,7 +86,7 @@ struct MobReplace {
 };
 
 // What an explosion's blast answers for a creature (the entity blast hook of the base mod).
-using MobBlastAnswer = default_::EntityBlastAnswer;
+using MobBlastAnswer = default_::EntityBlastResult;
 
 // The definition record of a creature kind, with every default. register_mob keeps it in the
 // kind's EntityDef::ext with hp_min, hp_max and damage scaled by `mob_difficulty`, `rotate`

@@ -209,9 +209,9 @@ TEST(MobPunch, ABlastSelfPunchHurtsButAttacksNobody) {
   qv::ObjectHandle cow = w.add(kCow);
   Mob m = w.mob(cow);
   MobBlastAnswer a = do_tnt(m, 4);
-  EXPECT_FALSE(a.punch);
-  EXPECT_TRUE(a.knock_back);
-  EXPECT_TRUE(a.extra_drops.empty());
+  EXPECT_FALSE(a.damage);
+  EXPECT_TRUE(a.knockback);
+  EXPECT_TRUE(a.drops.empty());
   EXPECT_EQ(w.mob(cow).self.get_health(), 6);
   EXPECT_EQ(w.mob(cow).self.get_state(), "stand");
   const auto* hook = w.server().objects().entity_def(kCow)->ext.get<default_::EntityBlastHook>();
