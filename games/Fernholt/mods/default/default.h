@@ -80,6 +80,8 @@ struct ExplosionParams {
 // flammable node stood), smoke. Skips unloaded cells and undiggable nodes; a destroyed
 // node's inventories fall as items.
 void explode(Server& server, Vec3s pos, ExplosionParams params);
+// The fleshy damage of a blast at this distance: the given damage, else 160 × 0.5^distance.
+float blast_damage(float distance, std::optional<float> damage);
 
 // ---- map generation ----
 // The generator a world stored with `mg_name` is switched to at load ("v7" for "singlenode",
