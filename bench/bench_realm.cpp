@@ -39,6 +39,8 @@ double ms_since(std::chrono::steady_clock::time_point t0) {
 void BM_RealmChunks(benchmark::State& state) {
   RealmServer rs("realm-chunks");
   if (!rs.ok) return state.SkipWithError("server did not start");
+  // One chunk first, away from the measured ones: the schematics and search tables are made once.
+  rs.server->generation_queue().generate_chunk(*rs.server, qv::ChunkPos{qv::Vec3s{-20, 0, -20}});
   double total = 0, worst = 0;
   int chunks = 0, run = 0;
   for (auto _ : state) {

@@ -21,6 +21,8 @@ class OreWriter {
     if (ore_.biomes.empty() || !t_.biome) return true;
     return std::find(ore_.biomes.begin(), ore_.biomes.end(), t_.biome(x, z)) != ore_.biomes.end();
   }
+  // Whether put(p) would place (inside the range, over a node the ore may replace).
+  bool accepts(Vec3s p) const { return in_range(p) && ore_.wherein.contains(t_.content[t_.area.index(p)]); }
   // Places the ore where the node is one it may replace.
   bool put(Vec3s p) {
     if (!in_range(p)) return false;
@@ -61,7 +63,9 @@ void scatter(const ResolvedOre& o, OreWriter& w, Pcg32& rng, Vec3s lo, Vec3s hi,
         for (int x = 0; x < size; ++x) {
           Vec3s p = base + Vec3s{x, y, z};
           if (blob) {
-            // A rounded lump: distance from the centre against a noise-wobbled radius.
+            // A rounded lump: distance from the centre against a noise-wobbled radius; a cell
+            // the ore cannot take costs no noise.
+            if (!w.accepts(p)) continue;
             float dx = x - radius + 0.5f, dy = y - radius + 0.5f, dz = z - radius + 0.5f;
             float wobble = noise ? noise->get3d(p.x, p.y, p.z) * 0.5f : 0;
             if (std::sqrt(dx * dx + dy * dy + dz * dz) > radius + wobble) continue;

@@ -4,6 +4,7 @@
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/quivra_mapgen/quivra_mapgen.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
+#include "games/Ashenvael/mods/tnt/tnt.h"
 
 namespace ashenvael::quivra_mapgen {
 
@@ -253,6 +254,14 @@ void register_dungeon_blocks(qv::Server& server, const std::string& mod) {
   register_ground_and_ores(reg);
   for (const Formation& f : kFormations) reg.register_node(f.name, formation_def(f));
   register_loose_objects(reg);
+  // The explosives mod adds the lit variant, the torch, the 4 s fuse and the chain reactions.
+  if (server.has_mod("tnt"))
+    tnt::register_tnt(server, {.name = "quivra_mapgen:powder_keg",
+                               .description = "Powder Keg",
+                               .tiles = {"quivra_mapgen_keg_top.png", "quivra_mapgen_keg_top.png", "quivra_mapgen_keg_side.png",
+                                         "quivra_mapgen_keg_side.png", "quivra_mapgen_keg_front.png",
+                                         "quivra_mapgen_keg_front.png"},
+                               .radius = 3});
   server.crafts().register_craft(
       {.type = qv::CraftType::Shaped, .output = "quivra_mapgen:wallring", .recipe = {{"quivra_mapgen:railblock", "default:steel_ingot"}}},
       mod);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/mapgen/generation_queue.h"
+#include "games/Ashenvael/mods/fire/fire.h"
 #include "games/Ashenvael/mods/quivra_mapgen/tests/fixture.h"
+#include "games/Ashenvael/mods/tnt/tnt.h"
 
 namespace ashenvael::quivra_mapgen {
 namespace {
@@ -177,6 +179,49 @@ TEST(RealmSaplings, ATreeAcrossAChunkBorderStaysWhole) {
     for (int z = -2; z <= 2; ++z)
       for (int x = 48; x <= 49; ++x) leaves += w.ts.node({x, y, z}) == "quivra_mapgen:wild_leaves";
   EXPECT_GT(leaves, 0);
+}
+
+}  // namespace
+}  // namespace ashenvael::quivra_mapgen
+
+namespace ashenvael::quivra_mapgen {
+namespace {
+
+// With the explosives mod, the powder keg lit by a torch goes off after its fuse and takes a
+// boulder nearby, which no tool digs.
+TEST(RealmNodes, ALitPowderKegBlowsAwayABoulder) {
+  RealmWorld w({.settings = {{"enable_tnt", "true"}}}, {{"fire", test::mods_dir() / "fire", fire::init},
+                                                         {"tnt", test::mods_dir() / "tnt", tnt::init}});
+  w.join_near_origin();
+  ASSERT_TRUE(w.reg().item("quivra_mapgen:powder_keg_burning"));
+  w.ts.set_layers({0, -1, 0}, {"sssss", "k.b.."}, {{'s', "default:stone"}, {'k', "quivra_mapgen:powder_keg"}, {'b', "quivra_mapgen:boulder"}});
+  w.ts.wield("alice", "default:pick_diamond");
+  EXPECT_FALSE(w.ts.dig("alice", {2, 0, 0}).ok);
+  w.ts.wield("alice", "default:torch");
+  w.ts.punch_node("alice", {0, 0, 0});
+  EXPECT_EQ(w.ts.node({0, 0, 0}), "quivra_mapgen:powder_keg_burning");
+  w.ts.step(3.5);
+  EXPECT_EQ(w.ts.node({2, 0, 0}), "quivra_mapgen:boulder");
+  w.ts.step(1);
+  EXPECT_NE(w.ts.node({2, 0, 0}), "quivra_mapgen:boulder");
+}
+
+}  // namespace
+}  // namespace ashenvael::quivra_mapgen
+
+namespace ashenvael::quivra_mapgen {
+namespace {
+
+// The lily's collision reaches half a node past its cell: a player beside the cell lands on its rim.
+TEST(RealmNodes, APlayerStandsOnABigLilysRim) {
+  RealmWorld w({.settings = {{"server_player_movement", "true"}}});
+  w.ts.join("alice");
+  w.ts.load_area({-16, -16, -16}, {15, 15, 15});
+  w.ts.set_layers({0, -4, 0}, {"ss"}, {{'s', "default:stone"}});
+  w.server().set_node({0, 0, 0}, {.name = "quivra_mapgen:biglily"});
+  w.ts.teleport("alice", {1.2f, 1.5f, 0});
+  w.ts.step(3);
+  EXPECT_NEAR(w.ts.player("alice").get_pos().y, -0.4f, 0.05f);
 }
 
 }  // namespace
