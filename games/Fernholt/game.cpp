@@ -4,7 +4,9 @@
 
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/doors/doors.h"
+#include "games/Fernholt/mods/duskrock/duskrock.h"
 #include "games/Fernholt/mods/dye/dye.h"
+#include "games/Fernholt/mods/farming/farming.h"
 #include "games/Fernholt/mods/fire/fire.h"
 #include "games/Fernholt/mods/flowers/flowers.h"
 #include "games/Fernholt/mods/orvendel_init_misc/orvendel_init_misc.h"
@@ -29,6 +31,9 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"screwdriver", mods / "screwdriver", fernholt::screwdriver::init},
               {"dye", mods / "dye", fernholt::dye::init},
               {"wool", mods / "wool", fernholt::wool::init},
+              {"farming", mods / "farming", fernholt::farming::init},
+              // Stone and strata use the nodes of default, farming and stairs.
+              {"duskrock", mods / "duskrock", fernholt::duskrock::init},
               // The flower scatter finds grass only after the region painter's handler has run.
               {"flowers", mods / "flowers", fernholt::flowers::init},
               {"fire", mods / "fire", fernholt::fire::init},

@@ -1,0 +1,32 @@
+// The Fernholt mod `duskrock`: natural rocks and soils (basalt, chalk, gneiss, old red
+// sandstone, shale, schist, slate, tuff, rhyolitic tuff, mud, silt), worked blocks made from
+// them, the craft items they break into, a cooking chain from mud to gneiss, tuff bricks that
+// age beside water, stairs and slabs of eighteen blocks; and in every new chunk, mud and silt on
+// shallow shore beds and lenses of six rocks inside plain stone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/server/server.h"
+#include "engine/world/voxel.h"
+
+namespace fernholt::duskrock {
+
+// A stair and slab of a registered node ("stairs:stair_duskrock_<S>", S the part after the
+// colon), with the node's groups, images and sounds, and the aliases "duskrock:stair_<S>" and
+// "duskrock:slab_<S>". False (an error logged: "Error: <name> is not registered") when the node
+// is not registered; the mod then stops the start.
+bool register_stairs(qv::Server& server, const std::string& node);
+
+// The tries a stratum step makes in a chunk from `minp` to `maxp` within its height band.
+int stratum_attempts(qv::Vec3s minp, qv::Vec3s maxp, int band_low, int band_high);
+// The shore patches and strata of one chunk, worked in `buffer` (which covers the chunk and
+// may reach past it); the caller writes it back.
+void shape_chunk(qv::Server& server, qv::VoxelBuffer& buffer, qv::Vec3s minp, qv::Vec3s maxp, uint32_t seed);
+// The map-chunk handler: shape_chunk on the chunk's buffer, written back once.
+void on_generated(qv::Server& server, qv::Vec3s minp, qv::Vec3s maxp, uint32_t seed);
+
+void init(qv::ModContext& ctx);
+
+}  // namespace fernholt::duskrock
