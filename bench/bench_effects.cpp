@@ -27,6 +27,9 @@ struct EffectsWorld {
 
   EffectsWorld() {
     world.settings.set("timed_effects_use_autosave", "false");
+    // The players stand where they joined; in the empty world they would fall for ever, and the
+    // terrain made and dropped under them would be what the step measures.
+    world.settings.set("server_player_movement", "false");
     server = std::make_unique<qv::Server>(world.config);
     if (!server->start()) std::abort();
   }
@@ -45,6 +48,9 @@ void BM_HudRefreshStep100Players20Effects(benchmark::State& state) {
   for (auto _ : state) {
     st.globalstep_timer = 0.95;  // this step's 0.1 s makes the refresh due
     w.world.step(*w.server);
+    state.PauseTiming();
+    qv::bench::BenchWorld::drain_events(*w.server);
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_HudRefreshStep100Players20Effects)->Unit(benchmark::kMicrosecond);
@@ -58,8 +64,12 @@ void BM_HudRefresh100Players20Effects(benchmark::State& state) {
     for (int e = 0; e < 20; ++e) te::apply_effect_type(*w.server, "stacking", kLong, p);
     players.push_back(w.server->player(p));
   }
-  for (auto _ : state)
+  for (auto _ : state) {
     for (qv::PlayerObject* p : players) te::hud_update(*w.server, *p);
+    state.PauseTiming();
+    qv::bench::BenchWorld::drain_events(*w.server);
+    state.ResumeTiming();
+  }
 }
 BENCHMARK(BM_HudRefresh100Players20Effects)->Unit(benchmark::kMicrosecond);
 

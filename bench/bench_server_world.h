@@ -35,6 +35,14 @@ struct BenchWorld {
     }
   }
 
+  // What a client connection does with what its player was sent: takes it away, so the recorded
+  // events do not pile up over a benchmark's iterations.
+  static void drain_events(Server& server) {
+    for (ObjectHandle ref : server.objects().get_connected_players())
+      if (PlayerObject* p = server.player(ref))
+        if (ClientEvents* e = server.objects().events_for(p->name())) e->clear();
+  }
+
   std::filesystem::path root;
   ManualClock clock;
   Settings settings;

@@ -127,6 +127,8 @@ class Trigger {
 
  protected:
   virtual void inc_count(PlayerRecord& record, const std::string& name, double amount);
+  // Whether an event changes a stored counter (the inventory trigger stores nothing).
+  virtual bool stores_counts() const { return true; }
   std::map<std::string, TriggerEntry> award_defs_;
 
  private:
@@ -149,6 +151,7 @@ class InventoryTrigger : public Trigger {
 
  protected:
   void inc_count(PlayerRecord&, const std::string&, double) override {}
+  bool stores_counts() const override { return false; }
 };
 
 // Registers the engine side (triggers, callbacks, dialog, commands) and loads the world file;

@@ -177,9 +177,11 @@ void Trigger::on_event(Server& s, ObjectHandle player, const std::string& name, 
   if (!p || p->name().empty()) return;
   const std::string playername = p->name();
   PlayerRecord* record = get_player_info(s, playername);
-  record->has_counter = true;
-  inc_count(*record, name, std::isfinite(amount) ? amount : 1);
-  state(s).counters_changed = true;
+  if (stores_counts()) {
+    record->has_counter = true;
+    inc_count(*record, name, std::isfinite(amount) ? amount : 1);
+    state(s).counters_changed = true;
+  }
   std::vector<std::string> met;
   for (const auto& [id, entry] : award_defs_)
     if (get_count(s, *record, id) >= entry.target) met.push_back(id);

@@ -1,5 +1,6 @@
 // The effect framework: applying, ending, HUD lines, freezing on leave, the world file.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/fs.h"
@@ -46,11 +47,27 @@ Effect frozen_copy(Server& s, const Effect& e) {
   return f;
 }
 
+void append_number(std::string& out, double d) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, d);
+  out.append(buf, res.ptr);
+}
+
+// Built in one buffer: the refresh writes thousands of these a second.
 std::string hud_text(const EffectType& t, double time_left, std::optional<double> repeat_left) {
-  if (t.repeat_interval)
-    return t.description + " (" + qv::format_number(time_left) + "/" + qv::format_number(repeat_left.value_or(0)) +
-           "s )";
-  return t.description + " (" + qv::format_number(time_left) + " s)";
+  std::string out;
+  out.reserve(t.description.size() + 24);
+  out += t.description;
+  out += " (";
+  append_number(out, time_left);
+  if (t.repeat_interval) {
+    out += '/';
+    append_number(out, repeat_left.value_or(0));
+    out += "s )";
+  } else {
+    out += " s)";
+  }
+  return out;
 }
 
 // The shown values of an active effect: seconds (or repetitions) left and seconds to the next repetition.
@@ -323,7 +340,7 @@ std::optional<int64_t> apply_effect_type(Server& s, const std::string& effect_ty
                          : repeat_interval_time_left;
   if (slot <= kLastHudSlot) infos[id] = hud_effect(s, effect_type_id, *t, *p, slot, duration, first_wait);
   if (infos.empty()) st.hudinfos.erase(name);
-  st.effects[id] = Effect{.effect_id = id,
+  const Effect& added = st.effects[id] = Effect{.effect_id = id,
                           .effect_type_id = effect_type_id,
                           .playername = name,
                           .start_time = start,
@@ -333,6 +350,11 @@ std::optional<int64_t> apply_effect_type(Server& s, const std::string& effect_ty
                           .metadata = std::move(metadata),
                           .started_at = s.game_time(),
                           .repeat_started_at = s.game_time()};
+  if (auto lines = st.hudinfos.find(name); lines != st.hudinfos.end())
+    if (auto line = lines->second.find(id); line != lines->second.end()) {
+      line->second.effect = &added;
+      line->second.type = t;
+    }
   if (t->repeat_interval)
     s.after(*first_wait, [id](Server& srv) { repeater(srv, id); });
   else
@@ -397,12 +419,9 @@ void hud_update(Server& s, qv::PlayerObject& p) {
   State& st = state(s);
   auto it = st.hudinfos.find(p.name());
   if (it == st.hudinfos.end()) return;
-  for (const auto& [id, info] : it->second) {
-    auto e = st.effects.find(id);
-    if (e == st.effects.end() || !info.text_id) continue;
-    const EffectType* t = type_of(st, e->second.effect_type_id);
-    if (t) p.hud_change(*info.text_id, "text", live_text(s, *t, e->second));
-  }
+  static const std::string kText = "text";
+  for (const auto& [id, info] : it->second)
+    if (info.text_id && info.effect && info.type) p.hud_change(*info.text_id, kText, live_text(s, *info.type, *info.effect));
 }
 
 int64_t next_effect_id(Server& s) { return ++state(s).last_effect_id; }

@@ -66,6 +66,10 @@ EffectSettings read_settings(qv::Server& server);
 struct HudInfo {
   std::optional<uint32_t> text_id, icon_id;
   int pos = 0;
+  // The shown effect and its type, so the refresh reads no maps. Both outlive the line: a
+  // line goes before its effect, and types are never removed.
+  const struct Effect* effect = nullptr;
+  const struct EffectType* type = nullptr;
 };
 
 // The mod's state, owned by the server.
