@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "games/Fernholt/mods/boats/boats.h"
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/doors/doors.h"
 #include "games/Fernholt/mods/duskrock/duskrock.h"
@@ -28,6 +29,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"default", mods / "default", fernholt::default_::init},
               {"stairs", mods / "stairs", fernholt::stairs::init},
               {"doors", mods / "doors", fernholt::doors::init},
+              {"boats", mods / "boats", fernholt::boats::init},
               {"screwdriver", mods / "screwdriver", fernholt::screwdriver::init},
               {"dye", mods / "dye", fernholt::dye::init},
               {"wool", mods / "wool", fernholt::wool::init},
