@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "games/Fernholt/mods/boats/boats.h"
+#include "games/Fernholt/mods/bucket/bucket.h"
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/doors/doors.h"
 #include "games/Fernholt/mods/duskrock/duskrock.h"
@@ -13,6 +14,7 @@
 #include "games/Fernholt/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Fernholt/mods/screwdriver/screwdriver.h"
 #include "games/Fernholt/mods/stairs/stairs.h"
+#include "games/Fernholt/mods/vessels/vessels.h"
 #include "games/Fernholt/mods/wool/wool.h"
 
 namespace fernholt {
@@ -29,6 +31,8 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"default", mods / "default", fernholt::default_::init},
               {"stairs", mods / "stairs", fernholt::stairs::init},
               {"doors", mods / "doors", fernholt::doors::init},
+              {"bucket", mods / "bucket", fernholt::bucket::init},
+              {"vessels", mods / "vessels", fernholt::vessels::init},
               {"boats", mods / "boats", fernholt::boats::init},
               {"screwdriver", mods / "screwdriver", fernholt::screwdriver::init},
               {"dye", mods / "dye", fernholt::dye::init},
