@@ -66,12 +66,23 @@ bool tomb_owner_passes(Server& s, Vec3s pos, ObjectHandle player, const TombRule
   return !rules.bypass_privilege.empty() && !name.empty() && s.check_player_privs(name, {rules.bypass_privilege}).first;
 }
 
+namespace {
+
+double share_time_now(Server& s, const TombRules& rules) {
+  if (rules.share_time_setting.empty()) return rules.share_time;
+  const auto value = s.settings().get_number(rules.share_time_setting);
+  return value ? *value : rules.share_time;
+}
+
+}  // namespace
+
 bool tomb_timer(Server& s, Vec3s pos, float elapsed, const TombRules& rules) {
   NodeMeta* meta = s.map().meta(pos);
   if (!meta) return false;
-  if (rules.zero_share_never && rules.share_time == 0) return false;
+  const double share_time = share_time_now(s, rules);
+  if (rules.zero_share_never && share_time == 0) return false;
   const double time = static_cast<double>(meta->get_int("time")) + elapsed;
-  if (time >= rules.share_time) {
+  if (time >= share_time) {
     share(s, pos, *meta, rules);
     return false;
   }

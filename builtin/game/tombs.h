@@ -22,6 +22,9 @@ namespace qv::builtin {
 
 struct TombRules {
   double share_time = 1200;          // seconds until the tomb is everyone's
+  // When set, the setting of this name gives the share time at every timer run (share_time when
+  // it is missing or not a number).
+  std::string share_time_setting;
   bool zero_share_never = false;     // a share time of 0 means "never shared" (the timer just stops)
   std::string bypass_privilege;      // "" = none passes the owner rule by privilege
   std::string shared_suffix;         // infotext once shared: owner + suffix

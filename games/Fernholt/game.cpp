@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "games/Fernholt/mods/boats/boats.h"
+#include "games/Fernholt/mods/bones/bones.h"
 #include "games/Fernholt/mods/bucket/bucket.h"
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/doors/doors.h"
@@ -34,6 +35,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"bucket", mods / "bucket", fernholt::bucket::init},
               {"vessels", mods / "vessels", fernholt::vessels::init},
               {"boats", mods / "boats", fernholt::boats::init},
+              {"bones", mods / "bones", fernholt::bones::init},
               {"screwdriver", mods / "screwdriver", fernholt::screwdriver::init},
               {"dye", mods / "dye", fernholt::dye::init},
               {"wool", mods / "wool", fernholt::wool::init},
