@@ -114,6 +114,11 @@ void player_set_animation(Server& server, ObjectHandle player, const std::string
 void set_player_attached(Server& server, const std::string& player, bool attached);
 bool player_attached(Server& server, const std::string& player);
 
+// ---- the writable book: its record and forms are the shared book's (builtin/game/book.h) ----
+constexpr int kBookLinesPerPage = 13;
+constexpr size_t kBookTitleMax = 80;
+constexpr size_t kBookTextMax = 10000;
+
 // ---- bookshelf ----
 extern const char* const kBookshelfFormspec;
 
