@@ -1,0 +1,149 @@
+// Fernholt's base world under load:
+// - one new chunk of the whole game ("v7", the ores, strata and shore mud, the flower scatter,
+//   light) — target at most 25 ms; the strata and mud handler alone at most 4 ms;
+// - `explode` of radius 4 (at most 2 ms) and 14 (at most 40 ms) in stone with its falling checks
+//   and light;
+// - a server step with 1,000 flames burning through a wooden area, sound areas included (at
+//   most 3 ms).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/bench_server_world.h"
+#include "builtin/game/server_layer.h"
+#include "engine/mapgen/generation_queue.h"
+#include "engine/server/server.h"
+#include "engine/world/voxel.h"
+#include "games/Fernholt/game.h"
+#include "games/Fernholt/mods/default/default.h"
+#include "games/Fernholt/mods/duskrock/duskrock.h"
+#include "games/Fernholt/mods/fire/fire.h"
+
+namespace {
+
+using qv::Vec3s;
+
+struct FernholtBench {
+  qv::bench::BenchWorld world;
+  std::unique_ptr<qv::Server> server;
+
+  FernholtBench(const char* name, const char* mg_name) : world(name, fernholt::game_spec(), mg_name) {
+    world.config.builtin_layer = qv::builtin::server_layer_modules();
+    world.config.singleplayer = true;
+    world.settings.set("block_unload_timeout", "1000000");
+    server = std::make_unique<qv::Server>(world.config);
+    if (!server->start()) server.reset();
+  }
+  ~FernholtBench() {
+    if (server) server->shutdown();
+  }
+  // Keeps the blocks of the box loaded and active.
+  void hold(Vec3s min, Vec3s max) {
+    for (int bz = min.z >> 4; bz <= max.z >> 4; ++bz)
+      for (int by = min.y >> 4; by <= max.y >> 4; ++by)
+        for (int bx = min.x >> 4; bx <= max.x >> 4; ++bx) {
+          const qv::BlockPos b{{bx, by, bz}};
+          server->load_area(qv::block_origin(b), qv::block_origin(b));
+          server->set_forceloaded(b, true);
+        }
+  }
+  void fill(Vec3s min, Vec3s max, const char* node) {
+    const qv::ContentId id = *server->registry().content_id(node);
+    for (int z = min.z; z <= max.z; ++z)
+      for (int y = min.y; y <= max.y; ++y)
+        for (int x = min.x; x <= max.x; ++x) {
+          server->map().set_node_raw({x, y, z}, qv::Node(id));
+          server->map().remove_meta({x, y, z});
+        }
+  }
+};
+
+// One chunk of a new world, each iteration a chunk not made before.
+void BM_FernholtChunk(benchmark::State& state) {
+  FernholtBench b("fernholt-chunk", "v7");
+  if (!b.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  int16_t x = 0;
+  for (auto _ : state) {
+    const Vec3s min{static_cast<int16_t>(-32 + 80 * x++), -32, -32};
+    b.server->generation_queue().generate_area(*b.server, min, min + Vec3s{79, 79, 79});
+  }
+}
+BENCHMARK(BM_FernholtChunk)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The strata and shore handler alone, on a chunk of stone below sea level and sand and water at it.
+void BM_StrataHandler(benchmark::State& state) {
+  FernholtBench b("fernholt-strata", "singlenode");
+  if (!b.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  const Vec3s lo{-32, -32, -32}, hi{47, 47, 47};
+  b.hold(lo - Vec3s{16, 16, 16}, hi + Vec3s{16, 16, 16});
+  b.fill(lo, {hi.x, -3, hi.z}, "default:stone");
+  b.fill({lo.x, -2, lo.z}, {hi.x, 0, hi.z}, "default:sand");
+  b.fill({lo.x, 1, lo.z}, {8, 1, hi.z}, "default:water_source");
+  qv::VoxelBuffer original;
+  original.read_from_map(b.server->map(), lo - Vec3s{16, 16, 16}, hi + Vec3s{16, 16, 16});
+  uint32_t seed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    qv::VoxelBuffer buf = original;
+    state.ResumeTiming();
+    fernholt::duskrock::shape_chunk(*b.server, buf, lo, hi, seed++);
+    benchmark::DoNotOptimize(buf.changed_count());
+  }
+}
+BENCHMARK(BM_StrataHandler)->Unit(benchmark::kMillisecond);
+
+void BM_Explode(benchmark::State& state) {
+  FernholtBench b("fernholt-explode", "singlenode");
+  if (!b.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  const int r = static_cast<int>(state.range(0));
+  const Vec3s centre{32, 32, 32}, lo = centre - Vec3s{20, 20, 20}, hi = centre + Vec3s{20, 20, 20};
+  b.hold(lo, hi);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (qv::ObjectHandle ref : b.server->objects().all_objects()) b.server->objects().remove(ref);
+    b.fill(lo, hi, "default:stone");
+    b.fill(centre + Vec3s{-2, 6, -2}, centre + Vec3s{2, 7, 2}, "default:sand");
+    b.server->map().update_lighting(lo, hi);
+    fernholt::default_::explode(*b.server, centre, {.radius = r});
+    state.ResumeTiming();
+    b.world.step(*b.server);
+  }
+}
+BENCHMARK(BM_Explode)->Arg(4)->Arg(14)->Unit(benchmark::kMillisecond);
+
+// 1,000 flames over planks, every fire handler due: the slowest of the steps after the start.
+void BM_ThousandFlames(benchmark::State& state) {
+  FernholtBench b("fernholt-fire", "singlenode");
+  if (!b.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  const Vec3s lo{0, 0, 0}, hi{63, 3, 63};
+  b.hold(lo - Vec3s{16, 16, 16}, hi + Vec3s{16, 16, 16});
+  const qv::ContentId flame = *b.server->registry().content_id(fernholt::fire::kBasicFlame);
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.fill(lo, {hi.x, 2, hi.z}, "default:wood");
+    b.fill({lo.x, 3, lo.z}, hi, "air");
+    int placed = 0;
+    for (int z = 0; z < 64 && placed < 1000; z += 2)
+      for (int x = 0; x < 64 && placed < 1000; x += 2, ++placed) b.server->map().set_node_raw({x, 3, z}, qv::Node(flame));
+    b.server->map().update_lighting(lo, hi);
+    for (int z = 0; z < 64; z += 6)
+      for (int x = 0; x < 64; x += 6) fernholt::fire::update_sounds_around(*b.server, {x, 3, z});
+    state.ResumeTiming();
+    b.world.step(*b.server, 10);
+  }
+}
+BENCHMARK(BM_ThousandFlames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
