@@ -38,15 +38,7 @@ struct FernholtBench {
     if (server) server->shutdown();
   }
   // Keeps the blocks of the box loaded and active.
-  void hold(Vec3s min, Vec3s max) {
-    for (int bz = min.z >> 4; bz <= max.z >> 4; ++bz)
-      for (int by = min.y >> 4; by <= max.y >> 4; ++by)
-        for (int bx = min.x >> 4; bx <= max.x >> 4; ++bx) {
-          const qv::BlockPos b{{bx, by, bz}};
-          server->load_area(qv::block_origin(b), qv::block_origin(b));
-          server->set_forceloaded(b, true);
-        }
-  }
+  void hold(Vec3s min, Vec3s max) { qv::bench::BenchWorld::hold_area(*server, min, max); }
   void fill(Vec3s min, Vec3s max, const char* node) {
     const qv::ContentId id = *server->registry().content_id(node);
     for (int z = min.z; z <= max.z; ++z)

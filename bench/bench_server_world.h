@@ -43,6 +43,17 @@ struct BenchWorld {
         if (ClientEvents* e = server.objects().events_for(p->name())) e->clear();
   }
 
+  // Loads the blocks of the node box [min, max] and keeps them loaded and active.
+  static void hold_area(Server& server, Vec3s min, Vec3s max) {
+    for (int bz = min.z >> 4; bz <= max.z >> 4; ++bz)
+      for (int by = min.y >> 4; by <= max.y >> 4; ++by)
+        for (int bx = min.x >> 4; bx <= max.x >> 4; ++bx) {
+          const BlockPos b{{bx, by, bz}};
+          server.load_area(block_origin(b), block_origin(b));
+          server.set_forceloaded(b, true);
+        }
+  }
+
   std::filesystem::path root;
   ManualClock clock;
   Settings settings;

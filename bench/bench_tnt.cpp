@@ -66,13 +66,7 @@ struct TntBench {
       server.reset();
       return;
     }
-    for (int bz = min.z >> 4; bz <= max.z >> 4; ++bz)
-      for (int by = min.y >> 4; by <= max.y >> 4; ++by)
-        for (int bx = min.x >> 4; bx <= max.x >> 4; ++bx) {
-          const qv::BlockPos b{{bx, by, bz}};
-          server->load_area(qv::block_origin(b), qv::block_origin(b));
-          server->set_forceloaded(b, true);
-        }
+    qv::bench::BenchWorld::hold_area(*server, min, max);
     const qv::Registry& reg = server->registry();
     ids = {*reg.content_id("default:stone"), *reg.content_id("default:stone_with_coal"),
            *reg.content_id("default:stone_with_iron"), *reg.content_id("default:sand"),
