@@ -1,6 +1,7 @@
 // Explosives through the server loop: explosions on or off, recipes, fuses, gunpowder, ignition
 // by fire and lava, the thrown bomb, and the blast meeting chests, doors and furnaces.
 #include "builtin/game/falling.h"
+#include "games/Ashenvael/mods/bones/bones.h"
 #include "games/Ashenvael/mods/tnt/tests/fixture.h"
 
 namespace ashenvael::tnt::test {
@@ -227,11 +228,14 @@ TEST(ThrownBomb, IsGoneAsItExplodesAndThePlayerAtItKeepsEightHealth) {
   EXPECT_EQ(w.heard("tnt_explode"), 1);
 }
 
-TEST(BlastHooks, ChestsEjectDoorsAndStorageAsTheirRulesSay) {
-  TntWorld w;
-  const Vec3s chest = kCentre + Vec3s{1, 0, 0}, steel = kCentre + Vec3s{-1, 0, 0}, wood = kCentre + Vec3s{0, 0, 1};
+TEST(BlastHooks, ChestsSpillSteelDoorsAndTombstonesStayWoodenDoorsGiveOneDoor) {
+  TntWorld w({.extra = {{"bones", mods_dir() / "bones", bones::init}}});
+  const Vec3s chest = kCentre + Vec3s{1, 0, 0}, steel = kCentre + Vec3s{-1, 0, 0}, wood = kCentre + Vec3s{0, 0, 1},
+              tomb = kCentre + Vec3s{0, 0, -1};
   w.ts->set_node(chest, {"default:chest"});
   w.map().meta(chest)->inventory().set_stack("main", 0, ItemStack("default:apple", 5));
+  w.ts->set_node(tomb, {bones::kTomb});
+  w.map().meta(tomb)->inventory().set_list("main", {ItemStack("default:mese_crystal", 2)});
   for (auto [pos, door] : {std::pair{steel, "doors:door_steel_a"}, std::pair{wood, "doors:door_wood_a"}}) {
     w.ts->set_node(pos, {door});
     w.ts->set_node(pos + Vec3s{0, 1, 0}, {doors::kHidden});
@@ -243,6 +247,9 @@ TEST(BlastHooks, ChestsEjectDoorsAndStorageAsTheirRulesSay) {
   EXPECT_EQ(w.ts.node(steel + Vec3s{0, 1, 0}), doors::kHidden);
   EXPECT_EQ(w.ts.node(wood), "air");
   EXPECT_EQ(w.dropped("doors:door_wood"), 1);
+  EXPECT_EQ(w.ts.node(tomb), bones::kTomb);
+  EXPECT_EQ(w.map().meta(tomb)->inventory().get_stack("main", 0).to_string(), "default:mese_crystal 2");
+  EXPECT_EQ(w.dropped("default:mese_crystal"), 0);
 }
 
 TEST(BlastHooks, ABlastIgnoringHooksTakesADoorWithItsHiddenNode) {
