@@ -853,6 +853,20 @@ TEST_F(Cli, FlintAndSteelLightsAPlankAndTheAreaLoopsTheSmallFire) {
   EXPECT_TRUE(r.has("1: fire:flint_and_steel 1 1000")) << r.out;
 }
 
+// A bomb at the feet, lit by a torch punch, goes off 4 s later: D = 6, so the player standing on
+// it takes 4 / 1 × 6 = 24 and dies; the crater's drops fly out as dropped items.
+TEST_F(Cli, ABombLitAtTheFeetGoesOffFourSecondsLaterAndKillsThePlayer) {
+  Outcome r = play(flat_world(),
+                   "/giveme tnt:tnt\n/giveme default:torch\n.wield 1\n.place ~1 ~-1 ~ above\n.wield 2\n"
+                   ".punch ~1 ~ ~\n.node ~1 ~ ~\n.step 3.8\n.step 0.4\n.objects 8\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("sound: play tnt_ignite at (1,9,0)")) << r.out;
+  EXPECT_TRUE(r.has("local: (1,9,0) tnt:tnt_burning")) << r.out;
+  EXPECT_LT(r.out.find("> .step 0.4"), r.out.find("sound: play tnt_explode at (1,9,0)")) << r.out;
+  EXPECT_TRUE(r.has("damage: hp 20 -> 0 (set_hp)")) << r.out;
+  EXPECT_TRUE(r.has("__builtin:item carrying default:dirt")) << r.out;
+}
+
 // Quitting after 4 s of a 10 s effect saves 6 s left; the next session (a restart of the server
 // and a new join) starts it again for those 6 s.
 TEST_F(Cli, AnExampleEffectCountsDownAndComesBackAfterLeavingAndARestart) {
