@@ -25,6 +25,11 @@ struct BlastHook {
   std::function<std::vector<qv::ItemStack>(qv::Server&, qv::Vec3s pos, std::optional<float> intensity)> on_blast;
 };
 
+// A hook that does nothing: the node and what it holds withstand explosions.
+inline BlastHook blast_proof() {
+  return {.on_blast = [](qv::Server&, qv::Vec3s, std::optional<float>) { return std::vector<qv::ItemStack>{}; }};
+}
+
 // The hook of the node at pos; null when it has none.
 inline const BlastHook* blast_hook_of(const qv::NodeDef* def) { return def ? def->ext.get<BlastHook>() : nullptr; }
 

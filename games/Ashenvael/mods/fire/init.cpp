@@ -47,9 +47,6 @@ bool flame_timer(Server& server, Vec3s pos, float) {
 
 // What both flames share: the look, light, damage and placement.
 NodeDef flame_node(std::string description, qv::Groups groups) {
-  default_::BlastHook blast_proof{.on_blast = [](Server&, Vec3s, std::optional<float>) {
-    return std::vector<ItemStack>{};
-  }};
   NodeDef def{
       .description = std::move(description),
       .inventory_image = "fire_basic_flame.png",
@@ -66,7 +63,7 @@ NodeDef flame_node(std::string description, qv::Groups groups) {
       .drop = "",
   };
   def.tiles[0].animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 1};
-  def.ext.set<default_::BlastHook>(std::move(blast_proof));
+  def.ext.set(default_::blast_proof());
   return def;
 }
 

@@ -31,10 +31,6 @@ bool wields_torch(Server& s, ObjectHandle puncher) {
   return p && p->get_wielded_item().name == kTorch;
 }
 
-default_::BlastHook blast_proof() {
-  return {.on_blast = [](Server&, Vec3s, std::optional<float>) { return std::vector<ItemStack>{}; }};
-}
-
 // A bomb thrown from the hand: one node up and a step along the look, taken from the stack only
 // when it flies.
 std::optional<ItemStack> throw_bomb(Server& s, ItemStack stack, ObjectHandle user) {
@@ -102,7 +98,7 @@ NodeDef lit_node(const TntDefinition& def) {
     boom(s, Vec3f(pos), def);
     return false;
   };
-  node.ext.set(blast_proof());
+  node.ext.set(default_::blast_proof());
   return node;
 }
 
@@ -167,7 +163,7 @@ NodeDef burning_gunpowder() {
     s.map().start_timer(pos, kBurnFuse);
   };
   node.on_timer = gunpowder_burnt;
-  node.ext.set(blast_proof());
+  node.ext.set(default_::blast_proof());
   return node;
 }
 
@@ -189,7 +185,7 @@ NodeDef boom_marker() {
     s.map().remove_node(pos);
     return false;
   };
-  node.ext.set(blast_proof());
+  node.ext.set(default_::blast_proof());
   return node;
 }
 
