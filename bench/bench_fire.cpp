@@ -51,6 +51,11 @@ void plant_forest(qv::Server& server, const ForestIds& id, int& flammable, int& 
     }
   // The forest in daylight, with the flames' light, as a world would hold it.
   map.update_lighting({0, 0, 0}, {kSide - 1, 15, kSide - 1});
+  // Each block's set of contents, which the wholesale writes above left to recount, as a world
+  // at rest holds it.
+  for (int bz = 0; bz < kBlocksPerSide; ++bz)
+    for (int bx = 0; bx < kBlocksPerSide; ++bx)
+      if (const qv::MapBlock* b = map.get_block({{bx, 0, bz}})) b->contents();
 }
 
 int count_flames(qv::Server& server, const ForestIds& id) {

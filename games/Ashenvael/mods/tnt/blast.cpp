@@ -338,7 +338,9 @@ void boom(Server& s, Vec3f pos, const TntDefinition& def) {
   if (!explosions_on(s)) return;
   s.objects().sound_play({"tnt_explode", 1.2f}, {.pos = pos, .gain = 1.2f, .max_hear_distance = 128});
   const Vec3s c = nearest_node(pos);
-  if (!protected_from(s, c, def)) s.set_node(c, {kBoom});
+  // A protected centre stays, unless it is the explosive going off: a lit bomb never outlives
+  // its own blast (a marker the count pass may not clear goes by its own timer).
+  if (state(s).lit.contains(s.map().get_node(c).content) || !protected_from(s, c, def)) s.set_node(c, {kBoom});
   Blast blast = run_blast(s, c, def);
   const float damage_radius = def.damage_radius.value_or(2 * def.radius);
   // A blast of base radius 0 still hurts within its damage radius.

@@ -214,7 +214,9 @@ void register_tnt(Server& s, TntDefinition def) {
   if (!def.damage_radius) def.damage_radius = 2 * def.radius;
   const bool live = explosions_on(s);
   register_or_log(s, def.name, unlit_node(def, live));
-  if (live) register_or_log(s, def.name + kBurningSuffix, lit_node(def));
+  if (!live) return;
+  register_or_log(s, def.name + kBurningSuffix, lit_node(def));
+  s.state<TntState>().lit_names.push_back(def.name + kBurningSuffix);
 }
 
 void register_nodes(Server& s) {

@@ -106,6 +106,10 @@ struct TntState {
                 tnt_burning = qv::kContentIgnore, flame = qv::kContentIgnore, door_hidden = qv::kContentIgnore;
   // Contents the falling check acts on (falling and attached nodes).
   qv::ContentFilter may_fall;
+  // The lit variants `register_tnt` made: one going off is the blast itself, even where
+  // protection keeps every other node.
+  std::vector<std::string> lit_names;
+  qv::ContentFilter lit;
   // Counts the blasts, so two blasts in one second draw different cells.
   uint64_t blasts = 0;
 };

@@ -184,6 +184,18 @@ TEST(Cells, ProtectedNodesStayTheCentreAndItsBombsToo) {
   }
 }
 
+TEST(Cells, ALitBombInAProtectedAreaGoesWithItsBlastAndLeavesTheRest) {
+  TntWorld w;
+  w.ts->set_node(kCentre - Vec3s{0, 1, 0}, {"default:stonebrick"});
+  w.protect([](Vec3s) { return true; });
+  w.ts->set_node(kCentre, {kTntBurning});
+  w.ts.step(4.3);
+  EXPECT_EQ(w.heard("tnt_explode"), 1);
+  w.ts.step(0.5);
+  EXPECT_EQ(w.ts.node(kCentre), "air");
+  EXPECT_EQ(w.ts.node(kCentre - Vec3s{0, 1, 0}), "default:stonebrick");
+}
+
 TEST(Cells, UnknownNodesBecomeAirAndYieldNothing) {
   TntWorld w;
   const Vec3s p = kCentre + Vec3s{1, 0, 0};
