@@ -186,6 +186,21 @@ TEST_F(Cli, DiggingDownGivesEachNodesDropAndPlacingPutsItBack) {
   EXPECT_NE(node.find(" " + item + " "), std::string::npos) << node << " / " << placed;
 }
 
+// Fernholt played from the console: a new world is "v7" stone, the hand cannot dig it and a
+// wooden pick digs it into cobble.
+TEST_F(Cli, FernholtStoneNeedsAPick) {
+  const std::string world = dir.file("fern").string();
+  Outcome r = run({"play", "--world", world, "--game", "Fernholt", "--script",
+                   dir.write("play.script", ".dig ~ ~-1 ~\n/giveme default:pick_wood\n.wield 1\n.dig ~ ~-1 ~\n")
+                       .string()});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(dir.read("fern/mapgen.conf").find("mg_name = v7"), std::string::npos);
+  EXPECT_TRUE(r.has("cannot dig default:") && r.has("with this tool")) << r.out;
+  const std::string dug = r.line_with("local: dug default:");
+  ASSERT_FALSE(dug.empty()) << r.out;
+  EXPECT_NE(dug.find("got default:cobble 1"), std::string::npos) << dug;
+}
+
 // From bare hands to smelted iron, as a new player plays it on the flat world (the player stands
 // at (0,9,0) on ground at y = 8). The set-up lines stand for finding the raw nodes in the world:
 // the player is given them and places them at fixed spots around itself, so the test does not
