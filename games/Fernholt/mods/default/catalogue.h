@@ -15,6 +15,7 @@ std::vector<qv::NodeDef> liquid_nodes();
 
 void register_torch(qv::ModContext& ctx);
 void register_bookshelf_and_sign(qv::ModContext& ctx);
+void register_chests_and_furnace(qv::ModContext& ctx);
 
 // The two handlers of covered dirt: dirt under a node that lets light in, no liquid, light 13 or
 // more becomes grass (snowy dirt under a snow layer); grass under anything else turns back.

@@ -119,6 +119,15 @@ constexpr int kBookLinesPerPage = 13;
 constexpr size_t kBookTitleMax = 80;
 constexpr size_t kBookTextMax = 10000;
 
+// ---- chests and furnace ----
+// The chest's stored form; the furnace's form while it does not burn.
+extern const char* const kChestFormspec;
+const std::string& furnace_inactive_formspec();
+// A chest form for the chest at pos with this panel image (race chests use "gui_<race>bg.png").
+std::string get_chest_formspec(Vec3s pos, const std::string& panel_image);
+// The burning furnace's form: the flame shows the unburnt share, the arrow the cooking progress.
+std::string get_furnace_active_formspec(Vec3s pos, int percent, int item_percent);
+
 // ---- bookshelf ----
 extern const char* const kBookshelfFormspec;
 

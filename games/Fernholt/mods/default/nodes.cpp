@@ -365,6 +365,7 @@ void init_nodes(qv::ModContext& ctx) {
   }
   register_torch(ctx);
   register_bookshelf_and_sign(ctx);
+  register_chests_and_furnace(ctx);
   reg.register_alias("default:mese_block", "default:mese");
   reg.register_alias("snow", "default:snow");
   Server& server = ctx.server();
