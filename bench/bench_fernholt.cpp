@@ -4,15 +4,18 @@
 // - `explode` of radius 4 (at most 2 ms) and 14 (at most 40 ms) in stone with its falling checks
 //   and light;
 // - a server step with 1,000 flames burning through a wooden area, sound areas included (at
-//   most 3 ms).
+//   most 3 ms);
+// - the server step in which the furnace handler runs over 200 burning furnaces (at most 2 ms).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "bench/bench_server_world.h"
 #include "builtin/game/server_layer.h"
+#include "engine/craft/craft.h"
 #include "engine/mapgen/generation_queue.h"
 #include "engine/server/server.h"
+#include "engine/world/node_meta.h"
 #include "engine/world/voxel.h"
 #include "games/Fernholt/game.h"
 #include "games/Fernholt/mods/default/default.h"
@@ -137,5 +140,64 @@ void BM_ThousandFlames(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ThousandFlames)->Unit(benchmark::kMillisecond);
+
+constexpr int kFurnaces = 200;
+
+// Something to cook for ever: an ore of one second's cooking and a fuel burning a long time.
+void bench_recipes(qv::ModContext& ctx) {
+  ctx.registry().register_craftitem(":bench:ore", {.description = "Ore"});
+  ctx.registry().register_craftitem(":bench:ingot", {.description = "Ingot", .stack_max = 60000});
+  ctx.registry().register_craftitem(":bench:coal", {.description = "Coal"});
+  auto& crafts = ctx.server().crafts();
+  crafts.register_craft({.type = qv::CraftType::Cooking, .output = "bench:ingot", .input = "bench:ore", .cooktime = 1},
+                        "bench");
+  crafts.register_craft({.type = qv::CraftType::Fuel, .input = "bench:coal", .burntime = 100000}, "bench");
+}
+
+void BM_FernholtBurningFurnacesStep(benchmark::State& state) {
+  qv::GameSpec game = fernholt::game_spec(fernholt::default_games_root());
+  game.mods.push_back({"bench", {}, bench_recipes});
+  qv::bench::BenchWorld w("fernholt-furnaces", std::move(game), "singlenode");
+  w.config.builtin_layer = qv::builtin::server_layer_modules();
+  qv::Server server(w.config);
+  if (!server.start()) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  // 200 furnaces in rows inside two blocks, each burning with plenty to cook.
+  for (int bx = 0; bx < 2; ++bx) {
+    const qv::BlockPos b{{bx, 0, 0}};
+    server.load_area(qv::block_origin(b), qv::block_origin(b));
+    server.set_forceloaded(b, true);
+  }
+  int placed = 0;
+  for (int x = 0; x < 32 && placed < kFurnaces; x += 2)
+    for (int z = 0; z < 16 && placed < kFurnaces; z += 2)
+      for (int y = 0; y < 16 && placed < kFurnaces; y += 2, ++placed) {
+        server.set_node({x, y, z}, {"default:furnace", 0, 0});
+        qv::NodeMeta* meta = server.map().meta({x, y, z});
+        meta->inventory().set_stack("src", 0, qv::ItemStack("bench:ore", 99));
+        meta->inventory().set_stack("fuel", 0, qv::ItemStack("bench:coal", 99));
+      }
+  server.step(0);
+  server.step(1.0f);  // lights every furnace
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Keep them cooking: refill what the last run used.
+    for (int i = 0; i < placed; ++i) {
+      const int x = i / 64 * 2, z = i / 8 % 8 * 2, y = i % 8 * 2;
+      qv::NodeMeta* meta = server.map().meta({x, y, z});
+      if (!meta) continue;
+      meta->inventory().set_stack("src", 0, qv::ItemStack("bench:ore", 99));
+      meta->inventory().set_list("dst", std::vector<qv::ItemStack>(4));
+    }
+    state.ResumeTiming();
+    w.clock.advance_seconds(1.0);
+    server.step(1.0f);
+  }
+  state.counters["furnaces"] = placed;
+  server.shutdown();
+}
+BENCHMARK(BM_FernholtBurningFurnacesStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
