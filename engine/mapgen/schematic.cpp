@@ -436,4 +436,17 @@ bool save_region_schematic(Map& map, Vec3s minp, Vec3s maxp, const std::filesyst
   return true;
 }
 
+std::shared_ptr<const Schematic> read_schematic_cached(SchematicCache& cache, const std::filesystem::path& folder,
+                                                       std::string_view file, Log& log, std::string_view who) {
+  if (auto it = cache.find(file); it != cache.end()) return it->second;
+  SchematicRead r = read_schematic(folder / std::string(file));
+  std::shared_ptr<const Schematic> s;
+  if (r.schematic)
+    s = std::make_shared<const Schematic>(std::move(*r.schematic));
+  else
+    log.error(std::string(who) + ": " + r.error);
+  cache.emplace(std::string(file), s);
+  return s;
+}
+
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,6 +106,11 @@ struct SchematicRead {
 };
 SchematicRead parse_schematic(std::string_view text);
 SchematicRead read_schematic(const std::filesystem::path& path);
+// A mod's schematic files, each read once: later calls answer the cached one, null when the file
+// could not be read (its error logged once, after `who` and ": ").
+using SchematicCache = std::map<std::string, std::shared_ptr<const Schematic>, std::less<>>;
+std::shared_ptr<const Schematic> read_schematic_cached(SchematicCache& cache, const std::filesystem::path& folder,
+                                                       std::string_view file, Log& log, std::string_view who);
 std::string write_schematic(const Schematic& s);
 bool save_schematic(const std::filesystem::path& path, const Schematic& s);
 

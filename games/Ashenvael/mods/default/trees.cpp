@@ -97,16 +97,8 @@ std::filesystem::path schematic_path(Server& server, std::string_view file) {
 }
 
 std::shared_ptr<const qv::Schematic> load_schematic(Server& server, std::string_view file) {
-  auto& cache = server.state<DefaultState>().schematics;
-  if (auto it = cache.find(file); it != cache.end()) return it->second;
-  qv::SchematicRead r = qv::read_schematic(schematic_path(server, file));
-  std::shared_ptr<const qv::Schematic> s;
-  if (r.schematic)
-    s = std::make_shared<const qv::Schematic>(std::move(*r.schematic));
-  else
-    server.log().error("default: " + r.error);
-  cache.emplace(std::string(file), s);
-  return s;
+  DefaultState& st = server.state<DefaultState>();
+  return qv::read_schematic_cached(st.schematics, st.mod_path / "data" / "schematics", file, server.log(), "default");
 }
 
 bool grow_tree(Server& server, Vec3s pos, const std::string& sapling) {

@@ -2,6 +2,7 @@
 // subrosian sand with its hidden ores, cave formations and the loose world objects.
 #include "engine/craft/craft.h"
 #include "games/Ashenvael/mods/default/default.h"
+#include "games/Ashenvael/mods/quivra_mapgen/node_helpers.h"
 #include "games/Ashenvael/mods/quivra_mapgen/quivra_mapgen.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
 #include "games/Ashenvael/mods/tnt/tnt.h"
@@ -14,27 +15,6 @@ using qv::Box;
 using qv::NodeDef;
 using qv::Vec3f;
 using qv::Vec3s;
-
-qv::NodeBox fixed(std::vector<Box> boxes) { return {.type = "fixed", .fixed = std::move(boxes)}; }
-
-struct Block {
-  const char* name;
-  const char* description;
-  std::vector<qv::Tile> tiles;
-  qv::Groups groups;
-  const char* drop = nullptr;
-  int light_source = 0;
-  qv::NodeSounds sounds = {};
-};
-
-void register_blocks(qv::Registry& reg, const std::vector<Block>& blocks) {
-  for (const Block& b : blocks) {
-    NodeDef def{.description = b.description, .groups = b.groups, .light_source = b.light_source, .sounds = b.sounds,
-                .tiles = b.tiles};
-    if (b.drop) def.drop.item = b.drop;
-    reg.register_node(b.name, def);
-  }
-}
 
 void register_retro_blocks(qv::Server& server) {
   qv::Registry& reg = server.registry();

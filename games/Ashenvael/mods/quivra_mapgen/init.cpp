@@ -80,16 +80,8 @@ std::filesystem::path schematic_path(qv::Server& server, std::string_view file) 
 }
 
 std::shared_ptr<const qv::Schematic> load_schematic(qv::Server& server, std::string_view file) {
-  auto& cache = server.state<State>().schematics;
-  if (auto it = cache.find(file); it != cache.end()) return it->second;
-  qv::SchematicRead r = qv::read_schematic(schematic_path(server, file));
-  std::shared_ptr<const qv::Schematic> s;
-  if (r.schematic)
-    s = std::make_shared<const qv::Schematic>(std::move(*r.schematic));
-  else
-    server.log().error("quivra_mapgen: " + std::string(file) + ": " + r.error);
-  cache.emplace(std::string(file), s);
-  return s;
+  return qv::read_schematic_cached(server.state<State>().schematics, server.state<State>().mod_path / "data" / "schematics",
+                                   file, server.log(), "quivra_mapgen");
 }
 
 void drop_if_registered(qv::Server& server, qv::Vec3f pos, const std::string& item) {

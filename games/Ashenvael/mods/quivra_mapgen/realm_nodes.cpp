@@ -3,6 +3,7 @@
 #include "builtin/game/item.h"
 #include "engine/craft/craft.h"
 #include "games/Ashenvael/mods/default/default.h"
+#include "games/Ashenvael/mods/quivra_mapgen/node_helpers.h"
 #include "games/Ashenvael/mods/quivra_mapgen/quivra_mapgen.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
 #include "games/Ashenvael/mods/timed_effects/timed_effects.h"
@@ -15,8 +16,6 @@ using qv::Box;
 using qv::NodeDef;
 using qv::Vec3f;
 using qv::Vec3s;
-
-qv::NodeBox fixed(std::vector<Box> boxes) { return {.type = "fixed", .fixed = std::move(boxes)}; }
 
 constexpr Box kBottomTenth{-0.5f, -0.5f, -0.5f, 0.5f, -0.4f, 0.5f};
 
@@ -192,19 +191,6 @@ NodeDef seed_leaves(const SeedLeaves& l) {
   return def;
 }
 
-struct Block {
-  const char* name;
-  const char* description;
-  std::vector<qv::Tile> tiles;
-  qv::Groups groups;
-  qv::NodeSounds sounds = {};
-};
-
-void register_blocks(qv::Registry& reg, const std::vector<Block>& blocks) {
-  for (const Block& b : blocks)
-    reg.register_node(b.name, {.description = b.description, .groups = b.groups, .sounds = b.sounds, .tiles = b.tiles});
-}
-
 struct Rupee {
   const char* block;
   const char* description;
@@ -275,7 +261,7 @@ void register_dungeon_tiles(qv::Server& server) {
       {"quivra_mapgen:greenwall", "Green Tile", {"quivra_mapgen_green_wall.png"}, {{"cracky", 1}, {"magnetic", 0}}},
       {"quivra_mapgen:beamoswall", "Beamos Block", {"quivra_mapgen_beamos_wall.png"}, {{"cracky", 1}, {"magnetic", 0}}},
       {"quivra_mapgen:railblock", "Railway Block", {"quivra_mapgen_railblock.png"}, {{"cracky", 1}, {"magnetic", 0}}},
-      {"quivra_mapgen:greentile", "Green Dungeon Tile", {"quivra_mapgen_greentile.png"}, {{"cracky", 1}}, glass},
+      {"quivra_mapgen:greentile", "Green Dungeon Tile", {"quivra_mapgen_greentile.png"}, {{"cracky", 1}}, nullptr, 0, glass},
       {"quivra_mapgen:floortile", "Floor Tile", {"quivra_mapgen_floortile.png"}, {{"cracky", 1}, {"magnetic", 1}}},
       {"quivra_mapgen:floorbrick", "Floor Brick", {"quivra_mapgen_brick.png"}, {{"cracky", 1}}},
       {"quivra_mapgen:carpet", "Carpet Block", {"quivra_mapgen_carpet.png"},

@@ -4,6 +4,7 @@
 #include "builtin/game/item.h"
 #include "engine/craft/craft.h"
 #include "games/Ashenvael/mods/default/default.h"
+#include "games/Ashenvael/mods/quivra_mapgen/node_helpers.h"
 #include "games/Ashenvael/mods/quivra_mapgen/quivra_mapgen.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
 
@@ -15,19 +16,6 @@ using qv::Box;
 using qv::NodeDef;
 using qv::Vec3f;
 using qv::Vec3s;
-
-qv::NodeBox fixed(std::vector<Box> boxes) { return {.type = "fixed", .fixed = std::move(boxes)}; }
-
-// A box given in sixteenths of a node.
-Box px(int x1, int y1, int z1, int x2, int y2, int z2) {
-  return {x1 / 16.0f, y1 / 16.0f, z1 / 16.0f, x2 / 16.0f, y2 / 16.0f, z2 / 16.0f};
-}
-
-std::vector<Box> px_boxes(std::initializer_list<std::array<int, 6>> rows) {
-  std::vector<Box> out;
-  for (const auto& r : rows) out.push_back(px(r[0], r[1], r[2], r[3], r[4], r[5]));
-  return out;
-}
 
 struct Mushroom {
   const char* name;
