@@ -46,7 +46,7 @@ class NodeCursor {
       has_last_ = true;
       block_ = map_.get_block(b);
     }
-    return block_ ? block_->data() + block_index(p) : nullptr;
+    return block_ ? block_->light_data() + block_index(p) : nullptr;
   }
   // The block of the last at() call.
   MapBlock* block() const { return block_; }

@@ -1,6 +1,7 @@
 #include "engine/server/block_handlers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -109,6 +110,34 @@ class Neighbourhood {
     return false;
   }
 
+  // Each of the 27 blocks' identity and content version.
+  template <typename Stamp>
+  void stamps(std::array<Stamp, 27>& out) {
+    sync();
+    for (int i = 0; i < 27; ++i)
+      out[i] = blocks_[i] ? Stamp{blocks_[i]->serial(), blocks_[i]->content_version()} : Stamp{};
+  }
+  // Block i of the 27 (x fastest, then y, then z, from the corner below the centre).
+  const MapBlock* block(int i) {
+    sync();
+    return blocks_[i];
+  }
+  Vec3s origin(int i) const { return block_origin({centre_.p + Vec3s{i % 3 - 1, i / 3 % 3 - 1, i / 9 - 1}}); }
+
+  // Whether any of the 27 blocks holds some content of the set.
+  bool any_holds(ContentSet set) {
+    sync();
+    for (const MapBlock* b : blocks_) {
+      if (!b) {
+        if (set.has(kContentIgnore)) return true;
+        continue;
+      }
+      for (ContentId c : b->contents())
+        if (set.has(c)) return true;
+    }
+    return false;
+  }
+
  private:
   void sync() {
     if (map_.block_count() == fetched_count_) return;
@@ -140,6 +169,16 @@ struct PeriodicHandlers::BlockPass {
   Neighbourhood around;
   int count = -1;  // active objects in the block; -1 = not counted yet
   int wider = 0;   // and in the 3×3×3 blocks around it
+  // While set, the memo's answers hold for this block (no action changed a content id yet).
+  BlockMemo* memo = nullptr;
+  std::vector<std::pair<size_t, const NodeBits*>> due_bits;  // the memo's nodes of each due handler
+
+  bool memo_passes(size_t handler, int index) const {
+    for (const auto& [h, bits] : due_bits)
+      if (h == handler) return ((*bits)[index >> 6] >> (index & 63)) & 1;
+    return false;
+  }
+  bool memo_changed = false;  // the memo followed a change since the pass last read it
 
   bool has_neighbor(int index, ContentSet set) {
     const Vec3s local = index_offset(index);
@@ -148,6 +187,11 @@ struct PeriodicHandlers::BlockPass {
     for (int step : kNeighbours.step)
       if (set.has(d[step].content)) return true;
     return false;
+  }
+
+  void set_bit(NodeBits& bits, int index, bool on) const {
+    const uint64_t bit = uint64_t{1} << (index & 63);
+    bits[index >> 6] = on ? bits[index >> 6] | bit : bits[index >> 6] & ~bit;
   }
 
   // Counted once per block, at the first action that runs there.
@@ -167,9 +211,11 @@ void PeriodicHandlers::resolve(const NodeTable& nodes) {
   by_content_.assign(std::max<size_t>(nodes.size(), 128), {});
   timers_.assign(defs_.size(), 0.0);
   plan_ = {};
+  memos_.clear();
   for (size_t i = 0; i < defs_.size(); ++i) {
-    resolved_.push_back({content_table(nodes, defs_[i].neighbors)});
-    // A neighbour table covers every content id, so its test needs no bound check.
+    resolved_.push_back({content_table(nodes, defs_[i].nodenames), content_table(nodes, defs_[i].neighbors)});
+    // The tables cover every content id, so their tests need no bound check.
+    resolved_.back().nodes.resize(kContentIdCount, 0);
     if (!resolved_.back().neighbors.empty()) resolved_.back().neighbors.resize(kContentIdCount, 0);
     ContentFilter f = nodes.filter(defs_[i].nodenames);
     for (size_t id = 0; id < by_content_.size(); ++id)
@@ -196,7 +242,7 @@ const PeriodicHandlers::Plan& PeriodicHandlers::plan_for(const std::vector<Due>&
     for (uint16_t h : by_content_[id]) {
       if (chance_of[h] == 0) continue;
       const auto& near = resolved_[h].neighbors;
-      plan_.entries.push_back({&defs_[h], near.empty() ? nullptr : near.data(), chance_of[h]});
+      plan_.entries.push_back({&defs_[h], h, near.empty() ? nullptr : near.data(), chance_of[h]});
       plan_.wanted[id] = 1;
     }
   }
@@ -205,6 +251,10 @@ const PeriodicHandlers::Plan& PeriodicHandlers::plan_for(const std::vector<Due>&
 }
 
 std::vector<PeriodicHandlers::Due> PeriodicHandlers::advance(float dtime) {
+  // Memos of blocks not passed over for a while (unloaded, out of reach) are let go.
+  constexpr uint64_t kForgetAfter = 1024;
+  if (++steps_ % kForgetAfter == 0)
+    std::erase_if(memos_, [this](const auto& m) { return m.second.used + kForgetAfter < steps_; });
   std::vector<Due> due;
   for (size_t i = 0; i < defs_.size(); ++i) {
     const double interval = std::max(0.001, static_cast<double>(defs_[i].interval));
@@ -242,22 +292,113 @@ size_t PeriodicHandlers::run_block(PeriodicHandlerContext& ctx, BlockPos bp, con
   if (plan.min_y > origin.y + kBlockSize - 1 || plan.max_y < origin.y) return 0;
   if (!holds_any(*block, plan.wanted)) return 0;
   BlockPass pass{ctx, plan, bp, *block, origin, Neighbourhood(ctx.map, bp)};
-  // A linear scan: each node is read when the pass reaches it, after earlier actions ran.
-  const Node* data = block->data();
-  const uint8_t* wanted = plan.wanted.data();
-  const size_t ncontent = plan.wanted.size();
+  BlockMemo& memo = memos_[bp];
+  memo.used = steps_;
+  follow_changes(pass, memo);
+  pass.memo = &memo;
+  return run_remembered(pass);
+}
+
+bool PeriodicHandlers::follow_changes(BlockPass& pass, BlockMemo& memo) const {
+  std::array<BlockStamp, 27> now;
+  pass.around.stamps(now);
+  if (now == memo.around) return true;
+  bool followed = true;
+  for (int i = 0; i < 27 && followed; ++i) {
+    if (now[i] == memo.around[i]) continue;
+    const MapBlock* b = pass.around.block(i);
+    followed = b && now[i].serial == memo.around[i].serial &&
+               b->changes_since(memo.around[i].version, [&](int index) {
+                 redo_around(pass, memo, pass.around.origin(i) + index_offset(index));
+               });
+  }
+  memo.around = now;
+  if (!followed) memo.passing.clear();
+  return followed;
+}
+
+void PeriodicHandlers::redo_around(BlockPass& pass, BlockMemo& memo, Vec3s changed) const {
+  const Vec3s l = changed - pass.origin;
+  const Node* data = pass.block.data();
+  for (int z = std::max(0, l.z - 1); z <= std::min(kBlockSize - 1, l.z + 1); ++z)
+    for (int y = std::max(0, l.y - 1); y <= std::min(kBlockSize - 1, l.y + 1); ++y)
+      for (int x = std::max(0, l.x - 1); x <= std::min(kBlockSize - 1, l.x + 1); ++x) {
+        const int index = (z * kBlockSize + y) * kBlockSize + x;
+        for (auto& [h, bits] : memo.passing) pass.set_bit(bits, index, passes(pass, h, data[index].content, index));
+        pass.memo_changed = true;
+      }
+}
+
+bool PeriodicHandlers::passes(BlockPass& pass, size_t h, ContentId c, int index) const {
+  const Resolved& r = resolved_[h];
+  if (!r.nodes[c]) return false;
+  return r.neighbors.empty() || pass.has_neighbor(index, {r.neighbors.data()});
+}
+
+void PeriodicHandlers::remember(BlockPass& pass, size_t h) const {
+  NodeBits& bits = pass.memo->passing.emplace_back(h, NodeBits{}).second;
+  const Resolved& r = resolved_[h];
+  const ContentSet nodes{r.nodes.data()};
+  const bool near_needed = !r.neighbors.empty();
+  const ContentSet near{near_needed ? r.neighbors.data() : nullptr};
+  if (!holds_any(pass.block, r.nodes) || (near_needed && !pass.around.any_holds(near))) return;
+  const Node* data = pass.block.data();
+  for (int i = 0; i < kBlockVolume; ++i)
+    if (nodes.has(data[i].content) && (!near_needed || pass.has_neighbor(i, near))) pass.set_bit(bits, i, true);
+}
+
+size_t PeriodicHandlers::run_remembered(BlockPass& pass) const {
+  BlockMemo& memo = *pass.memo;
+  for (const Due& d : pass.plan.due) {
+    auto known = std::find_if(memo.passing.begin(), memo.passing.end(), [&](const auto& p) { return p.first == d.index; });
+    if (known == memo.passing.end()) remember(pass, d.index);
+  }
+  for (const Due& d : pass.plan.due)
+    for (const auto& [h, bits] : memo.passing)
+      if (h == d.index) pass.due_bits.emplace_back(h, &bits);
+  // The nodes in ascending index order, as a scan reaches them.
+  pass.memo_changed = false;
   size_t ran = 0;
-  // Runs of one unwanted content (air, stone) are skipped four nodes at a time.
-  ContentId skip = kContentIgnore;
-  for (int i = 0; i < kBlockVolume; i += kRunNodes) {
-    if (same_content(data + i, skip)) continue;
-    for (int j = i; j < i + kRunNodes; ++j) {
-      const ContentId c = data[j].content;
-      if (c < ncontent && wanted[c])
-        ran += run_node(pass, j);
-      else
-        skip = c;
+  for (size_t w = 0; w < std::tuple_size_v<NodeBits>; ++w) {
+    uint64_t word = 0;
+    for (const auto& [h, bits] : pass.due_bits) word |= (*bits)[w];
+    while (word) {
+      const int bit = std::countr_zero(word);
+      word &= word - 1;
+      const int index = static_cast<int>(w * 64) + bit;
+      ran += run_node(pass, index);
+      if (!pass.memo) return ran + scan(pass, index + 1);
+      if (!pass.memo_changed) continue;
+      // An action changed nodes: read the rest of this word again.
+      pass.memo_changed = false;
+      word = 0;
+      for (const auto& [h, bits] : pass.due_bits) word |= (*bits)[w];
+      word &= bit == 63 ? 0 : ~uint64_t{0} << (bit + 1);
     }
+  }
+  return ran;
+}
+
+size_t PeriodicHandlers::scan(BlockPass& pass, int start) const {
+  // A linear scan: each node is read when the pass reaches it, after earlier actions ran.
+  const Node* data = pass.block.data();
+  const uint8_t* wanted = pass.plan.wanted.data();
+  const size_t ncontent = pass.plan.wanted.size();
+  size_t ran = 0;
+  auto visit = [&](int j, ContentId& skip) {
+    const ContentId c = data[j].content;
+    if (c < ncontent && wanted[c])
+      ran += run_node(pass, j);
+    else
+      skip = c;
+  };
+  ContentId skip = kContentIgnore;
+  int i = start;
+  for (; i < kBlockVolume && i % kRunNodes != 0; ++i) visit(i, skip);
+  // Runs of one unwanted content (air, stone) are skipped four nodes at a time.
+  for (; i < kBlockVolume; i += kRunNodes) {
+    if (same_content(data + i, skip)) continue;
+    for (int j = i; j < i + kRunNodes; ++j) visit(j, skip);
   }
   return ran;
 }
@@ -271,7 +412,9 @@ size_t PeriodicHandlers::run_node(BlockPass& pass, int index) const {
     const Plan::Entry& entry = plan.entries[e];
     const PeriodicHandlerDef& def = *entry.def;
     if (pos.y < def.min_y || pos.y > def.max_y) continue;
-    if (entry.neighbors && !pass.has_neighbor(index, {entry.neighbors})) continue;
+    if (entry.neighbors &&
+        !(pass.memo ? pass.memo_passes(entry.handler, index) : pass.has_neighbor(index, {entry.neighbors})))
+      continue;
     if (entry.chance > 1 && pass.ctx.random() % static_cast<uint32_t>(entry.chance) != 0) continue;
     pass.count_objects();
     if (def.action) {
@@ -281,6 +424,12 @@ size_t PeriodicHandlers::run_node(BlockPass& pass, int index) const {
       info.param1 = n.param1;
       info.param2 = n.param2;
       def.action(pass.ctx.server, pos, info, pass.count, pass.wider);
+      // What the action changed: followed node by node, or else the rest of the block is
+      // scanned.
+      if (pass.memo && !follow_changes(pass, *pass.memo)) {
+        pass.memo = nullptr;
+        pass.due_bits.clear();
+      }
     }
     ++ran;
     // The action may have changed this node: later handlers see the new one.

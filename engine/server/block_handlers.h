@@ -12,6 +12,12 @@
 // Actions may change nodes anywhere (the pass reads each node when it reaches it) but must not
 // unload or replace blocks; the server does that only between passes.
 //
+// Which nodes of a block pass a handler's node and neighbour tests follows from the content ids
+// of the block and its 26 neighbours alone, so a pass keeps that answer per block and handler
+// and uses it again while none of those 27 blocks changed a content id (MapBlock's serial and
+// content_version). An action that changes one makes the rest of that block's pass test each
+// node again, as it reaches it.
+//
 // Block-load handlers run when a block becomes active after it was loaded. Without
 // run_at_every_load a handler runs on a block only when that block was last saved before the
 // handler became known to the world: each handler's introduction time (game seconds) is kept in
@@ -24,10 +30,12 @@
 // content): such a name matches the "unknown" node that block loading makes of it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/content/defs.h"
@@ -99,13 +107,15 @@ class PeriodicHandlers {
 
  private:
   struct Resolved {
-    std::vector<uint8_t> neighbors;  // by content id; empty = none needed
+    std::vector<uint8_t> nodes;      // by content id, every id covered
+    std::vector<uint8_t> neighbors;  // by content id, every id covered; empty = none needed
   };
   // What one set of due handlers needs, kept while the same set runs over block after block.
   struct Plan {
     // One due handler for one content id, with what its test needs at hand.
     struct Entry {
       const PeriodicHandlerDef* def;
+      size_t handler;
       const uint8_t* neighbors;  // by content id, every id covered; null = none needed
       int chance;
     };
@@ -117,7 +127,32 @@ class PeriodicHandlers {
   };
   const Plan& plan_for(const std::vector<Due>& due) const;
   struct BlockPass;  // one block's pass: the block, its neighbour blocks, its object counts
+  // One bit per node of a block, by node index.
+  using NodeBits = std::array<uint64_t, kBlockSize * kBlockSize * kBlockSize / 64>;
+  struct BlockStamp {
+    uint64_t serial = 0;  // 0 = no block there
+    uint64_t version = 0;
+    bool operator==(const BlockStamp&) const = default;
+  };
+  // Per handler, the nodes of one block that pass its node and neighbour tests, and the state of
+  // the 27 blocks that answer rests on.
+  struct BlockMemo {
+    std::array<BlockStamp, 27> around{};
+    std::vector<std::pair<size_t, NodeBits>> passing;  // (handler, nodes)
+    uint64_t used = 0;                                  // steps_ at the last pass
+  };
   size_t run_node(BlockPass& pass, int index) const;
+  // Tests each node from `start` on as the pass reaches it.
+  size_t scan(BlockPass& pass, int start) const;
+  // Visits only the nodes the memo names for the due handlers, until an action changes a
+  // content id in the 27 blocks; then scans the rest.
+  size_t run_remembered(BlockPass& pass) const;
+  void remember(BlockPass& pass, size_t handler) const;
+  // Brings the memo up to the 27 blocks as they are: redoes the nodes around each listed change,
+  // or forgets every answer when the changes are not all listed (false).
+  bool follow_changes(BlockPass& pass, BlockMemo& memo) const;
+  void redo_around(BlockPass& pass, BlockMemo& memo, Vec3s changed) const;
+  bool passes(BlockPass& pass, size_t handler, ContentId c, int index) const;
 
   std::vector<PeriodicHandlerDef> defs_;
   std::vector<Resolved> resolved_;
@@ -125,6 +160,8 @@ class PeriodicHandlers {
   mutable Plan plan_;
   mutable std::vector<NodeInfo> infos_;  // content id → the node as actions see it
   std::vector<double> timers_;
+  mutable std::unordered_map<BlockPos, BlockMemo> memos_;
+  uint64_t steps_ = 0;  // advance() calls, for forgetting memos of blocks no longer passed over
 };
 
 class BlockLoadHandlers {

@@ -1,6 +1,7 @@
 #include "engine/world/map.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/world/block_serial.h"
 #include "engine/world/direction.h"
@@ -89,7 +90,7 @@ void Map::queue_liquids_around(Vec3s p) {
   int lx = p.x & 15, ly = p.y & 15, lz = p.z & 15;
   if (!any && lx > 0 && ly > 0 && lz > 0 && lx < 15 && ly < 15 && lz < 15) {
     // Inside a block: look at the six neighbours in its array without any lookup.
-    const Node* data = block_at(p)->data();
+    const Node* data = std::as_const(*this).block_at(p)->data();
     int i = block_index(p);
     const int steps[6] = {1, -1, kBlockSize, -kBlockSize, kBlockSize * kBlockSize, -kBlockSize * kBlockSize};
     bool near = false;
@@ -212,7 +213,9 @@ void Map::step_timers(float dtime, const TimerFn& fire) {
 
 MapBlock* Map::create_block(BlockPos b, Node fill) {
   if (!in_world(block_origin(b)) || is_corrupt(b)) return nullptr;
-  MapBlock* block = index_.insert(pack_block_key(b), std::make_unique<MapBlock>(b, fill));
+  auto made = std::make_unique<MapBlock>(b, fill);
+  made->set_serial(next_block_serial_++);
+  MapBlock* block = index_.insert(pack_block_key(b), std::move(made));
   block->modified = true;
   reset_cache();
   return block;
@@ -222,6 +225,7 @@ MapBlock* Map::insert_block(std::unique_ptr<MapBlock> block) {
   const BlockPos b = block->pos();
   if (!in_world(block_origin(b)) || is_corrupt(b)) return nullptr;
   block->modified = true;
+  block->set_serial(next_block_serial_++);
   if (!block->timers.empty()) timed_blocks_.insert(pack_block_key(b));
   MapBlock* placed = index_.insert(pack_block_key(b), std::move(block));
   reset_cache();
@@ -254,6 +258,7 @@ LoadStatus Map::load_block(BlockPos b, double game_time) {
     for (auto& [index, t] : block->timers) t.elapsed += passed;
   }
   block->modified = false;
+  block->set_serial(next_block_serial_++);
   if (!block->timers.empty()) timed_blocks_.insert(pack_block_key(b));
   index_.insert(pack_block_key(b), std::move(block));
   reset_cache();

@@ -195,6 +195,7 @@ class Map {
   MapHooks* hooks_ = nullptr;
   BlockStore* store_ = nullptr;
   BlockIndex index_;
+  uint64_t next_block_serial_ = 1;  // MapBlock::serial of the next block put in
   // Keys of the blocks that may hold node timers (every block given one since it was put in),
   // so that advancing timers does not visit every loaded block.
   std::unordered_set<uint64_t> timed_blocks_;

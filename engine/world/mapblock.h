@@ -37,7 +37,11 @@ struct UnfilledNodes {};
 
 // The block knows which content ids its nodes hold (contents()), so passes over many blocks can
 // skip those holding nothing they look for. Every write goes through set() or the writable
-// data(): a write that may change a content id marks the set for a recount at its next read.
+// data(): a write that may change a content id marks the set for a recount at its next read
+// and counts in content_version(). With serial() (set by the map when the block joins it, never
+// the same twice in one map) that tells a pass whether what it worked out from the block's
+// content ids before still holds; changes_since() names the nodes that changed, so the pass can
+// redo only those.
 class MapBlock {
  public:
   explicit MapBlock(BlockPos pos, Node fill = kIgnoreNode) : pos_(pos), contents_{fill.content}, recount_(false) {
@@ -49,21 +53,38 @@ class MapBlock {
   Node get(int index) const { return nodes_[index]; }
   void set(int index, Node n) {
     Node& slot = nodes_[index];
-    if (slot.content != n.content) recount_ = true;
+    if (slot.content != n.content) {
+      recount_ = true;
+      changes_[++content_version_ % kChangeLog] = static_cast<uint16_t>(index);
+    }
     slot = n;
   }
   // For bulk writes: the caller may change any node through the pointer until its next read of
   // contents().
   Node* data() {
     recount_ = true;
+    bulk_version_ = ++content_version_;
     return nodes_.data();
   }
+  // For writes of light (param1) only: content ids stay as they are.
+  Node* light_data() { return nodes_.data(); }
   const Node* data() const { return nodes_.data(); }
   // The distinct content ids of the block's nodes, ascending.
   const std::vector<ContentId>& contents() const {
     if (recount_) count_contents();
     return contents_;
   }
+  uint64_t content_version() const { return content_version_; }
+  // Calls fn(index) for each node whose content changed after `version`, oldest first; false
+  // (calling nothing) when they are not all known: too many, or a bulk write among them.
+  template <typename Fn>
+  bool changes_since(uint64_t version, Fn&& fn) const {
+    if (version > content_version_ || content_version_ - version > kChangeLog || bulk_version_ > version) return false;
+    for (uint64_t v = version + 1; v <= content_version_; ++v) fn(static_cast<int>(changes_[v % kChangeLog]));
+    return true;
+  }
+  uint64_t serial() const { return serial_; }
+  void set_serial(uint64_t serial) { serial_ = serial; }
 
   std::map<uint16_t, NodeMeta> meta;
   std::map<uint16_t, NodeTimer> timers;
@@ -84,6 +105,11 @@ class MapBlock {
   BlockPos pos_;
   mutable std::vector<ContentId> contents_;
   mutable bool recount_ = true;
+  static constexpr uint64_t kChangeLog = 64;
+  uint64_t content_version_ = 0;
+  uint64_t bulk_version_ = 0;  // content_version_ at the last writable data()
+  uint64_t serial_ = 0;
+  std::array<uint16_t, kChangeLog> changes_{};  // node index of content change v at v % kChangeLog
   std::array<Node, kBlockVolume> nodes_;
 };
 

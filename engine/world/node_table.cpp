@@ -37,9 +37,9 @@ NodeTraits traits_from(const NodeDef& def) {
 }  // namespace
 
 void ContentFilter::add(ContentId id) {
-  if (bits_.size() <= id) bits_.resize(id + 1u, false);
+  if (bits_.size() <= id) bits_.resize(id + 1u, 0);
   if (!bits_[id]) ++count_;
-  bits_[id] = true;
+  bits_[id] = 1;
 }
 
 NodeTable::NodeTable() {

@@ -48,7 +48,7 @@ class ContentFilter {
   void add(ContentId id);
 
  private:
-  std::vector<bool> bits_;
+  std::vector<uint8_t> bits_;  // bytes, not bits: the searches test them in their inner loops
   size_t count_ = 0;
 };
 

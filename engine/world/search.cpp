@@ -97,25 +97,47 @@ class SearchOrders {
 };
 
 // The blocks a search cube touches, looked up once: a radius of at most half a block's size
-// touches at most two blocks along each axis.
+// touches at most two blocks along each axis. Per axis, each offset's block (0 or 1) and its
+// place inside that block are worked out once, so a node is found with three table reads.
 class CubeBlocks {
  public:
-  CubeBlocks(const Map& map, Vec3s center, int radius) {
+  CubeBlocks(const Map& map, Vec3s center, int radius) : map_(map), radius_(radius) {
     first_ = block_of(Vec3s(center.x - radius, center.y - radius, center.z - radius)).p;
-    for (int i = 0; i < 8; ++i) {
-      const BlockPos b{first_ + Vec3s{i & 1, (i >> 1) & 1, (i >> 2) & 1}};
-      blocks_[i] = map.get_block(b);
+    const Vec3s origin = block_origin({first_});
+    for (int d = -radius; d <= radius; ++d) {
+      const int i = d + radius;
+      const int x = center.x + d - origin.x, y = center.y + d - origin.y, z = center.z + d - origin.z;
+      x_[i] = {static_cast<uint16_t>(x & 15), static_cast<uint8_t>(x >> 4)};
+      y_[i] = {static_cast<uint16_t>((y & 15) * kBlockSize), static_cast<uint8_t>((y >> 4) << 1)};
+      z_[i] = {static_cast<uint16_t>((z & 15) * kBlockSize * kBlockSize), static_cast<uint8_t>((z >> 4) << 2)};
     }
-    origin_ = block_origin({first_});
   }
-  const MapBlock* block_of_node(Vec3s p) const {
-    const int bx = (p.x - origin_.x) >> 4, by = (p.y - origin_.y) >> 4, bz = (p.z - origin_.z) >> 4;
-    return blocks_[bx | (by << 1) | (bz << 2)];
+  // The block holding the node at offset o and the node's index in it.
+  const MapBlock* find(Vec3s o, int& index) const {
+    const Axis& x = x_[o.x + radius_];
+    const Axis& y = y_[o.y + radius_];
+    const Axis& z = z_[o.z + radius_];
+    index = x.index + y.index + z.index;
+    const int i = x.block | y.block | z.block;
+    // Fetched at first use: most searches end inside the centre's block.
+    if (!(fetched_ & (1u << i))) {
+      fetched_ |= 1u << i;
+      blocks_[i] = map_.get_block({first_ + Vec3s{i & 1, (i >> 1) & 1, (i >> 2) & 1}});
+    }
+    return blocks_[i];
   }
 
  private:
-  Vec3s first_, origin_;
-  const MapBlock* blocks_[8];
+  struct Axis {
+    uint16_t index;  // the part of the node index along this axis
+    uint8_t block;   // the part of the block number along this axis
+  };
+  const Map& map_;
+  int radius_;
+  Vec3s first_;
+  mutable unsigned fetched_ = 0;
+  mutable const MapBlock* blocks_[8];
+  Axis x_[kBlockSize + 1], y_[kBlockSize + 1], z_[kBlockSize + 1];
 };
 
 std::optional<Vec3s> first_match(const Map& map, Vec3s center, const std::vector<Vec3s>& order,
@@ -136,9 +158,9 @@ std::optional<Vec3s> first_match_small(const Map& map, Vec3s center, int radius,
   const CubeBlocks blocks(map, center, radius);
   for (size_t i = include_center ? 0 : 1; i < order.size(); ++i) {
     const Vec3s o = order[i];
-    const Vec3s p{center.x + o.x, center.y + o.y, center.z + o.z};
-    const MapBlock* b = blocks.block_of_node(p);
-    if (b && filter.contains(b->get(block_index(p)).content)) return p;
+    int index;
+    const MapBlock* b = blocks.find(o, index);
+    if (b && filter.contains(b->get(index).content)) return Vec3s{center.x + o.x, center.y + o.y, center.z + o.z};
   }
   return std::nullopt;
 }

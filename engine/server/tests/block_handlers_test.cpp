@@ -1,6 +1,9 @@
 // Periodic node handlers (neighbours, chance, catch-up) and block-load handlers across restarts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "engine/server/tests/test_content.h"
 #include "testing/test_server.h"
 
@@ -68,6 +71,40 @@ TEST(PeriodicHandlers, NeighboursAreFoundAcrossBlockFacesEdgesAndCorners) {
     ts.step(1.0);
     EXPECT_EQ(ts->state<Hits>().count, c.runs ? 1 : 0) << to_string(c.dirt) << " beside " << to_string(c.moss);
   }
+}
+
+// A pass goes by what the nodes are when it reaches them: changes made between passes, and
+// changes an action makes ahead of the pass in its own block, count.
+TEST(PeriodicHandlers, PassesSeeChangesMadeBeforeAndDuringThem) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    PeriodicHandlerDef def = counting_handler({"testmod:moss"}, 1);
+    // Each run grows moss on the far side of its dirt, beside the next dirt along x.
+    def.action = [count = def.action](Server& s, Vec3s pos, const NodeInfo& node, int a, int b) {
+      count(s, pos, node, a, b);
+      if (s.node_info(pos + Vec3s{1, 0, 0}).name == "air") s.set_node(pos + Vec3s{1, 0, 0}, {"testmod:moss", 0, 0});
+    };
+    ctx.server().register_periodic_handler(def);
+  }));
+  ts.join("alice");
+  ts.load_area({-16, -16, -16}, {31, 31, 31});
+  const std::map<char, std::string> legend{{'d', "testmod:dirt"}, {'m', "testmod:moss"}, {'a', "air"}};
+  ts.set_layers({2, 0, 0}, {"d.d.d"}, legend);
+  ts.set_layers({16, 0, 0}, {"d"}, legend);
+  auto pass = [&ts] {
+    ts->state<Hits>().at.clear();
+    ts.step(1.0);
+    auto at = ts->state<Hits>().at;
+    std::sort(at.begin(), at.end(), [](Vec3s a, Vec3s b) { return a.x < b.x; });
+    return at;
+  };
+  EXPECT_EQ(pass(), (std::vector<Vec3s>{})) << "no moss yet";
+  ts.set_layers({1, 0, 0}, {"m"}, legend);
+  EXPECT_EQ(pass(), (std::vector<Vec3s>{{2, 0, 0}, {4, 0, 0}, {6, 0, 0}})) << "the moss grown in the pass reaches the next dirt";
+  ts.set_layers({15, 0, 0}, {"m"}, legend);
+  EXPECT_EQ(pass(), (std::vector<Vec3s>{{2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {16, 0, 0}})) << "moss across the block face";
+  ts.set_layers({1, 0, 0}, {"a.a.a.a"}, legend);
+  ts.set_layers({15, 0, 0}, {"a.a"}, legend);
+  EXPECT_EQ(pass(), (std::vector<Vec3s>{})) << "all moss gone";
 }
 
 TEST(PeriodicHandlers, ChanceIsOneInNUnderAFixedSeed) {

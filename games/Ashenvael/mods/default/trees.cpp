@@ -61,10 +61,11 @@ void restart_timer(Server& server, Vec3s pos) { server.map().start_timer(pos, kS
 
 // Any unloaded node in the cube makes the answer unknown: then nothing decays.
 bool cube_loaded(Server& server, Vec3s pos, int r) {
-  for (int dz : {-r, r})
-    for (int dy : {-r, r})
-      for (int dx : {-r, r})
-        if (!server.map().is_loaded(pos + Vec3s{dx, dy, dz})) return false;
+  const qv::BlockPos lo = qv::block_of(pos - Vec3s{r, r, r}), hi = qv::block_of(pos + Vec3s{r, r, r});
+  for (int z = lo.p.z; z <= hi.p.z; ++z)
+    for (int y = lo.p.y; y <= hi.p.y; ++y)
+      for (int x = lo.p.x; x <= hi.p.x; ++x)
+        if (!server.map().get_block({{x, y, z}})) return false;
   return true;
 }
 
