@@ -63,8 +63,15 @@ void apply_item_look(EntityObject& e, const ItemStack& stack, const Registry& re
 }
 
 void merge_nearby(Server& server, EntityObject& self, ItemEntity& data) {
+  if (!data.full_itemstring.empty() && data.itemstring == data.full_itemstring) return;
   ItemStack own = ItemStack::from_string(server.registry(), data.itemstring);
   const int max = own.get_stack_max(server.registry());
+  if (own.count >= max) {
+    // Nothing can join it; the stack is written back as the merge would write it.
+    if (own.to_string() != data.itemstring) set_item(server, self.ref(), own);
+    data.full_itemstring = data.itemstring;
+    return;
+  }
   for (ObjectHandle other : server.objects().get_objects_inside_radius(self.get_pos(), kMergeRadius)) {
     if (other == self.ref() || own.count >= max) continue;
     EntityObject* oe = entity_of(server, other);

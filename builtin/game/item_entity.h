@@ -22,6 +22,9 @@ struct ItemEntity {
   bool physical_state = true;
   bool collect = false;
   float age = 0;  // seconds since it was dropped (kept while stored)
+  // The itemstring last found to hold a full stack (a tool, say), which no other can join: a
+  // resting stack is not read again every step while it stays the same.
+  std::string full_itemstring;
 };
 
 // The record of a live dropped item; null for other objects and stale handles.

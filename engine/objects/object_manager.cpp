@@ -133,7 +133,7 @@ ServerObject* ObjectManager::insert(std::unique_ptr<ServerObject> obj) {
   obj->grid_ = &grid_;
   grid_.place(*obj);
   ServerObject* raw = obj.get();
-  objects_.emplace(id, std::move(obj));
+  objects_.emplace_back(id, std::move(obj));  // ids only grow: the list stays sorted
   return raw;
 }
 
@@ -179,8 +179,7 @@ bool ObjectManager::remove_player(const std::string& name) {
 
 void ObjectManager::detach_quiet(ServerObject& child) {
   if (!child.attach_) return;
-  auto it = objects_.find(child.attach_->parent.id);
-  if (it != objects_.end()) std::erase(it->second->children_, child.ref());
+  if (ServerObject* parent = find_object(child.attach_->parent.id)) std::erase(parent->children_, child.ref());
   child.attach_.reset();
 }
 
@@ -189,8 +188,7 @@ bool ObjectManager::remove(ObjectHandle ref) {
   if (!o) return false;
   detach_quiet(*o);
   for (ObjectHandle c : std::vector<ObjectHandle>(o->children_)) {
-    auto it = objects_.find(c.id);
-    if (it != objects_.end()) detach_quiet(*it->second);
+    if (ServerObject* child = find_object(c.id)) detach_quiet(*child);
   }
   o->removed_ = true;
   pending_removal_.push_back(ref.id);
@@ -199,12 +197,11 @@ bool ObjectManager::remove(ObjectHandle ref) {
 }
 
 void ObjectManager::flush_removals() {
-  for (uint32_t id : pending_removal_) {
-    auto it = objects_.find(id);
-    if (it == objects_.end()) continue;
-    grid_.erase(*it->second);
-    objects_.erase(it);
-  }
+  // Every removed object is pending, and only those.
+  if (pending_removal_.empty()) return;
+  for (auto& [id, o] : objects_)
+    if (o->removed_) grid_.erase(*o);
+  std::erase_if(objects_, [](const auto& entry) { return entry.second->removed_; });
   pending_removal_.clear();
 }
 
@@ -214,10 +211,16 @@ ServerObject* ObjectManager::get(ObjectHandle ref) {
   return const_cast<ServerObject*>(static_cast<const ObjectManager*>(this)->get(ref));
 }
 
+ServerObject* ObjectManager::find_object(uint32_t id) const {
+  auto it = std::lower_bound(objects_.begin(), objects_.end(), id,
+                             [](const auto& entry, uint32_t wanted) { return entry.first < wanted; });
+  return it != objects_.end() && it->first == id ? it->second.get() : nullptr;
+}
+
 const ServerObject* ObjectManager::get(ObjectHandle ref) const {
-  auto it = objects_.find(ref.id);
-  if (it == objects_.end() || it->second->ref_.gen != ref.gen || it->second->removed_) return nullptr;
-  return it->second.get();
+  const ServerObject* o = find_object(ref.id);
+  if (!o || o->ref_.gen != ref.gen || o->removed_) return nullptr;
+  return o;
 }
 
 EntityObject* ObjectManager::get_entity(ObjectHandle ref) {
@@ -748,7 +751,9 @@ void ObjectManager::deactivate_block(Server& srv, Map& map, BlockPos block) {
 
 void ObjectManager::deactivate_all(Server& srv, Map& map) {
   store_objects(srv, map);
-  for (const auto& [id, o] : objects_) {
+  // By index: a callback may add objects (at the end of the list).
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    ServerObject* o = objects_[i].second.get();
     if (o->removed_ || o->is_player()) continue;
     auto& e = static_cast<EntityObject&>(*o);
     if (e.def().on_deactivate) e.def().on_deactivate(srv, e.ref(), false);

@@ -29,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/registry.h"
@@ -178,6 +179,7 @@ class ObjectManager {
  private:
   struct Impl;
   ServerObject* insert(std::unique_ptr<ServerObject> obj);
+  ServerObject* find_object(uint32_t id) const;  // removed ones too; null when freed or never made
   ObjectHandle spawn_entity(Server& srv, Vec3f pos, const std::string& name, const std::string& staticdata, float dtime_s);
   // stored_at: the game time the objects leave the active area, or -1 for a save of an active block.
   void store_block(Server& srv, Map& map, BlockPos b, const std::vector<uint32_t>& ids, double stored_at);
@@ -203,7 +205,8 @@ class ObjectManager {
   ObjectHooks default_hooks_;
   ObjectConfig config_;
   std::map<std::string, EntityDef, std::less<>> defs_;
-  std::map<uint32_t, std::unique_ptr<ServerObject>> objects_;  // by id: creation order
+  // By id ascending (creation order): a flat list, searched by id.
+  std::vector<std::pair<uint32_t, std::unique_ptr<ServerObject>>> objects_;
   ObjectGrid grid_;                                               // where they are, for area queries
   std::vector<ObjectHandle> players_;                             // join order
   std::vector<uint32_t> pending_removal_;
