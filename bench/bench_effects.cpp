@@ -55,6 +55,20 @@ void BM_HudRefreshStep100Players20Effects(benchmark::State& state) {
 }
 BENCHMARK(BM_HudRefreshStep100Players20Effects)->Unit(benchmark::kMicrosecond);
 
+// The same step for the same 100 players without effects: what the server itself costs.
+void BM_Step100PlayersWithoutEffects(benchmark::State& state) {
+  EffectsWorld w;
+  for (int i = 0; i < 100; ++i) w.join("p" + std::to_string(i));
+  w.world.step(*w.server, 20);
+  for (auto _ : state) {
+    w.world.step(*w.server);
+    state.PauseTiming();
+    qv::bench::BenchWorld::drain_events(*w.server);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Step100PlayersWithoutEffects)->Unit(benchmark::kMicrosecond);
+
 // The refresh alone: what the effects add to that step.
 void BM_HudRefresh100Players20Effects(benchmark::State& state) {
   EffectsWorld w;

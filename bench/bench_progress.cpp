@@ -1,5 +1,5 @@
-// Ashenvael's progression at work: a server step with 20 players among 500 experience orbs
-// (collection, attraction and the orbs' own steps; target at most 1 ms), a counted dig with the
+// Ashenvael's progression at work: a server step with 20 players among 500 experience orbs resting
+// on a plain floor (collection, attraction and the orbs' own steps; target at most 1 ms), a counted dig with the
 // achievement catalogue loaded (at most 5 µs) and the recount after an inventory change (at most
 // 10 µs).
 #include <benchmark/benchmark.h>
@@ -17,14 +17,18 @@ namespace {
 namespace aw = ashenvael::awards;
 namespace xp = ashenvael::experience;
 
+// A floor for the orbs to rest on, without the base world's handlers running over it.
+void floor_node(qv::ModContext& ctx) { ctx.registry().register_node(":bench:floor", {}); }
+
 struct ProgressWorld {
   qv::bench::BenchWorld world{"progress",
                               {"Ashenvael",
                                "Ashenvael",
                                {{"default", {}, ashenvael::default_::init},
                                 {"experience", {}, xp::init},
-                                {"awards", {}, aw::init}}},
-                              "flat"};
+                                {"awards", {}, aw::init},
+                                {"bench", {}, floor_node}}},
+                              "singlenode"};
   std::unique_ptr<qv::Server> server;
 
   ProgressWorld() {
@@ -60,6 +64,9 @@ void BM_Step20PlayersAmong500Orbs(benchmark::State& state) {
     w.server->join(name);
     w.server->player(name)->set_pos({static_cast<float>(i % 5) * 12 - 24, kGround, static_cast<float>(i / 5) * 12 - 18});
   }
+  w.server->load_area({-40, 0, -40}, {40, 16, 40});
+  for (int x = -32; x <= 32; ++x)
+    for (int z = -32; z <= 32; ++z) w.server->set_node({x, static_cast<int>(kGround) - 1, z}, {.name = "bench:floor"});
   qv::Pcg32 rng(7);
   top_up_orbs(*w.server, rng);
   w.world.step(*w.server, 20);

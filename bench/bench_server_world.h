@@ -35,12 +35,15 @@ struct BenchWorld {
     }
   }
 
-  // What a client connection does with what its player was sent: takes it away, so the recorded
+  // What a client connection does with what its player was sent (as the console session does): takes it away, so the recorded
   // events do not pile up over a benchmark's iterations.
   static void drain_events(Server& server) {
     for (ObjectHandle ref : server.objects().get_connected_players())
       if (PlayerObject* p = server.player(ref))
-        if (ClientEvents* e = server.objects().events_for(p->name())) e->clear();
+        if (ClientEvents* e = server.objects().events_for(p->name())) {
+          ClientEvents taken = std::move(*e);
+          e->clear();
+        }
   }
 
   // Loads the blocks of the node box [min, max] and keeps them loaded and active.

@@ -209,9 +209,11 @@ bool assign(T& slot, const Value& v, Read read) {
   return true;
 }
 
-std::optional<std::string> read_str(const Value& v) {
-  if (!v.is_string()) return std::nullopt;
-  return v.as_string();
+// A text field takes the string in place (HUD texts change many times a second).
+bool assign_text(std::string& slot, const Value& v) {
+  if (!v.is_string()) return false;
+  slot = v.as_string();
+  return true;
 }
 std::optional<double> read_num(const Value& v) {
   if (!v.is_number()) return std::nullopt;
@@ -221,15 +223,15 @@ std::optional<double> read_num(const Value& v) {
 }  // namespace
 
 bool set_hud_field(HudElement& e, const std::string& field, const Value& value) {
+  if (field == "text") return assign_text(e.text, value);
   if (field == "position") return assign(e.position, value, read_v2);
   if (field == "offset") return assign(e.offset, value, read_v2);
   if (field == "alignment") return assign(e.alignment, value, read_v2);
   if (field == "scale") return assign(e.scale, value, read_v2);
   if (field == "size") return assign(e.size, value, read_v2);
   if (field == "world_pos") return assign(e.world_pos, value, read_v3);
-  if (field == "text") return assign(e.text, value, read_str);
-  if (field == "text2") return assign(e.text2, value, read_str);
-  if (field == "name") return assign(e.name, value, read_str);
+  if (field == "text2") return assign_text(e.text2, value);
+  if (field == "name") return assign_text(e.name, value);
   if (field == "spec_size" || field == "spec_offset") {
     auto v = read_v2(value);
     if (!v) return false;

@@ -150,10 +150,11 @@ void on_join(Server& s, ObjectHandle ref) {
 
 // --- the orb ---
 
+// Unloaded space and nodes without a definition count as ground, as walkable nodes do. Read from
+// the map's flattened node table: every orb asks at every step.
 bool over_ground(Server& s, Vec3f pos) {
-  const qv::NodeInfo node = s.node_info(qv::round_to_node(pos - Vec3f{0, 0.3f, 0}));
-  const qv::NodeDef* def = s.registry().item(node.name);
-  return !def || node.name == "ignore" || def->walkable;
+  const qv::Node node = s.map().get_node(qv::round_to_node(pos - Vec3f{0, 0.3f, 0}));
+  return node.content == qv::kContentIgnore || s.map().nodes().traits(node.content).walkable;
 }
 
 void orb_activate(Server& s, ObjectHandle self) {
@@ -189,7 +190,8 @@ void orb_step(Server& s, ObjectHandle self, float dtime) {
 qv::EntityDef orb_def() {
   qv::EntityDef def;
   qv::ObjectProperties& p = def.initial_properties;
-  p.physical = true;
+  p.physical = true;  // with nodes only
+  p.collide_with_objects = false;
   p.visual = "sprite";
   p.textures = {"orb.png"};
   p.visual_size = {0.3f, 0.3f};
