@@ -82,8 +82,9 @@ void register_gravestone(qv::Registry& reg) {
   reg.register_node(kGravestone, std::move(def));
 }
 
-std::optional<ItemStack> use_bonedust(Server& s, ItemStack stack, ObjectHandle, const PointedThing& pointed) {
+std::optional<ItemStack> use_bonedust(Server& s, ItemStack stack, ObjectHandle user, const PointedThing& pointed) {
   if (pointed.type != PointedThing::Type::Node) return std::nullopt;
+  if (qv::builtin::refuse_if_protected(s, pointed.under, qv::builtin::player_name_of(s, user))) return std::nullopt;
   const std::string node = s.node_info(pointed.under).name;
   if (const auto next = next_growth_stage(node)) s.set_node(pointed.under, {*next, 0, 0});
   stack.take_item(1);  // used whether the crop grew or not, in creative mode too

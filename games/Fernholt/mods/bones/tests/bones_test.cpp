@@ -149,6 +149,13 @@ TEST(FernholtBoneDust, PushesACropOneStageAndIsAlwaysUsed) {
     EXPECT_EQ(w.ts.node({0, 0, 0}), "air") << "no stalk below";
     EXPECT_EQ(w.ts.player("alice").get_wielded_item().count, 4) << c.node;
   }
+  // Not on another's protected crop.
+  GraveWorld w;
+  w.ts->set_node({3, 1, 0}, {"farming:wheat_7", 0, 0});
+  w.ts.wield("bob", "bones:bonedust 5");
+  w.ts.use("bob", qv::PointedThing::node({3, 1, 0}, {3, 2, 0}));
+  EXPECT_EQ(w.ts.node({3, 1, 0}), "farming:wheat_7");
+  EXPECT_EQ(w.ts.player("bob").get_wielded_item().count, 5);
 }
 
 TEST(FernholtSkeleton, PlacedWithItsHeadUnlessBlockedAndRemovedWithItsBody) {
