@@ -18,6 +18,7 @@
 #include "games/Ashenvael/mods/flowers/flowers.h"
 #include "games/Ashenvael/mods/give_initial_stuff/give_initial_stuff.h"
 #include "games/Ashenvael/mods/item_drop/item_drop.h"
+#include "games/Ashenvael/mods/mobs_animal/mobs_animal.h"
 #include "games/Ashenvael/mods/mobs_ondrel/mobs.h"
 #include "games/Ashenvael/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Ashenvael/mods/paired_chests/paired_chests.h"
@@ -58,6 +59,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"fishing", mods / "fishing", ashenvael::fishing::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
               {"mobs", mods / "mobs_ondrel", ashenvael::mobs::init},
+              {"mobs_animal", mods / "mobs_animal", ashenvael::mobs_animal::init},
               {"beds", mods / "beds", ashenvael::beds::init},
               {"bucket", mods / "bucket", ashenvael::bucket::init},
               {"flowers", mods / "flowers", ashenvael::flowers::init},
