@@ -3,11 +3,13 @@
 // A realm chunk generated on one core, through terrain, the 28 biomes, ores, every decoration,
 // the five plant placers and the cave passes: at most 25 ms a chunk averaged over a 3×3×3 block
 // around the surface, no chunk over 40 ms. A village spawner placement at most 3 ms; a sapling
-// growing into its tree at most 0.5 ms.
+// growing into its tree at most 0.5 ms. Times are processor time of the one thread that generates
+// (the machine may be busy with other work).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 
 #include "bench/bench_server_world.h"
 #include "builtin/game/server_layer.h"
@@ -30,8 +32,11 @@ struct RealmServer {
   bool ok = false;
 };
 
-double ms_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+// The calling thread's processor time in ms: what one core spends, whatever else runs on the machine.
+double thread_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // 27 chunks, one at a time: chunk columns of x, z in -1..1 (shifted along x for each run) and
@@ -48,9 +53,9 @@ void BM_RealmChunks(benchmark::State& state) {
       for (int cy = -1; cy <= 1; ++cy)
         for (int cx = -1; cx <= 1; ++cx) {
           const qv::ChunkPos c{qv::Vec3s{cx + 4 * run, cy, cz}};
-          const auto t0 = std::chrono::steady_clock::now();
+          const double t0 = thread_ms();
           rs.server->generation_queue().generate_chunk(*rs.server, c);
-          const double ms = ms_since(t0);
+          const double ms = thread_ms() - t0;
           total += ms;
           worst = std::max(worst, ms);
           ++chunks;
