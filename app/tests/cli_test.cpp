@@ -905,4 +905,79 @@ TEST_F(Cli, AnExampleEffectCountsDownAndComesBackAfterLeavingAndARestart) {
   EXPECT_TRUE(second.has("chat: Effect applied. Effect ID: 3")) << second.out;
 }
 
+// A water bottle pours onto a stone and comes back empty; five empty bottles scoop the source,
+// keeping four and putting the water bottle into "main"; a waterlily goes on water, not on stone.
+TEST_F(Cli, BottlesPourAndScoopAndALilyGoesOnWater) {
+  Outcome r = play(flat_world(),
+                   "/giveme default:stone\n.wield 1\n.place 2 8 0 above\n/giveme bucket:bucket_water\n.wield 1\n"
+                   ".place 2 9 0 above\n.node 2 10 0\n.inv main\n/giveme bucket:bucket_empty 4\n.look 2 10 0\n.use\n"
+                   ".inv main\n.node 2 10 0\n.wield 2\n.place 2 9 0 above\n"
+                   "/giveme flowers:waterlily 2\n.wield 3\n.place 2 10 0 above\n.node 2 11 0\n.place 2 9 0 -x\n"
+                   ".inv main\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  expect_local_lines_in_order(r, {"(2,10,0) default:water_source", "main (32): 1: bucket:bucket_empty\n",
+                                  "main (32): 1: bucket:bucket_empty 4 | 2: bucket:bucket_water\n", "(2,10,0) air",
+                                  "(2,11,0) flowers:waterlily", "main (32): 1: bucket:bucket_empty 4 | 2: bucket:bucket_empty | 3: flowers:waterlily\n"});
+}
+
+// Two green and one white wool over three planks make a bed; lying shows "Leave Bed", the button
+// gets the player up, and a death brings the player back to the bed.
+TEST_F(Cli, ABedIsCraftedLainInLeftAndRespawnedAt) {
+  std::string script = "/giveme wool:green 2\n/giveme wool:white\n/giveme default:wood 3\n"
+                       ".move main 1 craft 1 1\n.move main 1 craft 2 1\n.move main 2 craft 3 1\n"
+                       ".move main 3 craft 4 1\n.move main 3 craft 5 1\n.move main 3 craft 6 1\n.craft\n"
+                       ".wield 1\n.look 3 8 0\n.place 3 8 0 above\n.rightclick 3 9 0\n.press leave\n"
+                       ".goto 0 9 -4\n/kill\n.respawn 1\n.pos\n";
+  Outcome r = play(flat_world(), script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  expect_local_lines_in_order(r, {"crafted once, got beds:bed_bottom 1", "right-clicked beds:bed_bottom"});
+  EXPECT_TRUE(r.has("Leave Bed")) << r.out;
+  EXPECT_TRUE(r.has("form-closed: beds_form")) << r.out;
+  EXPECT_TRUE(r.has("local: pos (3,9.5,0)")) << r.out;
+}
+
+// A red mushroom in sunlight dies; the glowing cave mushroom lights 14; the mushpick takes
+// 1.35 s for stone.
+TEST_F(Cli, MushroomsDieInSunlightGlowAndMakeAWeakPick) {
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ntime_speed = 0\n");
+  Outcome r = play(world,
+                   "/time 12000\n/giveme flowers:mushroom_red 3\n.wield 1\n.place 2 8 0 above\n.place 2 8 2 above\n"
+                   ".place 2 8 -2 above\n.step 1500\n.node 2 9 0\n.node 2 9 2\n.node 2 9 -2\n"
+                   "/time 0\n/giveme doomshrooms:mini2\n.wield 1\n.place -2 8 0 above\n.node -2 9 0\n"
+                   "/giveme doomshrooms:mushpick\n/giveme default:stone\n.wield 2\n.place 0 8 2 above\n.wield 1\n"
+                   ".dig 0 9 2\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  // Each is hit, and dies, at 1 in 50 every 11 s: 136 chances in the 1500 s.
+  int dead = 0;
+  for (const char* at : {"local: (2,9,0) air", "local: (2,9,2) air", "local: (2,9,-2) air"}) dead += r.has(at);
+  EXPECT_GE(dead, 1) << r.out;
+  expect_local_lines_in_order(r, {"(-2,9,0) doomshrooms:mini2"});
+  EXPECT_TRUE(r.has("light=14")) << r.out;
+  EXPECT_TRUE(r.has("dig: 74% of default:stone at (0,9,2)")) << r.out;
+  EXPECT_TRUE(r.has("dug default:stone at (0,9,2)")) << r.out;
+}
+
+// With sneak held, a chest against a chest's side joins them into a big chest of 65 slots;
+// dug empty it gives both chests back.
+TEST_F(Cli, TwoChestsJoinIntoABigChestThatDigsBackIntoTwo) {
+  Outcome r = play(flat_world(),
+                   "/giveme default:chest 2\n.wield 1\n.place 2 8 0 above\n.sneak on\n.place 2 9 0 +x\n.sneak off\n"
+                   ".node 2 9 0\n.node 3 9 0\n.rightclick 2 9 0\n.form\n.close\n.dig 2 9 0\n.node 3 9 0\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  expect_local_lines_in_order(r, {"(2,9,0) paired_chests:chest_left", "(3,9,0) paired_chests:chest_right",
+                                  "dug paired_chests:chest_left at (2,9,0), got default:chest 2", "(3,9,0) air"});
+  EXPECT_TRUE(r.has("\"Big Chest\"")) << r.out;
+  EXPECT_TRUE(r.has("65")) << r.out;
+}
+
+// A new player with the kit setting gets the torch first (then the kit's other registered items).
+TEST_F(Cli, ANewPlayerGetsTheStarterKit) {
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ngive_initial_stuff = true\n");
+  Outcome r = play(world, ".inv main\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: main (32): 1: default:torch")) << r.out;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "engine/world/node_meta.h"
+#include "engine/world/search.h"
 #include "games/Ashenvael/mods/default/tests/fixture.h"
 
 namespace ashenvael::dungeon_loot {
@@ -123,6 +124,28 @@ TEST(DungeonLoot, AChestDugBeforeTheFillStaysUnfilled) {
   w.ts->set_node({0, 1, 3}, {"default:dirt", 0, 0});
   w.ts.step(2.1);
   EXPECT_EQ(w.ts.node({0, 1, 3}), "default:dirt");
+}
+
+TEST(DungeonLoot, GeneratedDungeonsGetFilledChests) {
+  default_::test::World w({{"dungeon_loot", mods_dir() / "dungeon_loot", init}}, {.mg_name = "v7"});
+  w.ts.step(0.1);
+  const Vec3s lo{-40, -120, -40}, hi{39, 39, 39};
+  w.ts.load_area(lo, hi);
+  w.ts.step(5.5);
+  std::vector<Vec3s> chests;
+  for (int y = -192; y < 48; y += 16) {
+    auto found = qv::find_nodes_in_area(w.ts->map(), {-192, static_cast<int16_t>(y), -192},
+                                        {127, static_cast<int16_t>(y + 15), 127}, {"default:chest"});
+    chests.insert(chests.end(), found.positions.begin(), found.positions.end());
+  }
+  ASSERT_FALSE(chests.empty());
+  for (Vec3s p : chests) {
+    EXPECT_NE(w.ts->node_info(p - Vec3s{0, 1, 0}).name, "air");
+    int stacks = 0;
+    for (const auto& st : w.ts->map().find_meta(p)->inventory().get_stacks("main")) stacks += !st.empty();
+    EXPECT_GE(stacks, 1);
+    EXPECT_LE(stacks, 3);
+  }
 }
 
 }  // namespace

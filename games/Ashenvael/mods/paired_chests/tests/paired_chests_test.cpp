@@ -84,6 +84,14 @@ TEST(Joining, AHalfIsNoChestToJoin) {
   EXPECT_EQ(w.node(kU).name, "paired_chests:chest_left");
 }
 
+TEST(Joining, InCreativeModeAJoinKeepsThePlacedItem) {
+  ChestWorld w({.settings = {{"time_speed", "0"}, {"creative_mode", "true"}}});
+  w.chest_at_u();
+  w.place("alice", "default:chest", kU, kU + Vec3s{1, 0, 0});
+  EXPECT_EQ(w.node(kU).name, "paired_chests:chest_left");
+  EXPECT_EQ(w.ts.player("alice").get_wielded_item().count, 1);
+}
+
 TEST(Joining, TheFacingAndWhichChestIsTheLeftHalf) {
   struct Case {
     uint8_t chest_facing;
