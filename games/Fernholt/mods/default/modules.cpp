@@ -5,7 +5,6 @@
 namespace fernholt::default_ {
 
 void init_chatcommands(qv::ModContext&) {}
-void init_crafting(qv::ModContext&) {}
 void init_legacy(qv::ModContext&) {}
 void init_trees(qv::ModContext&) {}
 
