@@ -981,3 +981,18 @@ TEST_F(Cli, ANewPlayerGetsTheStarterKit) {
 }
 
 }  // namespace
+
+TEST_F(Cli, TheCreatureFrameworkLoadsAndItsRuneSaddleAndShearsCraft) {
+  std::string script = "/giveme default:stone 8\n/giveme default:goldblock\n";
+  for (int cell : {1, 2, 3, 4, 6, 7, 8, 9}) script += ".move main 1 craft " + std::to_string(cell) + " 1\n";
+  script += ".move main 2 craft 5 1\n.craft\n/giveme mobs:leather 7\n/giveme default:steel_ingot 2\n";
+  for (int cell : {1, 2, 3, 4, 6, 7, 9}) script += ".move main 2 craft " + std::to_string(cell) + " 1\n";
+  script += ".move main 3 craft 5 1\n.move main 3 craft 8 1\n.craft\n";
+  script += "/giveme default:steel_ingot 2\n/giveme default:stick\n.move main 3 craft 2 1\n.move main 3 craft 6 1\n"
+            ".move main 4 craft 5 1\n.craft\n";
+  Outcome r = play(flat_world(), script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.err.find("[MOD] Mobs Ondrel loaded"), std::string::npos) << r.err;
+  expect_local_lines_in_order(r, {"crafted once, got mobs:protector 1", "crafted once, got mobs:saddle 1",
+                                  "crafted once, got mobs:shears 1"});
+}

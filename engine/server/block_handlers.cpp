@@ -412,10 +412,12 @@ size_t PeriodicHandlers::run_node(BlockPass& pass, int index) const {
     const Plan::Entry& entry = plan.entries[e];
     const PeriodicHandlerDef& def = *entry.def;
     if (pos.y < def.min_y || pos.y > def.max_y) continue;
-    if (entry.neighbors &&
-        !(pass.memo ? pass.memo_passes(entry.handler, index) : pass.has_neighbor(index, {entry.neighbors})))
-      continue;
-    if (entry.chance > 1 && pass.ctx.random() % static_cast<uint32_t>(entry.chance) != 0) continue;
+    auto drawn = [&] { return entry.chance <= 1 || pass.ctx.random() % static_cast<uint32_t>(entry.chance) == 0; };
+    auto has_neighbor = [&] {
+      return !entry.neighbors ||
+             (pass.memo ? pass.memo_passes(entry.handler, index) : pass.has_neighbor(index, {entry.neighbors}));
+    };
+    if (def.chance_first ? !drawn() || !has_neighbor() : !has_neighbor() || !drawn()) continue;
     pass.count_objects();
     if (def.action) {
       if (n.content >= infos_.size()) infos_.resize(n.content + 1);

@@ -57,6 +57,9 @@ struct PeriodicHandlerDef {
   float interval = 10.0f;
   int chance = 50;
   bool catch_up = true;
+  // Draw the chance before the neighbour test (same distribution): a handler with a large
+  // chance then pays the neighbour test only for the few nodes it picks.
+  bool chance_first = false;
   int min_y = -32768;
   int max_y = 32767;
   // active_object_count: objects in the node's block; wider: in the 3×3×3 blocks around it.

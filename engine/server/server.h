@@ -191,6 +191,7 @@ class Server final : private MapHooks, private ObjectHooks {
 
   // --- handlers ---
   void register_periodic_handler(PeriodicHandlerDef def);
+  const std::vector<PeriodicHandlerDef>& periodic_handler_defs() const { return periodic_handlers_.defs(); }
   void register_block_load_handler(BlockLoadHandlerDef def);
   // Map-chunk handlers, run by generation_queue() after each generated chunk in registration order.
   void register_on_generated(MapChunkFn fn);

@@ -103,6 +103,7 @@ void spawn(qv::ModContext& ctx, SpawnRule rule) {
   h.interval = rule.interval;
   h.chance = rule.chance;
   h.catch_up = false;
+  h.chance_first = true;
   h.action = [rule = std::move(rule)](qv::Server& s, qv::Vec3s pos, const qv::NodeInfo&, int, int wider) {
     spawn_attempt(s, rule, pos, wider);
   };

@@ -1,0 +1,224 @@
+// The creature framework at work: a full server step with 200 active creatures on hills (150
+// wandering animals, 50 monsters chasing a moving player with path finding; targets: 2 ms on
+// average, 8 ms for the worst step), one path search as a chasing creature asks it (0.3 ms,
+// unreachable 2 ms), explosions of radius 2 and 5 (0.2 ms, 2 ms) and the step in which 10 spawn
+// rules over 10 × 10 × 4 active blocks are due (5 ms).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "builtin/game/server_layer.h"
+#include "engine/core/clock.h"
+#include "engine/server/server.h"
+#include "engine/world/pathfind.h"
+#include "games/Ashenvael/game.h"
+#include "games/Ashenvael/mods/mobs_ondrel/mobs.h"
+
+namespace {
+
+namespace mobs = ashenvael::mobs;
+
+constexpr int kBlocks = 6;  // 6 × 6 map blocks of hills, 2 high
+constexpr int kSide = kBlocks * 16;
+
+int hill_height(int x, int z) {
+  return 8 + static_cast<int>(std::lround(3 * std::sin(x * 0.21) + 2 * std::cos(z * 0.17) + std::sin((x + z) * 0.09)));
+}
+
+void bench_content(qv::ModContext& ctx) {
+  mobs::register_mob(ctx, "benchmobs:animal",
+                     {.type = "animal", .textures = {{"a.png"}}, .collisionbox = {-0.4f, -0.5f, -0.4f, 0.4f, 0.5f, 0.4f},
+                      .fear_height = 2, .follow = {"default:apple"}});
+  mobs::register_mob(ctx, "benchmobs:monster",
+                     {.type = "monster", .textures = {{"m.png"}}, .collisionbox = {-0.4f, -0.5f, -0.4f, 0.4f, 1.5f, 0.4f},
+                      .view_range = 20, .reach = 2, .pathfinding = 1, .attack_type = "dogfight", .damage = 1});
+}
+
+struct MobsWorld {
+  qv::ManualClock clock;
+  qv::Settings settings;
+  std::filesystem::path root;
+  std::unique_ptr<qv::Server> server;
+  qv::ObjectHandle player;
+
+  MobsWorld(const char* name, int blocks_y = 2, std::function<void(qv::ModContext&)> more = {}) {
+    root = std::filesystem::temp_directory_path() /
+           (std::string("qv-bench-") + name + "-" + std::to_string(qv::SystemClock().microseconds()));
+    settings.set("mg_name", "singlenode");
+    settings.set("map_save_interval", "1000000");
+    settings.set("block_unload_timeout", "1000000");
+    settings.set("enable_damage", "true");
+    settings.set("active_block_range", "1");
+    qv::ServerConfig cfg;
+    cfg.world_path = root / "world";
+    cfg.game = ashenvael::game_spec(ashenvael::default_games_root());
+    cfg.game.mods.push_back({"benchmobs", root, [more](qv::ModContext& ctx) {
+                               bench_content(ctx);
+                               if (more) more(ctx);
+                             }});
+    cfg.builtin_layer = qv::builtin::server_layer_modules();
+    cfg.settings = &settings;
+    cfg.clock = &clock;
+    cfg.seed = 1;
+    cfg.random_seed = 1;
+    server = std::make_unique<qv::Server>(cfg);
+    if (!server->start()) {
+      server.reset();
+      return;
+    }
+    for (int bx = 0; bx < kBlocks; ++bx)
+      for (int by = 0; by < blocks_y; ++by)
+        for (int bz = 0; bz < kBlocks; ++bz) {
+          qv::BlockPos b{{bx, by, bz}};
+          server->load_area(qv::block_origin(b), qv::block_origin(b));
+          server->set_forceloaded(b, true);
+        }
+    server->step(0);
+  }
+  void hills() {
+    const qv::Registry& reg = server->registry();
+    const qv::ContentId stone = *reg.content_id("default:stone"), grass = *reg.content_id("default:dirt_with_grass");
+    for (int z = 0; z < kSide; ++z)
+      for (int x = 0; x < kSide; ++x) {
+        const int h = hill_height(x, z);
+        for (int y = 0; y < 32; ++y)
+          server->map().set_node_raw({x, y, z}, qv::Node(y < h ? stone : y == h ? grass : qv::kContentAir));
+      }
+    server->map().update_lighting({0, 0, 0}, {kSide - 1, 31, kSide - 1});
+  }
+  ~MobsWorld() {
+    if (server) server->shutdown();
+    server.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+};
+
+void BM_MobsStep200Creatures(benchmark::State& state) {
+  MobsWorld w("mobs");
+  if (!w.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  w.hills();
+  w.player = w.server->join("walker");
+  auto place = [&](int i, int spread) {
+    const int x = 8 + (i * 37) % (kSide - 16), z = 8 + (i * 53) % (kSide - 16);
+    (void)spread;
+    return qv::Vec3f(static_cast<float>(x), static_cast<float>(hill_height(x, z) + 1), static_cast<float>(z));
+  };
+  for (int i = 0; i < 150; ++i) w.server->objects().add_entity(*w.server, place(i, 0), "benchmobs:animal");
+  for (int i = 0; i < 50; ++i) {
+    const int x = 38 + i % 10 * 2, z = 38 + i / 10 * 2;
+    w.server->objects().add_entity(*w.server, {float(x), float(hill_height(x, z) + 1), float(z)}, "benchmobs:monster");
+  }
+  double worst = 0;
+  int64_t steps = 0;
+  float t = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    t += 0.1f;
+    const float px = 48 + 10 * std::sin(t * 0.2f), pz = 48 + 10 * std::cos(t * 0.2f);
+    if (qv::PlayerObject* p = w.server->player(w.player)) {
+      p->set_pos({px, float(hill_height(int(px), int(pz)) + 1), pz});
+      p->set_hp_loaded(20);
+    }
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    w.server->step(0.1f);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    worst = std::max(worst, ms);
+    ++steps;
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["creatures"] = static_cast<double>(w.server->objects().entity_count());
+}
+BENCHMARK(BM_MobsStep200Creatures)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_MobsPathSearch(benchmark::State& state) {
+  MobsWorld w("mobs-path");
+  if (!w.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  w.hills();
+  const bool reachable = state.range(0) == 1;
+  const qv::Vec3s start{30, static_cast<int16_t>(hill_height(30, 40) + 1), 40};
+  qv::Vec3s goal{50, static_cast<int16_t>(hill_height(50, 40) + 1), 40};
+  if (!reachable) {
+    // A goal walled in by stone four nodes high on every side.
+    const qv::ContentId stone = *w.server->registry().content_id("default:stone");
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dz = -1; dz <= 1; ++dz)
+        for (int dy = 0; dy < 4; ++dy)
+          if (dx || dz) w.server->map().set_node_raw(goal + qv::Vec3s{dx, dy, dz}, qv::Node(stone));
+  }
+  size_t found = 0;
+  for (auto _ : state) {
+    auto way = qv::find_path(w.server->map(), {.start = start, .goal = goal, .search_distance = 16, .max_jump = 2,
+                                               .max_drop = 6, .algorithm = qv::PathAlgorithm::Dijkstra});
+    found += way.has_value();
+    benchmark::DoNotOptimize(way);
+  }
+  state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MobsPathSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_MobsExplosion(benchmark::State& state) {
+  MobsWorld w("mobs-boom");
+  if (!w.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  const qv::ContentId stone = *w.server->registry().content_id("default:stone");
+  const int r = static_cast<int>(state.range(0));
+  const qv::Vec3s c{48, 16, 48};
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int z = -r; z <= r; ++z)
+      for (int y = -r; y <= r; ++y)
+        for (int x = -r; x <= r; ++x) w.server->map().set_node_raw(c + qv::Vec3s{x, y, z}, qv::Node(stone));
+    state.ResumeTiming();
+    mobs::explosion(*w.server, qv::Vec3f(c), static_cast<float>(r), 1, 1, "tnt_explode");
+  }
+}
+BENCHMARK(BM_MobsExplosion)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond);
+
+void BM_MobsSpawnRulesDue(benchmark::State& state) {
+  MobsWorld w("mobs-spawn", 4, [](qv::ModContext& ctx) {
+    for (int i = 0; i < 10; ++i)
+      mobs::spawn(ctx, {.name = "benchmobs:animal", .nodes = {"group:stone", "default:dirt_with_grass"},
+                        .interval = 30, .chance = 15000, .active_object_count = 1000000});
+  });
+  if (!w.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  // 10 × 10 × 4 blocks: hills of stone and grass in the lower half, air above.
+  const qv::Registry& reg = w.server->registry();
+  const qv::ContentId stone = *reg.content_id("default:stone"), grass = *reg.content_id("default:dirt_with_grass");
+  for (int bx = 0; bx < 10; ++bx)
+    for (int by = 0; by < 4; ++by)
+      for (int bz = 0; bz < 10; ++bz) {
+        qv::BlockPos b{{bx, by, bz}};
+        w.server->load_area(qv::block_origin(b), qv::block_origin(b));
+        w.server->set_forceloaded(b, true);
+      }
+  for (int z = 0; z < 160; ++z)
+    for (int x = 0; x < 160; ++x) {
+      const int h = 24 + hill_height(x, z);
+      for (int y = 0; y < 64; ++y)
+        w.server->map().set_node_raw({x, y, z}, qv::Node(y < h ? stone : y == h ? grass : qv::kContentAir));
+    }
+  w.server->map().update_lighting({0, 0, 0}, {159, 63, 159});
+  w.server->step(0);
+  for (auto _ : state) w.server->step(30);
+  state.counters["creatures"] = static_cast<double>(w.server->objects().entity_count());
+}
+BENCHMARK(BM_MobsSpawnRulesDue)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
