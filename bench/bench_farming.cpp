@@ -106,7 +106,10 @@ void BM_FarmingSoilAndBackupPassesTogether(benchmark::State& state) {
     w.plant();
     w.server->set_time_of_day(0.5f);
     w.server->step(299);  // the backup pass is due at the next second, with one soil pass
+    // A field as it stands: the crops' timers run (planted ones start them), so the backup pass
+    // only checks them.
     w.plant();
+    w.start_timers();
     state.ResumeTiming();
     w.server->step(1);
     state.PauseTiming();

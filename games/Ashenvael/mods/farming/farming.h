@@ -56,7 +56,11 @@ struct StageRecord {
   std::string name;
   int stage = 0;
   std::vector<std::string> stages_left;  // every later stage, the next first
-  bool operator==(const StageRecord&) const = default;
+  // Their content ids, once the registry is final.
+  std::vector<qv::ContentId> stage_ids;
+  bool operator==(const StageRecord& o) const {
+    return plant_name == o.plant_name && name == o.name && stage == o.stage && stages_left == o.stages_left;
+  }
 };
 
 // The mod's state: the framework record.

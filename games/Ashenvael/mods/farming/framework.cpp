@@ -100,8 +100,8 @@ bool ground_allows(Server& server, Farming& farming, const StageRecord& rec, Vec
 
 void handle_growth(Server& server, Vec3s pos, const std::optional<qv::NodeInfo>& node) {
   Farming& farming = server.state<Farming>();
-  const std::string name = node ? node->name : server.node_info(pos).name;
-  const StageRecord* rec = register_plant_node(farming, server.registry(), name, {});
+  const StageRecord* rec = node ? register_plant_node(farming, server.registry(), node->name, {})
+                                : register_plant_node(farming, server.registry(), server.node_info(pos).name, {});
   if (!rec) return;
   qv::NodeTimerRef timer(server.map(), pos);
   const bool running = timer.is_started();
@@ -138,10 +138,12 @@ bool plant_growth_timer(Server& server, Vec3s pos, float elapsed, const std::str
     if (growth < 1) return true;
   }
   // The next stage by name alone: no construction or destruction handler, the timer goes on.
-  auto id = server.registry().content_id(rec.stages_left[growth - 1]);
-  if (!id) return false;
+  const qv::ContentId id = growth <= static_cast<int>(rec.stage_ids.size())
+                               ? rec.stage_ids[growth - 1]
+                               : server.registry().content_id(rec.stages_left[growth - 1]).value_or(qv::kContentIgnore);
+  if (id == qv::kContentIgnore) return false;
   qv::Node n = server.map().get_node(pos);
-  server.map().swap_node(pos, qv::Node{*id, n.param1, 0});
+  server.map().swap_node(pos, qv::Node{id, n.param1, 0});
   return growth < max;
 }
 

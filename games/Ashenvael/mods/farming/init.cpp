@@ -59,6 +59,11 @@ void init(qv::ModContext& ctx) {
     Farming& f = s.state<Farming>();
     f.soil_wet = s.registry().content_id("farming:soil_wet").value_or(qv::kContentIgnore);
     f.cocoa_ground = s.map().nodes().filter({"default:jungletree", "moretrees:jungletree_leaves_green"});
+    for (auto& [name, rec] : f.plant_stages) {
+      rec.stage_ids.clear();
+      for (const std::string& next : rec.stages_left)
+        rec.stage_ids.push_back(s.registry().content_id(next).value_or(qv::kContentIgnore));
+    }
   });
   server.register_periodic_handler({.label = "Farming growth backup",
                                     .nodenames = {"group:growing"},

@@ -1,6 +1,5 @@
 // Tilled soil, dry and wet, and the periodic pass that wets soil near water and dries it away
 // from water.
-#include "engine/world/search.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/farming/farming.h"
 
@@ -24,6 +23,16 @@ bool cube_loaded(const qv::Map& map, Vec3s pos, int r) {
   return true;
 }
 
+// Any water in the cube; the soil's own layer first, then the layers nearer to it, since
+// water that wets a field usually lies level with it.
+bool water_near(const qv::Map& map, Vec3s pos, const qv::ContentFilter& water) {
+  for (int dy : {0, -1, 1, -2, 2, -3, 3})
+    for (int dz = -kWaterReach; dz <= kWaterReach; ++dz)
+      for (int dx = -kWaterReach; dx <= kWaterReach; ++dx)
+        if (water.contains(map.get_node(pos + Vec3s{dx, dy, dz}).content)) return true;
+  return false;
+}
+
 void wet_or_dry(Server& server, Vec3s pos, const qv::NodeInfo& node) {
   const SoilIds& ids = server.state<SoilIds>();
   qv::Map& map = server.map();
@@ -36,7 +45,7 @@ void wet_or_dry(Server& server, Vec3s pos, const qv::NodeInfo& node) {
   }
   if (!cube_loaded(map, pos, kWaterReach)) return;
   const bool wet = node.name == "farming:soil_wet";
-  if (qv::find_node_near(map, pos, kWaterReach, ids.water)) {
+  if (water_near(map, pos, ids.water)) {
     if (!wet) server.set_node(pos, {"farming:soil_wet", 0, 0});
   } else {
     server.set_node(pos, {wet ? "farming:soil" : "default:dirt", 0, 0});

@@ -29,9 +29,10 @@ int poisson(qv::Pcg32& rng, double lambda, int max) {
   // overflows nor underflows into a wrong answer; the rest of the mass answers max.
   const double u = uniform01(rng);
   const double log_lambda = std::log(lambda);
-  double cumulative = 0;
+  double cumulative = 0, log_factorial = 0;
   for (int k = 0; k < max; ++k) {
-    cumulative += std::exp(-lambda + k * log_lambda - std::lgamma(k + 1.0));
+    if (k > 0) log_factorial += std::log(static_cast<double>(k));
+    cumulative += std::exp(-lambda + k * log_lambda - log_factorial);
     if (u < cumulative) return k;
   }
   return max;
