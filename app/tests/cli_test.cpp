@@ -978,6 +978,49 @@ TEST_F(Cli, ANewPlayerGetsTheStarterKit) {
   Outcome r = play(world, ".inv main\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("local: main (32): 1: default:torch")) << r.out;
+// A stone hoe tills dirt beside water into soil that turns wet; a wheat seed on it grows in
+// daylight (a noon that lasts) to the ripe stage, which gives wheat and seeds. (The flat world
+// lies under snow.)
+TEST_F(Cli, AHoeTillsSoilThatWaterWetsAndWheatRipensOnIt) {
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ntime_speed = 0\n");
+  Outcome r = play(world,
+                   "/time 12:00\n/giveme farming:hoe_stone\n/giveme farming:seed_wheat 5\n/giveme default:water_source\n"
+                   "/giveme default:dirt\n.dig 1 9 0\n.dig 2 9 0\n.dig 3 9 0\n.dig 2 8 0\n.dig 3 8 0\n"
+                   ".wield 4\n.place 2 7 0 above\n.wield 1\n.look 2 8 0\n.use\n.node 2 8 0\n.wield 3\n"
+                   ".place 3 7 0 above\n.step 300\n.node 2 8 0\n.wield 2\n.place 2 8 0 above\n.step 1000\n"
+                   ".step 1000\n.node 2 9 0\n.dig 2 9 0\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: (2,8,0) farming:soil param1")) << r.out;
+  EXPECT_TRUE(r.has("local: (2,8,0) farming:soil_wet param1")) << r.out;
+  EXPECT_TRUE(r.has("(2,9,0) is farming:wheat_1")) << r.out;
+  EXPECT_TRUE(r.has("local: (2,9,0) farming:wheat_8")) << r.out;
+  EXPECT_TRUE(r.has("local: dug farming:wheat_8 at (2,9,0), got farming:seed_wheat")) << r.out;
+}
+
+// A pole with corn in the next slot casts at water beside open water and is refused at a lone
+// source; the Fishing Menu opens the configuration and the contest form, and a two-minute
+// contest warns, ends and shows the rankings.
+TEST_F(Cli, APoleCastsABobberAndAContestRunsFromTheFishingMenu) {
+  Outcome r = play(flat_world(),
+                   "/giveme fishing:pole_wood\n/giveme fishing:bait_corn 5\n/giveme default:water_source 3\n"
+                   ".dig 0 9 -1\n.dig 0 9 1\n.dig 0 9 0\n.dig 1 9 -1\n.dig 1 9 1\n.dig 2 9 1\n.dig 1 8 -1\n"
+                   ".dig 1 8 1\n.dig 2 8 1\n.wield 3\n.place 1 7 -1 above\n.place 1 7 1 above\n"
+                   ".place 2 7 1 above\n.wield 1\n.look 1 8 -1\n.use\n.look 1 8 1\n.use\n.objects 5\n"
+                   "/fishing_menu\n.press configuration\n.press cfish +10\n.press save\n/fishing_menu\n"
+                   ".press contest\n.press duration -600\n.press duration -600\n.press duration -600\n"
+                   ".press duration -600\n.press duration -600\n.press duration -600\n.press contest\n"
+                   ".press save\n.step 125\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("chat: You don't fishing in a bottle!")) << r.out;
+  EXPECT_TRUE(r.has("sound: play fishing_bobber2 at (1,9,1)")) << r.out;
+  EXPECT_TRUE(r.has("fishing:bobber_fish_entity at (1,9,1)")) << r.out;
+  EXPECT_TRUE(r.has("form: fishing:admin_conf")) << r.out;
+  EXPECT_TRUE(r.has("form: fishing:settings")) << r.out;
+  EXPECT_TRUE(r.has("chat: Attention, Fishing contest start (duration 2m0s)!!!")) << r.out;
+  EXPECT_TRUE(r.has("chat: WARNING, Fishing contest will finish in 30 seconds.")) << r.out;
+  EXPECT_TRUE(r.has("chat: End of fishing contest.")) << r.out;
+  EXPECT_TRUE(r.has("form: fishing:classement")) << r.out;
 }
 
 }  // namespace
