@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_server_world.h"
 #include "builtin/game/server_layer.h"
-#include "engine/core/clock.h"
 #include "engine/server/server.h"
 #include "engine/world/timer_ref.h"
 #include "games/Ashenvael/game.h"
@@ -26,28 +26,16 @@ struct FieldIds {
 };
 
 struct FarmWorld {
-  qv::ManualClock clock;
-  qv::Settings settings;
-  std::filesystem::path root;
+  qv::bench::BenchWorld world;
   std::unique_ptr<qv::Server> server;
   FieldIds ids{};
   int crops = 0;
 
-  explicit FarmWorld(const char* name) {
-    root = std::filesystem::temp_directory_path() /
-           (std::string("qv-bench-") + name + "-" + std::to_string(qv::SystemClock().microseconds()));
-    settings.set("mg_name", "singlenode");
-    settings.set("map_save_interval", "1000000");
-    settings.set("block_unload_timeout", "1000000");
-    qv::ServerConfig cfg;
-    cfg.world_path = root / "world";
-    cfg.game = ashenvael::game_spec(ashenvael::default_games_root());
-    cfg.builtin_layer = qv::builtin::server_layer_modules();
-    cfg.settings = &settings;
-    cfg.clock = &clock;
-    cfg.seed = 1;
-    cfg.random_seed = 1;
-    server = std::make_unique<qv::Server>(cfg);
+  explicit FarmWorld(const char* name)
+      : world(name, ashenvael::game_spec(ashenvael::default_games_root()), "singlenode") {
+    world.settings.set("block_unload_timeout", "1000000");
+    world.config.builtin_layer = qv::builtin::server_layer_modules();
+    server = std::make_unique<qv::Server>(world.config);
     if (!server->start()) {
       server.reset();
       return;
@@ -61,8 +49,6 @@ struct FarmWorld {
   ~FarmWorld() {
     if (server) server->shutdown();
     server.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
   void forceload(bool on) {
     for (int bx = 0; bx < kBlocks; ++bx)

@@ -978,24 +978,22 @@ TEST_F(Cli, ANewPlayerGetsTheStarterKit) {
   Outcome r = play(world, ".inv main\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("local: main (32): 1: default:torch")) << r.out;
-// A stone hoe tills dirt beside water into soil that turns wet; a wheat seed on it grows in
-// daylight (a noon that lasts) to the ripe stage, which gives wheat and seeds. (The flat world
-// lies under snow.)
+// A stone hoe tills the grassy ground beside water into soil that turns wet; a wheat seed on it
+// grows in daylight (a noon that lasts) to the ripe stage, which gives wheat and seeds.
 TEST_F(Cli, AHoeTillsSoilThatWaterWetsAndWheatRipensOnIt) {
   const std::string world = flat_world();
   dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ntime_speed = 0\n");
   Outcome r = play(world,
-                   "/time 12:00\n/giveme farming:hoe_stone\n/giveme farming:seed_wheat 5\n/giveme default:water_source\n"
-                   "/giveme default:dirt\n.dig 1 9 0\n.dig 2 9 0\n.dig 3 9 0\n.dig 2 8 0\n.dig 3 8 0\n"
-                   ".wield 4\n.place 2 7 0 above\n.wield 1\n.look 2 8 0\n.use\n.node 2 8 0\n.wield 3\n"
-                   ".place 3 7 0 above\n.step 300\n.node 2 8 0\n.wield 2\n.place 2 8 0 above\n.step 1000\n"
-                   ".step 1000\n.node 2 9 0\n.dig 2 9 0\n");
+                   "/time 12:00\n/giveme farming:hoe_stone\n/giveme farming:seed_wheat 5\n"
+                   "/giveme default:water_source\n.node 1 8 0\n.look 1 8 0\n.use\n.node 1 8 0\n.dig 2 8 0\n"
+                   ".wield 3\n.place 2 7 0 above\n.step 300\n.node 1 8 0\n.wield 2\n.place 1 8 0 above\n"
+                   ".step 1000\n.step 1000\n.node 1 9 0\n.dig 1 9 0\n");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(r.has("local: (2,8,0) farming:soil param1")) << r.out;
-  EXPECT_TRUE(r.has("local: (2,8,0) farming:soil_wet param1")) << r.out;
-  EXPECT_TRUE(r.has("(2,9,0) is farming:wheat_1")) << r.out;
-  EXPECT_TRUE(r.has("local: (2,9,0) farming:wheat_8")) << r.out;
-  EXPECT_TRUE(r.has("local: dug farming:wheat_8 at (2,9,0), got farming:seed_wheat")) << r.out;
+  EXPECT_TRUE(r.has("local: (1,8,0) farming:soil param1")) << r.out;
+  EXPECT_TRUE(r.has("local: (1,8,0) farming:soil_wet param1")) << r.out;
+  EXPECT_TRUE(r.has("(1,9,0) is farming:wheat_1")) << r.out;
+  EXPECT_TRUE(r.has("local: (1,9,0) farming:wheat_8")) << r.out;
+  EXPECT_TRUE(r.has("local: dug farming:wheat_8 at (1,9,0), got farming:seed_wheat")) << r.out;
 }
 
 // A pole with corn in the next slot casts at water beside open water and is refused at a lone
