@@ -117,6 +117,12 @@ std::optional<ItemStack> set_up_decoration(Server& server, ItemStack pole, Objec
 
 // The pole goes back with its wear: into "main", else dropped where the decoration stood.
 bool dig_decoration(Server& server, Vec3s pos, const std::string& kind, ObjectHandle digger) {
+  // The engine's own dig would test protection; this one replaces it, so it tests too.
+  const std::string who = qv::builtin::player_name_of(server, digger);
+  if (server.is_protected(pos, who)) {
+    server.record_protection_violation(pos, who);
+    return false;
+  }
   const qv::NodeMeta* meta = server.map().find_meta(pos);
   const int wear = meta ? meta->get_int("wear") : 0;
   ItemStack pole("fishing:pole_" + kind, 1, static_cast<uint16_t>(std::clamp(wear, 0, 65534)));

@@ -151,6 +151,20 @@ TEST(Poles, ADecorationKeepsThePolesWearAndGivesItBackEvenToAFullInventory) {
   }
 }
 
+TEST(Poles, ADecorationInAProtectedPlaceStays) {
+  FishWorld w;
+  w.ts.set_layers({0, 0, 0}, {"s"}, {{'s', "default:stone"}});
+  w.hold("fishing:pole_wood", "");
+  w.ts.player("alice").set_look_yaw(0);
+  ASSERT_TRUE(w.ts.place("alice", {0, 0, 0}, {0, 1, 0}));
+  ASSERT_EQ(w.ts.node({0, 1, 0}), "fishing:pole_wood_deco");
+  w.ts->protection().add_check([](Vec3s, const std::string&) { return std::optional<bool>(true); });
+  w.ts.wield("alice", "");
+  w.ts.dig("alice", {0, 1, 0});
+  EXPECT_EQ(w.ts.node({0, 1, 0}), "fishing:pole_wood_deco");
+  EXPECT_EQ(w.main().count_item("fishing:pole_wood"), 0);
+}
+
 TEST(Poles, NoDecorationOnWaterOrWithTheSettingOff) {
   for (bool on_water : {true, false}) {
     FishWorld w;
