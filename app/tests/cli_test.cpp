@@ -978,6 +978,8 @@ TEST_F(Cli, ANewPlayerGetsTheStarterKit) {
   Outcome r = play(world, ".inv main\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("local: main (32): 1: default:torch")) << r.out;
+}
+
 // A stone hoe tills the grassy ground beside water into soil that turns wet; a wheat seed on it
 // grows in daylight (a noon that lasts) to the ripe stage, which gives wheat and seeds.
 TEST_F(Cli, AHoeTillsSoilThatWaterWetsAndWheatRipensOnIt) {
