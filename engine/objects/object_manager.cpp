@@ -87,6 +87,7 @@ struct ObjectManager::Impl {
     static const NodeFacts kNone;
     return id < facts.size() ? facts[id] : kNone;
   }
+  std::optional<int> viscosity_in(const Map& m, Vec3f pos, const Box& box) const;
 };
 
 ObjectManager::ObjectManager(const Registry& reg, Log* log) : reg_(reg), log_(log), impl_(std::make_unique<Impl>()) {}
@@ -492,41 +493,6 @@ std::vector<ObjectBox> ObjectManager::object_boxes_near(const Aabb& area, Object
   return out;
 }
 
-void ObjectManager::step_entity(Server& srv, EntityObject& e, float dtime) {
-  ObjectHandle self = e.ref();
-  const ObjectProperties& pr = e.props_;
-  CollisionMoveResult res;
-  bool physical = pr.physical && !e.attach_;
-  if (e.attach_) {
-    follow_parent(e);
-  } else if (!impl_->map->is_loaded(round_to_node(e.pos_))) {
-    physical = false;  // frozen until its block is loaded
-  } else if (pr.physical) {
-    Aabb here = Aabb::at(e.pos_, pr.collisionbox);
-    Vec3f reach = e.vel_ * dtime;
-    Aabb area{here.min - Vec3f{1, 1, 1} + Vec3f{std::min(reach.x, 0.f), std::min(reach.y, 0.f), std::min(reach.z, 0.f)},
-              here.max + Vec3f{1, 1, 1} + Vec3f{std::max(reach.x, 0.f), std::max(reach.y, 0.f), std::max(reach.z, 0.f)}};
-    std::vector<ObjectBox> others;
-    if (pr.collide_with_objects) others = object_boxes_near(area, self);
-    MoveInput in{pr.collisionbox, pr.stepheight, true, others, self};
-    res = move_box(*impl_->world, in, e.pos_, e.vel_, e.accel_, dtime);
-  } else {
-    e.pos_ += e.vel_ * dtime + e.accel_ * (0.5f * dtime * dtime);
-    e.vel_ += e.accel_ * dtime;
-  }
-  e.set_pos(e.pos_);  // the spatial index follows the move
-  constexpr float kTau = 2 * std::numbers::pi_v<float>;
-  if (pr.automatic_rotate != 0) e.rot_.y = std::fmod(e.rot_.y + pr.automatic_rotate * dtime, kTau);
-  if (pr.automatic_face_movement_dir && !e.attach_ && std::hypot(e.vel_.x, e.vel_.z) > 0.001f) {
-    float target = std::atan2(-e.vel_.x, e.vel_.z) + *pr.automatic_face_movement_dir * std::numbers::pi_v<float> / 180;
-    float diff = std::remainder(target - e.rot_.y, kTau);
-    float max_turn = pr.automatic_face_movement_max_rotation_per_sec;
-    if (max_turn > 0) diff = std::clamp(diff, -max_turn * dtime * kTau / 360, max_turn * dtime * kTau / 360);
-    e.rot_.y = std::remainder(e.rot_.y + diff, kTau);
-  }
-  if (e.def().on_step) e.def().on_step(srv, self, dtime, physical ? &res : nullptr);
-}
-
 namespace {
 
 // The node cells the box reaches into; a box only touching a cell's face (feet standing on the
@@ -544,6 +510,65 @@ bool any_cell_inside(const Aabb& box, Fn&& fn) {
 }
 
 }  // namespace
+
+// The viscosity a body at pos meets: set while its feet are in a liquid, the thickest liquid
+// its box reaches into; nothing out of liquids.
+std::optional<int> ObjectManager::Impl::viscosity_in(const Map& m, Vec3f pos, const Box& box) const {
+  if (!fact(m.get_node(round_to_node(pos + Vec3f{0, 0.1f, 0})).content).liquid) return std::nullopt;
+  int viscosity = 0;
+  any_cell_inside(Aabb::at(pos, box), [&](Vec3s n) {
+    const auto& f = fact(m.get_node(n).content);
+    if (f.liquid) viscosity = std::max(viscosity, f.viscosity);
+    return false;
+  });
+  return viscosity;
+}
+
+// Liquids up to this viscosity do not slow entities.
+constexpr int kEntityFreeViscosity = 1;
+
+void ObjectManager::step_entity(Server& srv, EntityObject& e, float dtime) {
+  ObjectHandle self = e.ref();
+  const ObjectProperties& pr = e.props_;
+  CollisionMoveResult res;
+  bool physical = pr.physical && !e.attach_;
+  if (e.attach_) {
+    follow_parent(e);
+  } else if (!impl_->map->is_loaded(round_to_node(e.pos_))) {
+    physical = false;  // frozen until its block is loaded
+  } else if (pr.physical) {
+    Aabb here = Aabb::at(e.pos_, pr.collisionbox);
+    Vec3f reach = e.vel_ * dtime;
+    Aabb area{here.min - Vec3f{1, 1, 1} + Vec3f{std::min(reach.x, 0.f), std::min(reach.y, 0.f), std::min(reach.z, 0.f)},
+              here.max + Vec3f{1, 1, 1} + Vec3f{std::max(reach.x, 0.f), std::max(reach.y, 0.f), std::max(reach.z, 0.f)}};
+    std::vector<ObjectBox> others;
+    if (pr.collide_with_objects) others = object_boxes_near(area, self);
+    MoveInput in{pr.collisionbox, pr.stepheight, true, others, self};
+    // A thick liquid slows the body: it covers 1 / viscosity of the way its velocity asks and
+    // keeps that velocity (creatures steer by it). Water (viscosity 1) leaves entities as fast as
+    // they were, since creatures swim by their own rules.
+    const int viscosity = impl_->viscosity_in(*impl_->map, e.pos_, pr.collisionbox).value_or(0);
+    const float thickness = 1.0f + static_cast<float>(std::max(0, viscosity - kEntityFreeViscosity));
+    Vec3f vel = e.vel_ / thickness;
+    res = move_box(*impl_->world, in, e.pos_, vel, e.accel_ / thickness, dtime);
+    e.vel_ = vel * thickness;
+  } else {
+    e.pos_ += e.vel_ * dtime + e.accel_ * (0.5f * dtime * dtime);
+    e.vel_ += e.accel_ * dtime;
+  }
+  e.set_pos(e.pos_);  // the spatial index follows the move
+  constexpr float kTau = 2 * std::numbers::pi_v<float>;
+  if (pr.automatic_rotate != 0) e.rot_.y = std::fmod(e.rot_.y + pr.automatic_rotate * dtime, kTau);
+  if (pr.automatic_face_movement_dir && !e.attach_ && std::hypot(e.vel_.x, e.vel_.z) > 0.001f) {
+    float target = std::atan2(-e.vel_.x, e.vel_.z) + *pr.automatic_face_movement_dir * std::numbers::pi_v<float> / 180;
+    float diff = std::remainder(target - e.rot_.y, kTau);
+    float max_turn = pr.automatic_face_movement_max_rotation_per_sec;
+    if (max_turn > 0) diff = std::clamp(diff, -max_turn * dtime * kTau / 360, max_turn * dtime * kTau / 360);
+    e.rot_.y = std::remainder(e.rot_.y + diff, kTau);
+  }
+  if (e.def().on_step) e.def().on_step(srv, self, dtime, physical ? &res : nullptr);
+}
+
 
 MovementSettings ObjectManager::movement_settings() const {
   return {.gravity = config_.gravity, .walk_speed = config_.walk_speed, .fast_speed = config_.fast_speed,
@@ -566,16 +591,7 @@ void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const
   in.climbing = any_cell_inside(Aabb::at(p.pos_, p.props_.collisionbox),
                                 [&](Vec3s n) { return im.fact(map.get_node(n).content).climbable; });
   // In a liquid when the feet are in one; the thickest liquid in the body slows it.
-  const Node feet = map.get_node(round_to_node(p.pos_ + Vec3f{0, 0.1f, 0}));
-  if (im.fact(feet.content).liquid) {
-    int viscosity = 0;
-    any_cell_inside(Aabb::at(p.pos_, p.props_.collisionbox), [&](Vec3s n) {
-      const auto& f = im.fact(map.get_node(n).content);
-      if (f.liquid) viscosity = std::max(viscosity, f.viscosity);
-      return false;
-    });
-    in.liquid_viscosity = viscosity;
-  }
+  in.liquid_viscosity = im.viscosity_in(map, p.pos_, p.props_.collisionbox);
   CollisionMoveResult res = move_player(*im.world, movement_settings(), in, p.pos_, p.vel_, dtime);
   p.set_pos(p.pos_);  // the spatial index follows the move
   p.on_ground_ = res.touching_ground;

@@ -1,5 +1,6 @@
 // Inventory moves by players, with the permission callbacks of node and free-standing
-// inventories: allow_* decides the count (0 refuses), the change happens, then on_* runs.
+// inventories: allow_* decides the count (0 refuses; a take answered -1 copies the stack and
+// leaves the source as it was), the change happens, then on_* runs with what moved.
 // Only player actions fire these callbacks; mods changing inventories directly fire nothing.
 #include <algorithm>
 
@@ -111,7 +112,8 @@ ActionResult Server::inventory_move(ObjectHandle player, const InventoryLocation
     allowed_take = src.detached->callbacks.allow_take(
         *this, {InventoryAction::Kind::Take, "", 0, "", 0, count, from_list, from_index, moving}, player);
   if (allowed_take == 0) return ActionResult::fail("taking is not allowed");
-  const bool endless = allowed_take < 0 && src.detached;
+  // -1 is the endless take of node and free-standing inventories alike: the source keeps its stack.
+  const bool endless = allowed_take < 0;
   if (allowed_take > 0) count = std::min(count, allowed_take);
   moving = have.peek_item(count);
   int allowed_put = count;

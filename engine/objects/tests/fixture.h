@@ -25,7 +25,8 @@ namespace qv::testing {
 // 'b' bouncy hay (fall_damage_add_percent -100), 'H' ladder (climbable, a thin solid board on the
 // node's +z face, so it stands against a wall on that side), 'R' a wide flat rim reaching one node
 // past its cell on every side, 'o' a boulder reaching 0.6875 past its cell, 'f' a fence post
-// whose arm towards +x is there when stone stands beside it.
+// whose arm towards +x is there when stone stands beside it, 'c' a cobweb (a still liquid of
+// viscosity 8 one walks through).
 inline std::unique_ptr<Registry> make_registry() {
   auto reg = std::make_unique<Registry>();
   reg->set_current_mod("");
@@ -79,6 +80,16 @@ inline std::unique_ptr<Registry> make_registry() {
   reg->register_node("test:fence", fence);
   reg->register_node("test:rim", rim);
   reg->register_node("test:boulder", boulder);
+  NodeDef cobweb;
+  cobweb.walkable = false;
+  cobweb.drawtype = "plantlike";
+  cobweb.liquidtype = "source";
+  cobweb.liquid_viscosity = 8;
+  cobweb.liquid_range = 0;
+  cobweb.liquid_renewable = false;
+  cobweb.liquid_alternative_source = "test:cobweb";
+  cobweb.liquid_alternative_flowing = "test:cobweb";
+  reg->register_node("test:cobweb", cobweb);
   Log log;
   reg->finalize(log);
   return reg;
@@ -97,6 +108,7 @@ inline const char* node_for(char c) {
     case 'R': return "test:rim";
     case 'o': return "test:boulder";
     case 'f': return "test:fence";
+    case 'c': return "test:cobweb";
     default: return nullptr;
   }
 }

@@ -555,5 +555,29 @@ TEST_F(ObjectsTest, PhysicalEntitiesFallAndReportTheirMove) {
   EXPECT_EQ(om.get(r)->get_velocity().y, 0.0f);
 }
 
+// A physical entity sliding through a row of one liquid for 1 s: water lets it pass at its
+// speed, a cobweb (viscosity 8) holds it to an eighth; the entity keeps the velocity it was given.
+TEST_F(ObjectsTest, ThickLiquidsSlowPhysicalEntities) {
+  struct Case {
+    char liquid;
+    float distance;
+  } cases[] = {{'.', 2.0f}, {'w', 2.0f}, {'c', 2.0f / 8}};
+  for (const Case& c : cases) {
+    TestWorld w{{{"#####", "#####", "#####", "#####", "#####"}}};
+    for (int x = 0; x < 5; ++x) w.put({x, 1, 2}, c.liquid);
+    ObjectManager objects{*w.reg};
+    EntityDef def;
+    def.initial_properties.physical = true;
+    def.initial_properties.collisionbox = {-0.2f, -0.2f, -0.2f, 0.2f, 0.2f, 0.2f};
+    objects.register_entity("test:puck", def);
+    ObjectHandle r = objects.add_entity(srv, {0.5f, 0.7f, 2}, "test:puck");
+    objects.get(r)->set_velocity({2, 0, 0});
+    for (int i = 0; i < 10; ++i) objects.step(srv, 0.1f, w.map);
+    SCOPED_TRACE(std::string(1, c.liquid));
+    EXPECT_NEAR(objects.get(r)->get_pos().x - 0.5f, c.distance, 1e-3);
+    EXPECT_FLOAT_EQ(objects.get(r)->get_velocity().x, 2.0f);
+  }
+}
+
 }  // namespace
 }  // namespace qv

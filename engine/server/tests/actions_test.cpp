@@ -189,6 +189,34 @@ TEST(PlayerActions, NodeInventoryMovesAskAllowAndReportAfter) {
   EXPECT_EQ(ts->state<Log2>().lines, (std::vector<std::string>{"put testmod:apple 2"}));
 }
 
+// A take answered -1 copies: the node's slot stays full and the after-take handler sees what left.
+TEST(PlayerActions, EndlessTakeFromANodeCopiesTheStack) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.registry().override_node("testmod:moss", [](NodeDef& d) {
+      d.allow_metadata_inventory_take = [](Server&, Vec3s, const std::string& list, int, const ItemStack&,
+                                           ObjectHandle) { return list == "endless" ? -1 : 0; };
+      d.on_metadata_inventory_take = [](Server& s, Vec3s, const std::string&, int, const ItemStack& st, ObjectHandle) {
+        s.state<Log2>().lines.push_back("take " + st.to_string());
+      };
+    });
+  }));
+  ts.join("alice");
+  ts.set_layers({0, 0, 0}, {"m"}, {{'m', "testmod:moss"}});
+  Inventory& node_inv = ts->map().meta({0, 0, 0})->inventory();
+  node_inv.set_size("endless", 1);
+  node_inv.set_size("fixed", 1);
+  node_inv.set_stack("endless", 0, ItemStack("testmod:apple", 6));
+  node_inv.set_stack("fixed", 0, ItemStack("testmod:apple", 6));
+  const auto me = InventoryLocation::current_player();
+  const auto node = InventoryLocation::node({0, 0, 0});
+  EXPECT_TRUE(ts->inventory_move(ts.ref("alice"), node, "endless", 0, me, "main", 0, 4).ok);
+  EXPECT_TRUE(ts->inventory_move(ts.ref("alice"), node, "endless", 0, me, "main", 0, 4).ok);
+  EXPECT_FALSE(ts->inventory_move(ts.ref("alice"), node, "fixed", 0, me, "main", 1, 4).ok);
+  EXPECT_EQ(node_inv.get_stack("endless", 0).count, 6);
+  EXPECT_EQ(ts.player("alice").inventory().get_stack("main", 0).count, 8);
+  EXPECT_EQ(ts->state<Log2>().lines, (std::vector<std::string>{"take testmod:apple 4", "take testmod:apple 4"}));
+}
+
 TEST(PlayerActions, EatingRunsTheEatListFirst) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
     ctx.on(ctx.server().events().on_item_eat,
