@@ -6,6 +6,7 @@
 #include "games/Ashenvael/mods/beds/beds.h"
 #include "games/Ashenvael/mods/bones/bones.h"
 #include "games/Ashenvael/mods/bucket/bucket.h"
+#include "games/Ashenvael/mods/cravelle/cravelle.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/doomshrooms/doomshrooms.h"
 #include "games/Ashenvael/mods/doors/doors.h"
@@ -32,6 +33,7 @@
 #include "games/Ashenvael/mods/tnt/tnt.h"
 #include "games/Ashenvael/mods/wildgrowth/wildgrowth.h"
 #include "games/Ashenvael/mods/wool/wool.h"
+#include "games/Ashenvael/mods/xpanes/xpanes.h"
 
 namespace ashenvael {
 
@@ -51,6 +53,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"stairs", mods / "stairs", ashenvael::stairs::init},
               {"screwdriver", mods / "screwdriver", ashenvael::screwdriver::init},
               {"doors", mods / "doors", ashenvael::doors::init},
+              {"xpanes", mods / "xpanes", ashenvael::xpanes::init},
               {"dye", mods / "dye", ashenvael::dye::init},
               {"wool", mods / "wool", ashenvael::wool::init},
               {"quartz", mods / "quartz", ashenvael::quartz::init},
@@ -67,6 +70,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"beds", mods / "beds", ashenvael::beds::init},
               {"bucket", mods / "bucket", ashenvael::bucket::init},
               {"flowers", mods / "flowers", ashenvael::flowers::init},
+              {"cravelle", mods / "cravelle", ashenvael::cravelle::init},
               {"experience", mods / "experience", ashenvael::experience::init},
               {"awards", mods / "awards", ashenvael::awards::init},
               {"bones", mods / "bones", ashenvael::bones::init},
