@@ -21,6 +21,7 @@
 #include "games/Ashenvael/mods/item_drop/item_drop.h"
 #include "games/Ashenvael/mods/mobs_animal/mobs_animal.h"
 #include "games/Ashenvael/mods/mobs_fairy/mobs_fairy.h"
+#include "games/Ashenvael/mods/mobs_kez/mobs_kez.h"
 #include "games/Ashenvael/mods/mobs_npc/mobs_npc.h"
 #include "games/Ashenvael/mods/mobs_ondrel/mobs.h"
 #include "games/Ashenvael/mods/orvendel_init_misc/orvendel_init_misc.h"
@@ -66,6 +67,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"mobs", mods / "mobs_ondrel", ashenvael::mobs::init},
               {"mobs_animal", mods / "mobs_animal", ashenvael::mobs_animal::init},
               {"mobs_fairy", mods / "mobs_fairy", ashenvael::mobs_fairy::init},
+              {"mobs_kez", mods / "mobs_kez", ashenvael::mobs_kez::init},
               {"mobs_npc", mods / "mobs_npc", ashenvael::mobs_npc::init},
               {"beds", mods / "beds", ashenvael::beds::init},
               {"bucket", mods / "bucket", ashenvael::bucket::init},

@@ -43,7 +43,7 @@ void drop_if_registered(qv::Server& server, qv::Vec3f pos, const std::string& it
 // Adds a creature or entity at pos when its kind is registered; otherwise as drop_if_registered.
 void add_if_registered(qv::Server& server, qv::Vec3f pos, const std::string& entity);
 
-// Whether the float effect overrides this player's physics now (each player's own).
+// Whether any effect (the float effect among them) overrides this player's physics now.
 bool physics_overriden(qv::Server& server, const std::string& player_name);
 
 // The village spawner's place action: builds "village.vrs" from the free side of the pointed

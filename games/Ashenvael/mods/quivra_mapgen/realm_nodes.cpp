@@ -325,10 +325,8 @@ void register_float_effect(qv::Server& server) {
     o.gravity = gravity;
     p->set_physics_override(o);
     auto& floating_players = s.state<State>().players_floating;
-    if (floating)
-      floating_players.insert(p->name());
-    else
-      floating_players.erase(p->name());
+    if (floating && floating_players.insert(p->name()).second) timed_effects::hold_physics(s, p->name());
+    if (!floating && floating_players.erase(p->name())) timed_effects::release_physics(s, p->name());
   };
   timed_effects::register_effect_type(
       server, "float",
@@ -344,7 +342,7 @@ void register_float_effect(qv::Server& server) {
 }  // namespace
 
 bool physics_overriden(qv::Server& server, const std::string& player_name) {
-  return server.state<State>().players_floating.count(player_name) != 0;
+  return timed_effects::physics_overriden(server, player_name);
 }
 
 void register_realm_nodes(qv::Server& server, const std::string& mod) {

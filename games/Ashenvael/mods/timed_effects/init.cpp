@@ -426,6 +426,18 @@ void hud_update(Server& s, qv::PlayerObject& p) {
 
 int64_t next_effect_id(Server& s) { return ++state(s).last_effect_id; }
 
+void hold_physics(Server& s, const std::string& playername) { ++state(s).physics_holds[playername]; }
+
+void release_physics(Server& s, const std::string& playername) {
+  auto& holds = state(s).physics_holds;
+  auto it = holds.find(playername);
+  if (it != holds.end() && --it->second <= 0) holds.erase(it);
+}
+
+bool physics_overriden(Server& s, const std::string& playername) {
+  return state(s).physics_holds.count(playername) != 0;
+}
+
 bool save_to_file(Server& s) {
   State& st = state(s);
   Value inactive = Value::table();

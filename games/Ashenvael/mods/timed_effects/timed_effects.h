@@ -81,6 +81,7 @@ struct State {
   int64_t last_effect_id = 0;
   EffectSettings settings;
   double globalstep_timer = 0, autosave_timer = 0;
+  std::map<std::string, int> physics_holds;  // player name → effects now overriding its physics
 };
 
 inline constexpr const char* kWorldFile = "timed_effects.vld";
@@ -105,6 +106,12 @@ int64_t next_effect_id(qv::Server& server);
 void hud_update(qv::Server& server, qv::PlayerObject& player);
 // Writes the world file; false when the write failed.
 bool save_to_file(qv::Server& server);
+
+// The shared "physics overridden" mark: every effect that overrides a player's physics holds it
+// while it lasts; the armour leaves the player's physics alone while any hold remains.
+void hold_physics(qv::Server& server, const std::string& playername);
+void release_physics(qv::Server& server, const std::string& playername);
+bool physics_overriden(qv::Server& server, const std::string& playername);
 
 // The example effect types and chat commands (loaded when use_examples is on).
 void load_examples(qv::Server& server);

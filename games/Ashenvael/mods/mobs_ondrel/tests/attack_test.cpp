@@ -161,5 +161,27 @@ TEST(MobArrows, AnArrowWithOnlyAMobHandlerHitsAPlayer) {
   EXPECT_EQ(hits, 1);
 }
 
+TEST(MobArrows, AProjectilePassesTheOneWhoThrewOrShotIt) {
+  int hits = 0;
+  MobWorld w({}, {}, {}, [&hits](qv::ModContext& ctx) {
+    register_arrow(ctx, "testmobs:rock", {.hit_player = [&hits](qv::Server&, qv::ObjectHandle, qv::ObjectHandle) { ++hits; }});
+  });
+  struct Case {
+    std::string owner;
+    int hits;
+  } cases[] = {{"alice", 0}, {owner_id_of(w.ts.ref("alice")), 0}, {"bob", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    hits = 0;
+    qv::ObjectHandle a = w.add("testmobs:rock", {0.5f, 1.5f, -2});
+    get_arrow(w.server(), a)->switch_ = 1;
+    get_arrow(w.server(), a)->owner_id = c.owner;
+    w.ts.step(0.1);
+    EXPECT_EQ(hits, c.hits);
+    w.server().objects().remove(a);
+    w.ts.step(0.1);
+  }
+}
+
 }  // namespace
 }  // namespace ashenvael::mobs::test
