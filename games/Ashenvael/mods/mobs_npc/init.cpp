@@ -2,8 +2,7 @@
 #include <iostream>
 
 #include "builtin/game/item_entity.h"
-#include "games/Ashenvael/mods/mobs_npc/mobs_npc.h"
-#include "games/Ashenvael/mods/mobs_ondrel/mobs.h"
+#include "games/Ashenvael/mods/mobs_npc/internal.h"
 
 namespace ashenvael::mobs_npc {
 
@@ -180,6 +179,7 @@ void init(qv::ModContext& ctx) {
   mobs::register_egg(ctx, kQuest, "Npc (quest)", "quivra_mapgen_chest.png", 1);
   mobs::alias_mob(ctx, "mobs:npc", kFollower);
   mobs::register_spawn(ctx, kFollower, {"default:dirt_with_grass"}, 20, 0, 7000, 1, 31000);
+  register_traders(ctx);
   std::cout << kLoadedLine << "\n";
 }
 

@@ -1,6 +1,6 @@
 // The Ashenvael mod `mobs_npc`: the follower villager (fed, tamed, ordered, paid in gold), the
-// quest villager (paid in green rupees) and the scripted villager, whose quest fields whoever adds
-// it sets right after adding it.
+// quest villager (paid in green rupees), the scripted villager, whose quest fields whoever adds
+// it sets right after adding it, and the two traders with their "trade" form.
 #pragma once
 
 #include "engine/server/server.h"
@@ -11,6 +11,12 @@ inline constexpr const char* kLoadedLine = "[MOD] Mobs Ondrel 'NPCs' loaded";
 inline constexpr const char* kFollower = "mobs_npc:npc";
 inline constexpr const char* kQuest = "mobs_npc:npc_quest";
 inline constexpr const char* kScripted = "mobs_npc:npc_custom";
+inline constexpr const char* kTrader = "mobs_npc:trader";
+inline constexpr const char* kShopkeeper = "mobs_npc:shopkeeper";
+inline constexpr const char* kTradeForm = "trade";
+// A trader's saved fields: its free-standing inventory's name and its own name.
+inline constexpr const char* kTraderId = "id";
+inline constexpr const char* kGameName = "game_name";
 
 // The scripted villager's quest fields (plain creature fields in MobEntity::extra, saved with it):
 // set by whoever adds it.
