@@ -304,16 +304,12 @@ void Registry::rebuild_id_table() {
 
 void Registry::check_references(Log& log) {
   auto warn = [&](const std::string& mod, const std::string& what) { log.warning(mod + ": " + what); };
-  // Aliases to names that never got registered.
-  for (auto it = aliases_.begin(); it != aliases_.end();) {
-    std::string target = resolve_alias(it->first);
-    if (!find_entry(target)) {
-      warn(alias_mods_[it->first], "unknown item '" + target + "' in alias '" + it->first + "'");
-      alias_mods_.erase(it->first);
-      it = aliases_.erase(it);
-    } else {
-      ++it;
-    }
+  // Aliases to names nobody registered stay: stacks under the old name take the new one (an item
+  // without a definition) and resolve once a mod registers it. Each is reported once.
+  for (const auto& [old_name, new_name] : aliases_) {
+    std::string target = resolve_alias(old_name);
+    if (!find_entry(target))
+      warn(alias_mods_[old_name], "alias '" + old_name + "' names '" + target + "', which is not registered; kept");
   }
   for (auto& e : entries_) {
     if (!e || !e->is_node) continue;

@@ -4,7 +4,7 @@
 // Phases: mods register while they load (set_current_mod decides the name rules and mod_origin);
 // finalize() resolves aliases, compacts content ids, checks the names definitions refer to
 // (drops, liquid alternatives), reports each unknown one with the mod that used it and drops that
-// entry, then freezes. Registering items after the freeze is a programming error: it is refused
+// entry (an alias to a name nobody registers is kept and reported once), then freezes. Registering items after the freeze is a programming error: it is refused
 // with a RegResult and an assertion in debug builds. Privileges and chat commands stay open.
 //
 // Names: the mod "mymod" registers "mymod:thing". A leading ":" registers into any namespace
@@ -75,7 +75,8 @@ class Registry {
   RegResult register_craftitem(std::string name, ItemDef def);
   RegResult register_tool(std::string name, ItemDef def);
   // old → new. Refused when old is a registered item, when it would make a cycle, or for bad names.
-  // Chains resolve to their end; an alias to a not yet registered name is allowed (checked at finalize).
+  // Chains resolve to their end; an alias to a not yet registered name is allowed and kept (finalize
+  // reports it once): stacks take the new name and resolve when a mod registers it.
   RegResult register_alias(std::string old_name, std::string new_name);
   // Changes fields of a registered item (aliases resolve). The item's name and type stay.
   RegResult override_item(std::string name, const std::function<void(ItemDef&)>& change);

@@ -253,6 +253,21 @@ std::string_view item_text_of(std::string_view raw, std::string_view word) {
 }
 }  // namespace
 
+void Inventory::rename_items(const std::function<std::optional<std::string>(std::string_view)>& rename) {
+  for (InventoryList& list : lists_) {
+    std::vector<ItemStack> stacks = list.stacks();
+    bool changed = false;
+    for (ItemStack& st : stacks) {
+      if (st.empty()) continue;
+      if (auto name = rename(st.name)) {
+        st.name = std::move(*name);
+        changed = true;
+      }
+    }
+    if (changed) list.set_stacks(std::move(stacks));
+  }
+}
+
 InventoryParse deserialize_inventory(std::string_view text) {
   Inventory inv;
   InventoryList* cur = nullptr;

@@ -10,6 +10,7 @@
 // "Empty" per slot, "EndInventoryList"; after the last list "EndInventory".
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +91,9 @@ class Inventory {
   bool delete_list(std::string_view name);
   const std::vector<InventoryList>& lists() const { return lists_; }
   void clear() { lists_.clear(); }
+  // Gives every stack the name `rename` answers for its own (stored stacks under an old alias
+  // take the current name); a stack it answers nothing for stays as it is.
+  void rename_items(const std::function<std::optional<std::string>(std::string_view)>& rename);
 
   const ItemStack& get_stack(std::string_view list, int index) const;
   bool set_stack(std::string_view list, int index, ItemStack stack);

@@ -514,7 +514,14 @@ ObjectHandle Server::join(const std::string& name, std::string* reason) {
   if (!is_new && data.data.pos_refused)
     log_.warning("player " + name + ": the saved position is outside the world's limits; placed at the spawn point");
   if (is_new || data.data.pos_refused) p->set_pos(objects_->config().static_spawnpoint.value_or(Vec3f{0, 0, 0}));
-  if (!is_new) apply_player_data(*p, data.data);
+  if (!is_new) {
+    data.data.inventory.rename_items([&](std::string_view item) -> std::optional<std::string> {
+      std::string current = registry_.resolve_alias(item);
+      if (current == item) return std::nullopt;
+      return current;
+    });
+    apply_player_data(*p, data.data);
+  }
   auth_->record_login(name, clock_->seconds());
   if (is_new) events_.on_newplayer.run(*this, ref);
   events_.on_joinplayer.run(*this, ref);

@@ -253,6 +253,9 @@ LoadStatus Map::load_block(BlockPos b, double game_time) {
     return LoadStatus::Corrupt;
   }
   std::unique_ptr<MapBlock> block = std::move(decoded.block);
+  // Stacks stored under an old name take the current one, as the nodes do.
+  for (auto& [index, meta] : block->meta)
+    meta.inventory().rename_items([&](std::string_view name) { return nodes_.alias_target(name); });
   if (block->timestamp >= 0 && game_time > block->timestamp) {
     auto passed = static_cast<float>(game_time - block->timestamp);
     for (auto& [index, t] : block->timers) t.elapsed += passed;

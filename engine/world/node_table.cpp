@@ -127,6 +127,13 @@ std::optional<ContentId> NodeTable::id(std::string_view name) const {
 
 void NodeTable::add_alias(const std::string& old_name, const std::string& new_name) { aliases_[old_name] = new_name; }
 
+std::optional<std::string> NodeTable::alias_target(std::string_view old_name) const {
+  if (aliases_.empty()) return std::nullopt;
+  auto it = aliases_.find(std::string(old_name));
+  if (it == aliases_.end()) return std::nullopt;
+  return it->second;
+}
+
 NodeTable NodeTable::from_registry(const Registry& reg) {
   NodeTable table;
   for (size_t i = 0; i < reg.node_count(); ++i) {

@@ -69,6 +69,8 @@ class NodeTable {
   ContentId add_unknown(const std::string& name);
   // Saved names under an old name resolve through aliases (old → new).
   void add_alias(const std::string& old_name, const std::string& new_name);
+  // The name an old name resolves to (node or item, registered or not), or nothing.
+  std::optional<std::string> alias_target(std::string_view old_name) const;
 
   const NodeTraits& traits(ContentId id) const { return id < traits_.size() ? traits_[id] : traits_[kContentUnknown]; }
   std::optional<ContentId> id(std::string_view name) const;

@@ -211,8 +211,9 @@ TEST(RegistryFinalize, UnknownNamesWarnedAndDropped) {
   EXPECT_EQ(reg.node_def("m:table")->drop.items[0].items, std::vector<std::string>{"m:ore"});
   EXPECT_TRUE(sink->contains(LogLevel::Warning, "m: unknown item 'm:missing' in drop of 'm:bad'"));
   EXPECT_TRUE(sink->contains(LogLevel::Warning, "'m:ghost2'"));
-  EXPECT_TRUE(sink->contains(LogLevel::Warning, "'m:nowhere' in alias 'm:alias'"));
-  EXPECT_EQ(reg.aliases().count("m:alias"), 0u);
+  EXPECT_TRUE(sink->contains(LogLevel::Warning, "m: alias 'm:alias' names 'm:nowhere', which is not registered; kept"));
+  EXPECT_EQ(reg.resolve_alias("m:alias"), "m:nowhere");
+  EXPECT_EQ(reg.item("m:alias"), nullptr);
   EXPECT_FALSE(reg.register_node("m:late", {}).ok) << "frozen";
 }
 
