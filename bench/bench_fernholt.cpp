@@ -5,9 +5,12 @@
 //   and light;
 // - a server step with 1,000 flames burning through a wooden area, sound areas included (at
 //   most 3 ms);
-// - the server step in which the furnace handler runs over 200 burning furnaces (at most 2 ms).
+// - the server step in which the furnace handler runs over 200 burning furnaces (at most 2 ms);
+// - leaf decay after felling 20 trees: no step over 3 ms, every leaf gone within 120 s;
+// - a sapling growing into its tree (buffer read, built, written with light): at most 1 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "bench/bench_server_world.h"
@@ -16,6 +19,7 @@
 #include "engine/mapgen/generation_queue.h"
 #include "engine/server/server.h"
 #include "engine/world/node_meta.h"
+#include "engine/world/search.h"
 #include "engine/world/voxel.h"
 #include "games/Fernholt/game.h"
 #include "games/Fernholt/mods/default/default.h"
@@ -199,5 +203,91 @@ void BM_FernholtBurningFurnacesStep(benchmark::State& state) {
   server.shutdown();
 }
 BENCHMARK(BM_FernholtBurningFurnacesStep)->Unit(benchmark::kMillisecond);
+
+// Twenty apple trees on a dirt floor, 12 apart, grown from saplings at fixed seeds.
+std::vector<Vec3s> plant_forest(FernholtBench& b, Vec3s lo, Vec3s hi) {
+  b.fill(lo, {hi.x, 0, hi.z}, "default:dirt");
+  b.fill({lo.x, 1, lo.z}, hi, "air");
+  std::vector<Vec3s> saplings;
+  for (int i = 0; i < 20; ++i) saplings.push_back({8 + 12 * (i % 5), 1, 8 + 12 * (i / 5)});
+  for (Vec3s p : saplings) {
+    b.server->map().set_node_raw(p, qv::Node(*b.server->registry().content_id("default:sapling")));
+    fernholt::default_::grow_sapling(*b.server, p, false);
+  }
+  return saplings;
+}
+
+int leaves_in(FernholtBench& b, Vec3s lo, Vec3s hi) {
+  return static_cast<int>(qv::find_nodes_in_area(b.server->map(), lo, hi, {"group:leafdecay"}).positions.size());
+}
+
+// The trunks cut at once; then 0.1 s steps until the last leaf is gone (at most 120 s). The
+// figure is the whole run; the counters give the slowest step and when the last leaf went.
+void BM_LeafDecayAfterFelling(benchmark::State& state) {
+  FernholtBench b("fernholt-leafdecay", "singlenode");
+  if (!b.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  const Vec3s lo{0, 0, 0}, hi{63, 15, 47};
+  b.hold(lo - Vec3s{16, 16, 16}, hi + Vec3s{16, 16, 16});
+  double worst = 0, gone_after = 0, total = 0;
+  int leaves = 0, steps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (qv::ObjectHandle ref : b.server->objects().all_objects()) b.server->objects().remove(ref);
+    const std::vector<Vec3s> trees = plant_forest(b, lo, hi);
+    for (Vec3s p : trees)
+      for (int y = 0; y < 6; ++y) b.server->map().set_node_raw(p + Vec3s{0, y, 0}, qv::Node(qv::kContentAir));
+    b.server->map().update_lighting(lo, hi);
+    leaves = leaves_in(b, lo, hi);
+    b.world.step(*b.server);
+    state.ResumeTiming();
+    for (int i = 0; i < 1200; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      b.world.step(*b.server);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      worst = std::max(worst, ms);
+      total += ms;
+      ++steps;
+      if (i % 10 == 9) {
+        state.PauseTiming();
+        const bool gone = leaves_in(b, lo, hi) == 0;
+        state.ResumeTiming();
+        if (gone) {
+          gone_after = (i + 1) * 0.1;
+          break;
+        }
+      }
+    }
+  }
+  state.counters["leaves"] = leaves;
+  state.counters["worst_step_ms"] = worst;
+  state.counters["mean_step_ms"] = steps ? total / steps : 0;
+  state.counters["gone_after_s"] = gone_after;
+}
+BENCHMARK(BM_LeafDecayAfterFelling)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One sapling growing: the 33 × 17 × 33 buffer read, the tree built, written back with light.
+void BM_SaplingGrowth(benchmark::State& state) {
+  FernholtBench b("fernholt-sapling", "singlenode");
+  if (!b.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  const Vec3s lo{-32, 0, -32}, hi{47, 31, 47};
+  b.hold(lo - Vec3s{16, 16, 16}, hi + Vec3s{16, 16, 16});
+  b.fill(lo, {hi.x, 0, hi.z}, "default:dirt");
+  const qv::ContentId sapling = *b.server->registry().content_id("default:sapling");
+  const Vec3s at{8, 1, 8};
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.fill(at - Vec3s{3, 0, 3}, at + Vec3s{3, 7, 3}, "air");
+    b.server->map().set_node_raw(at, qv::Node(sapling));
+    state.ResumeTiming();
+    fernholt::default_::grow_sapling(*b.server, at, false);
+  }
+}
+BENCHMARK(BM_SaplingGrowth)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

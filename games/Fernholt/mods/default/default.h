@@ -8,11 +8,13 @@
 // The mod runs its modules in a fixed order (init); state lives in one DefaultState per server.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 #include <vector>
 
 #include "builtin/game/player_model.h"
@@ -20,6 +22,7 @@
 #include "engine/inventory/stack.h"
 #include "engine/mapgen/defs.h"
 #include "engine/server/server.h"
+#include "engine/world/voxel.h"
 
 namespace fernholt::default_ {
 
@@ -131,10 +134,65 @@ std::string get_furnace_active_formspec(Vec3s pos, int percent, int item_percent
 // ---- bookshelf ----
 extern const char* const kBookshelfFormspec;
 
+// ---- tree builders: they write only into the buffer, never outside its box ----
+// Trunks go only into air (the sapling's own cell always); leaves and apples into air or
+// "ignore". The same seed in the same surroundings gives the same tree.
+struct TreeNodes {
+  qv::ContentId air = qv::kContentAir, ignore = qv::kContentIgnore;
+  qv::ContentId tree = 0, leaves = 0, apple = 0, jungletree = 0, jungleleaves = 0;
+};
+// The ids of the tree nodes, looked up once the registry is final.
+const TreeNodes& tree_nodes(Server& server);
+void grow_tree(std::vector<qv::ContentId>& data, const qv::VoxelBox& area, Vec3s pos, bool is_apple_tree, int seed,
+               const TreeNodes& ids);
+void grow_jungletree(std::vector<qv::ContentId>& data, const qv::VoxelBox& area, Vec3s pos, int seed,
+                     const TreeNodes& ids);
+
+// ---- growth, lava cooling and leaf decay (periodic node handlers) ----
+// A sapling on soil grows into a tree: the map around it is read into one buffer, built and
+// written back with light. Nothing on other ground.
+void grow_sapling(Server& server, Vec3s pos, bool jungle);
+// Whether a plant grows at this light: never at 7 or less, always from 13, otherwise with
+// chance 1 in ceil(2 (light − 13)² + 1).
+bool grows_at_light(Server& server, int light);
+// The lava cooling the handlers call, looked up at each run so another mod may replace it:
+// obsidian for a source, stone for flowing lava, with "default_cool_lava".
+void cool_lava_source(Server& server, Vec3s pos);
+void cool_lava_flowing(Server& server, Vec3s pos);
+// One leaf-decay run for the node at pos: a leaf with no trunk (or unloaded node) within its
+// `leafdecay` level drops what its rule yields besides itself and goes. A trunk found is
+// cached; searches share a budget of 5000 a second, set at each step.
+void leaf_decay(Server& server, Vec3s pos, const qv::NodeInfo& node);
+// Registers the handlers above and the per-step budget (the functions module calls it).
+void register_growth(qv::ModContext& ctx);
+
+// Memory of leaf decay: per map block, the trunk found for each of its leaves. The entries of a
+// block go when the block unloads, so the cache stays as large as the loaded world.
+struct LeafDecayState {
+  struct Block {
+    qv::BlockPos pos;
+    std::unordered_map<uint16_t, Vec3s> trunks;  // by the leaf's index in the block
+  };
+  std::unordered_map<uint64_t, Block> trunk_cache;
+  bool enable_cache = true;
+  int trunk_find_allow_accumulator = 0;
+  size_t cached_entries() const;
+};
+
 // The mod's state, one per server.
 struct DefaultState {
   std::filesystem::path mod_path;
   bool felling = false;
+  TreeNodes tree_ids;
+  LeafDecayState leafdecay;
+  // Per-content facts the growth handlers test, resolved once the registry is final.
+  struct GrowthTables {
+    qv::ContentFilter tree, water;
+    std::vector<int> leafdecay;
+    std::vector<bool> leafdecay_drop;
+  } growth;
+  std::function<void(Server&, Vec3s)> cool_lava_source = default_::cool_lava_source;
+  std::function<void(Server&, Vec3s)> cool_lava_flowing = default_::cool_lava_flowing;
 };
 
 // Modules, in load order (init calls them).

@@ -135,6 +135,7 @@ void init_functions(qv::ModContext& ctx) {
   ctx.on(server.events().on_punchplayer,
          [](Server& s, ObjectHandle player, ObjectHandle hitter, float, const qv::ToolCapabilities* caps, qv::Vec3f,
             int) { return wear_hitter_weapon(s, player, hitter, caps); });
+  register_growth(ctx);
 }
 
 }  // namespace fernholt::default_

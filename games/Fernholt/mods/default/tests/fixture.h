@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "builtin/game/item_entity.h"
 #include "builtin/game/server_layer.h"
 #include "engine/mapgen/generation_queue.h"
 #include "games/Fernholt/mods/default/default.h"
@@ -52,6 +53,17 @@ struct World {
   }
   qv::testing::TestServer ts;
 };
+
+// How many of the item lie about as dropped items.
+inline int dropped_items(World& w, const std::string& item) {
+  int n = 0;
+  for (qv::ObjectHandle h : w.ts->objects().all_objects())
+    if (auto* e = qv::builtin::item_entity(w.server(), h)) {
+      const ItemStack st = ItemStack::from_string(w.reg(), e->itemstring);
+      if (st.name == item) n += st.count;
+    }
+  return n;
+}
 
 // A mod that protects every node with x ≥ 3 against "bob".
 inline qv::ModSpec guard_for_bob() {

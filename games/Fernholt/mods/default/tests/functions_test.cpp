@@ -96,16 +96,6 @@ void column(World& w, int height) {
 
 int trunks(World& w) { return w.ts.player("alice").inventory().get_list("main")->count_item("default:tree"); }
 
-int dropped_items(World& w, const std::string& item) {
-  int n = 0;
-  for (qv::ObjectHandle h : w.ts->objects().all_objects())
-    if (auto* e = qv::builtin::item_entity(w.server(), h)) {
-      const ItemStack st = ItemStack::from_string(w.reg(), e->itemstring);
-      if (st.name == item) n += st.count;
-    }
-  return n;
-}
-
 TEST(DigTree, FellingBySettingAndKindOfGame) {
   const struct {
     const char* what;
