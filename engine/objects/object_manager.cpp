@@ -36,8 +36,16 @@ Vec3f rotate_yaw(Vec3f p, float yaw) {
 }
 
 // Slab test of a segment against a box; the entry fraction 0..1.
-std::optional<float> segment_hits(Vec3f from, Vec3f to, const Aabb& b) {
+// Where along the segment (0..1) it enters the box, and the face it enters through (the
+// outward normal; zero when it starts inside).
+struct SegmentEntry {
+  float t = 0;
+  Vec3s normal;
+};
+
+std::optional<SegmentEntry> segment_enters(Vec3f from, Vec3f to, const Aabb& b) {
   float t0 = 0, t1 = 1;
+  Vec3s normal;
   Vec3f d = to - from;
   for (int a = 0; a < 3; ++a) {
     float o = axis(from, a), dd = axis(d, a);
@@ -48,11 +56,41 @@ std::optional<float> segment_hits(Vec3f from, Vec3f to, const Aabb& b) {
     }
     float ta = (lo - o) / dd, tb = (hi - o) / dd;
     if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
+    if (ta > t0) {
+      t0 = ta;
+      const int16_t out = dd > 0 ? -1 : 1;
+      normal = {a == 0 ? out : 0, a == 1 ? out : 0, a == 2 ? out : 0};
+    }
     t1 = std::min(t1, tb);
     if (t0 > t1) return std::nullopt;
   }
-  return t0;
+  return SegmentEntry{t0, normal};
+}
+
+std::optional<float> segment_hits(Vec3f from, Vec3f to, const Aabb& b) {
+  auto e = segment_enters(from, to, b);
+  if (!e) return std::nullopt;
+  return e->t;
+}
+
+// A node hit refined to the node's own boxes where it is pointed at with them (connected
+// boxes); nothing when the segment passes through the cell without touching one.
+std::optional<RayHit> refine_node_hit(const Map& map, const Registry& reg, Vec3f from, Vec3f to, const RayHit& h) {
+  const auto boxes = connected_selection_boxes(map, reg, h.under);
+  if (!boxes) return h;
+  std::optional<SegmentEntry> first;
+  for (const Box& b : *boxes) {
+    auto e = segment_enters(from, to, Aabb::at(Vec3f(h.under), b));
+    if (e && (!first || e->t < first->t)) first = e;
+  }
+  if (!first) return std::nullopt;
+  RayHit out = h;
+  out.intersection = from + (to - from) * first->t;
+  if (!(first->normal == Vec3s{})) {
+    out.normal = first->normal;
+    out.above = h.under + first->normal;
+  }
+  return out;
 }
 
 }  // namespace
@@ -286,8 +324,11 @@ size_t ObjectManager::entity_count() const {
 
 std::vector<RaycastHit> ObjectManager::raycast(const Map& map, Vec3f from, Vec3f to, bool objects, bool liquids) const {
   std::vector<RaycastHit> out;
-  for (const RayHit& h : raycast_nodes(map, from, to, liquids))
-    out.push_back({PointedThing::node(h.under, h.above), h.intersection, h.normal, h.intersection.distance(from)});
+  for (const RayHit& cell : raycast_nodes(map, from, to, liquids)) {
+    const std::optional<RayHit> h = refine_node_hit(map, reg_, from, to, cell);
+    if (h)
+      out.push_back({PointedThing::node(h->under, h->above), h->intersection, h->normal, h->intersection.distance(from)});
+  }
   if (objects) {
     Vec3f d = to - from;
     for (const auto& [id, o] : objects_) {

@@ -126,7 +126,8 @@ class ObjectManager {
   std::vector<ObjectHandle> get_objects_in_area(Vec3f min, Vec3f max) const;
   std::vector<ObjectHandle> all_objects() const;
   size_t entity_count() const;
-  // Nodes and objects (selection boxes, pointable) along the segment, nearest first.
+  // Nodes and objects (selection boxes, pointable) along the segment, nearest first. Nodes are
+  // whole cubes, except that connected node boxes are hit only on their post and joined arms.
   std::vector<RaycastHit> raycast(const Map& map, Vec3f from, Vec3f to, bool objects = true, bool liquids = false) const;
 
   // --- health, punches ---

@@ -119,6 +119,23 @@ bool connects_to(const Registry& reg, const NodeDef& def, ContentId other) {
 
 }  // namespace
 
+std::optional<std::vector<Box>> connected_selection_boxes(const Map& map, const Registry& reg, Vec3s pos) {
+  const Node n = map.get_node(pos);
+  const NodeDef& def = reg.node(n.content);
+  const NodeBox& nb = def.selection_box.is_set() ? def.selection_box : def.node_box;
+  if (nb.type != "connected") return std::nullopt;
+  std::vector<Box> out = nb.fixed;
+  for (const auto& [side, dir] : kConnectSides) {
+    auto arm = nb.connect.find(side);
+    if (arm == nb.connect.end()) continue;
+    const bool allowed = def.connect_sides.empty() ||
+                         std::find(def.connect_sides.begin(), def.connect_sides.end(), side) != def.connect_sides.end();
+    if (allowed && connects_to(reg, def, map.get_node(pos + dir).content))
+      out.insert(out.end(), arm->second.begin(), arm->second.end());
+  }
+  return out;
+}
+
 MapCollisionWorld::MapCollisionWorld(const Map& map, const Registry& reg) : map_(map), reg_(reg) {
   size_t n = std::max<size_t>(reg.node_count(), kContentIgnore + 1);
   shapes_.resize(n);

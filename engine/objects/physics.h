@@ -11,6 +11,7 @@
 // Unloaded ("ignore") nodes count as solid full nodes so nothing falls out of the loaded world.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -70,6 +71,11 @@ class MapCollisionWorld final : public CollisionWorld {
 
 // The boxes of one node (relative to its centre) as MapCollisionWorld uses them.
 std::vector<Box> node_collision_boxes(const NodeDef& def, uint8_t param2);
+
+// The boxes (relative to its centre) a node at pos is pointed at with when its selection shape
+// (selection_box, else node_box) is a connected node box: the fixed part and the arm of each side
+// whose neighbour it connects to. Nothing for every other node, which is pointed at as a whole cube.
+std::optional<std::vector<Box>> connected_selection_boxes(const Map& map, const Registry& reg, Vec3s pos);
 
 // Another physical object's box, for object collisions.
 struct ObjectBox {

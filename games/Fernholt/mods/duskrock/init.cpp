@@ -1,5 +1,5 @@
-// Start-up of the stone and building mod: nodes, map generation, stairs, items and recipes, and
-// the ageing of tuff bricks beside water.
+// Start-up of the stone and building mod: nodes, map generation, stairs, items and recipes,
+// reinforced blocks, glass, furniture and walls, and the ageing of tuff bricks beside water.
 #include "games/Fernholt/mods/duskrock/duskrock.h"
 #include "games/Fernholt/mods/duskrock/module.h"
 
@@ -15,6 +15,10 @@ void init(qv::ModContext& ctx) {
     return;
   }
   register_items_and_recipes(ctx);
+  if (!register_building(ctx)) {
+    server.request_shutdown();
+    return;
+  }
   server.register_periodic_handler({.label = "Tuff ageing",
                                     .nodenames = {"duskrock:tuff_bricks"},
                                     .neighbors = {"group:water"},
