@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "bench/bench_server_world.h"
 #include "builtin/game/server_layer.h"
@@ -204,6 +205,14 @@ void BM_FernholtBurningFurnacesStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FernholtBurningFurnacesStep)->Unit(benchmark::kMillisecond);
 
+// Processor time of this thread: steps are measured by it, so time slices lost to the other
+// processes of a loaded machine do not count.
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Twenty apple trees on a dirt floor, 12 apart, grown from saplings at fixed seeds.
 std::vector<Vec3s> plant_forest(FernholtBench& b, Vec3s lo, Vec3s hi) {
   b.fill(lo, {hi.x, 0, hi.z}, "default:dirt");
@@ -244,9 +253,9 @@ void BM_LeafDecayAfterFelling(benchmark::State& state) {
     b.world.step(*b.server);
     state.ResumeTiming();
     for (int i = 0; i < 1200; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = thread_cpu_ms();
       b.world.step(*b.server);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      const double ms = thread_cpu_ms() - t0;
       worst = std::max(worst, ms);
       total += ms;
       ++steps;

@@ -190,6 +190,8 @@ struct DefaultState {
     qv::ContentFilter tree, water;
     std::vector<int> leafdecay;
     std::vector<bool> leafdecay_drop;
+    // By radius: the offsets of the trunk search's cube, nearest first.
+    std::vector<std::vector<Vec3s>> trunk_search;
   } growth;
   std::function<void(Server&, Vec3s)> cool_lava_source = default_::cool_lava_source;
   std::function<void(Server&, Vec3s)> cool_lava_flowing = default_::cool_lava_flowing;

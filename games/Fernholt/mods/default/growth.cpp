@@ -1,6 +1,7 @@
 // The slow life of the world, as periodic node handlers: saplings grow into trees, lava beside
 // water cools, cactus and papyrus grow up to four high by light, and leaves far from any trunk
 // decay.
+#include <algorithm>
 #include <cmath>
 
 #include "builtin/game/falling.h"
@@ -32,11 +33,15 @@ void resolve_tables(Server& server) {
   t.water = nodes.filter({"group:water"});
   t.leafdecay.assign(nodes.size(), 0);
   t.leafdecay_drop.assign(nodes.size(), false);
+  int widest = 0;
   for (size_t i = 0; i < nodes.size(); ++i) {
     const auto id = static_cast<ContentId>(i);
     t.leafdecay[i] = nodes.group(id, "leafdecay");
     t.leafdecay_drop[i] = nodes.group(id, "leafdecay_drop") != 0;
+    widest = std::max(widest, t.leafdecay[i]);
   }
+  t.trunk_search.clear();
+  for (int radius = 0; radius <= widest; ++radius) t.trunk_search.push_back(qv::search_order(radius));
 }
 
 int group_of(Server& server, const std::string& name, const char* group) {
@@ -80,8 +85,9 @@ void grow_papyrus(Server& server, Vec3s pos) {
 }
 
 // The nearest trunk or unloaded node within the cube of half-width `radius` around pos.
-std::optional<Vec3s> find_trunk(const qv::Map& map, Vec3s pos, int radius, const qv::ContentFilter& tree) {
-  for (const Vec3s& offset : qv::search_order(radius)) {
+std::optional<Vec3s> find_trunk(const qv::Map& map, Vec3s pos, const std::vector<Vec3s>& order,
+                                const qv::ContentFilter& tree) {
+  for (const Vec3s& offset : order) {
     const Vec3s p = pos + offset;
     const ContentId c = map.get_node(p).content;
     if (c == qv::kContentIgnore || tree.contains(c)) return p;
@@ -175,7 +181,7 @@ void leaf_decay(Server& server, Vec3s pos, const NodeInfo& node) {
   }
   if (state.trunk_find_allow_accumulator <= 0) return;
   --state.trunk_find_allow_accumulator;
-  if (std::optional<Vec3s> trunk = find_trunk(server.map(), pos, radius, t.tree)) {
+  if (std::optional<Vec3s> trunk = find_trunk(server.map(), pos, t.trunk_search[radius], t.tree)) {
     if (state.enable_cache) {
       LeafDecayState::Block& block = state.trunk_cache[block_key];
       block.pos = qv::block_of(pos);

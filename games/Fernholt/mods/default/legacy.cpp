@@ -1,11 +1,11 @@
 // Names of older versions of the game and of mods it no longer has, kept so old worlds and
 // inventories load: aliases to current names (or air), a legacy dirt that clears itself, and
 // retired creature kinds that vanish at their first step.
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/text.h"
 #include "games/Fernholt/mods/default/default.h"
 
 namespace fernholt::default_ {
@@ -95,7 +95,7 @@ struct Prefix {
 };
 constexpr Prefix kToolPrefixes[] = {{"W", "wood"}, {"ST", "stone"}, {"Steel", "steel"}, {"Mese", "mese"}};
 constexpr const char* kToolWords[] = {"Pick", "Shovel", "Axe", "Sword"};
-// Of the mese tools only the pick was ever made.
+// Only the pick has an old mese name.
 constexpr bool old_tool_existed(const Prefix& p, std::string_view word) {
   return std::string_view(p.material) != "mese" || word == "Pick";
 }
@@ -103,26 +103,22 @@ constexpr bool old_tool_existed(const Prefix& p, std::string_view word) {
 constexpr const char* kHatchWoods[] = {"alder", "birch", "lebethron", "mallorn"};
 constexpr const char* kGuardKinds[] = {"dwarven", "elven", "gondor", "orc", "rohan", "uruk_hai"};
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-void register_aliases(qv::Registry& reg) {
-  for (const char* name : kBareNames) reg.register_alias(name, std::string("default:") + name);
-  for (const Alias& a : kAliases) reg.register_alias(a.old_name, a.current);
+void register_aliases(qv::ModContext& ctx) {
+  const auto alias = [&ctx](const std::string& old_name, const std::string& current) {
+    if (auto r = ctx.registry().register_alias(old_name, current); !r) ctx.server().log().warning("default: " + r.error);
+  };
+  for (const char* name : kBareNames) alias(name, std::string("default:") + name);
+  for (const Alias& a : kAliases) alias(a.old_name, a.current);
   for (const Prefix& p : kToolPrefixes)
     for (const char* word : kToolWords)
-      if (old_tool_existed(p, word))
-        reg.register_alias(std::string(p.prefix) + word, "default:" + lower(word) + "_" + p.material);
+      if (old_tool_existed(p, word)) alias(std::string(p.prefix) + word, "default:" + qv::to_lower(word) + "_" + p.material);
   for (const char* wood : kHatchWoods) {
     const std::string old_name = std::string("hatches:hatch_") + wood + "wood";
     const std::string current = std::string("braxblocks:hatch_") + wood;
-    reg.register_alias(old_name, current);
-    reg.register_alias(old_name + "_open", current + "_open");
+    alias(old_name, current);
+    alias(old_name + "_open", current + "_open");
   }
-  for (const char* kind : kGuardKinds)
-    reg.register_alias(std::string("braxnpc:") + kind + "_guard_spawner", "default:rdirt");
+  for (const char* kind : kGuardKinds) alias(std::string("braxnpc:") + kind + "_guard_spawner", "default:rdirt");
 }
 
 void register_legacy_dirt(qv::ModContext& ctx) {
@@ -158,7 +154,7 @@ void register_retired_entities(Server& server) {
 }  // namespace
 
 void init_legacy(qv::ModContext& ctx) {
-  register_aliases(ctx.registry());
+  register_aliases(ctx);
   register_legacy_dirt(ctx);
   register_retired_entities(ctx.server());
 }

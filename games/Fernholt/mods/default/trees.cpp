@@ -60,6 +60,21 @@ struct CrownPattern {
   }
 };
 
+// The trunk of `height` from pos up, then a crown of `clusters` around its top: every marked
+// cell that takes a leaf gets what leaf() answers.
+template <int R, int RY, class Leaf>
+void trunk_and_crown(std::vector<ContentId>& data, const VoxelBox& area, Vec3s pos, qv::LcgRandom& g, int height,
+                     ContentId trunk, int clusters, const TreeNodes& ids, Leaf&& leaf) {
+  for (int level = 0; level < height; ++level) put_trunk(data, area, pos + Vec3s{0, level, 0}, level == 0, trunk, ids);
+  const Vec3s top = pos + Vec3s{0, height - 1, 0};
+  CrownPattern<R, RY> crown;
+  crown.grow(g, clusters);
+  crown.for_each_marked([&](Vec3s cell) {
+    const Vec3s p = top + cell;
+    if (takes_leaf(data, area, p, ids)) data[area.index(p)] = leaf();
+  });
+}
+
 }  // namespace
 
 const TreeNodes& tree_nodes(Server& server) { return server.state<DefaultState>().tree_ids; }
@@ -68,16 +83,8 @@ void grow_tree(std::vector<ContentId>& data, const VoxelBox& area, Vec3s pos, bo
                const TreeNodes& ids) {
   qv::LcgRandom g(seed);
   const int height = g.next(4, 5);
-  for (int level = 0; level < height; ++level)
-    put_trunk(data, area, pos + Vec3s{0, level, 0}, level == 0, ids.tree, ids);
-  const Vec3s top = pos + Vec3s{0, height - 1, 0};
-  CrownPattern<2, 1> crown;
-  crown.grow(g, 8);
-  crown.for_each_marked([&](Vec3s cell) {
-    const Vec3s p = top + cell;
-    if (!takes_leaf(data, area, p, ids)) return;
-    const bool apple = is_apple_tree && g.next(1, 100) <= 10;
-    data[area.index(p)] = apple ? ids.apple : ids.leaves;
+  trunk_and_crown<2, 1>(data, area, pos, g, height, ids.tree, 8, ids, [&] {
+    return is_apple_tree && g.next(1, 100) <= 10 ? ids.apple : ids.leaves;
   });
 }
 
@@ -95,15 +102,7 @@ void grow_jungletree(std::vector<ContentId>& data, const VoxelBox& area, Vec3s p
       }
     }
   const int height = g.next(8, 12);
-  for (int level = 0; level < height; ++level)
-    put_trunk(data, area, pos + Vec3s{0, level, 0}, level == 0, ids.jungletree, ids);
-  const Vec3s top = pos + Vec3s{0, height - 1, 0};
-  CrownPattern<3, 2> crown;
-  crown.grow(g, 30);
-  crown.for_each_marked([&](Vec3s cell) {
-    const Vec3s p = top + cell;
-    if (takes_leaf(data, area, p, ids)) data[area.index(p)] = ids.jungleleaves;
-  });
+  trunk_and_crown<3, 2>(data, area, pos, g, height, ids.jungletree, 30, ids, [&] { return ids.jungleleaves; });
 }
 
 void init_trees(qv::ModContext& ctx) {

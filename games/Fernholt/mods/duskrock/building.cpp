@@ -1,8 +1,8 @@
 // Timber-framed ("reinforced") block families, medieval glass, chains, bars, grilles, a frame, a
 // lamp, and connected walls of six cobbles and bricks, with their recipes.
 #include <array>
-#include <cctype>
 
+#include "engine/core/text.h"
 #include "engine/craft/craft.h"
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/duskrock/duskrock.h"
@@ -17,11 +17,6 @@ using qv::Tile;
 namespace d = default_;
 
 constexpr const char* kStick = "group:stick";
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::vector<Tile> with_overlay(const std::vector<Tile>& tiles, const std::string& overlay) {
   std::vector<Tile> out = tiles;
@@ -218,7 +213,7 @@ bool register_reinforce(qv::ModContext& ctx, const std::string& name, const std:
     ctx.server().log().error("ERROR: " + printed(def.tiles) + " requires at least 1 entry");
     return false;
   }
-  const std::string base = ctx.mod_name() + ":reinforced_" + lower(name);
+  const std::string base = ctx.mod_name() + ":reinforced_" + qv::to_lower(name);
   qv::CraftRegistry& crafts = ctx.server().crafts();
   for (const ReinforcedKind& kind : kReinforcedKinds) {
     NodeDef node = def;

@@ -54,6 +54,9 @@ TEST(Legacy, TargetsNotRegisteredAreKeptAndReportedOnce) {
     return l.find("alias 'braxspecial:cake' names 'default:bread'") != std::string::npos;
   });
   EXPECT_EQ(reported, 1);
+  // Every old name is free and no chain loops, so no alias was refused.
+  EXPECT_FALSE(w.ts.log_contains(qv::LogLevel::Warning, "would shadow"));
+  EXPECT_FALSE(w.ts.log_contains(qv::LogLevel::Warning, "makes a cycle"));
 }
 
 // An old world: bare node names, an old chest holding old items, a guard spawner, a retired

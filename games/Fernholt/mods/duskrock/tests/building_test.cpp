@@ -4,10 +4,7 @@
 
 #include "engine/craft/craft.h"
 #include "engine/objects/physics.h"
-#include "games/Fernholt/mods/default/tests/fixture.h"
-#include "games/Fernholt/mods/duskrock/duskrock.h"
-#include "games/Fernholt/mods/farming/farming.h"
-#include "games/Fernholt/mods/stairs/stairs.h"
+#include "games/Fernholt/mods/duskrock/tests/fixture.h"
 
 namespace fernholt::duskrock {
 namespace {
@@ -16,21 +13,10 @@ using qv::ItemStack;
 using qv::Vec3s;
 using Grid = std::vector<std::vector<std::string>>;
 
-std::vector<qv::ModSpec> mods(std::vector<qv::ModSpec> extra = {}) {
-  std::vector<qv::ModSpec> m{{"stairs", {}, stairs::init}, {"farming", {}, farming::init}, {"duskrock", {}, init}};
-  for (auto& e : extra) m.push_back(std::move(e));
-  return m;
-}
+using test::mods;
 
-class Building : public ::testing::Test {
+class Building : public test::SharedWorld {
  protected:
-  static void SetUpTestSuite() { world_ = new default_::test::World(mods()); }
-  static void TearDownTestSuite() {
-    delete world_;
-    world_ = nullptr;
-  }
-  static inline default_::test::World* world_ = nullptr;
-  qv::Server& s() { return world_->server(); }
   const qv::NodeDef& node(const std::string& name) {
     const qv::NodeDef* d = s().registry().node_def(name);
     EXPECT_TRUE(d) << name;

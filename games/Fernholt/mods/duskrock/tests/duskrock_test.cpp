@@ -3,9 +3,7 @@
 
 #include "engine/craft/craft.h"
 #include "engine/world/voxel.h"
-#include "games/Fernholt/mods/default/tests/fixture.h"
-#include "games/Fernholt/mods/farming/farming.h"
-#include "games/Fernholt/mods/stairs/stairs.h"
+#include "games/Fernholt/mods/duskrock/tests/fixture.h"
 
 namespace fernholt::duskrock {
 namespace {
@@ -13,19 +11,10 @@ namespace {
 using qv::ItemStack;
 using qv::Vec3s;
 
-std::vector<qv::ModSpec> mods() {
-  return {{"stairs", {}, stairs::init}, {"farming", {}, farming::init}, {"duskrock", {}, init}};
-}
+using test::mods;
 
-class Duskrock : public ::testing::Test {
+class Duskrock : public test::SharedWorld {
  protected:
-  static void SetUpTestSuite() { world_ = new default_::test::World(mods()); }
-  static void TearDownTestSuite() {
-    delete world_;
-    world_ = nullptr;
-  }
-  static inline default_::test::World* world_ = nullptr;
-  qv::Server& s() { return world_->server(); }
   std::string craft(const std::vector<std::string>& cells, int width = 2) {
     std::vector<ItemStack> grid;
     for (const auto& c : cells) grid.push_back(c.empty() ? ItemStack() : ItemStack(c, 1));
