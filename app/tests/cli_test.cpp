@@ -132,9 +132,10 @@ class Cli : public ::testing::Test {
     return r;
   }
 
-  // A flat world of Ashenvael: ground at y = 8, the player spawning on it at (0, 9, 0).
-  std::string flat_world() {
-    dir.write("flat/world.conf", "gameid = Ashenvael\n");
+  // A flat world of the game (Ashenvael unless named): ground at y = 8, the player spawning on it
+  // at (0, 9, 0).
+  std::string flat_world(const std::string& game = "Ashenvael") {
+    dir.write("flat/world.conf", "gameid = " + game + "\n");
     // No decorations: the ground round the spawn point stays clear for the scripts.
     dir.write("flat/mapgen.conf", "seed = 7\nmg_name = flat\nmg_flags = caves, dungeons, light, nodecorations, biomes, ores\n");
     dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\n");
@@ -199,6 +200,33 @@ TEST_F(Cli, FernholtStoneNeedsAPick) {
   const std::string dug = r.line_with("local: dug default:");
   ASSERT_FALSE(dug.empty()) << r.out;
   EXPECT_NE(dug.find("got default:cobble 1"), std::string::npos) << dug;
+}
+
+// A boat on a pool in Fernholt: placed on the water, boarded, steered forward with `.keys up`,
+// let go and punched back into "main".
+TEST_F(Cli, FernholtBoatSteeredWithKeys) {
+  std::string script = "/giveme boats:row_boat\n/giveme default:water_source 9\n.wield 2\n";
+  for (int z = 1; z <= 3; ++z)
+    for (int x = -1; x <= 1; ++x) script += ".place " + std::to_string(x) + " 8 " + std::to_string(z) + " above\n";
+  script += ".step 1\n.wield 1\n.place 0 9 2 above\n.objects\n.look 0 9 6\n.rightclick object boats:row_boat\n";
+  script += ".keys up\n.step 3\n.keys\n.objects 30\n.punch object boats:row_boat\n.step 0.5\n.inv main\n";
+  Outcome r = run({"play", "--world", flat_world("Fernholt"), "--game", "Fernholt", "--script",
+                   dir.write("play.script", script).string()});
+  EXPECT_EQ(r.status, 0) << r.out;
+  // The hull floats half a node above the water's cell.
+  const std::string placed = r.line_with("boats:row_boat at (0,10,2)");
+  ASSERT_FALSE(placed.empty()) << r.out;
+  // After steering the boat stands farther along +z.
+  std::string moved;
+  for (const auto& l : r.lines)
+    if (l.find("boats:row_boat at (") != std::string::npos) moved = l;
+  ASSERT_FALSE(moved.empty());
+  const auto at = moved.find(" at (");
+  const auto parts = qv::split(moved.substr(at + 5, moved.find(')', at) - at - 5), ',', true);
+  ASSERT_EQ(parts.size(), 3u) << moved;
+  EXPECT_GE(std::stoi(parts[2]), 4) << moved;
+  EXPECT_TRUE(r.has("holding up")) << r.out;
+  EXPECT_TRUE(r.has("local: main (32): 1: boats:row_boat")) << r.out;
 }
 
 // From bare hands to smelted iron, as a new player plays it on the flat world (the player stands
