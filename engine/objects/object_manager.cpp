@@ -754,7 +754,9 @@ void ObjectManager::activate_block(Server& srv, Map& map, BlockPos block, double
       unknown.push_back(so);
       continue;
     }
-    spawn_entity(srv, so.pos, so.name, so.staticdata, away);
+    // As for a new entity, the static data is asked right after activation.
+    ObjectHandle ref = spawn_entity(srv, so.pos, so.name, so.staticdata, away);
+    if (EntityObject* e = get_entity(ref)) ask_staticdata(srv, *e);
   }
 }
 

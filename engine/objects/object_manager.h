@@ -18,7 +18,7 @@
 // through set_hp with reason Punch. Objects with the armour group `immortal` take no damage.
 //
 // Static data: activate_block restores a block's stored entities with on_activate(staticdata,
-// game_time − block timestamp); store_objects writes every active entity (static_save) into the
+// game_time − block timestamp) and asks their static data right after, as add_entity does; store_objects writes every active entity (static_save) into the
 // block it stands in, before the map saves (an entity that removes itself inside get_staticdata
 // is dropped, not stored); deactivate_block stores and then removes the
 // entities of one block, before the map unloads it; deactivate_all does it for all at shut-down.

@@ -129,7 +129,7 @@ std::optional<float> Server::dig_time(ObjectHandle player, Vec3s pos) const {
   return dp.diggable ? std::optional<float>(dp.time) : std::nullopt;
 }
 
-ActionResult Server::node_dig(Vec3s pos, const NodeInfo& node, ObjectHandle digger) {
+ActionResult Server::node_dig(Vec3s pos, const NodeInfo& node, ObjectHandle digger, bool any_tool) {
   const NodeDef* def = registry_.node_def(node.name);
   if (!def) def = &registry_.node(kContentUnknown);
   auto* p = objects_->get_player(digger);
@@ -142,7 +142,7 @@ ActionResult Server::node_dig(Vec3s pos, const NodeInfo& node, ObjectHandle digg
   }
   ItemStack wielded = p ? p->get_wielded_item() : ItemStack();
   const DigParams dp = dig_params_with(*def, wielded);
-  if (!dp.diggable) return ActionResult::fail("the node cannot be dug with this tool");
+  if (!dp.diggable && !any_tool) return ActionResult::fail("the node cannot be dug with this tool");
   auto drops = drops_to_stacks(
       registry_, get_node_drops(*def, wielded.name, [this](int lo, int hi) { return pcg_.range(lo, hi); }, node.param2));
   if (p && !wielded.empty()) {

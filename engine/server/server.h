@@ -257,8 +257,9 @@ class Server final : private MapHooks, private ObjectHooks {
   // set_node by name; false for an unknown name or an unloaded position.
   bool set_node(Vec3s pos, const NodeInfo& node);
   // The engine's default dig (what a node's empty on_dig does): can_dig, protection, drops,
-  // tool wear, removal, after_dig_node, on_dignode.
-  ActionResult node_dig(Vec3s pos, const NodeInfo& node, ObjectHandle digger);
+  // tool wear, removal, after_dig_node, on_dignode. With any_tool the wielded item's (or the
+  // hand's) dig groups do not limit it: a digger without tools (a creature) digs any diggable node.
+  ActionResult node_dig(Vec3s pos, const NodeInfo& node, ObjectHandle digger, bool any_tool = false);
   // The engine's default punch: runs on_punchnode.
   void node_punch(Vec3s pos, const NodeInfo& node, ObjectHandle puncher, const PointedThing& pointed);
   // The default placement of a node item (ItemDefaults::place, else the engine's fallback).

@@ -67,14 +67,14 @@ std::vector<RayHit> raycast_nodes(const Map& map, Vec3f from, Vec3f to, bool liq
   return hits;
 }
 
-SightResult line_of_sight(const Map& map, Vec3f from, Vec3f to) {
+SightResult line_of_sight(const Map& map, Vec3f from, Vec3f to, bool liquids_block) {
   SightResult result;
   walk_segment(from, to, [&](Vec3s p, Vec3s, float) {
     auto n = map.get_node_or_none(p);
     bool blocks = !n || n->is_ignore();
     if (n && !blocks) {
       const NodeTraits& tr = map.nodes().traits(n->content);
-      blocks = tr.pointable && tr.liquid == LiquidKind::None;
+      blocks = (tr.pointable && tr.liquid == LiquidKind::None) || (liquids_block && tr.liquid != LiquidKind::None);
     }
     if (blocks) {
       result.clear = false;

@@ -29,7 +29,7 @@ struct SightResult {
   std::optional<Vec3s> blocking;  // the first node in the way
 };
 // Blocked by the first pointable, non-liquid node or an unloaded position between the two
-// points (the nodes holding the end points included).
-SightResult line_of_sight(const Map& map, Vec3f from, Vec3f to);
+// points (the nodes holding the end points included); with liquids_block, liquids block too.
+SightResult line_of_sight(const Map& map, Vec3f from, Vec3f to, bool liquids_block = false);
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include "games/Fernholt/mods/boats/boats.h"
 #include "games/Fernholt/mods/bones/bones.h"
+#include "games/Fernholt/mods/braxclasses/braxclasses.h"
 #include "games/Fernholt/mods/bucket/bucket.h"
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/doors/doors.h"
@@ -12,6 +13,7 @@
 #include "games/Fernholt/mods/farming/farming.h"
 #include "games/Fernholt/mods/fire/fire.h"
 #include "games/Fernholt/mods/flowers/flowers.h"
+#include "games/Fernholt/mods/mobs/mobs.h"
 #include "games/Fernholt/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Fernholt/mods/screwdriver/screwdriver.h"
 #include "games/Fernholt/mods/stairs/stairs.h"
@@ -45,6 +47,9 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               // The flower scatter finds grass only after the region painter's handler has run.
               {"flowers", mods / "flowers", fernholt::flowers::init},
               {"fire", mods / "fire", fernholt::fire::init},
+              {"braxclasses", mods / "braxclasses", fernholt::braxclasses::init},
+              // The creature framework asks braxclasses who helps whom.
+              {"mobs", mods / "mobs", fernholt::mobs::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", fernholt::orvendel_init_misc::init},
           }};

@@ -65,6 +65,9 @@ TEST(Geometry, LineOfSightAndRayCast) {
   EXPECT_FALSE(blocked.clear);
   EXPECT_EQ(blocked.blocking, (Vec3s{3, 0, 0}));
   EXPECT_TRUE(line_of_sight(w.map, {4, 0, 0}, {7, 0, 0}).clear);  // water does not block sight
+  SightResult wet = line_of_sight(w.map, {4, 0, 0}, {7, 0, 0}, true);  // unless liquids are asked to
+  EXPECT_FALSE(wet.clear);
+  EXPECT_EQ(wet.blocking, (Vec3s{6, 0, 0}));
   EXPECT_FALSE(line_of_sight(w.map, {4, 0, 0}, {20, 0, 0}).clear);  // nor can one see into the unknown
 
   std::vector<RayHit> hits = raycast_nodes(w.map, {0, 0, 0}, {7, 0, 0}, true);

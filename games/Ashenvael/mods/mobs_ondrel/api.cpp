@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "builtin/game/creature.h"
 #include "engine/core/text.h"
 #include "engine/world/map.h"
 #include "games/Ashenvael/mods/mobs_ondrel/internal.h"
@@ -119,8 +120,7 @@ void mob_sound(Mob& m, const std::string& sound) {
 void set_velocity(Mob& m, float speed) {
   const float yaw = m.object.get_yaw();
   const float angle = (std::isnan(yaw) ? 0 : yaw) + m.self.get_rotate();
-  qv::Vec3f v = m.object.get_velocity();
-  m.object.set_velocity({-std::sin(angle) * speed, v.y, std::cos(angle) * speed});
+  m.object.set_velocity(qv::builtin::velocity_along_heading(angle, speed, m.object.get_velocity().y));
 }
 
 float get_velocity(const Mob& m) {
@@ -154,27 +154,17 @@ void do_attack(Mob& m, qv::ObjectHandle target) {
 }
 
 void update_tag(Mob& m) {
-  const double hp = m.self.get_health();
-  const double q = m.self.get_hp_max() / 4;
-  qv::Color col{255, 0x00, 0xFF, 0x00};
-  if (hp <= std::floor(3 * q)) col = {255, 0xFF, 0xFF, 0x00};
-  if (hp <= std::floor(2 * q)) col = {255, 0xFF, 0x66, 0x00};
-  if (hp <= std::floor(q)) col = {255, 0xFF, 0x00, 0x00};
+  const qv::Color col = qv::builtin::health_tag_colour(m.self.get_health(), m.self.get_hp_max());
   auto& props = m.object.edit_properties();
   if (m.self.nametag) props.nametag = *m.self.nametag;
   props.nametag_color = col;
 }
 
 std::string node_ok(qv::Server& server, qv::Vec3s pos, const std::string& fallback) {
-  auto n = server.map().get_node_or_none(pos);
-  if (n && n->content != qv::kContentIgnore && n->content != qv::kContentUnknown) return server.registry().node(n->content).name;
-  return fallback;
+  return qv::builtin::node_or_fallback(server, pos, fallback);
 }
 
-bool within_limits(qv::Vec3f pos, float radius) {
-  auto ok = [radius](float c) { return c - radius > qv::kWorldMin - 1 && c + radius < qv::kWorldMax + 1; };
-  return ok(pos.x) && ok(pos.y) && ok(pos.z);
-}
+bool within_limits(qv::Vec3f pos, float radius) { return qv::builtin::within_map_limits(pos, radius); }
 
 float yaw_towards(const Mob& m, qv::Vec3f point) {
   const qv::Vec3f s = m.object.get_pos();
@@ -187,19 +177,8 @@ float yaw_towards(const Mob& m, qv::Vec3f point) {
 
 void effect(qv::Server& server, qv::Vec3f pos, int amount, const std::string& texture, float min_size,
             float max_size, float spread, float gravity) {
-  qv::ParticleSpawnerDef d;
-  d.amount = amount;
-  d.time = 0.25f;
-  d.minpos = d.maxpos = pos;
-  d.minvel = {-spread, -spread, -spread};
-  d.maxvel = {spread, spread, spread};
-  d.minacc = d.maxacc = {0, gravity, 0};
-  d.minexptime = 0.1f;
-  d.maxexptime = 1;
-  d.minsize = min_size;
-  d.maxsize = max_size;
-  d.texture = texture;
-  server.objects().add_particlespawner(d);
+  qv::builtin::particle_burst(server, pos, {.amount = amount, .texture = texture, .min_size = min_size,
+                                            .max_size = max_size, .spread = spread, .gravity = gravity});
 }
 
 void apply_properties(Mob& m) {
