@@ -113,10 +113,10 @@ TEST_F(ObjectsTest, EntitiesSurviveBlockUnloadAndRestartWithTheTimeAway) {
   ASSERT_TRUE(world.map.unload_block(block, 100));
   EXPECT_EQ(om.entity_count(), 0u);
 
-  // Reload 50 game seconds later.
+  // Reload 50 game seconds later; the static data is asked right after the activation, as for a new entity.
   ASSERT_EQ(world.map.load_block(block, 150), LoadStatus::Loaded);
   om.activate_block(srv, world.map, block, 150);
-  EXPECT_EQ(calls, (std::vector<std::string>{"staticdata", "activate hp=7 50"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"staticdata", "activate hp=7 50", "staticdata"}));
   ASSERT_EQ(om.entity_count(), 1u);
 
   // Shut-down, then a new map and manager over the same store ("restart"), 30 s later.
@@ -126,11 +126,16 @@ TEST_F(ObjectsTest, EntitiesSurviveBlockUnloadAndRestartWithTheTimeAway) {
   TestWorld restarted{{}, 0, TestWorld::Start::Empty};
   restarted.map.set_store(&store);
   ObjectManager om2{*restarted.reg};
-  om2.register_entity("test:mob", *om.entity_def("test:mob"));
+  EntityDef def2 = *om.entity_def("test:mob");
+  def2.get_staticdata = [&](Server&, ObjectHandle self) {
+    calls.push_back("staticdata");
+    return "hp=" + std::to_string(om2.get(self)->get_hp());
+  };
+  om2.register_entity("test:mob", def2);
   ASSERT_EQ(restarted.map.load_block(block, 230), LoadStatus::Loaded);
   calls.clear();
   om2.activate_block(srv, restarted.map, block, 230);
-  EXPECT_EQ(calls, (std::vector<std::string>{"activate hp=7 30"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"activate hp=7 30", "staticdata"}));
   ASSERT_EQ(om2.entity_count(), 1u);
   EXPECT_EQ(om2.get(om2.all_objects()[0])->get_pos(), (Vec3f{2, 3, 2}));
 }
