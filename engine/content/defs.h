@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <functional>
 #include <map>
 #include <optional>
@@ -30,13 +31,54 @@ constexpr ContentId kContentUnknown = 125;
 constexpr ContentId kContentAir = 126;
 constexpr ContentId kContentIgnore = 127;
 
-// name → rating. A group present with rating 0 is not the same as an absent group.
-using Groups = std::map<std::string, int>;
+// A group's value. Most groups hold whole ratings; a few hold fractions that scale something (an armour
+// piece's `physics_speed` 0.2, a player's armour group `fleshy` 30.7). Whole-number reads (dig levels,
+// dig times, group matching) see the rating, the value truncated toward zero; real-valued reads
+// (`group_value`, punch damage) see the value itself.
+class GroupValue {
+ public:
+  constexpr GroupValue() = default;
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  constexpr GroupValue(T v) : value_(static_cast<double>(v)) {}
 
-// The rating of a group, 0 when absent.
+  constexpr double value() const { return value_; }
+  constexpr int rating() const {
+    if (!(value_ > -2147483648.0 && value_ < 2147483648.0)) return value_ > 0 ? INT32_MAX : value_ < 0 ? INT32_MIN : 0;
+    return static_cast<int>(value_);
+  }
+  // Whole-number reads keep working unchanged.
+  constexpr operator int() const { return rating(); }
+
+  // Two group values are equal when their values are; against a whole number the rating is
+  // compared (`rating == 0` tests stay whole-number reads), against a fraction the value.
+  friend constexpr bool operator==(GroupValue a, GroupValue b) { return a.value_ == b.value_; }
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  friend constexpr bool operator==(GroupValue a, T b) {
+    if constexpr (std::is_integral_v<T>)
+      return a.rating() == b;
+    else
+      return a.value_ == static_cast<double>(b);
+  }
+
+ private:
+  double value_ = 0;
+};
+
+// name → value. A group present with value 0 is not the same as an absent group.
+using Groups = std::map<std::string, GroupValue>;
+
+// The rating of a group (its value truncated toward zero), 0 when absent.
 inline int group_rating(const Groups& groups, const std::string& name) {
   auto it = groups.find(name);
-  return it == groups.end() ? 0 : it->second;
+  return it == groups.end() ? 0 : it->second.rating();
+}
+
+// The real value of a group, 0 when absent.
+inline double group_value(const Groups& groups, const std::string& name) {
+  auto it = groups.find(name);
+  return it == groups.end() ? 0.0 : it->second.value();
 }
 
 struct SoundSpec {

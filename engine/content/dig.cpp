@@ -65,7 +65,7 @@ HitParams get_hit_params(const Groups& armour_groups, const ToolCapabilities& ca
   double mult = fpi <= 0 ? 1.0 : std::clamp(static_cast<double>(time_from_last_punch) / fpi, 0.0, 1.0);
   double damage = 0;
   for (const auto& [group, value] : caps.damage_groups) {
-    damage += value * mult * group_rating(armour_groups, group) / 100.0;
+    damage += value * mult * group_value(armour_groups, group) / 100.0;
   }
   out.hp = static_cast<int>(std::lround(damage));
   bool full_punch = fpi <= 0 || time_from_last_punch >= fpi;

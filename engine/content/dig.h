@@ -12,8 +12,8 @@
 //   is faster. A node with neither is not diggable by this tool.
 //
 // Hit rules (get_hit_params): damage = Σ over the tool's damage groups g of
-//   value × clamp(time_from_last_punch / full_punch_interval, 0, 1) × armour[g] / 100,
-// summed as a real number and rounded to nearest (halves away from zero). An armour group absent
+//   value × clamp(time_from_last_punch / full_punch_interval, 0, 1) × armour[g] / 100, with the armour
+// group's real value (a `fleshy` of 30.7 lets 30.7 % through), summed as a real number and rounded to nearest (halves away from zero). An armour group absent
 // from the target counts 0. An `immortal` armour group with a rating ≠ 0 takes no damage. A full
 // punch (time_from_last_punch ≥ full_punch_interval) wears the tool by floor(65535 / punch_attack_uses)
 // (at least 1; punch_attack_uses 0 = no wear).

@@ -392,11 +392,16 @@ std::optional<int> Registry::find_item_group(std::string_view name, std::string_
   if (!d) return std::nullopt;
   auto it = d->groups.find(std::string(group));
   if (it == d->groups.end()) return std::nullopt;
-  return it->second;
+  return it->second.rating();
 }
 
 int Registry::get_item_group(std::string_view name, std::string_view group) const {
   return find_item_group(name, group).value_or(0);
+}
+
+double Registry::get_item_group_value(std::string_view name, std::string_view group) const {
+  const ItemDef* d = item(name);
+  return d ? group_value(d->groups, std::string(group)) : 0.0;
 }
 
 bool Registry::matches(std::string_view item_name, std::string_view pattern) const {

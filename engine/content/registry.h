@@ -105,6 +105,8 @@ class Registry {
   int get_item_group(std::string_view name, std::string_view group) const;  // 0 when absent
   // nullopt = absent, 0 = present with rating 0.
   std::optional<int> find_item_group(std::string_view name, std::string_view group) const;
+  // The group's real value (fractions kept), 0 when absent or the item is unknown.
+  double get_item_group_value(std::string_view name, std::string_view group) const;
   // pattern "name" (aliases resolve) or "group:a,b" (the item has every listed group, rating ≠ 0).
   bool matches(std::string_view item_name, std::string_view pattern) const;
   size_t node_count() const;  // content ids in use, built-ins included

@@ -140,7 +140,7 @@ ObjectManager::Impl& ObjectManager::impl(const Map& map) {
     for (size_t id = 0; id < im.facts.size(); ++id) {
       const NodeDef& d = reg_.node(static_cast<ContentId>(id));
       auto g = d.groups.find("fall_damage_add_percent");
-      im.facts[id] = {d.drowning, d.damage_per_second, g == d.groups.end() ? 0 : g->second, d.is_liquid(), d.climbable,
+      im.facts[id] = {d.drowning, d.damage_per_second, g == d.groups.end() ? 0 : g->second.rating(), d.is_liquid(), d.climbable,
                      d.liquid_viscosity};
     }
   }
@@ -640,7 +640,7 @@ void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const
     if (col.axis != 1 || col.old_velocity.y >= 0 || col.type != Collision::Type::Node) continue;
     auto armor = p.armor_groups_.find("fall_damage_add_percent");
     int dmg = fall_damage(-col.old_velocity.y, im.fact(map.get_node(col.node).content).fall_add_percent,
-                          armor == p.armor_groups_.end() ? 0 : armor->second);
+                          armor == p.armor_groups_.end() ? 0 : armor->second.rating());
     bool immortal = p.armor_groups_.count("immortal") && p.armor_groups_.at("immortal") != 0;
     if (dmg > 0 && config_.enable_damage && !immortal)
       set_hp(srv, p.ref(), p.hp_ - dmg, {HpChangeType::Fall, {}, reg_.node_name(map.get_node(col.node).content), col.node, false});

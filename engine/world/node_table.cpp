@@ -155,7 +155,7 @@ const std::string& NodeTable::name(ContentId id) const {
 int NodeTable::group(ContentId id, std::string_view group) const {
   if (id >= groups_.size()) return 0;
   auto it = groups_[id].find(std::string(group));
-  return it == groups_[id].end() ? 0 : it->second;
+  return it == groups_[id].end() ? 0 : it->second.rating();
 }
 
 ContentFilter NodeTable::filter(const std::vector<std::string>& names) const {

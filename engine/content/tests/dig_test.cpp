@@ -82,6 +82,54 @@ TEST(HitParams, DamageArmourAndPunchInterval) {
   EXPECT_EQ(get_hit_params({{"fleshy", 100}}, {.damage_groups = {{"fleshy", 3}}}, 1.0f).wear, 0) << "no punch uses";
 }
 
+// Fractional group values: whole-number reads (dig levels and times) see the rating, the value
+// truncated toward zero; punch damage reads the armour group's real value.
+TEST(GroupValues, DigReadsRatingsHitReadsRealArmour) {
+  struct {
+    Groups node;
+    bool diggable;
+    float time;
+  } digs[] = {
+      {{{"cracky", 3.9}}, true, 0.4f},                  // rating 3
+      {{{"cracky", 3}, {"level", 1.5}}, true, 0.8f},    // level 1
+      {{{"cracky", 0.5}}, false, 0},                    // rating 0 is not a rating
+      {{{"dig_immediate", 3.2}}, true, 0.0f},
+  };
+  for (const auto& c : digs) {
+    DigParams p = get_dig_params(c.node, pick_caps());
+    EXPECT_EQ(p.diggable, c.diggable) << c.node.begin()->second.value();
+    if (c.diggable) {
+      EXPECT_FLOAT_EQ(p.time, c.time) << c.node.begin()->second.value();
+    }
+  }
+  ToolCapabilities sword{.full_punch_interval = 1.0f, .damage_groups = {{"fleshy", 10}}};
+  struct {
+    Groups armour;
+    int hp;
+  } hits[] = {
+      {{{"fleshy", 30.7}}, 3},   // 3.07
+      {{{"fleshy", 50.5}}, 5},   // 5.05
+      {{{"fleshy", 64.9}}, 6},   // 6.49
+      {{{"fleshy", 65.0}}, 7},   // 6.5 rounds away from zero
+      {{{"fleshy", 0.4}, {"immortal", 0.5}}, 0},  // immortal rating 0 does not count; 0.04 rounds to 0
+      {{{"fleshy", 100}, {"immortal", 1.5}}, 0},
+  };
+  for (const auto& c : hits) EXPECT_EQ(get_hit_params(c.armour, sword, 1.0f).hp, c.hp) << group_value(c.armour, "fleshy");
+}
+
+TEST(GroupValues, RatingAndValueReads) {
+  const Groups g{{"physics_speed", 0.2}, {"armor_head", 15}, {"debt", -2.5}};
+  EXPECT_EQ(group_rating(g, "physics_speed"), 0);
+  EXPECT_DOUBLE_EQ(group_value(g, "physics_speed"), 0.2);
+  EXPECT_EQ(group_rating(g, "debt"), -2);
+  EXPECT_DOUBLE_EQ(group_value(g, "armor_head"), 15);
+  EXPECT_DOUBLE_EQ(group_value(g, "absent"), 0);
+  EXPECT_TRUE(g.at("physics_speed") == 0) << "against a whole number the rating compares";
+  EXPECT_FALSE(g.at("physics_speed") == 0.0) << "against a fraction the value compares";
+  EXPECT_NE(g, (Groups{{"physics_speed", 0.3}, {"armor_head", 15}, {"debt", -2.5}}));
+  EXPECT_EQ(GroupValue(1e300).rating(), INT32_MAX);
+}
+
 std::vector<std::string> items_of(const std::vector<DroppedItem>& drops) {
   std::vector<std::string> out;
   for (const auto& d : drops) out.push_back(d.item);

@@ -153,6 +153,11 @@ TEST(RegistryGroups, ZeroRatingDiffersFromAbsent) {
   EXPECT_EQ(reg.get_item_group("m:helmet", "armor_head"), 0);
   EXPECT_EQ(reg.get_item_group("m:wood", "flammable"), 2);
   EXPECT_EQ(reg.get_item_group("m:nothing", "wood"), 0);
+  ASSERT_TRUE(reg.register_craftitem("m:boots", {.groups = {{"armor_feet", 10}, {"physics_speed", 0.2}}}));
+  EXPECT_EQ(reg.get_item_group("m:boots", "physics_speed"), 0) << "whole-number reads see the rating";
+  EXPECT_DOUBLE_EQ(reg.get_item_group_value("m:boots", "physics_speed"), 0.2);
+  EXPECT_DOUBLE_EQ(reg.get_item_group_value("m:boots", "armor_feet"), 10);
+  EXPECT_DOUBLE_EQ(reg.get_item_group_value("m:nothing", "armor_feet"), 0);
 
   struct {
     const char* item;
@@ -164,6 +169,7 @@ TEST(RegistryGroups, ZeroRatingDiffersFromAbsent) {
       {"m:wood", "group:wood,flammable", true},
       {"m:wood", "group:wood,stone", false},
       {"m:helmet", "group:armor_head", false},
+      {"m:boots", "group:physics_speed", false},  // 0.2 rates 0
       {"m:wood", "m:helmet", false},
       {"m:unknown", "group:wood", false},
   };

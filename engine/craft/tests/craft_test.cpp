@@ -17,6 +17,9 @@ class CraftTest : public ::testing::Test {
     ASSERT_TRUE(reg.register_craftitem("m:oak", {.groups = {{"wood", 1}, {"flammable", 2}}}));
     ASSERT_TRUE(reg.register_craftitem("m:pine", {.groups = {{"wood", 1}}}));
     ASSERT_TRUE(reg.register_craftitem("m:plank", {.groups = {{"flammable", 1}}}));
+    // Fractional ratings: whole-number group matching sees 1 and 0.
+    ASSERT_TRUE(reg.register_craftitem("m:birch", {.groups = {{"wood", 1.5}}}));
+    ASSERT_TRUE(reg.register_craftitem("m:bark", {.groups = {{"wood", 0.5}}}));
     ASSERT_TRUE(reg.register_tool("m:pick", {}));
     ASSERT_TRUE(reg.register_tool("m:sword", {.groups = {{"disable_repair", 1}}}));
     ASSERT_TRUE(reg.register_alias("m:oldcoal", "m:coal"));
@@ -87,6 +90,8 @@ TEST_F(CraftTest, GroupsShapelessAndLaterRecipeWins) {
       {{{"m:oak", "m:oak"}}, "m:slab"},     // both fit: the later recipe wins
       {{{"", ""}, {"", "m:oak", "m:pine"}}, "m:ladder"},
       {{{"m:plank", "m:plank"}}, ""},                        // plank is not wood
+      {{{"m:birch", "m:oak"}}, "m:ladder"},                  // wood 1.5 has rating 1
+      {{{"m:bark", "m:oak"}}, ""},                           // wood 0.5 has rating 0
       {{{"m:oak", "", ""}, {"", "", "m:sugar"}}, "m:cake"},  // shapeless, any place
       {{{"m:sugar", "m:pine"}}, ""},                         // pine lacks flammable
       {{{"", "m:pine"}}, "m:stick 4"},

@@ -32,7 +32,7 @@ double punch_damage(const Mob& m, float tflp, const qv::ToolCapabilities& caps) 
   double damage = 0;
   for (const auto& [group, value] : caps.damage_groups) {
     auto it = armour.find(group);
-    damage += value * f * (it == armour.end() ? 0 : it->second) / 100.0;
+    damage += value * f * (it == armour.end() ? 0.0 : it->second.value()) / 100.0;
   }
   return damage;
 }
