@@ -15,11 +15,23 @@ namespace {
 // The book's record is the item's single metadata text.
 constexpr const char* kRecordKey = "";
 
-// The server's book rules and, per player, the wield slot a form was opened for.
-struct BookState {
-  BookRules rules;
-  std::map<std::string, int, std::less<>> opened_slot;
+// Where a player's book form was opened: the slot and the item's name there.
+struct OpenedBook {
+  int slot = 0;
+  std::string item;
 };
+
+// The server's kinds of book (by form name) and, per form and player, where a form was opened.
+struct BookState {
+  std::map<std::string, BookRules, std::less<>> kinds;
+  std::map<std::string, std::map<std::string, OpenedBook, std::less<>>, std::less<>> opened;
+};
+
+const BookRules* rules_of_item(BookState& st, std::string_view item) {
+  for (const auto& [form, rules] : st.kinds)
+    if (rules.blank == item || rules.written == item) return &rules;
+  return nullptr;
+}
 
 bool is_book(const BookRules& r, const ItemStack& s) { return s.name == r.blank || s.name == r.written; }
 
@@ -101,24 +113,27 @@ std::optional<ItemStack> turn_page(const BookRules& rules, ItemStack w, bool nex
   return w;
 }
 
-// The stack the form acts on: the one in the slot the form was opened for when the rules bind
-// it, else the wielded one; its slot in "main".
-std::optional<int> acted_slot(BookState& st, PlayerObject& p) {
-  if (!st.rules.bound_to_opened_book) return p.get_wield_index();
-  auto it = st.opened_slot.find(p.name());
-  if (it == st.opened_slot.end()) return std::nullopt;
-  return it->second;
+// The stack the form acts on: when the rules bind it, the one in the slot the form was opened
+// for, and only while that slot still holds the item it held then; else the wielded one.
+std::optional<int> acted_slot(BookState& st, const BookRules& rules, PlayerObject& p, const InventoryList& list) {
+  if (!rules.bound_to_opened_book) return p.get_wield_index();
+  const auto& opened = st.opened[rules.formname];
+  auto it = opened.find(p.name());
+  if (it == opened.end() || it->second.slot < 0 || it->second.slot >= list.size()) return std::nullopt;
+  if (list.get_stack(it->second.slot).name != it->second.item) return std::nullopt;
+  return it->second.slot;
 }
 
 bool book_fields(Server& server, ObjectHandle player, const std::string& formname, const FormFields& fields) {
   BookState& st = server.state<BookState>();
-  const BookRules& rules = st.rules;
-  if (formname != rules.formname) return false;
+  auto kind = st.kinds.find(formname);
+  if (kind == st.kinds.end()) return false;
+  const BookRules& rules = kind->second;
   PlayerObject* p = server.objects().get_player(player);
   if (!p) return true;
-  const auto slot = acted_slot(st, *p);
   InventoryList* list = p->inventory().get_list(p->get_wield_list());
-  if (!slot || !list || *slot < 0 || *slot >= list->size()) return true;
+  const auto slot = list ? acted_slot(st, rules, *p, *list) : std::nullopt;
+  if (!slot || *slot < 0 || *slot >= list->size()) return true;
   ItemStack w = list->get_stack(*slot);
   if (!is_book(rules, w)) return true;
   if (fields.count("save")) {
@@ -141,8 +156,9 @@ bool book_fields(Server& server, ObjectHandle player, const std::string& formnam
 // A crafted copy takes the record of the written book in the grid, which stays there.
 std::optional<ItemStack> copy_book(Server& server, const ItemStack& result, ObjectHandle player,
                                    const std::vector<ItemStack>& old_grid, const InventoryLocation&) {
-  const BookRules& rules = server.state<BookState>().rules;
-  if (result.name != rules.written) return std::nullopt;
+  const BookRules* found = rules_of_item(server.state<BookState>(), result.name);
+  if (!found || result.name != found->written || !found->copy_recipe) return std::nullopt;
+  const BookRules& rules = *found;
   PlayerObject* p = server.objects().get_player(player);
   if (!p) return std::nullopt;
   const int size = std::min<int>(static_cast<int>(old_grid.size()), p->inventory().get_size("craft"));
@@ -173,9 +189,11 @@ int book_page_count(std::string_view text, int lines_per_page) {
 }
 
 void open_book(Server& server, const ItemStack& book, ObjectHandle player) {
-  const BookRules& rules = server.state<BookState>().rules;
+  BookState& st = server.state<BookState>();
+  const BookRules* found = rules_of_item(st, book.name);
   PlayerObject* p = server.objects().get_player(player);
-  if (!p) return;
+  if (!p || !found) return;
+  const BookRules& rules = *found;
   std::string title, text, owner = p->name(), shown;
   int page = 1, page_max = 1;
   if (auto rec = read_book_record(book)) {
@@ -192,7 +210,7 @@ void open_book(Server& server, const ItemStack& book, ObjectHandle player) {
       for (size_t i = first; i < first + per && i < lines.size(); ++i) shown += lines[i] + "\n";
     }
   }
-  server.state<BookState>().opened_slot[p->name()] = p->get_wield_index();
+  st.opened[rules.formname][p->name()] = {p->get_wield_index(), book.name};
   const std::string form = owner == p->name() ? rules.forms.writing(title, text)
                                               : rules.forms.reading(owner, title, shown.empty() ? text : shown, page,
                                                                     page_max);
@@ -210,11 +228,17 @@ void register_books(ModContext& ctx, BookRules rules, ItemDef blank, ItemDef wri
   Registry& reg = ctx.registry();
   reg.register_craftitem(rules.blank, std::move(blank));
   reg.register_craftitem(rules.written, std::move(written));
-  server.crafts().register_craft(
-      {.type = CraftType::Shapeless, .output = rules.written, .items = {rules.blank, rules.written}}, ctx.mod_name());
-  server.state<BookState>().rules = std::move(rules);
-  ctx.on(server.events().on_player_receive_fields, book_fields);
-  ctx.on(server.events().on_craft, copy_book);
+  if (rules.copy_recipe) {
+    server.crafts().register_craft(
+        {.type = CraftType::Shapeless, .output = rules.written, .items = {rules.blank, rules.written}}, ctx.mod_name());
+    ctx.on(server.events().on_craft, copy_book);
+  }
+  const std::string formname = rules.formname;
+  server.state<BookState>().kinds[formname] = std::move(rules);
+  ctx.on(server.events().on_player_receive_fields,
+         [formname](Server& s, ObjectHandle player, const std::string& form, const FormFields& fields) {
+           return form == formname && book_fields(s, player, form, fields);
+         });
 }
 
 }  // namespace qv::builtin::book

@@ -33,8 +33,11 @@ struct BookRules {
   int lines_per_page = 14;
   size_t title_max = 0;  // bytes kept of a saved title and text; 0 = no limit
   size_t text_max = 0;
-  // A save acts on the book the form was opened for (its slot), never on what is wielded later.
+  // A save or page turn acts on the book the form was opened for (its slot, while that slot
+  // still holds an item of the same name), never on what is wielded later.
   bool bound_to_opened_book = false;
+  // A blank book crafted with a written one copies it.
+  bool copy_recipe = true;
   // A save with an empty title or text shows the writing form again with what was typed.
   bool reopen_when_empty = false;
   BookForms forms;
@@ -46,10 +49,11 @@ void write_book_record(ItemStack& book, const Value& record);
 // ceil((line breaks + 1) / lines_per_page).
 int book_page_count(std::string_view text, int lines_per_page);
 // Shows the book form to the player (the writing form for a blank book or its owner), by the
-// rules register_books was given.
+// rules register_books was given for the book's kind; nothing for an item of no kind.
 void open_book(Server& server, const ItemStack& book, ObjectHandle player);
 
-// The two book items' use action, the copy recipe and its handler, and the form handler.
+// The two book items' use action, the copy recipe and its handler, and the form handler. A server
+// may hold several kinds of book, each with its own form name and items.
 void register_books(ModContext& ctx, BookRules rules, ItemDef blank, ItemDef written);
 
 }  // namespace qv::builtin::book

@@ -15,6 +15,8 @@
 #include "games/Ashenvael/mods/experience/experience.h"
 #include "games/Ashenvael/mods/farming/farming.h"
 #include "games/Ashenvael/mods/fishing/fishing.h"
+#include "games/Ashenvael/mods/lightning/lightning.h"
+#include "games/Ashenvael/mods/mana/mana.h"
 #include "games/Ashenvael/mods/fire/fire.h"
 #include "games/Ashenvael/mods/flowers/flowers.h"
 #include "games/Ashenvael/mods/give_initial_stuff/give_initial_stuff.h"
@@ -26,12 +28,16 @@
 #include "games/Ashenvael/mods/mobs_ondrel/mobs.h"
 #include "games/Ashenvael/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Ashenvael/mods/paired_chests/paired_chests.h"
+#include "games/Ashenvael/mods/plate_armor/plate_armor.h"
 #include "games/Ashenvael/mods/quartz/quartz.h"
+#include "games/Ashenvael/mods/quivratools/quivratools.h"
 #include "games/Ashenvael/mods/quivra_mapgen/quivra_mapgen.h"
 #include "games/Ashenvael/mods/screwdriver/screwdriver.h"
+#include "games/Ashenvael/mods/shields/shields.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
 #include "games/Ashenvael/mods/timed_effects/timed_effects.h"
 #include "games/Ashenvael/mods/tnt/tnt.h"
+#include "games/Ashenvael/mods/twilight/twilight.h"
 #include "games/Ashenvael/mods/wildgrowth/wildgrowth.h"
 #include "games/Ashenvael/mods/wool/wool.h"
 #include "games/Ashenvael/mods/xpanes/xpanes.h"
@@ -62,6 +68,14 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"tnt", mods / "tnt", ashenvael::tnt::init},
               {"wildgrowth", mods / "wildgrowth", ashenvael::wildgrowth::init},
               {"farming", mods / "farming", ashenvael::farming::init},
+              // The armour comes after the effects and the tombstone and before fishing, whose
+              // prizes name its pieces; the modules it reads load before it.
+              {"bones", mods / "bones", ashenvael::bones::init},
+              {"mana", mods / "mana", ashenvael::mana::init},
+              {"lightning", mods / "lightning", ashenvael::lightning::init},
+              {"twilight", mods / "twilight", ashenvael::twilight::init},
+              {"shields", mods / "shields", ashenvael::shields::init},
+              {"plate_armor", mods / "plate_armor", ashenvael::plate_armor::init},
               {"fishing", mods / "fishing", ashenvael::fishing::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
               {"mobs", mods / "mobs_ondrel", ashenvael::mobs::init},
@@ -74,8 +88,8 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"flowers", mods / "flowers", ashenvael::flowers::init},
               {"cravelle", mods / "cravelle", ashenvael::cravelle::init},
               {"experience", mods / "experience", ashenvael::experience::init},
+              {"quivratools", mods / "quivratools", ashenvael::quivratools::init},
               {"awards", mods / "awards", ashenvael::awards::init},
-              {"bones", mods / "bones", ashenvael::bones::init},
               {"paired_chests", mods / "paired_chests", ashenvael::paired_chests::init},
               {"doomshrooms", mods / "doomshrooms", ashenvael::doomshrooms::init},
               {"dungeon_loot", mods / "dungeon_loot", ashenvael::dungeon_loot::init},

@@ -20,6 +20,7 @@
 
 #include "engine/content/defs.h"
 #include "engine/server/server.h"
+#include "games/Ashenvael/mods/plate_armor/plate_armor.h"
 
 namespace ashenvael::cravelle {
 
@@ -96,9 +97,7 @@ void register_tools(Server& server, const std::string& mod);
 inline constexpr int kMeseCost = 1;
 // On an enchanted armour piece's `ext`: the base name of its worn image and preview (the base
 // piece's, "plate_armor_<piece>_<material>"), which the armour system reads.
-struct ArmorTexture {
-  std::string texture;
-};
+using ArmorTexture = plate_armor::ArmorTexture;
 
 // ---- hive ----
 inline constexpr int kHoneyMax = 12;

@@ -1,0 +1,33 @@
+// The mod's start: the items of every mode, then, with `kez_mode`, the rest and its callbacks.
+#include "games/Ashenvael/mods/quivratools/quivratools.h"
+
+namespace ashenvael::quivratools {
+
+void init(qv::ModContext& ctx) {
+  qv::Server& s = ctx.server();
+  State& st = s.state<State>();
+  st.kez_mode = s.settings().get_bool("kez_mode").value_or(false);
+  register_ice_and_letters(ctx);
+  register_block_carrier(ctx);
+  if (!st.kez_mode) return;
+  register_currency(ctx);
+  register_hand_tools(ctx);
+  register_relics(ctx);
+  ctx.on(s.events().on_joinplayer, [](qv::Server& srv, qv::ObjectHandle player) {
+    if (const qv::PlayerObject* p = srv.player(player)) srv.state<State>().joined.insert(p->name());
+  });
+  ctx.on(s.events().on_joinplayer, join_item_hud);
+  ctx.on(s.events().on_joinplayer, join_screen);
+  ctx.on(s.events().on_leaveplayer, [](qv::Server& srv, qv::ObjectHandle player, bool) {
+    if (const qv::PlayerObject* p = srv.player(player)) {
+      srv.state<State>().joined.erase(p->name());
+      srv.state<State>().session.erase(p->name());
+    }
+  });
+  ctx.on(s.events().on_step, [](qv::Server& srv, float dtime) {
+    hand_tool_step(srv, dtime);
+    item_hud_step(srv);
+  });
+}
+
+}  // namespace ashenvael::quivratools

@@ -1,0 +1,88 @@
+// The Ashenvael mod `quivratools`: the adventure tools.
+//
+// The mod reads the setting `kez_mode` once at load. The ice fragment, the ice tools, the Dark
+// Sword, the two letters, the Wispador and the block carrier `quivratools:block_dummy` exist in
+// every mode; everything else (currency, hearts and the item HUD, the gloves and the lantern,
+// keys, relics, ocarinas, mirror and medallions, their entities, effect types and callbacks)
+// only with `kez_mode` on.
+//
+// Order of events: one per-step callback runs the glove and lantern effects of every joined
+// player, then the item HUD refresh. Joins run in this order: the roll of joined players, the
+// item HUD (only for "singleplayer"), then camera, hotbar, vignette and fade-in. The hotbar and
+// fade-in calls carry the join's session, so a quick rejoin keeps the new join's HUD.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/server/server.h"
+
+namespace ashenvael::quivratools {
+
+// Rupee value of each currency item on the HUD (the nyan rupee counts nothing).
+inline constexpr const char* kGreenRupee = "quivratools:green_rupee";
+inline constexpr const char* kBlueRupee = "quivratools:blue_rupee";
+inline constexpr const char* kRedRupee = "quivratools:red_rupee";
+inline constexpr const char* kNyanRupee = "quivratools:nyan_rupee";
+inline constexpr const char* kKey = "quivratools:key";
+inline constexpr const char* kBlockDummy = "quivratools:block_dummy";
+inline constexpr const char* kHeartEntity = "quivratools:heart_entity";
+inline constexpr const char* kLetterForm = "quivratools:letter";
+
+// The item HUD of the single player: counter handles and the totals of the last refresh.
+struct ItemHud {
+  std::optional<uint32_t> rupees, bombs, keys;
+  int rupee_total = 0, bomb_total = 0, key_total = 0;
+};
+
+// The block carrier's state: the trail of particles, and what it carries.
+struct Carrier {
+  bool particles = false;
+  std::string particletex;
+};
+
+struct State {
+  bool kez_mode = false;
+  std::set<std::string, std::less<>> joined;  // the roll of joined players
+  ItemHud hud;
+  // Per player, the session of its latest join (delayed join calls of an older one do nothing).
+  std::map<std::string, uint64_t, std::less<>> session;
+  uint64_t next_session = 1;
+  // Set by the weather mod when it runs: sets the weather kind and its index in the list.
+  std::function<void(qv::Server&, const std::string& kind, int current)> set_weather;
+};
+
+// The totals the item HUD shows for a "main" list: rupee value, bombs, dungeon keys.
+struct HudTotals {
+  int rupees = 0, bombs = 0, keys = 0;
+};
+HudTotals count_hud_totals(const qv::InventoryList& main);
+
+// The projectile hit test: every entity within radius 2 of `self` (never a player, a dropped
+// item or an entity of `own_kind`) is punched by `self` with `damage` fleshy (a full punch,
+// interval 1 s, no direction); if any was, `self` is removed. Answers whether any was hit.
+bool projectile_hit_test(qv::Server& server, qv::ObjectHandle self, int damage, const std::string& own_kind);
+
+// Where a carried block may be set down: an unprotected cell of air or a node that is
+// buildable-to, for `user` ("" : anybody).
+bool free_cell_for(qv::Server& server, qv::Vec3s pos, const std::string& user);
+
+// The module registrations (init calls them in this order).
+void register_ice_and_letters(qv::ModContext& ctx);    // every mode
+void register_block_carrier(qv::ModContext& ctx);      // every mode
+void register_currency(qv::ModContext& ctx);           // kez_mode
+void register_hand_tools(qv::ModContext& ctx);         // kez_mode
+void register_relics(qv::ModContext& ctx);             // kez_mode
+void hand_tool_step(qv::Server& server, float dtime);  // the tool half of the step
+void item_hud_step(qv::Server& server);                // the HUD half of the step
+void join_item_hud(qv::Server& server, qv::ObjectHandle player);
+void join_screen(qv::Server& server, qv::ObjectHandle player);
+
+void init(qv::ModContext& ctx);
+
+}  // namespace ashenvael::quivratools
