@@ -1,5 +1,6 @@
 // The framework's start-up: settings read once, the api part (creature kinds, spawn rules,
-// projectiles, the name tag form), then the items and recipes, then the console line.
+// projectiles, the name tag form), riding, the items and recipes, the spawner node, then the
+// console line.
 #include "games/Ashenvael/mods/mobs_ondrel/internal.h"
 
 namespace ashenvael::mobs {
@@ -32,7 +33,9 @@ void read_settings(qv::ModContext& ctx) {
 void init(qv::ModContext& ctx) {
   read_settings(ctx);
   register_nametag_form(ctx);
+  register_mount(ctx);
   register_crafts(ctx);
+  register_spawner(ctx);
   ctx.server().log().write(qv::LogLevel::None, kLoadedLine);
 }
 

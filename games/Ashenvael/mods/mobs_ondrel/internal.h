@@ -40,5 +40,8 @@ std::string player_name(qv::Server& server, qv::ObjectHandle ref);
 void register_crafts(qv::ModContext& ctx);
 // The name tag form's input handler.
 void register_nametag_form(qv::ModContext& ctx);
+// The player events that get riders off.
+void register_mount(qv::ModContext& ctx);
+void register_spawner(qv::ModContext& ctx);
 
 }  // namespace ashenvael::mobs

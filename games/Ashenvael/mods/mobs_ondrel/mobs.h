@@ -203,7 +203,7 @@ struct MobEntity {
   qv::Value extra = qv::Value::table();
 
   // Never saved.
-  qv::ObjectHandle attack, following;
+  qv::ObjectHandle attack, following, driver;
   std::string current_animation;
 
   const MobDefinition& def() const { return *kind; }
@@ -397,6 +397,35 @@ bool feed_tame(Mob& m, qv::ObjectHandle clicker, int feed_count, bool breed, boo
 void alias_mob(qv::ModContext& ctx, const std::string& old_name, const std::string& new_name);
 // The creature's saved text (a tamed egg's metadata is the same).
 std::string mob_staticdata_text(const MobEntity& e);
+
+// ---------------------------------------------------------------- riding
+
+// A rideable creature keeps its riding parameters as plain fields (MobEntity::extra): "accel",
+// "max_speed_forward", "max_speed_reverse", "terrain_type" (2 or 3 floats on liquids),
+// "player_rotation" {x, y, z} (y = 90: a model facing sideways), "driver_attach_at",
+// "driver_eye_offset" {x, y, z} and "driver_scale" {x, y}; the riding speed "v", the previous
+// step's speed "v2" and "lava_counter" are saved with it. The driver is never saved.
+void attach(Mob& m, qv::ObjectHandle player);
+// Gets the player off and sets it down at its position + offset (+ 0.2 up) 0.1 s later.
+void detach(qv::Server& server, qv::ObjectHandle player, qv::Vec3f offset);
+// Gets the player off whatever it rides; nothing when it rides nothing.
+void force_detach(qv::Server& server, qv::ObjectHandle player);
+// One steering step on land, water or (can_fly) in the air; also without a driver, to coast.
+void drive(Mob& m, const std::string& moving, const std::string& standing, bool can_fly, float dtime);
+// One flying step along the driver's look; with action and sneak held a shooting mount fires.
+void fly(Mob& m, float dtime, float speed, bool shoots, const std::string& arrow, const std::string& moving,
+         const std::string& standing);
+
+// ---------------------------------------------------------------- the spawner node
+
+inline constexpr const char* kSpawner = "mobs:spawner";
+inline constexpr const char* kSpawnerDefault = "mobs_animal:pumba 10 15 0 0";
+struct SpawnerCommand {
+  std::string name;
+  double min_light = 0, max_light = 0, amount = 0, player_distance = 0, y_offset = 0;
+};
+// The command's words checked against their ranges; none when one fails.
+std::optional<SpawnerCommand> parse_spawner_command(qv::Server& server, const std::string& text);
 
 void init(qv::ModContext& ctx);
 
