@@ -49,7 +49,7 @@ void BM_HudRefreshStep100Players20Effects(benchmark::State& state) {
     st.globalstep_timer = 0.95;  // this step's 0.1 s makes the refresh due
     w.world.step(*w.server);
     state.PauseTiming();
-    qv::bench::BenchWorld::drain_events(*w.server);
+    w.world.drain_events(*w.server);
     state.ResumeTiming();
   }
 }
@@ -63,7 +63,7 @@ void BM_Step100PlayersWithoutEffects(benchmark::State& state) {
   for (auto _ : state) {
     w.world.step(*w.server);
     state.PauseTiming();
-    qv::bench::BenchWorld::drain_events(*w.server);
+    w.world.drain_events(*w.server);
     state.ResumeTiming();
   }
 }
@@ -81,7 +81,7 @@ void BM_HudRefresh100Players20Effects(benchmark::State& state) {
   for (auto _ : state) {
     for (qv::PlayerObject* p : players) te::hud_update(*w.server, *p);
     state.PauseTiming();
-    qv::bench::BenchWorld::drain_events(*w.server);
+    w.world.drain_events(*w.server);
     state.ResumeTiming();
   }
 }

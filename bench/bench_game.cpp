@@ -5,42 +5,67 @@
 // (36,000 steps of 0.1 s) in at most 15 s, that is at most 0.4 ms a step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "builtin/game/server_layer.h"
 #include "bench/bench_server_world.h"
 #include "engine/server/server.h"
 #include "builtin/game/item.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/random/pcg.h"
 #include "engine/world/search.h"
 #include "games/Ashenvael/game.h"
 
 namespace {
 
-// The column of the densest wood among a few candidates around the origin (fixed seed: the same
-// place every run).
-qv::Vec3f forest_spot(qv::Server& server) {
+// The biomes where trees stand close.
+constexpr std::string_view kForestBiomes[] = {"deciduous_forest", "rainforest", "coniferous_forest",
+                                              "wild_forest",      "magic_forest", "lost_woods"};
+
+// Whether the generator puts the column's ground in a forest biome (estimated from the noise:
+// nothing is generated).
+bool forest_column(qv::GenerationQueue& gen, int x, int z) {
+  const auto y = gen.get_spawn_level(x, z);
+  if (!y) return false;
+  const std::string biome = gen.get_biome_name(gen.get_biome_data({x, *y, z}).biome);
+  return std::find(std::begin(kForestBiomes), std::end(kForestBiomes), biome) != std::end(kForestBiomes);
+}
+
+// The centre of the widest forest on a grid of candidates: the one with the most forest columns
+// among the 9 × 9 columns, 16 nodes apart, of the area a player there keeps active (fixed seed:
+// the same place every run).
+qv::Vec3s forest_centre(qv::Server& server) {
+  qv::GenerationQueue& gen = server.generation_queue();
   qv::Vec3s best{0, 0, 0};
-  size_t most = 0;
-  for (int x = -240; x <= 240; x += 80)
-    for (int z = -240; z <= 240; z += 80) {
-      const qv::Vec3s lo{x - 16, -16, z - 16}, hi{x + 16, 48, z + 16};
-      server.load_area(lo, hi);
-      auto wood = qv::find_nodes_in_area(server.map(), lo, hi, {"group:tree"});
-      if (wood.positions.size() <= most) continue;
-      most = wood.positions.size();
-      best = wood.positions.front();
+  int most = -1;
+  for (int x = -2048; x <= 2048; x += 128)
+    for (int z = -2048; z <= 2048; z += 128) {
+      int forest = 0;
+      for (int dx = -4; dx <= 4; ++dx)
+        for (int dz = -4; dz <= 4; ++dz) forest += forest_column(gen, x + 16 * dx, z + 16 * dz);
+      if (forest <= most) continue;
+      most = forest;
+      best = {x, gen.get_spawn_level(x, z).value_or(0), z};
     }
-  // Stand on the ground beside the trunk.
-  qv::Vec3s p = best + qv::Vec3s{1, 0, 0};
-  while (p.y < 64 && server.node_info(p).name != "air") ++p.y;
-  while (p.y > -16 && server.node_info(p - qv::Vec3s{0, 1, 0}).name == "air") --p.y;
+  return best;
+}
+
+// The ground beside the trunk nearest to the forest's centre.
+qv::Vec3f forest_spot(qv::Server& server) {
+  const qv::Vec3s centre = forest_centre(server);
+  const qv::Vec3s reach{24, 24, 24};
+  server.load_area(centre - reach, centre + reach);
+  qv::Vec3s p = qv::find_node_near(server.map(), centre, 24, {"group:tree"}, true).value_or(centre) + qv::Vec3s{1, 0, 0};
+  while (p.y < centre.y + 48 && server.node_info(p).name != "air") ++p.y;
+  while (p.y > centre.y - 48 && server.node_info(p - qv::Vec3s{0, 1, 0}).name == "air") --p.y;
   return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
 }
 
 void BM_IdleServerInForest(benchmark::State& state) {
-  qv::bench::BenchWorld world("game", ashenvael::game_spec(), "v7", 4);  // a deciduous forest near (0, 80)
+  qv::bench::BenchWorld world("game", ashenvael::game_spec(), "v7", 4);
   world.config.builtin_layer = qv::builtin::server_layer_modules();
   qv::Server server(world.config);
   if (!server.start()) {

@@ -74,7 +74,7 @@ void BM_Step20PlayersAmong500Orbs(benchmark::State& state) {
     w.world.step(*w.server);
     state.PauseTiming();
     top_up_orbs(*w.server, rng);
-    qv::bench::BenchWorld::drain_events(*w.server);
+    w.world.drain_events(*w.server);
     state.ResumeTiming();
   }
 }

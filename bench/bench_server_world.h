@@ -3,9 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/objects/events.h"
 #include "engine/server/server.h"
 
 namespace qv::bench {
@@ -37,13 +39,10 @@ struct BenchWorld {
 
   // What a client connection does with what its player was sent (as the console session does): takes it away, so the recorded
   // events do not pile up over a benchmark's iterations.
-  static void drain_events(Server& server) {
+  void drain_events(Server& server) {
     for (ObjectHandle ref : server.objects().get_connected_players())
       if (PlayerObject* p = server.player(ref))
-        if (ClientEvents* e = server.objects().events_for(p->name())) {
-          ClientEvents taken = std::move(*e);
-          e->clear();
-        }
+        if (ClientEvents* e = server.objects().events_for(p->name())) e->take(taken[p->name()]);
   }
 
   // Loads the blocks of the node box [min, max] and keeps them loaded and active.
@@ -58,6 +57,7 @@ struct BenchWorld {
   }
 
   std::filesystem::path root;
+  std::map<std::string, ClientEvents> taken;  // per player, what its client last took
   ManualClock clock;
   Settings settings;
   ServerConfig config;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/defs.h"
@@ -150,7 +151,25 @@ class ClientEvents {
            sky.empty() && deaths == 0;
   }
 
-  void clear() { *this = ClientEvents(); }
+  // Empties every list and keeps their room, so a client taking its events every step does not
+  // make the server allocate them again.
+  void clear() {
+    chat.clear();
+    forms.clear();
+    hud.clear();
+    sounds.clear();
+    particles.clear();
+    deaths = 0;
+    health.clear();
+    sky.clear();
+    order.clear();
+  }
+  // Hands everything recorded to `out` (emptied first) and keeps out's room for what comes next:
+  // a client that takes its events into the same buffer each step swaps two sets of lists.
+  void take(ClientEvents& out) {
+    out.clear();
+    std::swap(*this, out);
+  }
   // Short text lines for the console client ("sound default_dig_crumbly", "particle at (1,2,3)").
   std::vector<std::string> summary() const;
 

@@ -98,6 +98,31 @@ TEST(ServerStep, DelayedCallsRunAtTheirStepAndCancelledOnesNever) {
   EXPECT_EQ(trace.size(), 3u);
 }
 
+TEST(ServerStep, DelayedCallsKeepTheirTimesAndOrderAmongManyCancelled) {
+  TestServer ts(test_content::with_content());
+  auto& trace = ts->state<Counter>().trace;
+  // 300 calls at 0.05, 0.15 and 0.25 s in turn; all but every tenth cancelled (the pending list
+  // is rebuilt on the way).
+  std::vector<DelayedHandle> calls;
+  for (int i = 0; i < 300; ++i)
+    calls.push_back(ts->after(0.05 + 0.1 * (i % 3), [i](Server& s) { s.state<Counter>().trace.push_back(std::to_string(i)); }));
+  for (int i = 0; i < 300; ++i) {
+    if (i % 10 == 0) continue;
+    EXPECT_TRUE(ts->cancel(calls[i]));
+  }
+  const std::vector<std::vector<int>> by_step = {{0, 30, 60, 90, 120, 150, 180, 210, 240, 270},
+                                                 {10, 40, 70, 100, 130, 160, 190, 220, 250, 280},
+                                                 {20, 50, 80, 110, 140, 170, 200, 230, 260, 290}};
+  for (const auto& want : by_step) {
+    trace.clear();
+    ts.step(0.1);
+    std::vector<std::string> names;
+    for (int i : want) names.push_back(std::to_string(i));
+    EXPECT_EQ(trace, names);
+  }
+  EXPECT_FALSE(ts->cancel(calls[0]));  // it ran
+}
+
 TEST(ServerStep, StepPhasesRunInTheDocumentedOrder) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
     ctx.on(ctx.server().events().on_step, [](Server& s, float) {

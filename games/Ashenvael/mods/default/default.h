@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "builtin/game/player_model.h"
@@ -163,6 +164,9 @@ struct DefaultState {
     qv::ContentFilter water;           // "group:water": papyrus grows near it
     std::vector<int> leafdecay;        // content id → its "leafdecay" group (the trunk search radius)
   } nearby;
+  // Leaf decay: per leaf position, the trunk node its last search found. While that node is still
+  // a trunk within the leaf's radius the leaf stays, without a new search.
+  std::unordered_map<qv::Vec3s, qv::Vec3s> leaf_trunks;
 };
 
 // Modules, in load order (init calls them).

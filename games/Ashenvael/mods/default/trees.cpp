@@ -2,6 +2,7 @@
 // sapling placing that respects protection of the future tree, leaf marking, and leaf decay
 // (leaves and apples with no trunk near fall apart into their drops).
 #include <cmath>
+#include <cstdlib>
 
 #include "builtin/game/item.h"
 #include "builtin/game/misc.h"
@@ -69,13 +70,37 @@ bool cube_loaded(Server& server, Vec3s pos, int r) {
   return true;
 }
 
+// Whether a trunk stands within the cube of the radius around a leaf. The trunk found last time
+// answers first: most leaves keep theirs for ever, and testing one node is far cheaper than a
+// search of the cube.
+bool trunk_near(Server& server, Vec3s pos, int radius) {
+  DefaultState& st = server.state<DefaultState>();
+  const qv::Map& map = server.map();
+  auto known = st.leaf_trunks.find(pos);
+  if (known != st.leaf_trunks.end()) {
+    const Vec3s t = known->second;
+    const bool within = std::abs(t.x - pos.x) <= radius && std::abs(t.y - pos.y) <= radius && std::abs(t.z - pos.z) <= radius;
+    if (within && st.nearby.tree.contains(map.get_node(t).content)) return true;
+  }
+  const auto found = qv::find_node_near(map, pos, radius, st.nearby.tree);
+  if (!found) {
+    if (known != st.leaf_trunks.end()) st.leaf_trunks.erase(known);
+    return false;
+  }
+  // Leaves of places long gone are forgotten all at once now and then.
+  constexpr size_t kMaxRemembered = size_t{1} << 20;
+  if (known == st.leaf_trunks.end() && st.leaf_trunks.size() >= kMaxRemembered) st.leaf_trunks.clear();
+  st.leaf_trunks[pos] = *found;
+  return true;
+}
+
 void decay(Server& server, Vec3s pos, const qv::NodeInfo& node) {
   if (node.param2 != 0) return;  // placed by a player
   const auto& nearby = server.state<DefaultState>().nearby;
   const qv::ContentId id = server.map().get_node(pos).content;
   const int radius = id < nearby.leafdecay.size() ? nearby.leafdecay[id] : 0;
   if (radius <= 0 || !cube_loaded(server, pos, radius)) return;
-  if (qv::find_node_near(server.map(), pos, radius, nearby.tree)) return;
+  if (trunk_near(server, pos, radius)) return;
   qv::Registry& reg = server.registry();
   const qv::NodeDef* def = reg.node_def(node.name);
   if (!def) return;

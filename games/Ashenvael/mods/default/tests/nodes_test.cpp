@@ -1,7 +1,10 @@
 // End-to-end behaviours of the catalogue's nodes through a running server.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <set>
+#include <string>
 
 #include "engine/world/map.h"
 #include "games/Ashenvael/mods/default/tests/fixture.h"
@@ -111,6 +114,35 @@ TEST_F(Nodes, LeavesWithoutATrunkDecay) {
   ts().set_layers({-2, 3, 3}, {"tl"}, {{'t', "default:tree"}, {'l', "default:leaves"}});
   ts().step(60, 1);
   EXPECT_EQ(ts().node({-1, 3, 3}), "default:leaves");
+}
+
+// A leaf that stood by a trunk for a while and then loses it: what changes around it decides,
+// not what it found before. Each case has its own row, 4 nodes apart (out of each other's reach).
+TEST_F(Nodes, LeavesFollowTheirTrunkAfterItChanges) {
+  struct Case {
+    const char* what;
+    std::string after;  // the row once the leaf has stood half a minute
+    const char* leaf;   // the leaf (third in the row) a minute later
+  };
+  const Case cases[] = {
+      {"trunk dug", "..l", "air"},
+      {"trunk dug, another one within reach", "..l..t", "default:leaves"},
+      {"trunk dug, another one out of reach", "..l...t", "air"},
+      {"trunk turned into another wood", "j.l", "default:leaves"},
+  };
+  const std::map<char, std::string> key{
+      {'t', "default:tree"}, {'j', "default:jungletree"}, {'l', "default:leaves"}, {'.', "air"}};
+  auto row = [](size_t i) { return Vec3s{0, 3, static_cast<int>(4 * i) - 8}; };
+  for (size_t i = 0; i < std::size(cases); ++i) ts().set_layers(row(i), {"t.l...."}, key);
+  ts().step(30, 2);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_EQ(ts().node(row(i) + Vec3s{2, 0, 0}), "default:leaves") << cases[i].what;
+    ts().set_layers(row(i), {"......."}, key);
+    ts().set_layers(row(i), {cases[i].after}, key);
+  }
+  ts().step(60, 2);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(ts().node(row(i) + Vec3s{2, 0, 0}), cases[i].leaf) << cases[i].what;
 }
 
 TEST_F(Nodes, GrassSpreadsInLightAndDiesUnderCover) {
