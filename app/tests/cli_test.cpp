@@ -229,6 +229,18 @@ TEST_F(Cli, FernholtBoatSteeredWithKeys) {
   EXPECT_TRUE(r.has("local: main (32): 1: boats:row_boat")) << r.out;
 }
 
+// Lava poured beside water in Fernholt hardens: the source into obsidian, with its sound.
+TEST_F(Cli, FernholtLavaBesideWaterHardensIntoObsidian) {
+  const std::string script =
+      "/giveme default:water_source\n/giveme default:lava_source\n.wield 1\n.place 1 8 3 above\n.wield 2\n"
+      ".place 0 8 3 above\n.step 1.5\n.node 0 9 3\n";
+  Outcome r = run({"play", "--world", flat_world("Fernholt"), "--game", "Fernholt", "--script",
+                   dir.write("play.script", script).string()});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("sound: play default_cool_lava at (0,9,3)")) << r.out;
+  EXPECT_TRUE(r.has("local: (0,9,3) default:obsidian")) << r.out;
+}
+
 // From bare hands to smelted iron, as a new player plays it on the flat world (the player stands
 // at (0,9,0) on ground at y = 8). The set-up lines stand for finding the raw nodes in the world:
 // the player is given them and places them at fixed spots around itself, so the test does not

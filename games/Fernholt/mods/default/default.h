@@ -167,7 +167,7 @@ void leaf_decay(Server& server, Vec3s pos, const qv::NodeInfo& node);
 void register_growth(qv::ModContext& ctx);
 
 // Memory of leaf decay: per map block, the trunk found for each of its leaves. The entries of a
-// block go when the block unloads, so the cache stays as large as the loaded world.
+// block go within a second of the block unloading, so the cache stays as large as the loaded world.
 struct LeafDecayState {
   struct Block {
     qv::BlockPos pos;
@@ -176,6 +176,7 @@ struct LeafDecayState {
   std::unordered_map<uint64_t, Block> trunk_cache;
   bool enable_cache = true;
   int trunk_find_allow_accumulator = 0;
+  float since_sweep = 0;  // seconds since the entries of unloaded blocks were last dropped
   size_t cached_entries() const;
 };
 

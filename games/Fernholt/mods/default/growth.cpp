@@ -110,10 +110,14 @@ void drop_decayed(Server& server, Vec3s pos, const NodeInfo& node, bool drops_it
   }
 }
 
-// Cache entries of blocks that are no longer loaded go.
-void forget_unloaded_blocks(Server& server) {
-  auto& cache = server.state<DefaultState>().leafdecay.trunk_cache;
-  std::erase_if(cache, [&](const auto& entry) { return !server.map().get_block(entry.second.pos); });
+// Once a second, the cache entries of blocks that are no longer loaded go (an entry is checked
+// again before it is used, so one that outlives its block a moment does no harm).
+void forget_unloaded_blocks(Server& server, float dtime) {
+  LeafDecayState& state = server.state<DefaultState>().leafdecay;
+  state.since_sweep += dtime;
+  if (state.since_sweep < 1.0f) return;
+  state.since_sweep = 0;
+  std::erase_if(state.trunk_cache, [&](const auto& entry) { return !server.map().get_block(entry.second.pos); });
 }
 
 }  // namespace
@@ -200,7 +204,7 @@ void register_growth(qv::ModContext& ctx) {
   ctx.on(server.events().on_step, [](Server& s, float dtime) {
     s.state<DefaultState>().leafdecay.trunk_find_allow_accumulator =
         static_cast<int>(std::floor(dtime * kTrunkSearchesPerSecond));
-    forget_unloaded_blocks(s);
+    forget_unloaded_blocks(s, dtime);
   });
   const qv::PeriodicHandlerDef handlers[] = {
       {.label = "Sapling growth", .nodenames = {"default:sapling"}, .interval = 10, .chance = 50,

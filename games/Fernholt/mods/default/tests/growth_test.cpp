@@ -184,15 +184,23 @@ TEST_F(Growth, TheBudgetLeavesTheRestForLaterRuns) {
   EXPECT_EQ(decay().trunk_find_allow_accumulator, 500);
 }
 
-TEST_F(Growth, TheCacheForgetsBlocksThatUnload) {
+TEST(LeafDecayCache, TheCacheForgetsBlocksThatUnload) {
+  qv::testing::TestServerOptions o;
+  o.settings = {{"block_unload_timeout", "1"}};
+  World w({}, o);
+  w.join_near_origin();
   const Vec3s leaf{20, 5, 0}, trunk{21, 5, 0};
-  set(leaf, "default:leaves");
-  set(trunk, "default:tree");
-  decay_run(leaf);
-  ASSERT_EQ(decay().cached_entries(), 1u);
-  ASSERT_TRUE(w.ts->map().unload_block({{1, 0, 0}}, w.ts->game_time()));
-  w.ts.step(0.1);
-  EXPECT_EQ(decay().cached_entries(), 0u);
+  w.ts->set_node(leaf, {"default:leaves"});
+  w.ts->set_node(trunk, {"default:tree"});
+  auto& decay = w.server().state<DefaultState>().leafdecay;
+  decay.trunk_find_allow_accumulator = 10;
+  leaf_decay(w.server(), leaf, w.server().node_info(leaf));
+  ASSERT_EQ(decay.cached_entries(), 1u);
+  // The player walks away; the blocks round the origin unload, and their entries go with them.
+  w.ts.teleport("alice", {2000, 1, 0});
+  w.ts.step(4);
+  ASSERT_FALSE(w.ts->map().is_loaded(leaf));
+  EXPECT_EQ(decay.cached_entries(), 0u);
 }
 
 TEST_F(Growth, DecayingLeavesDropSaplingsAndApplesThemselves) {
