@@ -388,6 +388,17 @@ Result cmd_form(PlaySession& s, const std::string&) {
   return ok("");
 }
 
+// Opens the player's inventory page as the open form (what the inventory key does) and shows it.
+Result cmd_inventory(PlaySession& s, const std::string&) {
+  PlayerObject* p = s.player();
+  if (!p) return refused("the player is not in the game");
+  if (p->get_inventory_formspec().empty()) return ok("the inventory page is empty");
+  s.client().on_show_form("", p->get_inventory_formspec());
+  std::vector<std::string> lines{"form: (inventory)"};
+  for (const auto& l : s.render_open_form()) lines.push_back("form| " + l);
+  return ok(join(lines, "\n"));
+}
+
 Result cmd_close(PlaySession& s, const std::string&) {
   FormInput in = s.client().close_form();
   return in.ok ? ok("form closed") : refused(in.error);
@@ -450,6 +461,7 @@ const CommandRow kCommands[] = {
     {"move", "FROM_LIST I TO_LIST J [COUNT]", "move items between slots (lists as [LOCATION/]LIST)", cmd_move},
     {"craft", "[COUNT]", "craft from the craft grid into the main list (COUNT times, default once)", cmd_craft},
     {"form", "", "show the open form", cmd_form},
+    {"inventory", "", "open the inventory page as the open form and show it", cmd_inventory},
     {"press", "NAME [LABEL] [FIELD=VALUE ...]", "fill fields and press a button of the open form (LABEL picks among buttons of one name)", cmd_press},
     {"enter", "[FIELD=VALUE ...]", "fill fields and press Enter in the open form's text field", cmd_enter},
     {"check", "NAME true|false", "tick or clear a checkbox of the open form", cmd_check},

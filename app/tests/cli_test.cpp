@@ -1079,3 +1079,26 @@ TEST_F(Cli, TheCreatureFrameworkLoadsAndItsRuneSaddleAndShearsCraft) {
   expect_local_lines_in_order(r, {"crafted once, got mobs:protector 1", "crafted once, got mobs:saddle 1",
                                   "crafted once, got mobs:shears 1"});
 }
+
+// With kez_mode: five steel ingots craft a steel helmet that, moved into the armour page's list,
+// is worn and drawn on the page's preview; the single player's item HUD counts 2 × 1000 green,
+// a blue and a red rupee as 2005 and three dungeon keys as 3 (a boss key counts nothing); the
+// hotbar has 8 slots.
+TEST_F(Cli, ArmourPageAndItemHudWithKezMode) {
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\nkez_mode = true\n");
+  std::string script = "/giveme default:steel_ingot 5\n";
+  for (int cell : {1, 2, 3, 4, 6}) script += ".move main 1 craft " + std::to_string(cell) + " 1\n";
+  script += ".craft\n.move main 1 detached:singleplayer_armor/armor 1\n.inv detached:singleplayer_armor/armor\n"
+            ".step 1.5\n.inventory\n.close\n"
+            "/giveme quivratools:green_rupee 1000\n/giveme quivratools:green_rupee 1000\n"
+            "/giveme quivratools:blue_rupee\n/giveme quivratools:red_rupee\n/giveme quivratools:key 3\n"
+            "/giveme quivratools:key_boss\n.step 0.2\n.hud\n";
+  Outcome r = play(world, script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("detached:singleplayer_armor/armor (6): 1: plate_armor:helmet_steel")) << r.out;
+  EXPECT_TRUE(r.has("plate_armor_helmet_steel_preview.png")) << r.out;
+  EXPECT_TRUE(r.has("text=2005")) << r.out;
+  EXPECT_TRUE(r.has("text=3")) << r.out;
+  EXPECT_TRUE(r.has("text=quivratools_vignette.png")) << r.out;
+}

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "builtin/game/item.h"
+#include "engine/content/dig.h"
 #include "engine/core/fs.h"
 #include "builtin/game/respawn_policy.h"
 #include "builtin/game/skins.h"
@@ -262,18 +263,26 @@ int on_hpchange(Server& server, ObjectHandle player, int change) {
   const qv::Registry& reg = server.registry();
   double heal = 0, wear_sum = 0;
   int count = 0;
-  for (int i = 0; i < kSlots; ++i) {
-    ItemStack stack = armor_list(*v->player)->get_stack(i);
-    if (stack.empty()) continue;
-    const qv::ItemDef* def = stack.get_definition(reg);
+  qv::InventoryList* worn = armor_list(*v->player);
+  qv::InventoryList* shown = v->armor_inventory->inventory.get_list("armor");
+  for (int i = 0; i < kSlots && i < worn->size(); ++i) {
+    const ItemStack& current = worn->get_stack(i);
+    if (current.empty()) continue;
+    const qv::ItemDef* def = current.get_definition(reg);
     heal += def ? qv::group_value(def->groups, "armor_heal") : 0;
-    bool broke = false;
-    const std::string description = stack.get_description(reg);
-    if (def && def->type == qv::ItemDef::Type::Tool)
-      broke = stack.add_wear(static_cast<int>(std::lround(qv::group_value(def->groups, "armor_use"))));
-    write_slot(*v, i, stack);
-    wear_sum += stack.wear;
     ++count;
+    if (!def || def->type != qv::ItemDef::Type::Tool) {
+      wear_sum += current.wear;  // items that are not tools take no wear
+      continue;
+    }
+    ItemStack stack = current;
+    const int use = static_cast<int>(std::lround(qv::group_value(def->groups, "armor_use")));
+    // The description is asked only for a piece about to break.
+    const std::string description = stack.wear + use > qv::kMaxWear ? stack.get_description(reg) : std::string();
+    const bool broke = stack.add_wear(use);
+    wear_sum += stack.wear;
+    if (shown && i < shown->size()) shown->set_stack(i, stack);
+    worn->set_stack(i, std::move(stack));
     if (broke) {
       if (!description.empty()) server.chat_send_player(v->name, "Your " + description + " got destroyed!");
       refresh(server, player);

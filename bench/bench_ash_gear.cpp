@@ -1,0 +1,134 @@
+// Ashenvael's adventure gear at work (one core): the armour's health-change modifier with six
+// pieces worn (target 2 µs) and one recompute (10 µs); the adventure tools' step with 20 players
+// holding climbing gloves or lanterns beside stone walls (0.3 ms); and the objects' step with a
+// Quake Medallion's 60 stones among 50 creatures (0.5 ms).
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_server_world.h"
+#include "builtin/game/server_layer.h"
+#include "games/Ashenvael/game.h"
+#include "games/Ashenvael/mods/plate_armor/plate_armor.h"
+#include "games/Ashenvael/mods/quivratools/quivratools.h"
+
+namespace {
+
+namespace armor = ashenvael::plate_armor;
+namespace tools = ashenvael::quivratools;
+
+// Six pieces that wear by 1 a hit, so a run of hits breaks none of them.
+void bench_content(qv::ModContext& ctx) {
+  const char* elements[] = {"armor_head", "armor_torso", "armor_legs", "armor_feet", "armor_shield", "armor_shield"};
+  for (int i = 0; i < 6; ++i)
+    ctx.registry().register_tool(":benchgear:piece_" + std::to_string(i),
+                                 {.groups = {{elements[i], 12.5}, {"armor_heal", 3}, {"armor_use", 1}}});
+  ctx.server().objects().register_entity("benchgear:creature", {.initial_properties = {.hp_max = 1000}});
+}
+
+struct GearWorld {
+  qv::bench::BenchWorld world;
+  std::unique_ptr<qv::Server> server;
+
+  GearWorld()
+      : world("ash-gear", [] {
+          qv::GameSpec g = ashenvael::game_spec(ashenvael::default_games_root());
+          g.mods.push_back({"benchgear", {}, bench_content});
+          return g;
+        }(), "singlenode") {
+    world.settings.set("kez_mode", "true");
+    world.settings.set("enable_damage", "true");
+    world.settings.set("active_block_range", "1");
+    world.config.builtin_layer = qv::builtin::server_layer_modules();
+    server = std::make_unique<qv::Server>(world.config);
+    if (!server->start()) server.reset();
+    if (server) qv::bench::BenchWorld::hold_area(*server, {-32, -16, -32}, {47, 31, 47});
+  }
+  qv::ObjectHandle join(const std::string& name, qv::Vec3f pos) {
+    qv::ObjectHandle ref = server->join(name);
+    if (qv::PlayerObject* p = server->player(ref)) p->set_pos(pos);
+    return ref;
+  }
+  void wear_six(qv::ObjectHandle ref) {
+    std::vector<qv::ItemStack> pieces;
+    for (int i = 0; i < 6; ++i) pieces.emplace_back("benchgear:piece_" + std::to_string(i));
+    server->player(ref)->inventory().set_list("armor", pieces);
+    armor::set_player_armor(*server, ref);
+  }
+};
+
+void BM_ArmourHitSixPieces(benchmark::State& state) {
+  GearWorld w;
+  if (!w.server) return state.SkipWithError("server did not start");
+  const qv::ObjectHandle ref = w.join("alice", {0.5f, 1, 0.5f});
+  w.world.step(*w.server, 12);
+  w.wear_six(ref);
+  w.server->state<armor::Armor>().heal_draw = [](qv::Server&) { return 100; };
+  int hits = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(armor::on_hpchange(*w.server, ref, -1));
+    if (++hits == 60000) {  // well before a piece would break
+      w.wear_six(ref);
+      hits = 0;
+    }
+  }
+}
+BENCHMARK(BM_ArmourHitSixPieces)->Unit(benchmark::kMicrosecond);
+
+void BM_ArmourRecompute(benchmark::State& state) {
+  GearWorld w;
+  if (!w.server) return state.SkipWithError("server did not start");
+  const qv::ObjectHandle ref = w.join("alice", {0.5f, 1, 0.5f});
+  w.world.step(*w.server, 12);
+  w.wear_six(ref);
+  for (auto _ : state) armor::set_player_armor(*w.server, ref);
+}
+BENCHMARK(BM_ArmourRecompute)->Unit(benchmark::kMicrosecond);
+
+void BM_ToolStepTwentyPlayers(benchmark::State& state) {
+  GearWorld w;
+  if (!w.server) return state.SkipWithError("server did not start");
+  std::vector<qv::ObjectHandle> players;
+  for (int i = 0; i < 20; ++i) {
+    const qv::Vec3f pos{static_cast<float>(i * 3) + 0.5f, 1, 0.5f};
+    players.push_back(w.join("p" + std::to_string(i), pos));
+    w.server->set_node({static_cast<int16_t>(i * 3 + 1), 1, 0}, {.name = "default:stone"});
+  }
+  w.world.step(*w.server, 12);
+  auto hand_out = [&] {
+    for (size_t i = 0; i < players.size(); ++i)
+      w.server->player(players[i])->set_wielded_item(
+          qv::ItemStack(i % 2 ? "quivratools:lantern" : "quivratools:climbing_gloves"));
+  };
+  hand_out();
+  int steps = 0;
+  for (auto _ : state) {
+    tools::hand_tool_step(*w.server, 0.1f);
+    tools::item_hud_step(*w.server);
+    if (++steps == 2000) {  // before a lantern wears out
+      hand_out();
+      steps = 0;
+    }
+  }
+}
+BENCHMARK(BM_ToolStepTwentyPlayers)->Unit(benchmark::kMillisecond);
+
+void BM_QuakeStonesAmongCreatures(benchmark::State& state) {
+  GearWorld w;
+  if (!w.server) return state.SkipWithError("server did not start");
+  w.join("alice", {40.5f, 1, 40.5f});
+  w.world.step(*w.server, 12);
+  auto& objects = w.server->objects();
+  for (int i = 0; i < 50; ++i)
+    objects.add_entity(*w.server, {static_cast<float>(i % 10) - 4.5f, 0, static_cast<float>(i / 10) - 2.5f},
+                       "benchgear:creature");
+  for (int i = 0; i < 60; ++i)
+    objects.add_entity(*w.server,
+                       {static_cast<float>(i % 11) - 5, 5 + static_cast<float>(i % 3), static_cast<float>(i / 11) - 3},
+                       "quivratools:stone");
+  for (auto _ : state) objects.step(*w.server, 0.1f, w.server->map());
+  state.counters["stones"] = 0;
+  for (qv::ObjectHandle ref : objects.all_objects())
+    if (auto* e = objects.get_entity(ref); e && e->name() == "quivratools:stone") state.counters["stones"] += 1;
+}
+BENCHMARK(BM_QuakeStonesAmongCreatures)->Unit(benchmark::kMillisecond);
+
+}  // namespace
