@@ -53,14 +53,19 @@ struct GearWorld {
     server->player(ref)->inventory().set_list("armor", pieces);
     armor::set_player_armor(*server, ref);
   }
+  // A joined player past the join's delayed recompute, wearing the six pieces.
+  qv::ObjectHandle armoured_player() {
+    const qv::ObjectHandle ref = join("alice", {0.5f, 1, 0.5f});
+    world.step(*server, 12);
+    wear_six(ref);
+    return ref;
+  }
 };
 
 void BM_ArmourHitSixPieces(benchmark::State& state) {
   GearWorld w;
   if (!w.server) return state.SkipWithError("server did not start");
-  const qv::ObjectHandle ref = w.join("alice", {0.5f, 1, 0.5f});
-  w.world.step(*w.server, 12);
-  w.wear_six(ref);
+  const qv::ObjectHandle ref = w.armoured_player();
   w.server->state<armor::Armor>().heal_draw = [](qv::Server&) { return 100; };
   int hits = 0;
   for (auto _ : state) {
@@ -76,9 +81,7 @@ BENCHMARK(BM_ArmourHitSixPieces)->Unit(benchmark::kMicrosecond);
 void BM_ArmourRecompute(benchmark::State& state) {
   GearWorld w;
   if (!w.server) return state.SkipWithError("server did not start");
-  const qv::ObjectHandle ref = w.join("alice", {0.5f, 1, 0.5f});
-  w.world.step(*w.server, 12);
-  w.wear_six(ref);
+  const qv::ObjectHandle ref = w.armoured_player();
   for (auto _ : state) armor::set_player_armor(*w.server, ref);
 }
 BENCHMARK(BM_ArmourRecompute)->Unit(benchmark::kMicrosecond);
