@@ -364,3 +364,60 @@ TEST(ArmorKill, KillsTheIssuerWhateverTheParameter) {
 
 }  // namespace
 }  // namespace ashenvael::plate_armor
+
+namespace ashenvael::plate_armor {
+namespace {
+
+// ---- the per-second pass: breath for water protection, hot nodes with fire protection on ----
+
+void element_pieces(qv::ModContext& ctx) {
+  ctx.registry().register_tool(":test:fire_helmet", {.groups = {{"armor_head", 5}, {"armor_fire", 3}}});
+  ctx.registry().register_tool(":test:water_boots", {.groups = {{"armor_feet", 5}, {"armor_water", 1}}});
+}
+
+TEST(ArmorPass, BreathAndHotNodesOncePerSecond) {
+  struct Case {
+    const char* label;
+    const char* node;  // what fills the player's feet and head cells
+    const char* piece;
+    int hp_after;
+  } cases[] = {
+      {"lava hurts 8 without protection", "default:lava_source", "", 12},
+      {"fire 3 stands in flames", "fire:basic_flame", "test:fire_helmet", 20},
+      {"flames hurt 4 without it", "fire:basic_flame", "", 16},
+  };
+  for (const Case& c : cases) {
+    qv::testing::TestServerOptions o;
+    o.start = false;
+    ArmourWorld w({{"test", {}, [](qv::ModContext& ctx) {
+                      element_pieces(ctx);
+                      ctx.registry().register_node(":fire:basic_flame", {.drawtype = "airlike", .walkable = false});
+                    }}},
+                  o);
+    std::filesystem::create_directories(w.ts->world_path());
+    std::ofstream(w.ts->world_path() / "armor.conf") << "ARMOR_FIRE_PROTECT = true\n";
+    ASSERT_TRUE(w.ts.start());
+    EXPECT_EQ(w.reg().node_def("default:lava_source")->damage_per_second, 0) << "the pass hurts instead";
+    w.join();
+    w.wear("alice", {c.piece});
+    w.ts.teleport("alice", {0.5f, 1, -2});
+    const qv::Vec3s feet = qv::round_to_node(w.ts.player("alice").get_pos());
+    w.ts->set_node({feet.x, static_cast<int16_t>(feet.y - 1), feet.z}, {.name = "default:stone"});
+    for (int dy : {0, 1}) w.ts->set_node({feet.x, static_cast<int16_t>(feet.y + dy), feet.z}, {.name = c.node});
+    w.ts.player("alice").set_hp_loaded(20);
+    w.armor().heal_draw = [](qv::Server&) { return 100; };
+    w.armor().timer = 0;
+    w.ts.step(1.05);  // one pass
+    EXPECT_EQ(w.ts.player("alice").get_hp(), c.hp_after) << c.label;
+  }
+  // Water protection tops the breath up to 10 at every pass.
+  ArmourWorld w({{"test", {}, element_pieces}});
+  w.join();
+  w.wear("alice", {"test:water_boots"});
+  w.ts->objects().set_breath(w.ts.ref("alice"), 3);
+  w.ts.step(1.05);
+  EXPECT_EQ(w.ts.player("alice").get_breath(), 10);
+}
+
+}  // namespace
+}  // namespace ashenvael::plate_armor
