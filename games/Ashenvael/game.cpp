@@ -26,6 +26,7 @@
 #include "games/Ashenvael/mods/mobs_kez/mobs_kez.h"
 #include "games/Ashenvael/mods/mobs_npc/mobs_npc.h"
 #include "games/Ashenvael/mods/mobs_ondrel/mobs.h"
+#include "games/Ashenvael/mods/music/music.h"
 #include "games/Ashenvael/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Ashenvael/mods/paired_chests/paired_chests.h"
 #include "games/Ashenvael/mods/plate_armor/plate_armor.h"
@@ -37,6 +38,7 @@
 #include "games/Ashenvael/mods/stairs/stairs.h"
 #include "games/Ashenvael/mods/timed_effects/timed_effects.h"
 #include "games/Ashenvael/mods/tnt/tnt.h"
+#include "games/Ashenvael/mods/vehicles_kez/vehicles.h"
 #include "games/Ashenvael/mods/twilight/twilight.h"
 #include "games/Ashenvael/mods/wildgrowth/wildgrowth.h"
 #include "games/Ashenvael/mods/wool/wool.h"
@@ -83,6 +85,8 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"mobs_fairy", mods / "mobs_fairy", ashenvael::mobs_fairy::init},
               {"mobs_kez", mods / "mobs_kez", ashenvael::mobs_kez::init},
               {"mobs_npc", mods / "mobs_npc", ashenvael::mobs_npc::init},
+              {"vehicles", mods / "vehicles_kez", ashenvael::vehicles::init},
+              {"music", mods / "music", ashenvael::music::init},
               {"beds", mods / "beds", ashenvael::beds::init},
               {"bucket", mods / "bucket", ashenvael::bucket::init},
               {"flowers", mods / "flowers", ashenvael::flowers::init},

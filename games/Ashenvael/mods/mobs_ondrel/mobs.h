@@ -410,6 +410,33 @@ void attach(Mob& m, qv::ObjectHandle player);
 void detach(qv::Server& server, qv::ObjectHandle player, qv::Vec3f offset);
 // Gets the player off whatever it rides; nothing when it rides nothing.
 void force_detach(qv::Server& server, qv::ObjectHandle player);
+// The steering model shared by mounts and vehicles: one step of a body's speed along its yaw from
+// its driver's controls (none: it coasts), with friction, limits, gravity and liquids.
+struct DriveParams {
+  float accel = 0;          // a movement key adds accel / 10 per step (a flyer's climb limit too)
+  float brake = -1;         // the back key takes this per step; below 0: accel / 10
+  float friction = 0.02f;   // taken towards 0 per step
+  float max_forward = 0, max_reverse = 0;
+  float rotate = 0;         // the model's yaw offset, radians
+  float view_turn = 0;      // π/2 for a model facing sideways
+  float jump_height = 4;
+  int terrain_type = 0;     // 2 or 3: floats on liquids
+  bool can_fly = false;
+  float gravity = -9.8f;
+};
+struct DriveState {
+  double v = 0;               // signed riding speed
+  std::optional<double> v2;   // the speed applied in the previous step
+};
+struct DriveOutcome {
+  bool standing = false;  // nothing moves (or the step ended early)
+  bool jumped = false;
+  bool in_lava = false;
+  double crash = 0;       // damage of a crash, 0 for none
+};
+DriveOutcome drive_body(qv::Server& server, qv::ServerObject& body, const qv::PlayerObject* driver,
+                        const DriveParams& p, DriveState& st, float dtime);
+
 // One steering step on land, water or (can_fly) in the air; also without a driver, to coast.
 void drive(Mob& m, const std::string& moving, const std::string& standing, bool can_fly, float dtime);
 // One flying step along the driver's look; with action and sneak held a shooting mount fires.

@@ -48,53 +48,51 @@ void maybe_animate(Mob& m, const std::string& name) {
   if (!name.empty()) set_animation(m, name);
 }
 
-// Vertical handling in lava or another liquid; answers the speed to apply in this step.
-double in_liquid(Mob& m, const std::string& below, double speed, float dtime, qv::Vec3f& vel, float& gravity,
-                 float& extra_up) {
-  MobEntity& e = m.self;
-  qv::Server& s = m.server;
-  if (node_group(s, below, "lava") && e.def().lava_damage != 0) {
-    const double counter = num(e.extra, "lava_counter") + dtime;
-    e.extra.set("lava_counter", counter);
-    if (counter > 1) {
-      s.objects().sound_play({"default_punch", 1.0f}, {.object = m.ref, .max_hear_distance = 5});
-      self_punch(m, e.def().lava_damage);
-      e.extra.set("lava_counter", 0);
-    }
-  }
-  const double terrain = num(e.extra, "terrain_type");
-  if (terrain != 2 && terrain != 3) return speed / 4;
+// Vertical handling in a liquid; answers the speed to apply in this step.
+double in_liquid(qv::Server& s, qv::ServerObject& body, const DriveParams& p, double speed, qv::Vec3f& vel,
+                 float& gravity, float& extra_up) {
+  if (p.terrain_type != 2 && p.terrain_type != 3) return speed / 4;
   gravity = 0;
-  qv::Vec3f p = m.pos();
-  const std::string above = node_ok(s, qv::round_to_node(p + qv::Vec3f{0, 0.5f, 0}), "air");
+  qv::Vec3f pos = body.get_pos();
+  const std::string above = node_ok(s, qv::round_to_node(pos + qv::Vec3f{0, 0.5f, 0}), "air");
   if (node_group(s, above, "liquid") || node_group(s, above, "lava")) {
     if (vel.y >= 5)
       vel.y = 5;
     else
       extra_up = vel.y < 0 ? 20.0f : 5.0f;
   } else if (std::abs(vel.y) < 1) {
-    p.y = std::floor(p.y) + 0.5f;
-    m.object.set_pos(p);
+    pos.y = std::floor(pos.y) + 0.5f;
+    body.set_pos(pos);
     vel.y = 0;
   }
   return speed;
 }
 
-void steer_vertically(const Mob& m, const qv::PlayerControls& c, bool can_fly, qv::Vec3f& vel, float& extra_up) {
-  const float accel = static_cast<float>(num(m.self.extra, "accel"));
-  if (can_fly) {
+// The driver's keys on the speed and the vertical velocity; false when the step ends at once.
+bool steer(const qv::PlayerObject& d, const DriveParams& p, double& v, qv::Vec3f& vel, float& extra_up,
+           DriveOutcome& out) {
+  const qv::PlayerControls& c = d.get_player_control();
+  if (c.up) {
+    v += p.accel / 10;
+  } else if (c.down) {
+    if (p.max_reverse == 0 && v == 0) return false;
+    v -= p.brake < 0 ? p.accel / 10 : p.brake;
+  }
+  if (p.can_fly) {
     if (c.jump)
-      vel.y = std::min(vel.y + 1, accel);
+      vel.y = std::min(vel.y + 1, p.accel);
     else if (vel.y > 0)
       vel.y = std::max(vel.y - 0.1f, 0.0f);
     if (c.sneak)
-      vel.y = std::max(vel.y - 1, -accel);
+      vel.y = std::max(vel.y - 1, -p.accel);
     else if (vel.y < 0)
       vel.y = std::min(vel.y + 0.1f, 0.0f);
   } else if (c.jump && vel.y == 0) {
-    vel.y += m.self.def().jump_height;
+    vel.y += p.jump_height;
     extra_up = 1;
+    out.jumped = true;
   }
+  return true;
 }
 
 }  // namespace
@@ -149,53 +147,77 @@ void detach(qv::Server& s, qv::ObjectHandle player, qv::Vec3f offset) {
   });
 }
 
+DriveOutcome drive_body(qv::Server& s, qv::ServerObject& body, const qv::PlayerObject* driver,
+                        const DriveParams& p, DriveState& st, float) {
+  DriveOutcome out;
+  float extra_up = 0;
+  qv::Vec3f vel = body.get_velocity();
+  double v = std::hypot(vel.x, vel.z) * sign_of(st.v);
+  if (driver) {
+    if (!steer(*driver, p, v, vel, extra_up, out)) {
+      out.standing = true;
+      return out;
+    }
+    set_yaw(body, driver->get_look_yaw() - p.rotate);
+  }
+  if (v == 0 && vel.x == 0 && vel.y == 0 && vel.z == 0) {
+    out.standing = true;
+    return out;
+  }
+  const float before = sign_of(v);
+  v -= p.friction * before;
+  if (sign_of(v) != before) {
+    body.set_velocity({});
+    st.v = 0;
+    return out;
+  }
+  const double limit = v >= 0 ? p.max_forward : p.max_reverse;
+  if (std::abs(v) > limit) v -= sign_of(v);
+  st.v = v;
+  float gravity = p.gravity;
+  double applied = v;
+  const std::string below = node_ok(s, qv::round_to_node(body.get_pos() - qv::Vec3f{0, 0.5f, 0}), "air");
+  if (below == "air") {
+    if (p.can_fly) gravity = 0;
+  } else if (node_group(s, below, "lava") || node_group(s, below, "liquid")) {
+    out.in_lava = node_group(s, below, "lava") != 0;
+    applied = in_liquid(s, body, p, v, vel, gravity, extra_up);
+  }
+  const float yaw = body.get_yaw() - p.view_turn;
+  body.set_velocity({-std::sin(yaw) * static_cast<float>(applied), vel.y, std::cos(yaw) * static_cast<float>(applied)});
+  body.set_acceleration({0, gravity + extra_up, 0});
+  if (st.v2 && *st.v2 - applied >= kCrash) out.crash = *st.v2 - applied;
+  st.v2 = applied;
+  return out;
+}
+
 void drive(Mob& m, const std::string& moving, const std::string& standing, bool can_fly, float dtime) {
   MobEntity& e = m.self;
   qv::Server& s = m.server;
-  const float turn = view_turn(e);
-  float extra_up = 0;
-  qv::Vec3f vel = m.object.get_velocity();
-  double v = std::hypot(vel.x, vel.z) * sign_of(num(e.extra, "v"));
-  const double accel = num(e.extra, "accel");
-  if (const qv::PlayerObject* d = s.objects().get_player(e.driver)) {
-    const qv::PlayerControls& c = d->get_player_control();
-    if (c.up) {
-      v += accel / 10;
-    } else if (c.down) {
-      if (num(e.extra, "max_speed_reverse") == 0 && v == 0) return;
-      v -= accel / 10;
+  const DriveParams p{.accel = static_cast<float>(num(e.extra, "accel")),
+                      .max_forward = static_cast<float>(num(e.extra, "max_speed_forward")),
+                      .max_reverse = static_cast<float>(num(e.extra, "max_speed_reverse")),
+                      .rotate = e.get_rotate(),
+                      .view_turn = view_turn(e),
+                      .jump_height = e.def().jump_height,
+                      .terrain_type = static_cast<int>(num(e.extra, "terrain_type")),
+                      .can_fly = can_fly};
+  DriveState st{.v = num(e.extra, "v")};
+  if (e.extra["v2"].is_number()) st.v2 = num(e.extra, "v2");
+  const DriveOutcome out = drive_body(s, m.object, s.objects().get_player(e.driver), p, st, dtime);
+  e.extra.set("v", st.v);
+  if (st.v2) e.extra.set("v2", *st.v2);
+  maybe_animate(m, out.standing ? standing : moving);
+  if (out.in_lava && e.def().lava_damage != 0) {
+    const double counter = num(e.extra, "lava_counter") + dtime;
+    e.extra.set("lava_counter", counter);
+    if (counter > 1) {
+      s.objects().sound_play({"default_punch", 1.0f}, {.object = m.ref, .max_hear_distance = 5});
+      self_punch(m, e.def().lava_damage);
+      e.extra.set("lava_counter", 0);
     }
-    set_yaw(m.object, d->get_look_yaw() - e.get_rotate());
-    steer_vertically(m, c, can_fly, vel, extra_up);
   }
-  if (v == 0 && vel.x == 0 && vel.y == 0 && vel.z == 0) {
-    maybe_animate(m, standing);
-    return;
-  }
-  maybe_animate(m, moving);
-  const float before = sign_of(v);
-  v -= kFriction * before;
-  if (sign_of(v) != before) {
-    m.object.set_velocity({});
-    e.extra.set("v", 0);
-    return;
-  }
-  const double limit = v >= 0 ? num(e.extra, "max_speed_forward") : num(e.extra, "max_speed_reverse");
-  if (std::abs(v) > limit) v -= sign_of(v);
-  e.extra.set("v", v);
-  float gravity = kGravity;
-  double applied = v;
-  const std::string below = node_ok(s, qv::round_to_node(m.pos() - qv::Vec3f{0, 0.5f, 0}), "air");
-  if (below == "air") {
-    if (can_fly) gravity = 0;
-  } else if (node_group(s, below, "lava") || node_group(s, below, "liquid")) {
-    applied = in_liquid(m, below, v, dtime, vel, gravity, extra_up);
-  }
-  const float yaw = m.object.get_yaw() - turn;
-  m.object.set_velocity({-std::sin(yaw) * static_cast<float>(applied), vel.y, std::cos(yaw) * static_cast<float>(applied)});
-  m.object.set_acceleration({0, gravity + extra_up, 0});
-  if (e.extra["v2"].is_number() && num(e.extra, "v2") - applied >= kCrash) self_punch(m, num(e.extra, "v2") - applied);
-  e.extra.set("v2", applied);
+  if (out.crash > 0) self_punch(m, out.crash);
 }
 
 void fly(Mob& m, float, float speed, bool shoots, const std::string& arrow, const std::string& moving,

@@ -35,6 +35,43 @@ std::string describe(qv::Vec3f p) {
   return "(" + num(p.x) + "," + num(p.y) + "," + num(p.z) + ")";
 }
 
+// The 26 neighbour offsets in the engine's order: faces, then edges, then corners.
+std::vector<qv::Vec3s> neighbour_offsets() {
+  std::vector<qv::Vec3s> out;
+  for (int dist = 1; dist <= 3; ++dist)
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (dx * dx + dy * dy + dz * dz == dist) out.push_back({dx, dy, dz});
+  return out;
+}
+
+bool is_one_of(const std::vector<qv::ContentId>& ids, qv::ContentId id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// A rule on air beside some nodes (a fairy beside trees) runs over those nodes instead: each of
+// them draws one number from 1 to the chance and, when it names one of its 26 neighbours (1 in
+// `chance` for each), tries that neighbour if it is air and this node is its first neighbour of
+// the kind in the engine's order. Every air cell beside the nodes thus stays a candidate with the
+// chance it had, at the cost of one draw per node instead of a scan of all the air.
+void beside_attempt(qv::Server& s, const SpawnRule& rule, qv::Vec3s from, int wider) {
+  static const std::vector<qv::Vec3s> offsets = neighbour_offsets();
+  const auto pick = s.random().random(1, std::max(1, rule.chance));
+  if (pick > static_cast<int64_t>(offsets.size())) return;
+  const qv::Vec3s cell = from + offsets[static_cast<size_t>(pick - 1)];
+  if (s.map().get_node(cell).content != qv::kContentAir) return;
+  std::vector<qv::ContentId> near;
+  for (const std::string& n : rule.neighbors)
+    if (auto id = s.registry().content_id(n)) near.push_back(*id);
+  for (const qv::Vec3s& o : offsets) {
+    const qv::Vec3s q = cell + o;
+    if (!is_one_of(near, s.map().get_node(q).content)) continue;
+    if (q == from) spawn_attempt(s, rule, cell, wider);
+    return;
+  }
+}
+
 }  // namespace
 
 std::pair<int, int> count_mobs(qv::Server& server, qv::Vec3f pos, const std::string& name) {
@@ -98,15 +135,23 @@ void spawn(qv::ModContext& ctx, SpawnRule rule) {
   }
   qv::PeriodicHandlerDef h;
   h.label = rule.name + " spawning";
-  h.nodenames = rule.nodes;
-  h.neighbors = rule.neighbors;
   h.interval = rule.interval;
-  h.chance = rule.chance;
   h.catch_up = false;
   h.chance_first = true;
-  h.action = [rule = std::move(rule)](qv::Server& s, qv::Vec3s pos, const qv::NodeInfo&, int, int wider) {
-    spawn_attempt(s, rule, pos, wider);
-  };
+  if (rule.nodes == std::vector<std::string>{"air"} && !rule.neighbors.empty()) {
+    h.nodenames = rule.neighbors;
+    h.chance = 1;
+    h.action = [rule = std::move(rule)](qv::Server& s, qv::Vec3s pos, const qv::NodeInfo&, int, int wider) {
+      beside_attempt(s, rule, pos, wider);
+    };
+  } else {
+    h.nodenames = rule.nodes;
+    h.neighbors = rule.neighbors;
+    h.chance = rule.chance;
+    h.action = [rule = std::move(rule)](qv::Server& s, qv::Vec3s pos, const qv::NodeInfo&, int, int wider) {
+      spawn_attempt(s, rule, pos, wider);
+    };
+  }
   h.mod_origin = ctx.mod_name();
   ctx.server().register_periodic_handler(std::move(h));
 }

@@ -1,6 +1,8 @@
 // The fairy through the server loop: its healing touch and the bottle catch.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "games/Ashenvael/mods/mobs_fairy/mobs_fairy.h"
 #include "games/Ashenvael/mods/mobs_ondrel/tests/fixture.h"
 
@@ -57,6 +59,37 @@ TEST(Fairy, ANetDoesNothing) {
     w.server().rightclick_object(w.ts.ref("alice"), fairy);
   }
   EXPECT_TRUE(w.exists(fairy));
+}
+
+// The rule beside trees runs over the trunks and spawns only into air cells touching one.
+TEST(Fairy, TheTreeRuleVisitsTrunksAndSpawnsInTheAirBesideThem) {
+  Meadow w;
+  w.ts->set_time_of_day(0.5f);
+  const qv::Vec3s trunk[] = {{8, 1, 8}, {8, 2, 8}};
+  for (qv::Vec3s t : trunk) w.server().map().set_node(t, w.node("default:tree"));
+  const qv::PeriodicHandlerDef* rule = nullptr;
+  for (const auto& h : w.server().periodic_handler_defs())
+    if (h.label == std::string(kFairy) + " spawning" && h.nodenames == std::vector<std::string>{"default:tree"})
+      rule = &h;
+  ASSERT_NE(rule, nullptr);
+  EXPECT_EQ(rule->chance, 1);
+  std::set<qv::Vec3s> cells;
+  for (int i = 0; i < 20000; ++i) {
+    rule->action(w.server(), trunk[i % 2], {"default:tree"}, 0, 0);
+    for (qv::ObjectHandle r : w.server().objects().get_objects_inside_radius({8, 3, 8}, 4)) {
+      const qv::EntityObject* e = w.server().objects().get_entity(r);
+      if (!e || e->name() != kFairy) continue;
+      const qv::Vec3s cell = qv::round_to_node(e->get_pos() - qv::Vec3f{0, 1.5f, 0});
+      cells.insert(cell);
+      EXPECT_EQ(w.server().node_info(cell).name, "air");
+      bool touches = false;
+      for (qv::Vec3s t : trunk) touches |= std::abs(t.x - cell.x) <= 1 && std::abs(t.y - cell.y) <= 1 && std::abs(t.z - cell.z) <= 1;
+      EXPECT_TRUE(touches) << cell.x << "," << cell.y << "," << cell.z;
+      w.server().objects().remove(r);
+    }
+    w.server().objects().flush_removals();
+  }
+  EXPECT_GE(cells.size(), 3u);
 }
 
 }  // namespace
