@@ -2,7 +2,10 @@
 // wandering animals, 50 monsters chasing a moving player with path finding; targets: 2 ms on
 // average, 8 ms for the worst step), one path search as a chasing creature asks it (0.3 ms,
 // unreachable 2 ms), explosions of radius 2 and 5 (0.2 ms, 2 ms) and the step in which 10 spawn
-// rules over 10 × 10 × 4 active blocks are due (5 ms).
+// rules over 10 × 10 × 4 active blocks are due (5 ms); for the creature catalogue, the step in
+// which all its 44 spawn rules are due (10 ms), the fairy's rule beside trees over a forest
+// (2 ms), 100 adventure monsters fighting two players (2 ms a step) and the music's callback
+// with 20 players (0.05 ms a step).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include "engine/world/pathfind.h"
 #include "games/Ashenvael/game.h"
 #include "games/Ashenvael/mods/mobs_ondrel/mobs.h"
+#include "games/Ashenvael/mods/music/music.h"
 
 namespace {
 
@@ -45,7 +49,8 @@ struct MobsWorld {
   std::unique_ptr<qv::Server> server;
   qv::ObjectHandle player;
 
-  MobsWorld(const char* name, int blocks_y = 2, std::function<void(qv::ModContext&)> more = {}) {
+  MobsWorld(const char* name, int blocks_y = 2, std::function<void(qv::ModContext&)> more = {},
+            std::vector<std::pair<std::string, std::string>> extra = {}) {
     root = std::filesystem::temp_directory_path() /
            (std::string("qv-bench-") + name + "-" + std::to_string(qv::SystemClock().microseconds()));
     settings.set("mg_name", "singlenode");
@@ -53,6 +58,7 @@ struct MobsWorld {
     settings.set("block_unload_timeout", "1000000");
     settings.set("enable_damage", "true");
     settings.set("active_block_range", "1");
+    for (const auto& [k, v] : extra) settings.set(k, v);
     qv::ServerConfig cfg;
     cfg.world_path = root / "world";
     cfg.game = ashenvael::game_spec(ashenvael::default_games_root());
@@ -220,5 +226,148 @@ void BM_MobsSpawnRulesDue(benchmark::State& state) {
   state.counters["creatures"] = static_cast<double>(w.server->objects().entity_count());
 }
 BENCHMARK(BM_MobsSpawnRulesDue)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// ---------------------------------------------------------------- the creature catalogue
+
+// The whole game with the adventure roster on: the world of `MobsWorld` with kez_mode.
+struct CatalogueWorld : MobsWorld {
+  explicit CatalogueWorld(const char* name, int blocks_y = 2) : MobsWorld(name, blocks_y, {}, {{"kez_mode", "true"}}) {}
+};
+
+// The step in which all 44 spawn rules of the catalogue (8 animal, 1 villager, 3 fairy, 32
+// adventure) fall due over 10 × 10 × 4 active blocks of hills with grass, sand, snow and water.
+void BM_CatalogueSpawnRulesDue(benchmark::State& state) {
+  CatalogueWorld w("catalogue-spawn", 4);
+  if (!w.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  const qv::Registry& reg = w.server->registry();
+  auto id = [&reg](const char* n) { return *reg.content_id(n); };
+  const qv::ContentId stone = id("default:stone"), water = id("default:water_source");
+  const qv::ContentId tops[] = {id("default:dirt_with_grass"), id("default:sand"), id("default:snowblock"),
+                                id("default:dirt_with_grass2"), id("default:tree")};
+  for (int bx = 0; bx < 10; ++bx)
+    for (int by = 0; by < 4; ++by)
+      for (int bz = 0; bz < 10; ++bz) {
+        qv::BlockPos b{{bx, by, bz}};
+        w.server->load_area(qv::block_origin(b), qv::block_origin(b));
+        w.server->set_forceloaded(b, true);
+      }
+  for (int z = 0; z < 160; ++z)
+    for (int x = 0; x < 160; ++x) {
+      const int h = 24 + hill_height(x, z);
+      const qv::ContentId top = h <= 29 ? water : tops[((x / 16) + (z / 16)) % 5];
+      for (int y = 0; y < 64; ++y)
+        w.server->map().set_node_raw({x, y, z}, qv::Node(y < h ? stone : y == h ? top : qv::kContentAir));
+    }
+  w.server->map().update_lighting({0, 0, 0}, {159, 63, 159});
+  w.server->step(0);
+  int rules = 0;
+  for (const auto& h : w.server->periodic_handler_defs()) rules += h.label.find(" spawning") != std::string::npos;
+  for (auto _ : state) w.server->step(300);
+  state.counters["rules"] = rules;
+  state.counters["creatures"] = static_cast<double>(w.server->objects().entity_count());
+}
+BENCHMARK(BM_CatalogueSpawnRulesDue)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The fairy's rule beside trees over a forest: 10 × 10 × 2 blocks with a trunk every 4 nodes.
+void BM_FairyTreeRule(benchmark::State& state) {
+  MobsWorld w("fairy-forest");
+  if (!w.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  const qv::Registry& reg = w.server->registry();
+  const qv::ContentId stone = *reg.content_id("default:stone"), tree = *reg.content_id("default:tree");
+  for (int z = 0; z < kSide; ++z)
+    for (int x = 0; x < kSide; ++x)
+      for (int y = 0; y < 32; ++y) {
+        const bool trunk = x % 4 == 0 && z % 4 == 0 && y >= 8 && y < 14;
+        w.server->map().set_node_raw({x, y, z}, qv::Node(y < 8 ? stone : trunk ? tree : qv::kContentAir));
+      }
+  w.server->map().update_lighting({0, 0, 0}, {kSide - 1, 31, kSide - 1});
+  w.server->step(0);
+  const qv::PeriodicHandlerDef* rule = nullptr;
+  for (const auto& h : w.server->periodic_handler_defs())
+    if (h.label == "mobs_fairy:fairy spawning" && h.nodenames == std::vector<std::string>{"default:tree"}) rule = &h;
+  if (!rule) {
+    state.SkipWithError("no tree rule");
+    return;
+  }
+  int trees = 0;
+  for (auto _ : state) {
+    trees = 0;
+    for (int z = 0; z < kSide; z += 4)
+      for (int x = 0; x < kSide; x += 4)
+        for (int y = 8; y < 14; ++y, ++trees) rule->action(*w.server, {x, y, z}, {"default:tree"}, 0, 0);
+  }
+  state.counters["trees"] = trees;
+}
+BENCHMARK(BM_FairyTreeRule)->Unit(benchmark::kMillisecond);
+
+// 100 adventure monsters (melee fighters, shooters with their projectiles in flight, dodongos
+// switching modes) fighting two players on a floor, per 0.1 s step.
+void BM_AdventureFight(benchmark::State& state) {
+  CatalogueWorld w("adventure-fight");
+  if (!w.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  const qv::ContentId stone = *w.server->registry().content_id("default:stone");
+  for (int z = 0; z < kSide; ++z)
+    for (int x = 0; x < kSide; ++x)
+      for (int y = 0; y < 32; ++y) w.server->map().set_node_raw({x, y, z}, qv::Node(y < 8 ? stone : qv::kContentAir));
+  w.server->map().update_lighting({0, 0, 0}, {kSide - 1, 31, kSide - 1});
+  const qv::ObjectHandle players[] = {w.server->join("red"), w.server->join("blue")};
+  const char* kinds[] = {"mobs_kez:darknut", "mobs_kez:wolfos", "mobs_kez:octorock", "mobs_kez:mad_scrub",
+                         "mobs_kez:dodongo"};
+  for (int i = 0; i < 100; ++i) {
+    const float x = 38 + static_cast<float>(i % 10) * 2, z = 38 + static_cast<float>(i / 10) * 2;
+    w.server->objects().add_entity(*w.server, {x, 8.5f, z}, kinds[i % 5]);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (qv::ObjectHandle p : players)
+      if (qv::PlayerObject* o = w.server->player(p)) {
+        o->set_pos({p == players[0] ? 44.0f : 52.0f, 8, 46});
+        o->set_hp_loaded(20);
+      }
+    state.ResumeTiming();
+    w.server->step(0.1f);
+  }
+  state.counters["objects"] = static_cast<double>(w.server->objects().entity_count());
+}
+BENCHMARK(BM_AdventureFight)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The music's callback with 20 players about the map, per step.
+void BM_MusicStep(benchmark::State& state) {
+  MobsWorld w("music");
+  if (!w.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  w.hills();
+  for (int i = 0; i < 20; ++i) {
+    const qv::ObjectHandle p = w.server->join("p" + std::to_string(i));
+    const int x = 8 + (i * 29) % 80, z = 8 + (i * 41) % 80;
+    if (qv::PlayerObject* o = w.server->player(p)) o->set_pos({float(x), float(hill_height(x, z) + 1), float(z)});
+  }
+  w.server->step(0.1f);
+  std::function<void(qv::Server&, float)> music;
+  for (const auto& e : w.server->events().on_step.entries())
+    if (e.mod == "music") music = e.fn;
+  if (!music) {
+    state.SkipWithError("no music callback");
+    return;
+  }
+  // Steps of 0.1 s: every tenth one recounts the players' boxes.
+  int64_t n = 0;
+  for (auto _ : state) {
+    if (n++ % 10 == 0) w.server->state<ashenvael::music::State>().nearby.clear();
+    music(*w.server, 0.1f);
+  }
+}
+BENCHMARK(BM_MusicStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
