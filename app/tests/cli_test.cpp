@@ -1102,3 +1102,18 @@ TEST_F(Cli, ArmourPageAndItemHudWithKezMode) {
   EXPECT_TRUE(r.has("text=3")) << r.out;
   EXPECT_TRUE(r.has("text=quivratools_vignette.png")) << r.out;
 }
+
+// A trader placed from its egg greets the player by one of its names and opens its shop; with
+// `kez_mode` on, Tingle answers a right-click with his line.
+TEST_F(Cli, ATraderGreetsAndOpensItsShopAndTingleAnswersWithKezMode) {
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\nkez_mode = true\n");
+  Outcome r = play(world,
+                   "/time 12:00\n/giveme mobs_npc:trader\n.wield 1\n.place 2 8 0 above\n.step 0.5\n"
+                   ".rightclick object mobs_npc:trader\n.close\n"
+                   "/spawnentity mobs_kez:tingle\n.step 0.2\n.rightclick object mobs_kez:tingle\n");
+  EXPECT_TRUE(r.has("> Hi, singleplayer, have a look at my wares.")) << r.out;
+  EXPECT_TRUE(r.has("chat: [NPC] <Trader ")) << r.out;
+  EXPECT_TRUE(r.has("form: trade")) << r.out;
+  EXPECT_TRUE(r.has("Tingle sees you! Tingle! Hopa!")) << r.out;
+}
