@@ -104,12 +104,15 @@ struct MobsWorld {
   }
 };
 
+// Whether the world's server started; a benchmark whose server did not start is skipped.
+bool ready(const MobsWorld& w, benchmark::State& state) {
+  if (!w.server) state.SkipWithError("server did not start");
+  return w.server != nullptr;
+}
+
 void BM_MobsStep200Creatures(benchmark::State& state) {
   MobsWorld w("mobs");
-  if (!w.server) {
-    state.SkipWithError("server did not start");
-    return;
-  }
+  if (!ready(w, state)) return;
   w.hills();
   w.player = w.server->join("walker");
   auto place = [&](int i, int spread) {
@@ -147,10 +150,7 @@ BENCHMARK(BM_MobsStep200Creatures)->Unit(benchmark::kMillisecond)->Iterations(60
 
 void BM_MobsPathSearch(benchmark::State& state) {
   MobsWorld w("mobs-path");
-  if (!w.server) {
-    state.SkipWithError("server did not start");
-    return;
-  }
+  if (!ready(w, state)) return;
   w.hills();
   const bool reachable = state.range(0) == 1;
   const qv::Vec3s start{30, static_cast<int16_t>(hill_height(30, 40) + 1), 40};
@@ -176,10 +176,7 @@ BENCHMARK(BM_MobsPathSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_MobsExplosion(benchmark::State& state) {
   MobsWorld w("mobs-boom");
-  if (!w.server) {
-    state.SkipWithError("server did not start");
-    return;
-  }
+  if (!ready(w, state)) return;
   const qv::ContentId stone = *w.server->registry().content_id("default:stone");
   const int r = static_cast<int>(state.range(0));
   const qv::Vec3s c{48, 16, 48};
@@ -200,10 +197,7 @@ void BM_MobsSpawnRulesDue(benchmark::State& state) {
       mobs::spawn(ctx, {.name = "benchmobs:animal", .nodes = {"group:stone", "default:dirt_with_grass"},
                         .interval = 30, .chance = 15000, .active_object_count = 1000000});
   });
-  if (!w.server) {
-    state.SkipWithError("server did not start");
-    return;
-  }
+  if (!ready(w, state)) return;
   // 10 × 10 × 4 blocks: hills of stone and grass in the lower half, air above.
   const qv::Registry& reg = w.server->registry();
   const qv::ContentId stone = *reg.content_id("default:stone"), grass = *reg.content_id("default:dirt_with_grass");
@@ -238,10 +232,7 @@ struct CatalogueWorld : MobsWorld {
 // adventure) fall due over 10 × 10 × 4 active blocks of hills with grass, sand, snow and water.
 void BM_CatalogueSpawnRulesDue(benchmark::State& state) {
   CatalogueWorld w("catalogue-spawn", 4);
-  if (!w.server) {
-    state.SkipWithError("server did not start");
-    return;
-  }
+  if (!ready(w, state)) return;
   const qv::Registry& reg = w.server->registry();
   auto id = [&reg](const char* n) { return *reg.content_id(n); };
   const qv::ContentId stone = id("default:stone"), water = id("default:water_source");
@@ -274,10 +265,7 @@ BENCHMARK(BM_CatalogueSpawnRulesDue)->Unit(benchmark::kMillisecond)->Iterations(
 // The fairy's rule beside trees over a forest: 10 × 10 × 2 blocks with a trunk every 4 nodes.
 void BM_FairyTreeRule(benchmark::State& state) {
   MobsWorld w("fairy-forest");
-  if (!w.server) {
-    state.SkipWithError("server did not start");
-    return;
-  }
+  if (!ready(w, state)) return;
   const qv::Registry& reg = w.server->registry();
   const qv::ContentId stone = *reg.content_id("default:stone"), tree = *reg.content_id("default:tree");
   for (int z = 0; z < kSide; ++z)
@@ -310,10 +298,7 @@ BENCHMARK(BM_FairyTreeRule)->Unit(benchmark::kMillisecond);
 // switching modes) fighting two players on a floor, per 0.1 s step.
 void BM_AdventureFight(benchmark::State& state) {
   CatalogueWorld w("adventure-fight");
-  if (!w.server) {
-    state.SkipWithError("server did not start");
-    return;
-  }
+  if (!ready(w, state)) return;
   const qv::ContentId stone = *w.server->registry().content_id("default:stone");
   for (int z = 0; z < kSide; ++z)
     for (int x = 0; x < kSide; ++x)
@@ -343,10 +328,7 @@ BENCHMARK(BM_AdventureFight)->Unit(benchmark::kMillisecond)->Iterations(300);
 // The music's callback with 20 players about the map, per step.
 void BM_MusicStep(benchmark::State& state) {
   MobsWorld w("music");
-  if (!w.server) {
-    state.SkipWithError("server did not start");
-    return;
-  }
+  if (!ready(w, state)) return;
   w.hills();
   for (int i = 0; i < 20; ++i) {
     const qv::ObjectHandle p = w.server->join("p" + std::to_string(i));
