@@ -1063,6 +1063,43 @@ TEST_F(Cli, APoleCastsABobberAndAContestRunsFromTheFishingMenu) {
   EXPECT_TRUE(r.has("form: fishing:classement")) << r.out;
 }
 
+// A stone on a work table shows its twelve shapes; taking one slab uses the stone up and
+// clears the grid.
+TEST_F(Cli, AWorkTableCutsAStoneIntoShapes) {
+  Outcome r = play(flat_world(),
+                   "/giveme cravelle:worktable\n/giveme default:stone\n.wield 1\n.place 2 8 0 above\n"
+                   ".rightclick 2 9 0\n.move main 2 current_name/input 1\n.inv current_name/forms\n"
+                   ".move current_name/forms 7 main 5\n.inv current_name/input\n.inv current_name/forms\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: current_name/forms (12): 1: default:stone_nanoslab 16 | 2: default:stone_micropanel 16"))
+      << r.out;
+  EXPECT_TRUE(r.has("12: default:stone_innerstair")) << r.out;
+  EXPECT_TRUE(r.has("local: current_name/input (1): empty")) << r.out;
+  EXPECT_TRUE(r.has("local: current_name/forms (12): empty")) << r.out;
+}
+
+// On a chess board white's pawn moves two squares; white again is refused; black's reply
+// tells white's player, here the same one, that it is their turn.
+TEST_F(Cli, ChessPiecesMoveInTurns) {
+  Outcome r = play(flat_world(),
+                   "/giveme realchess:chessboard\n.wield 1\n.place 2 8 0 above\n.rightclick 2 9 0\n"
+                   ".move current_name/board 53 current_name/board 37\n"
+                   ".move current_name/board 52 current_name/board 44\n"
+                   ".move current_name/board 13 current_name/board 29\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: moved current_name/board 53 to current_name/board 37")) << r.out;
+  EXPECT_TRUE(r.has("chat: It's not your turn, wait for your opponent to play.")) << r.out;
+  EXPECT_TRUE(r.has("] singleplayer has moved a pawn, it's now your turn.")) << r.out;
+}
+
+// A barrel says what it is and holds three rows of eight.
+TEST_F(Cli, ABarrelHoldsTwentyFourSlots) {
+  Outcome r = play(flat_world(), "/giveme cravelle:barrel\n.wield 1\n.place 2 8 0 above\n.rightclick 2 9 0\n"
+                                 ".inv current_name/main\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: current_name/main (24): empty")) << r.out;
+}
+
 }  // namespace
 
 TEST_F(Cli, TheCreatureFrameworkLoadsAndItsRuneSaddleAndShearsCraft) {

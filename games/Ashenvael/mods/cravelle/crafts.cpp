@@ -48,7 +48,8 @@ const Recipe kRecipes[] = {
     {"cravelle:lightbox", 1, {{"S", "T", "S"}, {"S", "G", "S"}, {"S", "T", "S"}}},
     {"cravelle:multishelf", 1, {{"W", "W", "W"}, {"group:vessel", "group:book", "group:vessel"}, {"W", "W", "W"}}},
     {"cravelle:packed_ice", 1, {{"default:ice", "default:ice"}, {"default:ice", "default:ice"}}},
-    {"cravelle:painting_1", 1, {{"default:sign_wall", "dye:blue"}}},
+    // The base game's wooden wall sign (it has no plain "default:sign_wall").
+    {"cravelle:painting_1", 1, {{"default:sign_wall_wood", "dye:blue"}}},
     {"cravelle:rope", 1, {{"farming:string"}, {"farming:string"}, {"farming:string"}}},
     {"cravelle:stone_tile", 2, {{"default:cobble", "default:cobble"}, {"default:cobble", "default:cobble"}}},
     {"cravelle:stone_rune", 4,

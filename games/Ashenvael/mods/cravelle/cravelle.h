@@ -21,6 +21,7 @@
 #include "engine/content/defs.h"
 #include "engine/server/server.h"
 #include "games/Ashenvael/mods/plate_armor/plate_armor.h"
+#include "engine/world/node_table.h"
 
 namespace ashenvael::cravelle {
 
@@ -111,7 +112,9 @@ void toggle_seat(Server& server, Vec3s pos, const qv::NodeInfo& node, ObjectHand
 void stand_up(Server& server, ObjectHandle player);
 
 struct CravelleState {
-  qv::ContentFilter flowers;  // the hive's group:flower, resolved once the registry is final
+  // Resolved once the registry is final: the hive's group:flower, the table's shelves.
+  qv::ContentFilter flowers;
+  std::optional<qv::ContentId> bookshelf;
 };
 
 void init(qv::ModContext& ctx);

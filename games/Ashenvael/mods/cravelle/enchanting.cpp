@@ -7,7 +7,6 @@
 #include "builtin/common/app_forms.h"
 #include "engine/core/text.h"
 #include "engine/world/node_meta.h"
-#include "engine/world/search.h"
 #include "games/Ashenvael/mods/cravelle/parts.h"
 #include "games/Ashenvael/mods/default/default.h"
 
@@ -213,11 +212,16 @@ void remove_book(Server& s, Vec3s pos) {
 // Every 5 s: the book back when nothing is at the centre; one glyph from a shelf on the ring.
 bool tick(Server& s, Vec3s pos) {
   if (objects_near(s, pos, kBookRadius).empty()) add_book(s, pos);
-  const qv::AreaSearch shelves =
-      qv::find_nodes_in_area(s.map(), pos - Vec3s{2, 0, 2}, pos + Vec3s{2, 1, 2}, {"default:bookshelf"});
-  if (shelves.positions.empty()) return true;
-  const Vec3s shelf =
-      shelves.positions[static_cast<size_t>(s.random().random(1, static_cast<int64_t>(shelves.positions.size())) - 1)];
+  // The shelves in 5 × 2 × 5 around the table, in z, y, x order.
+  const auto shelf_id = s.state<CravelleState>().bookshelf;
+  if (!shelf_id) return true;
+  std::vector<Vec3s> shelves;
+  for (int z = -2; z <= 2; ++z)
+    for (int y = 0; y <= 1; ++y)
+      for (int x = -2; x <= 2; ++x)
+        if (s.map().get_node(pos + Vec3s{x, y, z}).content == *shelf_id) shelves.push_back(pos + Vec3s{x, y, z});
+  if (shelves.empty()) return true;
+  const Vec3s shelf = shelves[static_cast<size_t>(s.random().random(1, static_cast<int64_t>(shelves.size())) - 1)];
   if (std::abs(shelf.x - pos.x) != 2 && std::abs(shelf.z - pos.z) != 2) return true;
   const int glyph = static_cast<int>(s.random().random(1, kGlyphs));
   s.objects().add_particle({.pos = centre(shelf),
@@ -309,6 +313,8 @@ void init_enchanting(qv::ModContext& ctx) {
   register_(s, "enchantment_table", {.node = std::move(d)});
   register_book(s);
   // The variants copy whatever bases exist once every mod has loaded.
+  ctx.on(s.events().on_mods_loaded,
+         [](Server& s) { s.state<CravelleState>().bookshelf = s.registry().content_id("default:bookshelf"); });
   ctx.on(s.events().on_registration_late, [](Server& s) {
     for (const ModTable& m : kMods) register_tools(s, m.mod);
   });

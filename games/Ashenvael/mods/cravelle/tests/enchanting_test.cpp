@@ -173,3 +173,23 @@ TEST(Enchanting, OnlyShelvesOnTheOuterRingSendGlyphs) {
 
 }  // namespace
 }  // namespace ashenvael::cravelle::test
+
+namespace ashenvael::cravelle::test {
+namespace {
+
+// A base that digs in 0.12 s: its fast variant keeps the 0.05 s floor, never 0.02 s.
+TEST(Enchanting, FastKeepsEachDigTimeAtLeastOneTwentiethOfASecond) {
+  auto mods = furniture_mods();
+  mods.push_back({"quick_shovel", "/mods/quick_shovel", [](qv::ModContext& ctx) {
+                    ctx.registry().override_item("default:shovel_diamond", [](qv::ItemDef& d) {
+                      d.tool_capabilities->groupcaps.begin()->second.times = {{1, 0.12f}, {2, 0.5f}};
+                    });
+                  }});
+  default_::test::World w(std::move(mods));
+  const auto& times = w.reg().item("default:enchanted_shovel_diamond_fast")->tool_capabilities->groupcaps.begin()->second.times;
+  EXPECT_FLOAT_EQ(times.at(1), 0.05f);
+  EXPECT_FLOAT_EQ(times.at(2), 0.4f);
+}
+
+}  // namespace
+}  // namespace ashenvael::cravelle::test

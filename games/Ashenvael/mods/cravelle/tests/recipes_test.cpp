@@ -2,6 +2,7 @@
 // against the rest of the game's recipes.
 #include <gtest/gtest.h>
 
+#include "games/Ashenvael/game.h"
 #include "games/Ashenvael/mods/cravelle/tests/fixture.h"
 
 namespace ashenvael::cravelle::test {
@@ -35,7 +36,12 @@ TEST(Recipes, EachIsCraftedFromItsOwnGrid) {
       for (size_t i = 0; i < r.items.size(); ++i) {
         if (r.items[i].empty()) continue;
         const auto item = stand_in(w.reg(), r.items[i]);
-        if (!item) complete = false;
+        if (!item) {
+          complete = false;
+          // Only farming's items and the world details' bottles, which this world does not load.
+          EXPECT_TRUE(r.items[i].starts_with("farming:") || r.items[i] == "group:vessel")
+              << r.items[i] << " in the recipe of " << output;
+        }
         grid[(i / static_cast<size_t>(r.width)) * 3 + i % static_cast<size_t>(r.width)] = qv::ItemStack(item.value_or(""));
       }
       if (!complete) {
@@ -80,6 +86,63 @@ TEST(Recipes, CountsOfTheTables) {
     for (const std::string& cell : c.grid) grid.emplace_back(cell);
     const auto r = w.server().crafts().get_craft_result(w.reg(), qv::CraftMethod::Normal, 3, grid);
     EXPECT_EQ(r.output.to_string(), c.result) << c.output;
+  }
+}
+
+}  // namespace
+}  // namespace ashenvael::cravelle::test
+
+namespace ashenvael::cravelle::test {
+namespace {
+
+// Whether a recipe takes the shape `cells` (row-major, `width` wide, no empty cells).
+bool takes(const qv::Registry& reg, const qv::CraftRecipeInfo& r, int width, const std::vector<std::string>& cells) {
+  if (r.method != "normal") return false;
+  if (r.type == "shapeless") {
+    if (r.items.size() != cells.size()) return false;
+    std::vector<bool> used(cells.size());
+    for (const std::string& want : r.items) {
+      bool found = false;
+      for (size_t i = 0; i < cells.size() && !found; ++i)
+        if (!used[i] && reg.matches(cells[i], want)) used[i] = found = true;
+      if (!found) return false;
+    }
+    return true;
+  }
+  if (r.width != width || r.items.size() != cells.size()) return false;
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (r.items[i].empty() || !reg.matches(cells[i], r.items[i])) return false;
+  return true;
+}
+
+// The short recipes, in the whole game: each grid gives the furniture, and no other recipe of
+// the game takes the same cells.
+TEST(Recipes, TheShortOnesClashWithNothingInTheGame) {
+  qv::testing::TestServer ts(ashenvael::game_spec(ashenvael::default_games_root()),
+                             default_::test::world_options({.settings = {{"mg_name", "singlenode"}}}));
+  const qv::Registry& reg = ts->registry();
+  struct Case {
+    int width;
+    std::vector<std::string> cells;
+    const char* output;
+  } cases[] = {
+      {1, {"default:torch"}, "cravelle:candle"},
+      {3, {"farming:wheat", "farming:wheat", "farming:wheat"}, "cravelle:tatami"},
+      {2, {"default:clay", "default:clay", "default:clay", "default:clay"}, "cravelle:hard_clay"},
+      {2, {"default:ice", "default:ice", "default:ice", "default:ice"}, "cravelle:packed_ice"},
+      {2, {"default:cobble", "default:cobble", "default:cobble", "default:cobble"}, "cravelle:stone_tile 2"},
+  };
+  for (const Case& c : cases) {
+    std::vector<qv::ItemStack> grid(9);
+    for (size_t i = 0; i < c.cells.size(); ++i)
+      grid[(i / static_cast<size_t>(c.width)) * 3 + i % static_cast<size_t>(c.width)] = qv::ItemStack(c.cells[i]);
+    EXPECT_EQ(ts->crafts().get_craft_result(reg, qv::CraftMethod::Normal, 3, grid).output.to_string(), c.output);
+    const std::string mine = qv::ItemStack::parse(c.output)->name;
+    for (const qv::ItemDef* d : reg.all_items()) {
+      if (d->name.empty() || d->name == mine) continue;
+      for (const qv::CraftRecipeInfo& r : ts->crafts().get_all_craft_recipes(d->name))
+        EXPECT_FALSE(takes(reg, r, c.width, c.cells)) << c.output << " clashes with " << d->name;
+    }
   }
 }
 
