@@ -260,16 +260,12 @@ bool can_dig(Server& s, Vec3s pos, ObjectHandle digger) {
   return false;
 }
 
-std::string capital(std::string w) {
-  w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
-  return w;
-}
 
 void register_pieces(Server& s) {
   for (const std::string colour : {"black", "white"})
     for (const char* kind : kKinds) {
       const int count = std::string_view(kind) == "pawn" ? 8 : (std::string_view(kind) == "queen" || std::string_view(kind) == "king") ? 0 : 2;
-      const qv::ItemDef def{.description = capital(colour) + " " + capital(kind),
+      const qv::ItemDef def{.description = capitalised(colour) + " " + capitalised(kind),
                             .inventory_image = std::string(kind) + "_" + colour + ".png",
                             .groups = {{"not_in_creative_inventory", 1}}, .stack_max = 1};
       const std::string base = "realchess:" + std::string(kind) + "_" + colour;

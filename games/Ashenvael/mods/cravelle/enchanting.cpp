@@ -21,7 +21,7 @@ constexpr float kBookRadius = 0.9f;
 constexpr float kTimer = 5;
 constexpr int kGlyphs = 18;
 
-constexpr double kUses = 1.2, kTimes = 0.1, kStrength = 1.2;
+constexpr double kUses = 1.2, kTimes = 0.1, kStrength = 1.2, kSpeed = 0.2, kJump = 0.2;
 constexpr int kDamages = 1;
 constexpr float kMinDigTime = 0.05f;
 
@@ -47,10 +47,6 @@ const ModTable kMods[] = {
      true},
 };
 
-std::string capital(std::string w) {
-  if (!w.empty()) w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
-  return w;
-}
 
 qv::ToolCapabilities enchant_caps(const qv::ToolCapabilities& base, std::string_view enchant) {
   qv::ToolCapabilities caps = base;
@@ -69,7 +65,11 @@ qv::ToolCapabilities enchant_caps(const qv::ToolCapabilities& base, std::string_
 qv::Groups enchant_groups(const qv::Groups& base, std::string_view enchant) {
   qv::Groups groups = base;
   if (enchant == "strong")
-    for (auto& [name, value] : groups) value = static_cast<int>(std::ceil(value * kStrength));
+    for (auto& [name, value] : groups) value = std::ceil(value.value() * kStrength);
+  if (enchant == "speed") {
+    groups["physics_speed"] = kSpeed;
+    groups["physics_jump"] = kJump;
+  }
   groups["not_in_creative_inventory"] = 1;
   return groups;
 }
@@ -79,7 +79,7 @@ void register_variant(Server& s, const ModTable& m, const ItemKind& kind, const 
   const std::string base_name = std::string(m.mod) + ":" + kind.item + "_" + material;
   const qv::ItemDef* base = s.registry().item(base_name);
   if (!base) return;
-  qv::ItemDef d{.description = "Enchanted " + capital(material) + " " + kind.word + " (" + capital(enchant) + ")",
+  qv::ItemDef d{.description = "Enchanted " + capitalised(material) + " " + kind.word + " (" + capitalised(enchant) + ")",
                 .wield_image = base->wield_image};
   if (m.armour) {
     d.inventory_image = base->inventory_image;
@@ -136,9 +136,8 @@ std::string table_form(const std::vector<const char*>& buttons) {
   return qv::join(parts, "\n");
 }
 
-qv::Vec3f centre(Vec3s pos) { return {static_cast<float>(pos.x), static_cast<float>(pos.y), static_cast<float>(pos.z)}; }
 
-void add_book(Server& s, Vec3s pos) { s.objects().add_entity(s, centre(pos) + qv::Vec3f{0, kBookHeight, 0}, kBook); }
+void add_book(Server& s, Vec3s pos) { s.objects().add_entity(s, node_centre(pos) + qv::Vec3f{0, kBookHeight, 0}, kBook); }
 
 void construct(Server& s, Vec3s pos) {
   qv::NodeMeta* meta = s.map().meta(pos);
@@ -224,7 +223,7 @@ bool tick(Server& s, Vec3s pos) {
   const Vec3s shelf = shelves[static_cast<size_t>(s.random().random(1, static_cast<int64_t>(shelves.size())) - 1)];
   if (std::abs(shelf.x - pos.x) != 2 && std::abs(shelf.z - pos.z) != 2) return true;
   const int glyph = static_cast<int>(s.random().random(1, kGlyphs));
-  s.objects().add_particle({.pos = centre(shelf),
+  s.objects().add_particle({.pos = node_centre(shelf),
                             .velocity = {static_cast<float>(pos.x - shelf.x), static_cast<float>(2 - (shelf.y - pos.y)),
                                          static_cast<float>(pos.z - shelf.z)},
                             .acceleration = {0, -2.2f, 0}, .expirationtime = 1, .size = 2,

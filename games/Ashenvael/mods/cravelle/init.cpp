@@ -1,5 +1,7 @@
 // Start-up of `cravelle`: its modules in their order; the work table last, since it cuts the
 // blocks registered before it.
+#include <cctype>
+
 #include "engine/world/node_table.h"
 #include "games/Ashenvael/mods/cravelle/parts.h"
 
@@ -10,9 +12,12 @@ void shaped(Server& server, const std::string& output, std::vector<std::vector<s
 }
 
 std::vector<ObjectHandle> objects_near(Server& server, Vec3s pos, float radius) {
-  return server.objects().get_objects_inside_radius(qv::Vec3f{static_cast<float>(pos.x), static_cast<float>(pos.y),
-                                                              static_cast<float>(pos.z)},
-                                                    radius);
+  return server.objects().get_objects_inside_radius(node_centre(pos), radius);
+}
+
+std::string capitalised(std::string word) {
+  if (!word.empty()) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+  return word;
 }
 
 void init(qv::ModContext& ctx) {

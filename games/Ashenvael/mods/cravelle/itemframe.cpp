@@ -22,7 +22,6 @@ struct FrameDisplay {
   std::string texture;
 };
 
-qv::Vec3f centre(Vec3s pos) { return {static_cast<float>(pos.x), static_cast<float>(pos.y), static_cast<float>(pos.z)}; }
 
 std::string owner_of(Server& s, Vec3s pos) {
   const qv::NodeMeta* meta = s.map().find_meta(pos);
@@ -40,7 +39,7 @@ void drop_shown(Server& s, Vec3s pos) {
   if (!meta) return;
   const std::string item = meta->get_string("item");
   if (!item.empty()) {
-    if (auto stack = ItemStack::parse(item)) qv::builtin::add_item(s, centre(pos), *stack);
+    if (auto stack = ItemStack::parse(item)) qv::builtin::add_item(s, node_centre(pos), *stack);
     meta->set_string("item", "");
     s.map().mark_modified(pos);
   }
@@ -56,7 +55,7 @@ void refresh(Server& s, Vec3s pos) {
   const auto shown = ItemStack::parse(meta->get_string("item"));
   if (!shown) return;
   // The entity gets its frame and item as static data from the start.
-  const ObjectHandle h = s.objects().add_entity(s, centre(pos) + kFacing[node.param2] * kDisplayOffset, kDisplay,
+  const ObjectHandle h = s.objects().add_entity(s, node_centre(pos) + kFacing[node.param2] * kDisplayOffset, kDisplay,
                                                 node.name + ";" + shown->name);
   if (qv::ServerObject* o = s.objects().get(h))
     o->set_yaw(2 * std::numbers::pi_v<float> - node.param2 * std::numbers::pi_v<float> / 2);

@@ -94,10 +94,6 @@ NodeDef curtain(const std::string& description, const std::string& image, const 
   return d;
 }
 
-std::string capitalised(std::string word) {
-  if (!word.empty()) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-  return word;
-}
 
 void register_curtains(Server& s) {
   for (const std::string c : {"red"}) {

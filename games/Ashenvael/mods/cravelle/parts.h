@@ -18,6 +18,13 @@ void init_worktable(qv::ModContext& ctx);
 // A shaped recipe registered for this mod.
 void shaped(Server& server, const std::string& output, std::vector<std::vector<std::string>> rows);
 
+// The point at a node's centre.
+inline qv::Vec3f node_centre(Vec3s pos) {
+  return {static_cast<float>(pos.x), static_cast<float>(pos.y), static_cast<float>(pos.z)};
+}
+// The word with its first letter in upper case ("stone" → "Stone").
+std::string capitalised(std::string word);
+
 // The objects within radius of a node's centre.
 std::vector<ObjectHandle> objects_near(Server& server, Vec3s pos, float radius);
 

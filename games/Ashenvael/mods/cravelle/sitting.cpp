@@ -11,13 +11,12 @@ constexpr float kSeatRadius = 0.5f;
 constexpr float kAnimationSpeed = 30;
 constexpr float kYaws[] = {3.15f, 7.9f, 6.28f, 4.75f};  // looking away from the back, by param2
 
-qv::Vec3f centre(Vec3s pos) { return {static_cast<float>(pos.x), static_cast<float>(pos.y), static_cast<float>(pos.z)}; }
 
 bool seat_free(Server& s, Vec3s pos) { return objects_near(s, pos, kSeatRadius).empty(); }
 
 void sit_down(Server& s, qv::PlayerObject& p, Vec3s pos, uint8_t param2) {
   p.set_eye_offset({0, -7, 2}, {0, 0, 0});
-  p.set_pos(centre(pos));
+  p.set_pos(node_centre(pos));
   default_::set_player_attached(s, p.name(), true);
   default_::player_set_animation(s, p.ref(), "sit", kAnimationSpeed);
   p.set_look_yaw(kYaws[param2]);
@@ -41,7 +40,7 @@ void toggle_seat(Server& s, Vec3s pos, const qv::NodeInfo& node, ObjectHandle pl
   for (ObjectHandle h : objects_near(s, pos, kSeatRadius))
     if (h != player) return;
   if (default_::player_attached(s, p->name())) {
-    p->set_pos(centre(pos) - qv::Vec3f{0, 0.5f, 0});
+    p->set_pos(node_centre(pos) - qv::Vec3f{0, 0.5f, 0});
     stand_up(s, player);
     return;
   }

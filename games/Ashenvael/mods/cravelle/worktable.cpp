@@ -117,10 +117,6 @@ void repair(Server& s, Vec3s pos) {
   s.map().mark_modified(pos);
 }
 
-std::string with_capital(std::string word) {
-  if (!word.empty()) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-  return word;
-}
 
 void register_shape(Server& s, const std::string& block, const Shape& shape) {
   const qv::NodeDef* base = s.registry().node_def(block);
@@ -129,7 +125,7 @@ void register_shape(Server& s, const std::string& block, const Shape& shape) {
   qv::Groups groups = base->groups;
   for (const char* g : {"wood", "stone", "level"}) groups.erase(g);
   groups["not_in_creative_inventory"] = 1;
-  qv::NodeDef d{.description = base->description + " " + with_capital(shape.name), .groups = groups,
+  qv::NodeDef d{.description = base->description + " " + capitalised(shape.name), .groups = groups,
                 .light_source = base->light_source, .sounds = base->sounds, .drawtype = "nodebox",
                 .tiles = {base->tiles.empty() ? qv::Tile{} : qv::Tile{base->tiles[0].name}}, .paramtype = "light",
                 .paramtype2 = "facedir", .is_ground_content = false, .sunlight_propagates = true,

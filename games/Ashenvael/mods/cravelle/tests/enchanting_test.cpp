@@ -74,7 +74,8 @@ TEST(Enchanting, StrongArmourGroupsRiseByAFifthRoundedUp) {
       {"plate_armor:enchanted_chestplate_diamond_strong",
        {{"armor_torso", 24}, {"armor_heal", 15}, {"armor_use", 120}, {"not_in_creative_inventory", 1}}},
       {"plate_armor:enchanted_boots_bronze_speed",
-       {{"armor_feet", 10}, {"armor_heal", 6}, {"armor_use", 250}, {"not_in_creative_inventory", 1}}},
+       {{"armor_feet", 10}, {"armor_heal", 6}, {"armor_use", 250}, {"not_in_creative_inventory", 1},
+        {"physics_speed", 0.2}, {"physics_jump", 0.2}}},
   };
   for (const Case& c : cases) {
     const qv::ItemDef* d = w.reg().item(c.name);
