@@ -125,7 +125,7 @@ void BM_EnchantmentTablesTimers(benchmark::State& state) {
   double clock = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    qv::bench::BenchWorld::drain_events(*b.server);
+    b.world.drain_events(*b.server);
     time_due_step(state, *b.server, 5, clock);
     state.ResumeTiming();
   }
