@@ -13,23 +13,31 @@ constexpr qv::Vec3f kZolOffsets[] = {{1, 0.5f, 1}, {-1, 0.5f, -1}, {-1, 0.5f, 1}
 
 float tenths(qv::Server& s, int lo, int hi) { return static_cast<float>(s.random().random(lo, hi)) / 10.0f; }
 
-void add(qv::Server& s, qv::Vec3f pos, const char* name, int count) {
+// Adds `count` entities of a registered kind; a kind no mod registers (the gear's heart before
+// the gear exists) is skipped, with one log line per name and server.
+void add(qv::Server& s, qv::Vec3f pos, const std::string& name, int count = 1) {
+  if (count <= 0) return;
+  if (!s.objects().entity_def(name)) {
+    if (s.state<State>().missing_logged.insert(name).second)
+      s.log().write(qv::LogLevel::Action, "[mobs_kez] " + name + " is not registered; none is added");
+    return;
+  }
   for (int i = 0; i < count; ++i) s.objects().add_entity(s, pos, name);
 }
 
 void leave_behind(qv::Server& s, const Death& d, qv::Vec3f pos) {
   if (d.split) {
-    for (qv::Vec3f o : kZolOffsets) s.objects().add_entity(s, pos + o, kLittleZol);
+    for (qv::Vec3f o : kZolOffsets) add(s, pos + o, kLittleZol);
     return;
   }
-  if (d.heart_in > 0 && s.random().random(1, d.heart_in) == 2) add(s, pos, kHeartEntity, 1);
+  if (d.heart_in > 0 && s.random().random(1, d.heart_in) == 2) add(s, pos, kHeartEntity);
   add(s, pos, kHeartEntity, d.hearts);
   if (!d.item.empty()) qv::builtin::drop_item(s, pos, qv::ItemStack(d.item));
   add(s, pos, kOrb, d.orbs);
   if (d.blast > 0) mobs::explosion(s, pos, d.blast, 1, 1, "");
   if (d.light_show) light_show(s, pos);
   if (!d.node.empty()) set_if_open(s, qv::round_to_node(pos), {d.node});
-  if (!d.successor.empty()) s.objects().add_entity(s, pos, d.successor);
+  if (!d.successor.empty()) add(s, pos, d.successor);
 }
 
 }  // namespace

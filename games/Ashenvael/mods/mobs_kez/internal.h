@@ -79,6 +79,7 @@ struct State {
     bool near = false;
   };
   std::map<qv::ObjectHandle, SphereMemo> ganon_spheres;
+  std::set<std::string> missing_logged;  // entity kinds a death named that no mod registers
 };
 
 }  // namespace ashenvael::mobs_kez

@@ -134,5 +134,22 @@ TEST(RosterDeaths, FlamesAndWaterGoOnlyIntoOpenUnprotectedCellsWithoutMetadata) 
   }
 }
 
+TEST(RosterDeaths, AKindNoModRegistersIsSkippedWithOneLogLine) {
+  RosterWorld w;
+  auto die = death_callback({.successor = "quivratools:nowhere"});
+  const qv::ObjectHandle keese = w.add("mobs_kez:keese", kAt);
+  for (int i = 0; i < 3; ++i) {
+    mobs::Mob m = w.mob(keese);
+    die(m, kAt);
+  }
+  int lines = 0, warnings = 0;
+  for (const auto& l : w.ts.log_lines()) {
+    lines += l.find("quivratools:nowhere is not registered") != std::string::npos;
+    warnings += l.find("unknown entity 'quivratools:nowhere'") != std::string::npos;
+  }
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(warnings, 0);
+}
+
 }  // namespace
 }  // namespace ashenvael::mobs_kez
