@@ -10,8 +10,6 @@
 namespace qv {
 
 namespace {
-// A coordinate where the conversion to a 16-bit node coordinate is defined.
-double to_node_range(double d) { return std::isnan(d) ? 0.0 : std::clamp(d, -32768.0, 32767.0); }
 
 bool within_limit(double v) { return std::isfinite(v) && std::abs(v) <= kPositionLimit; }
 
@@ -31,16 +29,6 @@ std::optional<std::array<std::string_view, 3>> split_triple(std::string_view tex
   return parts;
 }
 }  // namespace
-
-int node_coord(double v) {
-  v = to_node_range(v);
-  // floor(v + 0.5) without the sum: adding 0.5 would round 0.49999999999999994 up to 1.
-  const double below = std::floor(v);
-  return static_cast<int>(v - below >= 0.5 ? below + 1 : below);
-}
-
-Vec3s round_to_node(Vec3f p) { return {node_coord(p.x), node_coord(p.y), node_coord(p.z)}; }
-Vec3s round_to_node(Vec3d p) { return {node_coord(p.x), node_coord(p.y), node_coord(p.z)}; }
 
 bool within_position_limits(Vec3d p) { return within_limit(p.x) && within_limit(p.y) && within_limit(p.z); }
 

@@ -6,6 +6,7 @@
 // Position text is "(x,y,z)": whole numbers for node positions, decimals for objects.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -95,10 +96,16 @@ struct Vec3d {
 // axis, below zero as above it (feet at y = -3.5 stand in node -3, on top of node -4).
 // A value past the 16-bit range gives the nearest end of it and NaN gives 0, so the conversion
 // is defined for every value; positions from outside are checked before this.
-int node_coord(double v);
+// Inline: objects' physics converts positions many times a step.
+inline int node_coord(double v) {
+  v = std::isnan(v) ? 0.0 : std::clamp(v, -32768.0, 32767.0);
+  // floor(v + 0.5) without the sum: adding 0.5 would round 0.49999999999999994 up to 1.
+  const double below = std::floor(v);
+  return static_cast<int>(v - below >= 0.5 ? below + 1 : below);
+}
 // The node that holds an object position, node_coord on each axis.
-Vec3s round_to_node(Vec3f p);
-Vec3s round_to_node(Vec3d p);
+inline Vec3s round_to_node(Vec3f p) { return {node_coord(p.x), node_coord(p.y), node_coord(p.z)}; }
+inline Vec3s round_to_node(Vec3d p) { return {node_coord(p.x), node_coord(p.y), node_coord(p.z)}; }
 // Coordinate by axis index 0..2.
 inline float axis(Vec3f p, int i) { return i == 0 ? p.x : i == 1 ? p.y : p.z; }
 

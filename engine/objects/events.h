@@ -85,10 +85,12 @@ struct FormEvent {
   std::string formspec;  // "" = the form was closed
 };
 
+// A change names only the field and its new value (the element as it now is stays with the
+// player: PlayerObject::hud_get), so a HUD that refreshes many lines a second records little.
 struct HudEvent {
   enum class Kind { Add, Change, Remove } kind = Kind::Add;
   uint32_t id = 0;
-  HudElement element;  // Add: the new element; Change: the element after the change
+  HudElement element;  // Add: the new element
   std::string field;   // Change
   Value value;         // Change
 };

@@ -132,10 +132,10 @@ uint32_t PlayerObject::hud_add(const HudElement& e) {
   return id;
 }
 
-bool PlayerObject::hud_change(uint32_t id, const std::string& field, const Value& value) {
+bool PlayerObject::hud_change(uint32_t id, const std::string& field, Value value) {
   auto it = hud_.find(id);
   if (it == hud_.end() || !set_hud_field(it->second, field, value)) return false;
-  events_->push(HudEvent{HudEvent::Kind::Change, id, it->second, field, value});
+  events_->push(HudEvent{HudEvent::Kind::Change, id, {}, field, std::move(value)});
   return true;
 }
 

@@ -313,7 +313,7 @@ class PlayerObject final : public ServerObject {
   // HUD elements by id; ids start at 1 and are never reused for this player.
   uint32_t hud_add(const HudElement& e);
   // False for an unknown id or field (nothing changes, nothing is sent).
-  bool hud_change(uint32_t id, const std::string& field, const Value& value);
+  bool hud_change(uint32_t id, const std::string& field, Value value);
   bool hud_remove(uint32_t id);
   const HudElement* hud_get(uint32_t id) const;
   const std::map<uint32_t, HudElement>& hud_elements() const { return hud_; }

@@ -927,9 +927,9 @@ uint32_t ObjectManager::hud_add(ObjectHandle player, const HudElement& e) {
   return p ? p->hud_add(e) : 0;
 }
 
-bool ObjectManager::hud_change(ObjectHandle player, uint32_t id, const std::string& field, const Value& value) {
+bool ObjectManager::hud_change(ObjectHandle player, uint32_t id, const std::string& field, Value value) {
   PlayerObject* p = get_player(player);
-  return p && p->hud_change(id, field, value);
+  return p && p->hud_change(id, field, std::move(value));
 }
 
 bool ObjectManager::hud_remove(ObjectHandle player, uint32_t id) {

@@ -174,7 +174,7 @@ class ObjectManager {
   ClientEvents* events_for(std::string_view name);
   // HUD calls by handle: a player who left makes them do nothing (false / 0).
   uint32_t hud_add(ObjectHandle player, const HudElement& e);
-  bool hud_change(ObjectHandle player, uint32_t id, const std::string& field, const Value& value);
+  bool hud_change(ObjectHandle player, uint32_t id, const std::string& field, Value value);
   bool hud_remove(ObjectHandle player, uint32_t id);
 
  private:

@@ -102,13 +102,11 @@ void Map::spread_light(std::vector<Vec3s>& queue, LightBank bank) {
 }
 
 void Map::unspread_light(Vec3s p, uint8_t old_level, LightBank bank, std::vector<Vec3s>& relight) {
-  struct Item {
-    Vec3s pos;
-    uint8_t level;
-  };
-  std::vector<Item> queue{{p, old_level}};
+  std::vector<UnlitNode>& queue = unlit_;
+  queue.clear();
+  queue.push_back({p, old_level});
   for (size_t i = 0; i < queue.size(); ++i) {
-    Item it = queue[i];
+    const UnlitNode it = queue[i];
     for (Vec3s d : kSixDirs) {
       Vec3s m = it.pos + d;
       MapBlock* b = block_at(m);
@@ -153,15 +151,17 @@ void Map::relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const
     if (only_brighter) {
       n.set_light(bank, std::max(old_level, own));
       b->set(block_index(p), n);
-      std::vector<Vec3s> from_here{p};
-      spread_light(from_here, bank);
+      brightened_.clear();
+      brightened_.push_back(p);
+      spread_light(brightened_, bank);
       continue;
     }
     if (light_relevant(new_t)) {
       n.set_light(bank, own);
       b->set(block_index(p), n);
     }
-    std::vector<Vec3s> relight;
+    std::vector<Vec3s>& relight = relight_;
+    relight.clear();
     if (old_level > 0) unspread_light(p, old_level, bank, relight);
     if (light_relevant(new_t)) {
       relight.push_back(p);

@@ -187,6 +187,10 @@ class Map {
   bool sky_above_unloaded(Vec3s p) const;
   void spread_light(std::vector<Vec3s>& queue, LightBank bank);
   void unspread_light(Vec3s p, uint8_t old_level, LightBank bank, std::vector<Vec3s>& relight);
+  struct UnlitNode {
+    Vec3s pos;
+    uint8_t level;  // its light before it was taken away
+  };
   // liquid.cpp
   bool update_liquid_at(Vec3s p);
 
@@ -206,6 +210,11 @@ class Map {
   std::deque<PendingSet> deferred_;
   std::deque<LiquidItem> liquid_queue_, liquid_next_;
   std::set<Vec3s> liquid_queued_;
+  // Work lists of relight_after_change, kept with their room: a node change allocates nothing,
+  // so thousands of changes in one block (a field ripening at once) relight at the cost of the
+  // nodes they touch.
+  std::vector<UnlitNode> unlit_;
+  std::vector<Vec3s> relight_, brightened_;
 };
 
 }  // namespace qv

@@ -187,7 +187,7 @@ TEST_F(Effects, EffectsCountInGameTimeAndTheFileKeepsWallClockStartTimes) {
   EXPECT_EQ(get_remaining_effect_time(ts.server(), id), 6);
   const auto changes = of_kind(HudEvent::Kind::Change);
   ASSERT_FALSE(changes.empty());
-  EXPECT_EQ(changes.back().element.text, "Effect a (6 s)");
+  EXPECT_EQ(changes.back().value.as_string(), "Effect a (6 s)");
   ASSERT_TRUE(save_to_file(ts.server()));
   const auto table = qv::deserialize(file_text());
   ASSERT_TRUE(table.ok());
