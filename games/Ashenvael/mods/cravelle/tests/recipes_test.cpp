@@ -1,5 +1,5 @@
 // Every recipe the furniture mod registers, crafted from its own grid; the short ones checked
-// against the rest of the game's recipes.
+// against the rest of the game's recipes; the gear's rupee paying in the whole game.
 #include <gtest/gtest.h>
 
 #include "games/Ashenvael/game.h"
@@ -144,6 +144,29 @@ TEST(Recipes, TheShortOnesClashWithNothingInTheGame) {
         EXPECT_FALSE(takes(reg, r, c.width, c.cells)) << c.output << " clashes with " << d->name;
     }
   }
+}
+
+// In the whole game with `kez_mode` the gear's rupee pays for an enchantment.
+TEST(Enchanting, WithKezModeTheGearsRupeePays) {
+  qv::testing::TestServer ts(ashenvael::game_spec(ashenvael::default_games_root()),
+                             default_::test::world_options(
+                                 {.settings = {{"mg_name", "singlenode"}, {"kez_mode", "true"}, {"time_speed", "0"}}}));
+  ts.join("alice");
+  ts.teleport("alice", {0.5f, 1, -2});
+  for (int16_t x = -2; x <= 2; ++x)
+    for (int16_t z = -3; z <= 2; ++z) ts->set_node({x, 0, z}, {"default:stone", 0, 0});
+  ts->set_node({0, 1, 1}, {"cravelle:enchantment_table", 0, 0});
+  qv::Inventory& inv = ts->map().meta({0, 1, 1})->inventory();
+  inv.set_stack("tool", 0, qv::ItemStack("default:pick_steel"));
+  auto& main = ts.player("alice").inventory();
+  main.set_stack("main", 3, qv::ItemStack("quivratools:nyan_rupee", 1));
+  ASSERT_TRUE(ts->inventory_move(ts.ref("alice"), qv::InventoryLocation::current_player(), "main", 3,
+                                 qv::InventoryLocation::node({0, 1, 1}), "mese", 0, 0)
+                  .ok);
+  ts.send_fields("alice", "nodemeta:0,1,1", {{"fast", "Efficiency"}});
+  EXPECT_EQ(inv.get_stack("tool", 0).name, "default:enchanted_pick_steel_fast");
+  EXPECT_EQ(inv.get_stack("tool", 0).get_description(ts->registry()), "Enchanted Steel Pick (Fast)");
+  EXPECT_TRUE(inv.is_empty("mese"));
 }
 
 }  // namespace
