@@ -5,10 +5,10 @@
 
 namespace qv::builtin {
 
-void play_door_sound(Server& server, Vec3s pos, const std::string& sound) {
+void play_door_sound(Server& server, Vec3s pos, const std::string& sound, float hear_distance) {
   if (sound.empty()) return;
   server.objects().sound_play({sound, kDoorSoundGain},
-                              {.pos = Vec3f(pos), .gain = kDoorSoundGain, .max_hear_distance = kDoorHearDistance});
+                              {.pos = Vec3f(pos), .gain = kDoorSoundGain, .max_hear_distance = hear_distance});
 }
 
 std::optional<DoorSpot> find_door_spot(Server& server, ObjectHandle placer, const PointedThing& pointed,

@@ -13,8 +13,10 @@ namespace qv::builtin {
 inline constexpr float kDoorSoundGain = 0.3f;
 inline constexpr float kDoorHearDistance = 10.0f;
 
-// Plays a door or trapdoor sound at pos (gain 0.3, heard 10 nodes away); nothing for "".
-void play_door_sound(Server& server, Vec3s pos, const std::string& sound);
+// Plays a door, trapdoor or gate sound at pos (gain 0.3, heard 10 nodes away unless told
+// otherwise); nothing for "".
+void play_door_sound(Server& server, Vec3s pos, const std::string& sound,
+                     float hear_distance = kDoorHearDistance);
 
 struct DoorSpot {
   Vec3s lower;

@@ -3,6 +3,7 @@
 // liquids. Rows are definitions; the few behaviours (random grass stage, sapling timers and
 // placing, apple marking, papyrus digging, snowing the dirt below) are attached here.
 #include "builtin/game/item.h"
+#include "builtin/game/liquids.h"
 #include "engine/world/map.h"
 #include "games/Ashenvael/mods/default/catalogue.h"
 #include "games/Ashenvael/mods/default/storage_nodes.h"
@@ -349,72 +350,35 @@ std::vector<NodeDef> other_nodes() {
 }
 
 // ---- liquids ----
-Tile animated(const char* image, float length, bool backface_culling = true) {
-  Tile t(image);
-  t.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = length};
-  t.backface_culling = backface_culling;
-  return t;
-}
-
-struct LiquidRow {
-  const char* source;
-  const char* source_desc;
-  const char* flowing;
-  const char* flowing_desc;
-  const char* source_image;
-  const char* still_image;
-  const char* flowing_image;
-  float source_len, source_special_len, flowing_len1, flowing_len2;
-  int viscosity;
-  bool renewable;
-  int range;
-  int alpha;
-  int light;
-  int damage;
-  NodeDef::Color tint;
-  bool water;
-};
-
 std::vector<NodeDef> liquid_nodes() {
-  const LiquidRow rows[] = {
-      {"default:water_source", "Water Source", "default:water_flowing", "Flowing Water",
-       "default_water_source_animated.png", "default_water.png", "default_water_flowing_animated.png", 2.0f, 2.0f,
-       0.4f, 0.8f, 1, true, 8, 160, 0, 0, {103, 30, 60, 90}, true},
-      {"default:river_water_source", "River Water Source", "default:river_water_flowing", "Flowing River Water",
-       "default_river_water_source_animated.png", "default_river_water.png",
-       "default_river_water_flowing_animated.png", 2.0f, 2.0f, 0.3f, 0.8f, 1, false, 2, 160, 0, 0, {103, 30, 76, 90},
-       true},
-      {"default:lava_source", "Lava Source", "default:lava_flowing", "Flowing Lava", "default_lava_source_animated.png",
-       "default_lava.png", "default_lava_flowing_animated.png", 2.0f, 3.0f, 0.4f, 3.3f, 7, false, 8, 255,
-       kLightMax - 1, 8, {191, 255, 64, 0}, false},
+  const Groups water{{"water", 3}, {"liquid", 3}, {"puts_out_fire", 1}, {"cools_lava", 1}};
+  const qv::NodeSounds splash = node_sound_water_defaults();
+  const qv::builtin::LiquidPairDef rows[] = {
+      {.source = "default:water_source", .source_description = "Water Source", .flowing = "default:water_flowing",
+       .flowing_description = "Flowing Water", .source_image = "default_water_source_animated.png",
+       .still_image = "default_water.png", .flowing_image = "default_water_flowing_animated.png",
+       .flowing_inside_length = 0.4f,
+       .common = {.groups = water, .sounds = splash, .is_ground_content = false, .liquid_viscosity = 1,
+                  .liquid_renewable = true, .liquid_range = 8, .post_effect_color = {103, 30, 60, 90}, .alpha = 160}},
+      {.source = "default:river_water_source", .source_description = "River Water Source",
+       .flowing = "default:river_water_flowing", .flowing_description = "Flowing River Water",
+       .source_image = "default_river_water_source_animated.png", .still_image = "default_river_water.png",
+       .flowing_image = "default_river_water_flowing_animated.png", .flowing_inside_length = 0.3f,
+       .common = {.groups = water, .sounds = splash, .is_ground_content = false, .liquid_viscosity = 1,
+                  .liquid_renewable = false, .liquid_range = 2, .post_effect_color = {103, 30, 76, 90},
+                  .alpha = 160}},
+      {.source = "default:lava_source", .source_description = "Lava Source", .flowing = "default:lava_flowing",
+       .flowing_description = "Flowing Lava", .source_image = "default_lava_source_animated.png",
+       .still_image = "default_lava.png", .flowing_image = "default_lava_flowing_animated.png",
+       .source_inside_length = 3.0f, .flowing_inside_length = 0.4f, .flowing_length = 3.3f,
+       .common = {.groups = {{"lava", 3}, {"liquid", 2}, {"igniter", 1}}, .light_source = kLightMax - 1,
+                  .is_ground_content = false, .damage_per_second = 8, .liquid_viscosity = 7,
+                  .liquid_renewable = false, .liquid_range = 8, .post_effect_color = {191, 255, 64, 0},
+                  .alpha = 255}},
   };
   std::vector<NodeDef> out;
-  for (const LiquidRow& r : rows) {
-    Groups groups = r.water ? Groups{{"water", 3}, {"liquid", 3}, {"puts_out_fire", 1}, {"cools_lava", 1}}
-                            : Groups{{"lava", 3}, {"liquid", 2}, {"igniter", 1}};
-    const qv::NodeSounds sounds = r.water ? node_sound_water_defaults() : qv::NodeSounds{};
-    NodeDef common{.groups = groups, .light_source = r.light, .sounds = sounds, .paramtype = "light",
-                   .walkable = false, .pointable = false, .diggable = false, .buildable_to = true,
-                   .is_ground_content = false, .damage_per_second = r.damage, .drowning = 1,
-                   .liquid_alternative_flowing = r.flowing, .liquid_alternative_source = r.source,
-                   .liquid_viscosity = r.viscosity, .liquid_renewable = r.renewable, .liquid_range = r.range,
-                   .post_effect_color = r.tint, .alpha = r.alpha, .drop = ""};
-    NodeDef source = common;
-    source.name = r.source;
-    source.description = r.source_desc;
-    source.drawtype = "liquid";
-    source.liquidtype = "source";
-    source.tiles = {animated(r.source_image, r.source_len)};
-    source.special_tiles = {animated(r.source_image, r.source_special_len, false)};
-    NodeDef flowing = common;
-    flowing.name = r.flowing;
-    flowing.description = r.flowing_desc;
-    flowing.drawtype = "flowingliquid";
-    flowing.liquidtype = "flowing";
-    flowing.paramtype2 = "flowingliquid";
-    flowing.groups["not_in_creative_inventory"] = 1;
-    flowing.tiles = {r.still_image};
-    flowing.special_tiles = {animated(r.flowing_image, r.flowing_len1, false), animated(r.flowing_image, r.flowing_len2)};
+  for (const auto& row : rows) {
+    auto [source, flowing] = qv::builtin::make_liquid_pair(row);
     out.push_back(std::move(source));
     out.push_back(std::move(flowing));
   }

@@ -33,8 +33,7 @@ using qv::Vec3s;
 inline constexpr const char* kHidden = "doors:hidden";
 inline constexpr const char* kDoorOpenSound = "doors_door_open";
 inline constexpr const char* kDoorCloseSound = "doors_door_close";
-inline constexpr float kSoundGain = 0.3f;
-inline constexpr float kDoorHearDistance = 10.0f;
+// Fence gates are heard less far than doors.
 inline constexpr float kGateHearDistance = 8.0f;
 
 // What doors.register takes. Fields left empty get the framework's values.

@@ -1,4 +1,5 @@
 // Fence gates: one node that swaps between closed and open; an open gate leaves the gateway free.
+#include "builtin/game/doors.h"
 #include "games/Ashenvael/mods/doors/framework.h"
 
 namespace ashenvael::doors {
@@ -14,8 +15,7 @@ std::optional<ItemStack> gate_rightclick(Server& s, Vec3s pos, const qv::NodeInf
   const GateInfo* gate = def ? def->ext.get<GateInfo>() : nullptr;
   if (!gate) return stack;
   if (const auto id = s.map().nodes().id(gate->gate)) s.map().swap_node(pos, qv::Node(*id, node.param1, node.param2));
-  s.objects().sound_play({gate->sound, kSoundGain},
-                         {.pos = qv::Vec3f(pos), .gain = kSoundGain, .max_hear_distance = kGateHearDistance});
+  qv::builtin::play_door_sound(s, pos, gate->sound, kGateHearDistance);
   return stack;
 }
 

@@ -176,13 +176,9 @@ bool can_dig_door(Server& s, Vec3s pos, ObjectHandle digger) {
   return !owner.empty() && owner == p->name();
 }
 
-default_::BlastHook blast_proof() {
-  return {.on_blast = [](Server&, Vec3s, std::optional<float>) { return std::vector<ItemStack>{}; }};
-}
-
 void attach_protection(qv::NodeDef& node, std::string refusal, std::string phrase) {
   node.can_dig = can_dig_door;
-  node.ext.set(blast_proof());
+  node.ext.set(default_::blast_proof());
   node.ext.set(
       default_::KeyHooks{.on_key_use =
                              [](Server& s, Vec3s pos, ObjectHandle player) {
@@ -371,7 +367,7 @@ qv::NodeDef hidden_def() {
   // A post 1/16 wide in the top of the node, which param2 turns to the hinge corner.
   def.collision_box = {.type = "fixed",
                        .fixed = {{-15.0f / 32, 13.0f / 32, -15.0f / 32, -13.0f / 32, 0.5f, -13.0f / 32}}};
-  def.ext.set(blast_proof());
+  def.ext.set(default_::blast_proof());
   return def;
 }
 

@@ -24,8 +24,6 @@ void convert_legacy_door(Server& s, Vec3s pos, const qv::NodeInfo& node, const s
 qv::NodeDef hidden_def();
 // Only the owner or a holder of protection_bypass digs a protected door or trapdoor.
 bool can_dig_door(Server& s, Vec3s pos, ObjectHandle digger);
-// The hook of a node that an explosion leaves as it is.
-default_::BlastHook blast_proof();
 // What a protected door or trapdoor carries: can_dig, blast-proofing and the key hooks, the
 // skeleton key answered with the refusal line or the lock's phrase.
 void attach_protection(qv::NodeDef& node, std::string refusal, std::string phrase);

@@ -1,5 +1,6 @@
 // Water, river water and lava, each a source and a flowing node; and the torch, one node that
 // stands on floors, hangs on walls and under ceilings by its wall-mounted boxes.
+#include "builtin/game/liquids.h"
 #include "games/Fernholt/mods/default/catalogue.h"
 
 namespace fernholt::default_ {
@@ -9,40 +10,6 @@ namespace {
 using qv::Box;
 using qv::Groups;
 using qv::NodeDef;
-using qv::Tile;
-
-Tile animated(const char* image, float length, bool backface_culling = true) {
-  Tile t(image);
-  t.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = length};
-  t.backface_culling = backface_culling;
-  return t;
-}
-
-struct LiquidRow {
-  const char* source;
-  const char* source_desc;
-  const char* flowing;
-  const char* flowing_desc;
-  const char* source_image;
-  float source_length;
-  const char* still_image;
-  const char* flowing_image;
-  float flowing_length;
-  int viscosity;
-  bool renewable;
-  int range;
-  int alpha;
-  int light;
-  int damage;
-  NodeDef::Color tint;
-  bool ground_content;
-  Groups groups;
-  Groups flowing_extra;
-};
-
-NodeDef::Color color(int a, int r, int g, int b) {
-  return {static_cast<uint8_t>(a), static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
-}
 
 }  // namespace
 
@@ -50,45 +17,32 @@ std::vector<NodeDef> liquid_nodes() {
   const Groups water{{"water", 3}, {"liquid", 3}, {"puts_out_fire", 1}};
   Groups sea = water;
   sea["freezes"] = 1;
-  const Groups lava{{"lava", 3}, {"liquid", 2}, {"hot", 3}, {"igniter", 1}};
-  const LiquidRow rows[] = {
-      {"default:water_source", "Water Source", "default:water_flowing", "Flowing Water",
-       "default_water_source_animated.png", 2.0f, "default_water.png", "default_water_flowing_animated.png", 0.8f,
-       kWaterVisc, true, 8, kWaterAlpha, 0, 0, color(64, 100, 100, 200), true, sea,
-       {{"melt_around", 1}}},
-      {"default:river_water_source", "River Water Source", "default:river_water_flowing", "Flowing River Water",
-       "default_river_water_source_animated.png", 2.0f, "default_river_water.png",
-       "default_river_water_flowing_animated.png", 0.8f, kWaterVisc, false, 2, kWaterAlpha, 0, 0,
-       color(120, 30, 76, 90), false, water, {}},
-      {"default:lava_source", "Lava Source", "default:lava_flowing", "Flowing Lava", "default_lava_source_animated.png",
-       3.0f, "default_lava.png", "default_lava_flowing_animated.png", 3.3f, kLavaVisc, false, 8, 255, kLightMax - 1, 8,
-       color(192, 255, 64, 0), true, lava, {}},
+  const qv::builtin::LiquidPairDef rows[] = {
+      {.source = "default:water_source", .source_description = "Water Source", .flowing = "default:water_flowing",
+       .flowing_description = "Flowing Water", .source_image = "default_water_source_animated.png",
+       .still_image = "default_water.png", .flowing_image = "default_water_flowing_animated.png",
+       .common = {.groups = sea, .is_ground_content = true, .liquid_viscosity = kWaterVisc, .liquid_renewable = true,
+                  .liquid_range = 8, .post_effect_color = {64, 100, 100, 200}, .alpha = kWaterAlpha},
+       .flowing_groups = {{"melt_around", 1}}},
+      {.source = "default:river_water_source", .source_description = "River Water Source",
+       .flowing = "default:river_water_flowing", .flowing_description = "Flowing River Water",
+       .source_image = "default_river_water_source_animated.png", .still_image = "default_river_water.png",
+       .flowing_image = "default_river_water_flowing_animated.png",
+       .common = {.groups = water, .is_ground_content = false, .liquid_viscosity = kWaterVisc,
+                  .liquid_renewable = false, .liquid_range = 2, .post_effect_color = {120, 30, 76, 90},
+                  .alpha = kWaterAlpha}},
+      {.source = "default:lava_source", .source_description = "Lava Source", .flowing = "default:lava_flowing",
+       .flowing_description = "Flowing Lava", .source_image = "default_lava_source_animated.png",
+       .still_image = "default_lava.png", .flowing_image = "default_lava_flowing_animated.png",
+       .source_length = 3.0f, .source_inside_length = 3.0f, .flowing_inside_length = 3.3f, .flowing_length = 3.3f,
+       .common = {.groups = {{"lava", 3}, {"liquid", 2}, {"hot", 3}, {"igniter", 1}}, .light_source = kLightMax - 1,
+                  .is_ground_content = true, .damage_per_second = 8, .liquid_viscosity = kLavaVisc,
+                  .liquid_renewable = false, .liquid_range = 8, .post_effect_color = {192, 255, 64, 0},
+                  .alpha = 255}},
   };
   std::vector<NodeDef> out;
-  for (const LiquidRow& r : rows) {
-    NodeDef common{.groups = r.groups, .light_source = r.light, .paramtype = "light", .walkable = false,
-                   .pointable = false, .diggable = false, .buildable_to = true,
-                   .is_ground_content = r.ground_content, .damage_per_second = r.damage, .drowning = 1,
-                   .liquid_alternative_flowing = r.flowing, .liquid_alternative_source = r.source,
-                   .liquid_viscosity = r.viscosity, .liquid_renewable = r.renewable, .liquid_range = r.range,
-                   .post_effect_color = r.tint, .alpha = r.alpha, .drop = ""};
-    NodeDef source = common;
-    source.name = r.source;
-    source.description = r.source_desc;
-    source.drawtype = "liquid";
-    source.liquidtype = "source";
-    source.tiles = {animated(r.source_image, r.source_length)};
-    source.special_tiles = {animated(r.source_image, r.source_length, false)};
-    NodeDef flowing = common;
-    flowing.name = r.flowing;
-    flowing.description = r.flowing_desc;
-    flowing.drawtype = "flowingliquid";
-    flowing.liquidtype = "flowing";
-    flowing.paramtype2 = "flowingliquid";
-    flowing.groups["not_in_creative_inventory"] = 1;
-    for (const auto& [g, v] : r.flowing_extra) flowing.groups[g] = v;
-    flowing.tiles = {r.still_image};
-    flowing.special_tiles = {animated(r.flowing_image, r.flowing_length, false), animated(r.flowing_image, r.flowing_length)};
+  for (const auto& row : rows) {
+    auto [source, flowing] = qv::builtin::make_liquid_pair(row);
     out.push_back(std::move(source));
     out.push_back(std::move(flowing));
   }
@@ -96,7 +50,7 @@ std::vector<NodeDef> liquid_nodes() {
 }
 
 void register_torch(qv::ModContext& ctx) {
-  const auto tile = [](const char* image) { return animated(image, 5.0f); };
+  const auto tile = [](const char* image) { return qv::builtin::animated_tile(image, 5.0f); };
   NodeDef torch{
       .description = "Torch",
       .inventory_image = "default_torch_inv.png",
