@@ -4,6 +4,7 @@
 
 #include "games/Fernholt/mods/boats/boats.h"
 #include "games/Fernholt/mods/bones/bones.h"
+#include "games/Fernholt/mods/braxarmor/braxarmor.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
 #include "games/Fernholt/mods/bucket/bucket.h"
 #include "games/Fernholt/mods/default/default.h"
@@ -47,6 +48,8 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               // The flower scatter finds grass only after the region painter's handler has run.
               {"flowers", mods / "flowers", fernholt::flowers::init},
               {"fire", mods / "fire", fernholt::fire::init},
+              // The skin record comes before the race skin that braxclasses writes into it at join.
+              {"braxarmor", mods / "braxarmor", fernholt::braxarmor::init},
               {"braxclasses", mods / "braxclasses", fernholt::braxclasses::init},
               // The creature framework asks braxclasses who helps whom.
               {"mobs", mods / "mobs", fernholt::mobs::init},

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "builtin/game/server_layer.h"
+#include "games/Fernholt/mods/braxclasses/braxclasses.h"
 #include "engine/mapgen/generation_queue.h"
 #include "testing/test_server.h"
 
@@ -38,6 +39,30 @@ TEST(FernholtGame, ModsLoadInTheOrderTheirHandlersNeed) {
     EXPECT_LT(position(names, "braxmapgen"), position(names, "flowers"));
   }
   EXPECT_LT(position(names, "flowers"), names.size());
+  // The skin record exists before the race skin is written; the creature framework asks the
+  // races who helps whom, and comes before the creature catalogue.
+  EXPECT_LT(position(names, "braxarmor"), position(names, "braxclasses"));
+  EXPECT_LT(position(names, "braxclasses"), position(names, "mobs"));
+  if (position(names, "braxmobs") < names.size()) {
+    EXPECT_LT(position(names, "mobs"), position(names, "braxmobs"));
+  }
+}
+
+// Every item a starting kit names is registered, or belongs to a mod the game does not carry
+// yet (the armour catalogue's chestplates come with the armour pieces): a typo shows here.
+TEST(FernholtGame, KitItemsAreRegisteredOrAwaitTheirMods) {
+  qv::testing::TestServer ts(game_spec(default_games_root()), full_game("singlenode"));
+  const std::vector<std::string> mods = ts->get_modnames();
+  for (const char* race : {"dwarf", "elf", "man", "orc", "hobbit", "wizard"})
+    for (const braxclasses::KitStep& step : braxclasses::kit_of(race)) {
+      std::vector<braxclasses::KitItem> items = step.always;
+      for (const auto& r : step.by_roll) items.insert(items.end(), r.items.begin(), r.items.end());
+      for (const auto& item : items) {
+        const std::string mod = item.name.substr(0, item.name.find(':'));
+        const bool awaited = position(mods, mod) == mods.size() || item.name.rfind("braxarmor:chestplate_", 0) == 0;
+        EXPECT_TRUE(ts->registry().is_known(item.name) || awaited) << race << ": " << item.name;
+      }
+    }
 }
 
 // The old fence and ladder names name the wooden fence and ladder of the building-blocks mod,

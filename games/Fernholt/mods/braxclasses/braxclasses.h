@@ -6,7 +6,10 @@
 // privilege names of earlier versions at every join, and answers the friendship tests that
 // race-locked doors, guards and creature groups ask. The allies matrix (which race counts which
 // other race as a friend) is edited in the form "ally_settings" and kept in "allies.txt" of
-// the world's save folder. State is one BraxclassesState per server.
+// the world's save folder. A player without a race is asked in the form "race_selector" one
+// second after joining; the choice grants the privileges, hands out the race's starting kit and
+// dresses the player in the race's skin (the skin layer of braxarmor). New, respawned and revived
+// players are immune to damage for a while. State is one BraxclassesState per server.
 #pragma once
 
 #include <array>
@@ -16,6 +19,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/server/server.h"
 
@@ -28,6 +33,7 @@ inline constexpr const char* kEnts = "ents";
 inline constexpr const char* kAlliesPrivilege = "allies";
 inline constexpr const char* kAlliesForm = "ally_settings";
 inline constexpr const char* kAlliesFile = "allies.txt";
+inline constexpr const char* kRaceSelectorForm = "race_selector";
 
 // The race lists; every loop over races runs in this order.
 inline constexpr std::array<const char*, 5> races = {"GAMEelf", "GAMEman", "GAMEorc", "GAMEhobbit", "GAMEdwarf"};
@@ -47,8 +53,35 @@ struct RaceRecord {
   std::string type;
 };
 
+// One item of a starting kit: a count, or a count drawn from the range.
+struct KitItem {
+  std::string name;
+  int count = 1;
+  std::optional<std::pair<int, int>> count_range;
+};
+// Items given when the step's roll (1 to 6) lies in lo..hi.
+struct KitRoll {
+  int lo = 1, hi = 6;
+  std::vector<KitItem> items;
+};
+// One step of a kit: a roll is drawn first when the step has roll entries, then `always` is
+// given, then the entries of the roll.
+struct KitStep {
+  std::vector<KitItem> always;
+  std::vector<KitRoll> by_roll;
+};
+
+// The immunity durations in minutes, read once at load.
+struct ImmunityTimes {
+  double newplayer = 5, respawn = 1, revive = 3;
+};
+
 struct BraxclassesState {
   AlliesMatrix allies = default_allies();
+  ImmunityTimes immunity;
+  // Draws of the kits (lo..hi inclusive); unset: the server's generator. Tests script them.
+  std::function<int(int lo, int hi)> roll;
+  std::set<std::string> missing_kit_items;  // kit names reported as not registered
 };
 
 void init(qv::ModContext& ctx);
@@ -82,8 +115,19 @@ void change_ally_settings(qv::Server& server, const std::string& player, const q
 // Writes the matrix to "allies.txt" (atomically); false, logged, when that fails.
 bool save_allies(qv::Server& server);
 
+// ---- race chooser, kits and skins ----
+// The chooser's form text (with the movement buttons in single player).
+std::string race_selector_form(bool singleplayer);
+void show_race_selector(qv::Server& server, const std::string& player);
+// The kit of "dwarf", "elf", "man", "orc", "hobbit" or "wizard" (empty for anything else).
+const std::vector<KitStep>& kit_of(const std::string& race);
+// Hands the kit out into the player's "main"; unregistered items are left out (reported once).
+void give_kit(qv::Server& server, qv::ObjectHandle player, const std::string& race);
+
 // ---- module entry points (init runs them in this order) ----
 void init_races(qv::ModContext& ctx);
 void init_allies(qv::ModContext& ctx);
+void init_chooser(qv::ModContext& ctx);
+void init_immunity(qv::ModContext& ctx);
 
 }  // namespace fernholt::braxclasses

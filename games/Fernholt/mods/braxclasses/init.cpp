@@ -7,6 +7,8 @@ namespace fernholt::braxclasses {
 void init(qv::ModContext& ctx) {
   init_races(ctx);
   init_allies(ctx);
+  init_chooser(ctx);
+  init_immunity(ctx);
 }
 
 }  // namespace fernholt::braxclasses

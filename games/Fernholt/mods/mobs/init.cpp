@@ -8,7 +8,7 @@ namespace fernholt::mobs {
 void init(qv::ModContext& ctx) {
   MobsState& st = ctx.state<MobsState>();
   const qv::Settings& set = ctx.settings();
-  st.enable_damage = set.get_bool("enable_damage").value_or(false);
+  st.enable_damage = set.get_bool("enable_damage").value_or(true);
   st.only_peaceful_mobs = set.get_bool("only_peaceful_mobs").value_or(false);
   st.disable_blood = set.get_bool("mobs_disable_blood").value_or(false);
   st.creative = set.get_bool("creative_mode").value_or(false);

@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "games/Fernholt/mods/braxarmor/braxarmor.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
 #include "games/Fernholt/mods/default/tests/fixture.h"
 
 namespace fernholt::braxclasses::test {
+
+inline qv::ModSpec braxarmor_mod() {
+  return {"braxarmor", qv::testing::source_path(__FILE__).parent_path().parent_path().parent_path() / "braxarmor",
+          braxarmor::init};
+}
 
 inline qv::ModSpec braxclasses_mod() {
   return {"braxclasses", qv::testing::source_path(__FILE__).parent_path().parent_path(), init};
@@ -19,6 +25,7 @@ struct RaceWorld : default_::test::World {
       : World(with_braxclasses(std::move(extra)), std::move(o)) {}
   static std::vector<qv::ModSpec> with_braxclasses(std::vector<qv::ModSpec> extra) {
     extra.insert(extra.begin(), braxclasses_mod());
+    extra.insert(extra.begin(), braxarmor_mod());
     return extra;
   }
   // Joins the player and gives exactly these privileges besides the defaults.
