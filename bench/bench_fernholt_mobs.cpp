@@ -10,6 +10,7 @@
 
 #include "bench/bench_server_world.h"
 #include "builtin/game/server_layer.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/world/pathfind.h"
 #include "games/Fernholt/game.h"
 #include "games/Fernholt/mods/mobs/mobs.h"

@@ -217,6 +217,14 @@ void PeriodicHandlers::resolve(const NodeTable& nodes) {
     // The tables cover every content id, so their tests need no bound check.
     resolved_.back().nodes.resize(kContentIdCount, 0);
     if (!resolved_.back().neighbors.empty()) resolved_.back().neighbors.resize(kContentIdCount, 0);
+    // Handlers over the same nodes and neighbours (many spawn rules) share the nodes a block passes.
+    resolved_.back().same_as = i;
+    for (size_t j = 0; j < i; ++j)
+      if (resolved_[j].same_as == j && resolved_[j].nodes == resolved_[i].nodes &&
+          resolved_[j].neighbors == resolved_[i].neighbors) {
+        resolved_.back().same_as = j;
+        break;
+      }
     ContentFilter f = nodes.filter(defs_[i].nodenames);
     for (size_t id = 0; id < by_content_.size(); ++id)
       if (f.contains(static_cast<ContentId>(id))) by_content_[id].push_back(static_cast<uint16_t>(i));
@@ -336,8 +344,15 @@ bool PeriodicHandlers::passes(BlockPass& pass, size_t h, ContentId c, int index)
 }
 
 void PeriodicHandlers::remember(BlockPass& pass, size_t h) const {
-  NodeBits& bits = pass.memo->passing.emplace_back(h, NodeBits{}).second;
   const Resolved& r = resolved_[h];
+  // A handler with the same tests already remembered in this block: its nodes are these.
+  for (const auto& [other, known] : pass.memo->passing)
+    if (other != h && resolved_[other].same_as == r.same_as) {
+      const NodeBits copy = known;
+      pass.memo->passing.emplace_back(h, copy);
+      return;
+    }
+  NodeBits& bits = pass.memo->passing.emplace_back(h, NodeBits{}).second;
   const ContentSet nodes{r.nodes.data()};
   const bool near_needed = !r.neighbors.empty();
   const ContentSet near{near_needed ? r.neighbors.data() : nullptr};

@@ -112,6 +112,7 @@ class PeriodicHandlers {
   struct Resolved {
     std::vector<uint8_t> nodes;      // by content id, every id covered
     std::vector<uint8_t> neighbors;  // by content id, every id covered; empty = none needed
+    size_t same_as = 0;              // the first handler with the same nodes and neighbours (itself when none)
   };
   // What one set of due handlers needs, kept while the same set runs over block after block.
   struct Plan {
