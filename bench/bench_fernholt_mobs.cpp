@@ -124,7 +124,7 @@ void BM_FernholtCreaturesStep(benchmark::State& state) {
     state.PauseTiming();
     for (qv::ObjectHandle p : players)
       if (qv::PlayerObject* o = s.player(p)) o->set_hp_loaded(20);
-    qv::bench::BenchWorld::drain_events(s);
+    w.world.drain_events(s);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     w.world.clock.advance_seconds(0.1);
