@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -110,16 +111,18 @@ int run_server(const ServerOptions& options) {
   for (long long done = 0; serving() && (!steps || done < *steps); ++done) {
     server.step(kStep);
     next += std::chrono::milliseconds(static_cast<int>(kStep * 1000));
-    // Wait for the next step while serving the console.
-    while (serving()) {
+    // Wait for the next step while serving the console. A server running behind still reads
+    // what is waiting once a step, so commands are never starved by slow steps.
+    for (bool first = true; serving(); first = false) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now()).count();
-      if (left <= 0) break;
+      if (left <= 0 && !first) break;
       std::vector<std::string> lines;
-      console.poll_lines(static_cast<int>(left), lines);
+      console.poll_lines(static_cast<int>(std::max<long long>(left, 0)), lines);
       for (const auto& l : lines) {
         if (!serving()) break;  // lines after "quit" or /shutdown are not run
         if (!console_line(server, admin, l)) running = false;
       }
+      if (left <= 0) break;
     }
   }
   if (StopSignals::received()) say("server: stopping on a signal");
