@@ -1,5 +1,7 @@
 #include "app/games.h"
 
+#include <cstdio>
+
 #include "builtin/client/client.h"
 #include "builtin/init/init.h"
 #include "builtin/orvendel/layer.h"
@@ -119,6 +121,13 @@ ServerStart start_server(const std::filesystem::path& world, const std::string& 
       .singleplayer = singleplayer,
       .admin_name = admin_name,
   };
+  // A fixed seed for the server's random draws makes a scripted session repeatable.
+  if (auto text = settings.get("random_seed")) {
+    if (auto v = parse_int(*text); v && *v >= 0)
+      cfg.random_seed = static_cast<uint64_t>(*v);
+    else
+      std::fprintf(stderr, "quorvane: ignoring random_seed = %s: not a whole number of 0 or more\n", text->c_str());
+  }
   // The server's environment starts through the start-up module, whose "game" branch brings the
   // application shell's server layer.
   SystemClock clock;

@@ -138,7 +138,7 @@ class Cli : public ::testing::Test {
     dir.write("flat/world.conf", "gameid = " + game + "\n");
     // No decorations: the ground round the spawn point stays clear for the scripts.
     dir.write("flat/mapgen.conf", "seed = 7\nmg_name = flat\nmg_flags = caves, dungeons, light, nodecorations, biomes, ores\n");
-    dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\n");
+    dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\nrandom_seed = 1\n");
     return dir.file("flat").string();
   }
 
@@ -980,7 +980,7 @@ TEST_F(Cli, ABedIsCraftedLainInLeftAndRespawnedAt) {
 // 1.35 s for stone.
 TEST_F(Cli, MushroomsDieInSunlightGlowAndMakeAWeakPick) {
   const std::string world = flat_world();
-  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ntime_speed = 0\n");
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ntime_speed = 0\nrandom_seed = 1\n");
   Outcome r = play(world,
                    "/time 12000\n/giveme flowers:mushroom_red 3\n.wield 1\n.place 2 8 0 above\n.place 2 8 2 above\n"
                    ".place 2 8 -2 above\n.step 1500\n.node 2 9 0\n.node 2 9 2\n.node 2 9 -2\n"
@@ -1024,7 +1024,7 @@ TEST_F(Cli, ANewPlayerGetsTheStarterKit) {
 // grows in daylight (a noon that lasts) to the ripe stage, which gives wheat and seeds.
 TEST_F(Cli, AHoeTillsSoilThatWaterWetsAndWheatRipensOnIt) {
   const std::string world = flat_world();
-  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ntime_speed = 0\n");
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ntime_speed = 0\nrandom_seed = 1\n");
   Outcome r = play(world,
                    "/time 12:00\n/giveme farming:hoe_stone\n/giveme farming:seed_wheat 5\n"
                    "/giveme default:water_source\n.node 1 8 0\n.look 1 8 0\n.use\n.node 1 8 0\n.dig 2 8 0\n"
