@@ -62,6 +62,11 @@ int run_command_line(int argc, char** argv, const std::string& version) {
   CLI::App* schematic_cmd = app.add_subcommand("schematic", "save a box of the world as a schematic");
   add_world_tool(*schematic_cmd, schematic, "X,Y,Z");
 
+  BuildingToolOptions building;
+  CLI::App* building_cmd = app.add_subcommand("building", "turn a .vrs file into Fernholt stored-building text");
+  building_cmd->add_option("--from", building.from, "the .vrs file")->required()->type_name("FILE.vrs");
+  building_cmd->add_option("--out", building.out, "the stored-building file to write")->required()->type_name("FILE.tsa");
+
   CLI::App* selftest = app.add_subcommand("selftest", "check the engine's core services on this machine");
   CLI::App* help = app.add_subcommand("help", "this list");
   CLI::App* version_cmd = app.add_subcommand("version", "print the version");
@@ -84,6 +89,7 @@ int run_command_line(int argc, char** argv, const std::string& version) {
   if (*server_cmd) return run_server(server);
   if (*map_cmd) return run_map(map);
   if (*schematic_cmd) return run_schematic(schematic);
+  if (*building_cmd) return run_building(building);
   if (*selftest) return run_selftest();
   if (*help) {
     std::cout << app.help();

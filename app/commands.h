@@ -19,6 +19,11 @@ struct WorldToolOptions {
   std::string world, game, from, to, out;
 };
 
+// building: a ".vrs" file in, stored-building text out.
+struct BuildingToolOptions {
+  std::string from, out;
+};
+
 // Reads the command line (see cli.cpp) and runs the sub-command it names.
 int run_command_line(int argc, char** argv, const std::string& version);
 
@@ -31,6 +36,7 @@ int play_session(const PlayOptions& options, const std::string& script);
 int run_server(const ServerOptions& options);
 int run_map(const WorldToolOptions& options);
 int run_schematic(const WorldToolOptions& options);
+int run_building(const BuildingToolOptions& options);
 // The main menu in the terminal (the default command); simple: a plain world page.
 int run_menu(bool simple);
 

@@ -1,6 +1,7 @@
 // World tools: `quorvane map` (a top-down picture) and `quorvane schematic` (a box of the
 // world saved as a schematic). Both open the world with its game so node names are known,
-// generate what is missing, and save the world when done.
+// generate what is missing, and save the world when done. `quorvane building` turns a ".vrs"
+// file into Fernholt's stored-building text.
 #include <algorithm>
 #include <cstdio>
 
@@ -11,7 +12,9 @@
 #include "engine/mapgen/defs.h"
 #include "engine/mapgen/generation_queue.h"
 #include "engine/server/world_overview.h"
+#include "engine/core/fs.h"
 #include "engine/mapgen/schematic.h"
+#include "games/Fernholt/mods/tessarch/tessarch.h"
 
 namespace qv::app {
 
@@ -87,6 +90,16 @@ int run_schematic(const WorldToolOptions& o) {
   st.server->shutdown();
   if (!ok) return fail("schematic", "cannot save " + o.out, 1);
   std::printf("wrote %s (%d x %d x %d)\n", o.out.c_str(), hi.x - lo.x + 1, hi.y - lo.y + 1, hi.z - lo.z + 1);
+  return 0;
+}
+
+int run_building(const BuildingToolOptions& o) {
+  const SchematicRead read = read_schematic(o.from);
+  if (!read.schematic) return fail("building", o.from + ": " + read.error, 1);
+  auto entries = fernholt::tessarch::entries_from_schematic(*read.schematic);
+  if (!entries) return fail("building", o.from + ": a palette entry's meta does not read as a table", 1);
+  if (!atomic_write_file(o.out, fernholt::tessarch::write_text(*entries))) return fail("building", "cannot write " + o.out, 1);
+  std::printf("wrote %s (%zu nodes)\n", o.out.c_str(), entries->size());
   return 0;
 }
 

@@ -7,7 +7,13 @@
 //   most 3 ms);
 // - the server step in which the furnace handler runs over 200 burning furnaces (at most 2 ms);
 // - leaf decay after felling 20 trees: no step over 3 ms, every leaf gone within 120 s;
-// - a sapling growing into its tree (buffer read, built, written with light): at most 1 ms.
+// - a sapling growing into its tree (buffer read, built, written with light): at most 1 ms;
+// - the world generation: a painted chunk (ground, plants, trees, workshops, light) at most
+//   25 ms averaged over 3×3×3 surface chunks, none over 40 ms (processor time of the one
+//   generating thread); a stored building of about 20 × 20 × 15 placed with its handlers at most
+//   5 ms; a building queue step over 1,000 unready requests at most 0.2 ms; the grass, flora and
+//   firefly handlers due together over 10×10×4 blocks of Lorien at most 5 ms; a giant mallorn
+//   at most 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,7 +31,10 @@
 #include "games/Fernholt/game.h"
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/duskrock/duskrock.h"
+#include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
+#include "games/Fernholt/mods/braxplants/braxplants.h"
 #include "games/Fernholt/mods/fire/fire.h"
+#include "engine/core/fs.h"
 
 namespace {
 
@@ -205,13 +214,9 @@ void BM_FernholtBurningFurnacesStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FernholtBurningFurnacesStep)->Unit(benchmark::kMillisecond);
 
-// Processor time of this thread: steps are measured by it, so time slices lost to the other
+// Steps are measured in processor time of this thread, so time slices lost to the other
 // processes of a loaded machine do not count.
-double thread_cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using qv::bench::thread_ms;
 
 // Twenty apple trees on a dirt floor, 12 apart, grown from saplings at fixed seeds.
 std::vector<Vec3s> plant_forest(FernholtBench& b, Vec3s lo, Vec3s hi) {
@@ -253,9 +258,9 @@ void BM_LeafDecayAfterFelling(benchmark::State& state) {
     b.world.step(*b.server);
     state.ResumeTiming();
     for (int i = 0; i < 1200; ++i) {
-      const double t0 = thread_cpu_ms();
+      const double t0 = thread_ms();
       b.world.step(*b.server);
-      const double ms = thread_cpu_ms() - t0;
+      const double ms = thread_ms() - t0;
       worst = std::max(worst, ms);
       total += ms;
       ++steps;
@@ -298,5 +303,93 @@ void BM_SaplingGrowth(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaplingGrowth)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// 27 chunks one at a time round the surface, on the generating thread alone.
+void BM_FernholtPaintedChunks(benchmark::State& state) {
+  FernholtBench b("fernholt-painted", "v7");
+  if (!b.server) return state.SkipWithError("server did not start");
+  b.server->generation_queue().set_threads(1);
+  b.server->generation_queue().generate_chunk(*b.server, qv::ChunkPos{Vec3s{-20, 0, -20}});
+  double total = 0, worst = 0;
+  int chunks = 0, run = 0;
+  for (auto _ : state) {
+    for (int cz = -1; cz <= 1; ++cz)
+      for (int cy = -1; cy <= 1; ++cy)
+        for (int cx = -1; cx <= 1; ++cx) {
+          const double t0 = thread_ms();
+          b.server->generation_queue().generate_chunk(*b.server, qv::ChunkPos{Vec3s{cx + 4 * run, cy, cz}});
+          const double ms = thread_ms() - t0;
+          total += ms, worst = std::max(worst, ms), ++chunks;
+        }
+    ++run;
+  }
+  state.counters["ms_per_chunk"] = total / chunks;
+  state.counters["max_chunk_ms"] = worst;
+}
+BENCHMARK(BM_FernholtPaintedChunks)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The hobbit hole (27 × 10 × 26, about 4,000 nodes, its spawners and substitutes acting) on
+// stone, a new place each time.
+void BM_StoredBuildingPlaced(benchmark::State& state) {
+  FernholtBench b("fernholt-building", "singlenode");
+  if (!b.server) return state.SkipWithError("server did not start");
+  const auto* hole = fernholt::braxmapgen::find_building(*b.server, "Hobbit Hole");
+  if (!hole || !hole->enabled) return state.SkipWithError("no hobbit hole");
+  b.hold({-40, -20, -40}, {40 * 8, 30, 40});
+  b.fill({-40, -20, -40}, {40 * 8, 0, 40}, "default:stone");
+  int i = 0;
+  for (auto _ : state) fernholt::braxmapgen::place_building(*b.server, *hole, {static_cast<int16_t>(40 * i++), 1, 10});
+}
+BENCHMARK(BM_StoredBuildingPlaced)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// One queue step over 1,000 requests whose boxes are not generated.
+void BM_QueueStepUnready(benchmark::State& state) {
+  FernholtBench b("fernholt-queue", "singlenode");
+  if (!b.server) return state.SkipWithError("server did not start");
+  for (int i = 0; i < 1000; ++i)
+    fernholt::braxmapgen::enqueue_building(*b.server, "Dwarf House", {static_cast<int16_t>(3000 + i), 0, 3000});
+  for (auto _ : state) fernholt::braxmapgen::serve_queue(*b.server);
+}
+BENCHMARK(BM_QueueStepUnready)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// Lorien ground over 10 × 10 × 4 blocks (grass, plain grass now and then, plants and flowers),
+// and the step in which grass adoption, grass smothering, the flora spread and the fireflies are
+// due together.
+void BM_LorienHandlersDue(benchmark::State& state) {
+  FernholtBench b("fernholt-lorien", "singlenode");
+  if (!b.server) return state.SkipWithError("server did not start");
+  const Vec3s lo{-80, -32, -80}, hi{79, 31, 79};
+  b.hold(lo, hi);
+  b.fill(lo, {hi.x, -1, hi.z}, "default:dirt");
+  b.fill({lo.x, 0, lo.z}, {hi.x, 0, hi.z}, "braxmapgen:lorien_grass");
+  qv::Pcg32 g(7);
+  const char* plants[] = {"braxplants:elanor", "braxplants:niphredil", "braxplants:lorien_grass_2", "braxplants:lissuin"};
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int x = lo.x; x <= hi.x; ++x) {
+      if (g.range(1, 40) == 1) b.server->map().set_node_raw({x, 0, z}, qv::Node(*b.server->registry().content_id("default:dirt_with_grass")));
+      if (g.range(1, 6) == 1)
+        b.server->map().set_node_raw({x, 1, z}, qv::Node(*b.server->registry().content_id(plants[g.range(0, 3)]), 0, 40));
+    }
+  b.server->map().update_lighting(lo, hi);
+  b.server->set_time_of_day(0.9f);
+  b.server->step(0.1f);
+  for (auto _ : state) b.server->step(150.0f);
+}
+BENCHMARK(BM_LorienHandlersDue)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A giant mallorn on stone, a new place each time.
+void BM_GiantMallorn(benchmark::State& state) {
+  FernholtBench b("fernholt-mallorn", "singlenode");
+  if (!b.server) return state.SkipWithError("server did not start");
+  b.hold({-20, -20, -20}, {20 * 40, 40, 20});
+  b.fill({-20, -20, -20}, {20 * 40, -1, 20}, "default:stone");
+  int i = 0;
+  for (auto _ : state) fernholt::braxplants::braxplants_mallorntree(*b.server, {static_cast<int16_t>(20 * i++), 0, 0});
+}
+BENCHMARK(BM_GiantMallorn)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

@@ -32,12 +32,7 @@ struct RealmServer {
   bool ok = false;
 };
 
-// The calling thread's processor time in ms: what one core spends, whatever else runs on the machine.
-double thread_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using qv::bench::thread_ms;
 
 // 27 chunks, one at a time: chunk columns of x, z in -1..1 (shifted along x for each run) and
 // the chunk rows from -113 to 126, round the surface.

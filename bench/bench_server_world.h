@@ -2,6 +2,8 @@
 // clock, fixed seeds, no periodic saving, removed afterwards.
 #pragma once
 
+#include <time.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,6 +13,13 @@
 #include "engine/server/server.h"
 
 namespace qv::bench {
+
+// The calling thread's processor time in ms: what one core spends, whatever else runs on the machine.
+inline double thread_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 struct BenchWorld {
   BenchWorld(const std::string& name, GameSpec game, const std::string& mg_name, uint64_t seed = 1)

@@ -360,6 +360,8 @@ VoxelBuffer* GenerationQueue::current_voxel_buffer() {
     current_vm_ = std::make_unique<VoxelBuffer>();
     const Vec3s m{kChunkMargin, kChunkMargin, kChunkMargin};
     current_vm_->read_from_map(map_, current_->minp - m, current_->maxp + m);
+    // Cells of the margin in chunks not made yet wait for them, forced, like a tree's spill.
+    current_vm_->on_unwritten = [this](Vec3s p, Node n) { write_node(p, n, true); };
   }
   return current_vm_.get();
 }

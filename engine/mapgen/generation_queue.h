@@ -27,7 +27,8 @@
 //
 // Inside a handler: current_voxel_buffer() is a buffer over the chunk plus its one-block margin
 // read from the map when first asked (so it holds every earlier handler's and single-node
-// write); writing it back (VoxelBuffer::write_to_map) updates light and liquids. The
+// write); writing it back (VoxelBuffer::write_to_map) updates light and liquids, and hands the
+// cells it changed in chunks not generated yet to the pending writes (forced). The
 // heightmap, biome map, heat and humidity maps (80×80, x fastest then z) and generator
 // notices ("dungeon": room centres; "decoration#N") are those of the chunk being handled.
 #pragma once

@@ -255,17 +255,18 @@ std::string write_schematic(const Schematic& s) {
     std::string key;
   };
   // Palette in name order (then param2, prob, force), so a read keeps the names' order.
-  std::map<std::tuple<uint16_t, uint8_t, uint8_t, bool>, size_t> by_cell;
-  for (const SchematicCell& c : s.cells) by_cell.emplace(std::tuple{c.name, c.param2, c.prob, c.force}, 0);
+  std::map<std::tuple<uint16_t, uint8_t, uint8_t, bool, uint16_t>, size_t> by_cell;
+  for (const SchematicCell& c : s.cells) by_cell.emplace(std::tuple{c.name, c.param2, c.prob, c.force, c.meta}, 0);
   std::vector<Entry> entries;
   for (auto& [key, index] : by_cell) {
     index = entries.size();
-    entries.push_back({{std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)}, ""});
+    entries.push_back(
+        {{std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key), std::get<4>(key)}, ""});
   }
   std::vector<size_t> cell_entry(s.cells.size());
   for (size_t i = 0; i < s.cells.size(); ++i) {
     const SchematicCell& c = s.cells[i];
-    cell_entry[i] = by_cell.at(std::tuple{c.name, c.param2, c.prob, c.force});
+    cell_entry[i] = by_cell.at(std::tuple{c.name, c.param2, c.prob, c.force, c.meta});
   }
   const size_t width = key_width(entries.size());
   std::set<std::string> used;
@@ -296,6 +297,7 @@ std::string write_schematic(const Schematic& s) {
     if (e.cell.param2) out << " param2=" << int{e.cell.param2};
     if (e.cell.prob != 255) out << " prob=" << int{e.cell.prob};
     if (e.cell.force) out << " force";
+    if (e.cell.meta && e.cell.meta <= s.metas.size()) out << " meta=" << s.metas[e.cell.meta - 1];
     out << '\n';
   }
   for (int y = 0; y < s.size.y; ++y) {
@@ -373,6 +375,12 @@ SchematicRead parse_schematic(std::string_view text) {
         std::string_view w = words[i];
         if (w == "force") {
           c.force = true;
+        } else if (w.starts_with("meta=")) {
+          // The metadata table runs to the end of the line.
+          const size_t at = static_cast<size_t>(w.data() - line.data()) + 5;
+          s.metas.emplace_back(line.substr(at));
+          c.meta = static_cast<uint16_t>(s.metas.size());
+          break;
         } else if (w.starts_with("param2=") || w.starts_with("prob=")) {
           auto v = to_int(w.substr(w.find('=') + 1));
           if (!v || *v < 0 || *v > 255) return fail("value out of 0..255");

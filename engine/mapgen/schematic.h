@@ -33,6 +33,7 @@ struct SchematicCell {
   uint8_t param2 = 0;
   uint8_t prob = 255;
   bool force = false;
+  uint16_t meta = 0;  // 1 + index into Schematic::metas; 0: no metadata
   bool operator==(const SchematicCell&) const = default;
 };
 
@@ -41,6 +42,9 @@ struct Schematic {
   std::vector<std::string> names;
   std::vector<SchematicCell> cells;  // (z * size.y + y) * size.x + x
   std::vector<uint8_t> layer_prob;   // per y layer; empty = all 255
+  // Node metadata of palette entries, as serialized-table text ("return {fields = {...}}").
+  // Placement writes no metadata; tools that build stored buildings carry it over.
+  std::vector<std::string> metas;
 
   size_t index(int x, int y, int z) const { return (static_cast<size_t>(z) * size.y + y) * size.x + x; }
   const SchematicCell& at(int x, int y, int z) const { return cells[index(x, y, z)]; }

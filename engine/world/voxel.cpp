@@ -111,6 +111,7 @@ WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light, Overwritt
         map.stop_timer(p);
       }
       if (nodes_[i].is_ignore() || !map.set_node_raw(p, nodes_[i])) {
+        if (on_unwritten && !nodes_[i].is_ignore()) on_unwritten(p, nodes_[i]);
         ++result.skipped;
         continue;
       }

@@ -7,11 +7,12 @@
 // blast that blows a furnace away leaves no inventory or timer behind). Write-back rule: the buffer
 // remembers which cells it changed (a dirty bitmap) and writes back only those, so two buffers
 // over one area never overwrite each other's later writes with stale data. Cells of blocks that
-// are not loaded at write time are skipped. After writing, light is recomputed over the written
+// are not loaded at write time are skipped (or handed to on_unwritten). After writing, light is recomputed over the written
 // box and liquids there are queued.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -80,6 +81,11 @@ class VoxelBuffer {
   // Writes the changed cells, then light and liquids over their box; clears the marks.
   WriteBackResult write_to_map(Map& map, bool update_light = true, OverwrittenMeta meta = OverwrittenMeta::Keep);
   size_t changed_count() const;
+
+  // When set, write_to_map hands it every changed cell (not "ignore") that it could not write
+  // because the cell's block is not loaded (a map-chunk handler's buffer gives them to the
+  // generator's pending writes, so a shape across a chunk border stays whole).
+  std::function<void(Vec3s, Node)> on_unwritten;
 
  private:
   void mark(size_t i) { dirty_[i >> 6] |= uint64_t{1} << (i & 63); }

@@ -6,6 +6,9 @@
 #include "games/Fernholt/mods/bones/bones.h"
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
+#include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
+#include "games/Fernholt/mods/braxother/braxother.h"
+#include "games/Fernholt/mods/braxplants/braxplants.h"
 #include "games/Fernholt/mods/bucket/bucket.h"
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/doors/doors.h"
@@ -18,6 +21,7 @@
 #include "games/Fernholt/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Fernholt/mods/screwdriver/screwdriver.h"
 #include "games/Fernholt/mods/stairs/stairs.h"
+#include "games/Fernholt/mods/tessarch/tessarch.h"
 #include "games/Fernholt/mods/vessels/vessels.h"
 #include "games/Fernholt/mods/wool/wool.h"
 
@@ -45,8 +49,15 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"farming", mods / "farming", fernholt::farming::init},
               // Stone and strata use the nodes of default, farming and stairs.
               {"duskrock", mods / "duskrock", fernholt::duskrock::init},
+              // Stored-building text, which the generator's building queue places buildings with.
+              {"tessarch", mods / "tessarch", fernholt::tessarch::init},
+              {"braxother", mods / "braxother", fernholt::braxother::init},
+              // After default (it replaces default:ice) and bucket (it registers a bucket).
+              {"braxmapgen", mods / "braxmapgen", fernholt::braxmapgen::init},
               // The flower scatter finds grass only after the region painter's handler has run.
               {"flowers", mods / "flowers", fernholt::flowers::init},
+              // After flowers: its flower module changes six of the base set's flowers.
+              {"braxplants", mods / "braxplants", fernholt::braxplants::init},
               {"fire", mods / "fire", fernholt::fire::init},
               // The skin record comes before the race skin that braxclasses writes into it at join.
               {"braxarmor", mods / "braxarmor", fernholt::braxarmor::init},

@@ -370,6 +370,27 @@ TEST(GenerationQueue, HandlersRunInOrderAndSeeEarlierWrites) {
   EXPECT_EQ(w.generation_queue->current_voxel_buffer(), nullptr);
 }
 
+TEST(GenerationQueue, AHandlersWritesIntoTheMarginOfAChunkNotMadeYetWaitForIt) {
+  World w;
+  w.generation_queue->settings().set("mg_name", "flat");
+  w.prepare();
+  // A bar from inside chunk (0,0,0) into the margin over its +x border, in the handler's buffer.
+  const Vec3s inside{45, 30, 0}, beyond{50, 30, 0};
+  bool first = true;
+  w.generation_queue->register_on_generated([&](Server&, Vec3s, Vec3s, uint32_t) {
+    if (!first) return;
+    first = false;
+    VoxelBuffer* vm = w.generation_queue->current_voxel_buffer();
+    for (int x = inside.x; x <= beyond.x; ++x) vm->set_node({x, 30, 0}, Node(w.id("test:tree")));
+    vm->write_to_map(*w.map);
+  });
+  w.generation_queue->generate_chunk(w.server, {{0, 0, 0}});
+  EXPECT_EQ(w.name_at(inside), "test:tree");
+  EXPECT_GT(w.generation_queue->pending_count(), 0u);
+  w.generation_queue->generate_chunk(w.server, {{1, 0, 0}});
+  for (int x = inside.x; x <= beyond.x; ++x) EXPECT_EQ(w.name_at({x, 30, 0}), "test:tree") << x;
+}
+
 TEST(GenerationQueue, LightAndLiquidsAfterGeneration) {
   World w;
   w.generation_queue->settings().set("mg_name", "flat");

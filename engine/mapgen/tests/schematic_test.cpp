@@ -68,6 +68,9 @@ TEST(Schematic, TextRoundTrip) {
   EXPECT_EQ(s.at(2, 1, 0).prob, 0);
   s.at(0, 0, 1).param2 = 3;
   s.layer_prob = {255, 127};
+  // Metadata runs to the end of its palette line, spaces and '#' included.
+  s.metas = {"return {[\"fields\"] = {[\"infotext\"] = \"a # b = c\"}}"};
+  s.at(0, 1, 1).meta = 1;
   auto back = parse_schematic(write_schematic(s));
   ASSERT_TRUE(back.schematic) << back.error << "\n" << write_schematic(s);
   EXPECT_TRUE(*back.schematic == s);

@@ -2,6 +2,7 @@
 #include "games/Fernholt/mods/fire/fire.h"
 
 #include "builtin/game/falling.h"
+#include "builtin/game/flame_life.h"
 #include "engine/world/search.h"
 
 namespace fernholt::fire {
@@ -39,16 +40,14 @@ void ignite_from_afar(Server& server, Vec3s pos, const qv::NodeInfo& node) {
 }
 
 void burn(Server& server, Vec3s pos) {
-  if (flame_should_extinguish(server, pos)) return put_out(server, pos);
-  if (server.pcg().range(1, 3) == 1) return;
-  auto fuel = qv::find_node_near(server.map(), pos, 1, server.state<FireState>().flammable);
-  if (!fuel) return put_out(server, pos);
-  if (server.pcg().range(1, 4) == 1) {
-    server.set_node(*fuel, {"air", 0, 0});
-    qv::builtin::check_for_falling(server, *fuel);
-    return;
+  FireState& st = server.state<FireState>();
+  const auto turn = qv::builtin::flame_turn(server, pos, {.fuel = &st.flammable, .puts_out = &st.puts_out_fire});
+  using Kind = qv::builtin::FlameTurn::Kind;
+  if (turn.kind == Kind::GoesOut) return put_out(server, pos);
+  if (turn.kind == Kind::BurnsFuel) {
+    server.set_node(turn.fuel, {"air", 0, 0});
+    qv::builtin::check_for_falling(server, turn.fuel);
   }
-  put_out(server, pos);
 }
 
 qv::NodeDef flame_def() {
@@ -91,12 +90,7 @@ std::optional<Vec3s> find_pos_for_flame_around(Server& server, Vec3s pos) {
 }
 
 bool flame_should_extinguish(Server& server, Vec3s pos) {
-  if (server.settings().get_bool("disable_fire").value_or(false)) return true;
-  const qv::ContentFilter& water = server.state<FireState>().puts_out_fire;
-  for (int dz = -2; dz <= 2; ++dz)
-    for (int dx = -2; dx <= 2; ++dx)
-      if (water.contains(server.map().get_node(pos + Vec3s{dx, 0, dz}).content)) return true;
-  return false;
+  return qv::builtin::flame_put_out_near(server, pos, server.state<FireState>().puts_out_fire);
 }
 
 void init(qv::ModContext& ctx) {

@@ -1,0 +1,194 @@
+// The building queue: order, readiness, placement, fills, restarts and damaged files.
+#include "engine/core/fs.h"
+#include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
+#include "games/Fernholt/mods/braxother/braxother.h"
+#include "games/Fernholt/mods/bucket/bucket.h"
+#include "games/Fernholt/mods/default/tests/fixture.h"
+#include "games/Fernholt/mods/tessarch/tessarch.h"
+
+namespace fernholt::braxmapgen {
+namespace {
+
+using qv::Vec3s;
+
+qv::ModSpec stand_ins() {
+  return {"stand_ins", {}, [](qv::ModContext& ctx) {
+            ctx.registry().register_node(":braxblocks:hobbit_chest",
+                                         {.description = "Hobbit Chest", .on_construct = [](qv::Server& s, Vec3s p) {
+                                            s.map().meta(p)->inventory().set_size("main", 32);
+                                          }});
+          }};
+}
+
+std::vector<qv::ModSpec> mods() {
+  return {stand_ins(), {"bucket", {}, bucket::init}, {"tessarch", {}, tessarch::init}, {"braxother", {}, braxother::init},
+          {"braxmapgen", default_::test::mod_dir().parent_path() / "braxmapgen", init}};
+}
+
+struct Queue : ::testing::Test {
+  explicit Queue(std::vector<qv::ModSpec> extra = {}) : w([&] {
+    auto m = mods();
+    for (auto& e : extra) m.push_back(std::move(e));
+    return m;
+  }()) {
+    w.join_near_origin("alice");
+    w.ts.load_area({-40, -40, -40}, {40, 40, 40});
+  }
+  QueueState& st() { return w.ts->state<QueueState>(); }
+  std::string at(Vec3s p) { return w.ts.node(p); }
+  void set(Vec3s p, const std::string& node) { w.ts->set_node(p, {node, 0, 0}); }
+  std::filesystem::path queue_file() { return w.ts->world_path() / "BRAX" / "building_queue"; }
+  default_::test::World w;
+};
+
+TEST(BuildingQueue, SamplesEveryEightyNodesAndBothFaces) {
+  const struct {
+    int min, max;
+    std::vector<int> samples;
+  } cases[] = {{0, 100, {0, 80, 100}}, {-5, -5, {-5}}, {0, 80, {0, 80}}, {0, 160, {0, 80, 160}}, {3, 10, {3, 10}}};
+  for (const auto& c : cases) EXPECT_EQ(sample_offsets(c.min, c.max), c.samples) << c.min << ".." << c.max;
+}
+
+TEST_F(Queue, ServesTheOldestFirstAndPutsUnreadyRequestsBehind) {
+  // One request whose box is far out in ungenerated space, then a fill that is ready.
+  enqueue_building(w.server(), "Hobbit Hole", {3000, 0, 3000});
+  set({5, 3, 5}, "braxother:dirt");
+  enqueue_fill(w.server(), {5, 5, 5, 5, 3});
+  EXPECT_EQ(st().queue.waiting(), 2u);
+  w.ts.step(0.1);
+  // The fill ran (the substitute is real ground); the request went round and waits on.
+  EXPECT_EQ(at({5, 3, 5}), "default:dirt");
+  ASSERT_EQ(st().queue.waiting(), 2u) << "a new fill one window lower";
+  auto first = dequeue_building(w.server());
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(std::holds_alternative<BuildingRequest>(*first));
+}
+
+TEST_F(Queue, FillsColumnsSixteenLayersAtATime) {
+  const int floor_y = -20;
+  // Column a: a gap of 20 over a floor. Column b: water of each kind over stone. Column c: dirt
+  // right under the substitute.
+  set({0, floor_y, 0}, "default:stone");
+  for (int y = floor_y + 1; y < 0; ++y) set({0, y, 0}, "air");
+  const char* waters[] = {"default:water_source", "default:river_water_source", "braxmapgen:blacksource",
+                          "braxmapgen:black_river_source"};
+  for (int i = 0; i < 4; ++i) set({2, -1 - i, 0}, waters[i]);
+  set({2, -5, 0}, "default:stone");
+  set({4, -1, 0}, "default:dirt");
+  for (int x : {0, 2, 4}) set({x, 0, 0}, "braxother:dirt");
+  fill_bellow(w.server(), {0, 0, 4, 0, 0});
+  EXPECT_EQ(at({0, 0, 0}), "default:dirt");
+  for (int y = -15; y <= -1; ++y) EXPECT_EQ(at({0, y, 0}), "default:dirt") << y;
+  EXPECT_EQ(at({0, -16, 0}), "braxother:dirt");
+  for (int y = -4; y <= 0; ++y) EXPECT_EQ(at({2, y, 0}), "default:dirt") << y;
+  EXPECT_EQ(at({2, -5, 0}), "default:stone");
+  EXPECT_EQ(at({4, -1, 0}), "default:dirt");
+  EXPECT_EQ(at({1, 0, 0}), "air") << "columns without a substitute are left alone";
+  ASSERT_EQ(st().queue.waiting(), 1u);
+  auto next = dequeue_building(w.server());
+  ASSERT_TRUE(next && std::holds_alternative<FillRequest>(*next));
+  EXPECT_EQ(std::get<FillRequest>(*next).y, -16);
+  // The next window reaches the floor: nothing further is queued.
+  fill_bellow(w.server(), std::get<FillRequest>(*next));
+  for (int y = floor_y + 1; y <= 0; ++y) EXPECT_EQ(at({0, y, 0}), "default:dirt") << y;
+  EXPECT_TRUE(st().queue.empty());
+}
+
+TEST_F(Queue, FarBelowTheWaterLevelOnlyTheTopTurns) {
+  const int y = w.ts->generation_queue().settings().water_level() - 1000;
+  w.ts.load_area({0, y - 20, 0}, {0, y, 0});
+  set({0, y, 0}, "braxother:snow");
+  fill_bellow(w.server(), {0, 0, 0, 0, y});
+  EXPECT_EQ(at({0, y, 0}), "default:snowblock");
+  EXPECT_EQ(at({0, y - 1, 0}), "air");
+  EXPECT_TRUE(st().queue.empty());
+}
+
+TEST_F(Queue, APlacedHobbitHoleIsBuiltThenFurnishedAndThePlacerUsedUp) {
+  for (int z = -26; z <= 3; ++z)
+    for (int x = -14; x <= 14; ++x) set({x, 0, z}, "default:stone");
+  w.ts.wield("alice", "braxmapgen:hobbithole 2");
+  w.ts.teleport("alice", {0.5f, 1, 2.2f});
+  ASSERT_TRUE(w.ts.place("alice", {0, 0, 0}, {0, 1, 0}).ok);
+  EXPECT_EQ(w.ts.player("alice").get_wielded_item().count, 1);
+  w.ts.step(0.2);
+  // The round door's wooden frame (the door itself belongs to the doors mod, not loaded here).
+  EXPECT_EQ(at({-2, 1, 0}), "default:wood");
+  EXPECT_EQ(at({2, 3, 0}), "default:wood");
+  // Over the mound, so the whole hole is in active blocks.
+  w.ts.teleport("alice", {0.5f, 12, -10});
+  w.ts.step(9.5, 0.5f);
+  int chests = 0, furnaces = 0;
+  for (int x = -13; x <= 13; ++x)
+    for (int z = -24; z <= 1; ++z) {
+      chests += at({x, 1, z}) == "braxblocks:hobbit_chest";
+      furnaces += at({x, 1, z}) == "default:furnace";
+    }
+  EXPECT_EQ(chests, 2);
+  EXPECT_EQ(furnaces, 1);
+  EXPECT_EQ(at({0, -2, 0}), "default:dirt") << "the ground substitutes settled";
+}
+
+TEST_F(Queue, AQueuedRequestSurvivesARestart) {
+  enqueue_building(w.server(), "Hobbit Hole", {0, 30, -10});
+  ASSERT_TRUE(w.ts.restart());
+  EXPECT_EQ(st().queue.waiting(), 1u);
+  w.ts.join("alice");
+  w.ts.teleport("alice", {0.5f, 1, -2});
+  w.ts.load_area({-20, 20, -40}, {20, 40, 0});
+  w.ts.step(0.2);
+  EXPECT_EQ(at({-2, 30, -10}), "default:wood");
+}
+
+TEST_F(Queue, ADamagedQueueFileIsMovedAsideAndBadRecordsDropped) {
+  enqueue_building(w.server(), "Dwarf House", {2, 2, 2});
+  const auto file = queue_file();
+  w.ts.stop();
+  ASSERT_TRUE(qv::atomic_write_file(file, "return {first = 0, last = "));
+  ASSERT_TRUE(w.ts.try_restart());
+  EXPECT_TRUE(st().queue.empty());
+  EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1"));
+  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Error, "building queue file does not read"));
+  w.ts.stop();
+  ASSERT_TRUE(qv::atomic_write_file(
+      file, "return {first = -3, last = -1, [-1] = {name = \"Nowhere\", pos = {x = 0, y = 0, z = 0}}, "
+                    "[-2] = {fill = {xmin = 0, zmin = 0, xmax = 3, zmax = 3, y = 5}}, [-3] = {fill = {xmin = 9}}}"));
+  ASSERT_TRUE(w.ts.try_restart());
+  EXPECT_EQ(st().queue.records.size(), 1u);
+  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Warning, "bad building queue record"));
+}
+
+qv::ModSpec guard(const char* who) {
+  return {"guard", {}, [who](qv::ModContext& ctx) {
+            ctx.server().protection().add_check([who](Vec3s pos, const std::string& name) -> std::optional<bool> {
+              if (pos.x >= 3 && pos.x <= 6 && name == who) return true;
+              return std::nullopt;
+            });
+          }};
+}
+
+struct QueueGuardedForOwner : Queue {
+  QueueGuardedForOwner() : Queue({guard("Hobbit Family")}) {}
+};
+
+TEST_F(QueueGuardedForOwner, ABuildingWhoseBoxIsProtectedAgainstItsOwnerIsDropped) {
+  enqueue_building(w.server(), "Hobbit Hole", {0, 5, 0});
+  w.ts.step(0.1);
+  EXPECT_EQ(at({0, 5, 0}), "air");
+  EXPECT_TRUE(st().queue.empty());
+}
+
+struct QueueGuardedForAlice : Queue {
+  QueueGuardedForAlice() : Queue({guard("alice")}) {}
+};
+
+TEST_F(QueueGuardedForAlice, APlacerRefusesABoxProtectedForThePlacer) {
+  set({0, 0, 0}, "default:stone");
+  w.ts.wield("alice", "braxmapgen:hobbithole");
+  w.ts.place("alice", {0, 0, 0}, {0, 1, 0});
+  EXPECT_TRUE(st().queue.empty());
+  EXPECT_EQ(w.ts.player("alice").get_wielded_item().count, 1);
+}
+
+}  // namespace
+}  // namespace fernholt::braxmapgen

@@ -1,0 +1,61 @@
+// The operations the biome painter runs on its bulk voxel buffer: the biome classifier, the plant
+// pickers, the papyrus column, the elf workshop and the 22 voxel tree builders.
+//
+// Each writes only into the arrays it is given, never reads them, and keeps no state. Every
+// write sets the cell's param2 too (0 unless a value is given), so nothing of a cell's former
+// node lingers. Cells outside the buffer's area are ignored. Content ids come from the table
+// the mod builds when the mods are loaded; names not registered are skipped.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/server/server.h"
+#include "engine/world/voxel.h"
+
+namespace fernholt::braxmapgen {
+
+// The painter's view of one buffer.
+struct Canvas {
+  qv::Server& server;
+  const qv::VoxelBox& area;
+  std::vector<qv::ContentId>& data;
+  std::vector<uint8_t>& param2;
+  // Writes a node by name at (x, y, z) with param2; nothing outside the area or for an unknown name.
+  void put(int x, int y, int z, std::string_view name, uint8_t p2 = 0);
+  void put_index(size_t i, std::string_view name, uint8_t p2 = 0);
+  int whole(int lo, int hi);
+  double real();
+};
+
+// The thirteen regions.
+enum Biome : int {
+  kAngmar = 1, kSnowplains, kTrollshaws, kDunlands, kGondor, kIthilien, kLorien, kMordor,
+  kFangorn, kMirkwood, kIronHills, kRohan, kShire
+};
+
+struct BiomeThresholds {
+  double LOTET, LOHUT, LORAN, HITET, HIHUT, HIRAN;
+};
+int braxmapgen_biomes(double n_temp, double n_humid, double n_ran, const BiomeThresholds& t);
+
+void braxmapgen_grass(Canvas& c, size_t i);
+void braxmapgen_lorien_grass(Canvas& c, size_t i);
+void braxmapgen_farmingplants(Canvas& c, size_t i);
+void braxmapgen_ithildinplants(Canvas& c, size_t i);
+void braxmapgen_lorienplants(Canvas& c, size_t i);
+void braxmapgen_farmingrareplants(Canvas& c, size_t i);
+void braxmapgen_papyrus(Canvas& c, int x, int y, int z);
+void braxmapgen_elf_workshop(Canvas& c, int x, int y, int z);
+
+// The voxel tree builders, by name, with their reach (for choosing bases).
+using VoxelTreeFn = void (*)(Canvas&, int x, int y, int z);
+struct VoxelTree {
+  const char* name;
+  VoxelTreeFn build;
+  int reach_xz_min, reach_xz_max, reach_y_min, reach_y_max;
+};
+const std::vector<VoxelTree>& voxel_trees();
+const VoxelTree* voxel_tree(std::string_view name);
+
+}  // namespace fernholt::braxmapgen

@@ -1,0 +1,77 @@
+// The blue flame: its node, its life and the sounds of its areas.
+#include "builtin/game/flame_life.h"
+#include "games/Fernholt/mods/braxother/braxother.h"
+
+namespace fernholt::braxother {
+
+namespace {
+
+using qv::Server;
+using qv::Vec3s;
+
+constexpr qv::builtin::fire_sounds::Loudness kLoudness{.small_gain = 1.5f, .large_gain = 1.5f};
+
+void go_out(Server& server, Vec3s pos) {
+  // The removal handler refreshes the area's sound.
+  server.set_node(pos, {"air", 0, 0});
+}
+
+void burn(Server& server, Vec3s pos) {
+  State& st = server.state<State>();
+  const auto turn = qv::builtin::flame_turn(server, pos, {.fuel = &st.flammable, .puts_out = &st.puts_out});
+  using Kind = qv::builtin::FlameTurn::Kind;
+  if (turn.kind == Kind::GoesOut) go_out(server, pos);
+  if (turn.kind == Kind::BurnsFuel) server.set_node(turn.fuel, {"air", 0, 0});
+}
+
+qv::NodeDef blue_flame_def() {
+  qv::Tile tile("braxother_blue_flame_animated.png");
+  tile.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 1};
+  return {.description = "Blue Flame",
+          .inventory_image = "braxother_blue_flame.png",
+          .groups = {{"igniterblue", 2}, {"dig_immediate", 3}, {"hot", 3}},
+          .light_source = 14,
+          .drawtype = "firelike",
+          .tiles = {tile},
+          .paramtype = "light",
+          .walkable = false,
+          .buildable_to = true,
+          .damage_per_second = 4,
+          .drop = "",
+          // Every way a flame comes or goes (a player, an arrow's plain node change, its own
+          // handler) refreshes the sound of its area.
+          .on_construct = [](Server& s, Vec3s pos) { on_flame_add_at(s, pos); },
+          .after_destruct = [](Server& s, Vec3s pos, const qv::NodeInfo&) { on_flame_remove_at(s, pos); }};
+}
+
+}  // namespace
+
+AreaCorners get_area_p0p1(Vec3s pos) { return qv::builtin::fire_sounds::get_area_p0p1(pos); }
+
+void update_sounds_around(Server& server, Vec3s pos) {
+  State& st = server.state<State>();
+  qv::builtin::fire_sounds::update_area_sound(server, st.sounds, pos, st.blue_flame, kLoudness);
+}
+
+void on_flame_add_at(Server& server, Vec3s pos) { update_sounds_around(server, pos); }
+void on_flame_remove_at(Server& server, Vec3s pos) { update_sounds_around(server, pos); }
+
+bool flame_should_extinguish(Server& server, Vec3s pos) {
+  return qv::builtin::flame_put_out_near(server, pos, server.state<State>().puts_out);
+}
+
+void init_blue_flame(qv::ModContext& ctx) {
+  Server& server = ctx.server();
+  if (auto r = ctx.registry().register_node(kBlueFlame, blue_flame_def()); !r) server.log().error("braxother: " + r.error);
+  ctx.on(server.events().on_mods_loaded, [](Server& s) {
+    const qv::NodeTable& nodes = s.map().nodes();
+    State& st = s.state<State>();
+    st.flammable = nodes.filter({"group:flammableblue"});
+    st.puts_out = nodes.filter({"group:puts_out_braxother"});
+    st.blue_flame = nodes.id(kBlueFlame).value_or(qv::kContentIgnore);
+  });
+  server.register_periodic_handler({.label = "Blue flame", .nodenames = {kBlueFlame}, .interval = 1, .chance = 2,
+                                    .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, int, int) { burn(s, pos); }});
+}
+
+}  // namespace fernholt::braxother
