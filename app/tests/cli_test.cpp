@@ -241,6 +241,27 @@ TEST_F(Cli, FernholtLavaBesideWaterHardensIntoObsidian) {
   EXPECT_TRUE(r.has("local: (0,9,3) default:obsidian")) << r.out;
 }
 
+// Fernholt's generated world in play: placed grass takes the region's, a hobbit hole's placer
+// builds the hole, a stone substitute digs its way up and becomes stone, a blue flame is heard
+// and goes out.
+TEST_F(Cli, FernholtBuildingsGrassAndTheBlueFlame) {
+  std::string script = "/giveme default:dirt_with_grass\n/giveme braxmapgen:hobbithole\n/giveme braxother:stone\n";
+  script += "/giveme braxother:blue_flame\n";
+  script += ".wield 1\n.place 2 8 0 above\n.step 2.2\n.node 2 9 0\n";
+  script += ".wield 2\n.place 0 8 -3 above\n.step 0.3\n.node -2 9 -3\n";
+  script += ".wield 3\n.place -3 8 2 above\n.node -3 9 2\n.node -4 12 0\n";
+  script += ".wield 4\n.place 3 8 2 above\n.step 20\n.node 3 9 2\n";
+  Outcome r = run({"play", "--world", flat_world("Fernholt"), "--game", "Fernholt", "--script",
+                   dir.write("play.script", script).string()});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("(2,9,0) braxmapgen:")) << r.out;
+  EXPECT_TRUE(r.has("(-2,9,-3) default:wood")) << r.out;
+  EXPECT_TRUE(r.has("(-3,9,2) default:stone")) << r.out;
+  EXPECT_TRUE(r.has("(-4,12,0) default:torch")) << r.out;
+  EXPECT_TRUE(r.has("fire_small")) << r.out;
+  EXPECT_TRUE(r.has("(3,9,2) air")) << r.out;
+}
+
 // From bare hands to smelted iron, as a new player plays it on the flat world (the player stands
 // at (0,9,0) on ground at y = 8). The set-up lines stand for finding the raw nodes in the world:
 // the player is given them and places them at fixed spots around itself, so the test does not
