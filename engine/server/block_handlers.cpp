@@ -358,8 +358,42 @@ void PeriodicHandlers::remember(BlockPass& pass, size_t h) const {
   const ContentSet near{near_needed ? r.neighbors.data() : nullptr};
   if (!holds_any(pass.block, r.nodes) || (near_needed && !pass.around.any_holds(near))) return;
   const Node* data = pass.block.data();
+  if (near_needed && defs_[h].from_neighbors) return remember_from_neighbors(pass, bits, nodes.table, near.table);
   for (int i = 0; i < kBlockVolume; ++i)
     if (nodes.has(data[i].content) && (!near_needed || pass.has_neighbor(i, near))) pass.set_bit(bits, i, true);
+}
+
+void PeriodicHandlers::remember_from_neighbors(BlockPass& pass, NodeBits& bits, const uint8_t* node_table,
+                                               const uint8_t* near_table) const {
+  const ContentSet nodes{node_table}, near{near_table};
+  const Node* data = pass.block.data();
+  // The neighbour-set nodes of the 27 blocks that lie within one node of the centre block.
+  for (int b = 0; b < 27; ++b) {
+    const MapBlock* block = pass.around.block(b);
+    if (!block) continue;
+    bool holds = false;
+    for (ContentId c : block->contents()) holds = holds || near.has(c);
+    if (!holds) continue;
+    const Vec3s rel = pass.around.origin(b) - pass.origin;
+    int lo[3], hi[3];
+    const int k[3] = {b % 3 - 1, b / 3 % 3 - 1, b / 9 - 1};
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = k[a] < 0 ? kBlockSize - 1 : 0;
+      hi[a] = k[a] > 0 ? 0 : kBlockSize - 1;
+    }
+    for (int z = lo[2]; z <= hi[2]; ++z)
+      for (int y = lo[1]; y <= hi[1]; ++y)
+        for (int x = lo[0]; x <= hi[0]; ++x) {
+          if (!near.has(block->get(block_index({x, y, z})).content)) continue;
+          const Vec3s local = rel + Vec3s{x, y, z};
+          for (const Vec3s& o : kNeighbours.d) {
+            const Vec3s q = local + o;
+            if (q.x < 0 || q.y < 0 || q.z < 0 || q.x >= kBlockSize || q.y >= kBlockSize || q.z >= kBlockSize) continue;
+            const int i = block_index(q);
+            if (nodes.has(data[i].content)) pass.set_bit(bits, i, true);
+          }
+        }
+  }
 }
 
 size_t PeriodicHandlers::run_remembered(BlockPass& pass) const {

@@ -60,6 +60,10 @@ struct PeriodicHandlerDef {
   // Draw the chance before the neighbour test (same distribution): a handler with a large
   // chance then pays the neighbour test only for the few nodes it picks.
   bool chance_first = false;
+  // The neighbour set is rare and the node common (fireflies beside two flowers, on air): which
+  // nodes pass is found from the neighbour-set nodes, each testing its 26 cells once, instead
+  // of testing the 26 neighbours of every node.
+  bool from_neighbors = false;
   int min_y = -32768;
   int max_y = 32767;
   // active_object_count: objects in the node's block; wider: in the 3×3×3 blocks around it.
@@ -152,6 +156,8 @@ class PeriodicHandlers {
   // content id in the 27 blocks; then scans the rest.
   size_t run_remembered(BlockPass& pass) const;
   void remember(BlockPass& pass, size_t handler) const;
+  // remember() for a handler with from_neighbors: node and neighbour tables by content id.
+  void remember_from_neighbors(BlockPass& pass, NodeBits& bits, const uint8_t* nodes, const uint8_t* near) const;
   // Brings the memo up to the 27 blocks as they are: redoes the nodes around each listed change,
   // or forgets every answer when the changes are not all listed (false).
   bool follow_changes(BlockPass& pass, BlockMemo& memo) const;

@@ -61,16 +61,22 @@ TEST(PeriodicHandlers, NeighboursAreFoundAcrossBlockFacesEdgesAndCorners) {
       {{7, 7, 7}, {8, 8, 6}, true},         // inside a block, away from its edges
       {{7, 7, 7}, {9, 7, 7}, false},        // two nodes away inside a block
   };
-  for (const Case& c : kCases) {
-    TestServer ts(test_content::with_content(
-        [](ModContext& ctx) { ctx.server().register_periodic_handler(counting_handler({"testmod:moss"}, 1)); }));
-    ts.join("alice");
-    ts.load_area({-16, -16, -16}, {31, 31, 31});
-    ts.set_layers(c.dirt, {"d"}, {{'d', "testmod:dirt"}});
-    ts.set_layers(c.moss, {"m"}, {{'m', "testmod:moss"}});
-    ts.step(1.0);
-    EXPECT_EQ(ts->state<Hits>().count, c.runs ? 1 : 0) << to_string(c.dirt) << " beside " << to_string(c.moss);
-  }
+  // The same answers when the passing nodes are found from the neighbour-set nodes.
+  for (bool from_neighbors : {false, true})
+    for (const Case& c : kCases) {
+      TestServer ts(test_content::with_content([from_neighbors](ModContext& ctx) {
+        PeriodicHandlerDef def = counting_handler({"testmod:moss"}, 1);
+        def.from_neighbors = from_neighbors;
+        ctx.server().register_periodic_handler(std::move(def));
+      }));
+      ts.join("alice");
+      ts.load_area({-16, -16, -16}, {31, 31, 31});
+      ts.set_layers(c.dirt, {"d"}, {{'d', "testmod:dirt"}});
+      ts.set_layers(c.moss, {"m"}, {{'m', "testmod:moss"}});
+      ts.step(1.0);
+      EXPECT_EQ(ts->state<Hits>().count, c.runs ? 1 : 0)
+          << to_string(c.dirt) << " beside " << to_string(c.moss) << (from_neighbors ? " (from the moss)" : "");
+    }
 }
 
 // A pass goes by what the nodes are when it reaches them: changes made between passes, and

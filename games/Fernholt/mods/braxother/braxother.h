@@ -2,8 +2,8 @@
 // to populate themselves, and the blue flame of the blue-fire arrows.
 //
 // - Ground substitutes (`braxother:dirt`, `:snow`, `:mordor_stone`) settle into their real node:
-//   over air they grow a column of real ground seven nodes a run (every 5 s), beside their real
-//   node they become it (every 150 s). The building queue's fill converts them too.
+//   over air they grow a column of real ground seven nodes a run (every 5 s), through air and
+//   still water only, beside their real node they become it (every 150 s). The building queue's fill converts them too.
 // - `braxother:air` clears a space and vanishes (every 7 s).
 // - `braxother:stone` digs, the moment it is set, a ladder shaft up to open ground with a small
 //   dwarf-stone hut on top, then becomes `default:stone`. The shaft counts consecutive air,

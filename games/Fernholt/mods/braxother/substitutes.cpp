@@ -33,13 +33,24 @@ std::vector<GroundSubstitute> ground_substitutes() {
   };
 }
 
-// Over air: the six nodes below become the real node, the seventh a new substitute.
+// Over air: the six nodes below become the real node, the seventh a new substitute that carries
+// the column on.
 constexpr int kColumnStep = 7;
 
+// What a column of ground may fill: air and still water of the four kinds.
+bool fillable(const std::string& name) {
+  return name == "air" || name == "default:water_source" || name == "default:river_water_source" ||
+         name == "braxmapgen:blacksource" || name == "braxmapgen:black_river_source";
+}
+
+// The column stops at the first node it may not fill, so nothing solid below is overwritten.
 void grow_column(Server& server, Vec3s pos, const std::string& substitute, const std::string& real) {
   if (server.node_info(pos - Vec3s{0, 1, 0}).name != "air") return;
-  for (int i = 1; i < kColumnStep; ++i) server.set_node(pos - Vec3s{0, i, 0}, {real, 0, 0});
-  server.set_node(pos - Vec3s{0, kColumnStep, 0}, {substitute, 0, 0});
+  for (int i = 1; i <= kColumnStep; ++i) {
+    const Vec3s p = pos - Vec3s{0, i, 0};
+    if (!fillable(server.node_info(p).name)) return;
+    server.set_node(p, {i < kColumnStep ? real : substitute, 0, 0});
+  }
 }
 
 void register_ground_substitute(qv::ModContext& ctx, const GroundSubstitute& row) {

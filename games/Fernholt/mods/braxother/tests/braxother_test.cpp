@@ -51,7 +51,6 @@ TEST_F(Braxother, AGroundSubstituteOverACaveGrowsItsColumnToTheFloor) {
   for (const auto& c : cases) {
     // A floor at y = -1, 20 nodes of air above it, the substitute at y = 20 with a stone beside it.
     set({x, -1, 0}, "default:stone");
-    set({x, -2, 0}, "default:stone");
     set({x + 1, 20, 0}, "default:stone");
     set({x, 20, 0}, c.substitute);
     w.ts.step(5.1);
@@ -60,6 +59,7 @@ TEST_F(Braxother, AGroundSubstituteOverACaveGrowsItsColumnToTheFloor) {
     EXPECT_EQ(at({x, 13, 0}), c.substitute) << c.substitute;
     w.ts.step(10);
     for (int y = 0; y < 20; ++y) EXPECT_NE(at({x, y, 0}), "air") << c.substitute << " y " << y;
+    EXPECT_EQ(at({x, -1, 0}), "default:stone") << "the floor is not overwritten";
     x += 3;
   }
 }
