@@ -19,7 +19,6 @@ std::optional<int> read_coord(const std::string& w, int base) {
   return base + static_cast<int>(*d);
 }
 
-constexpr float kHandRange = 4.0f;
 
 }  // namespace
 
@@ -86,7 +85,7 @@ std::string node_name(PlaySession& s, Vec3s p) { return s.server().node_info(p).
 
 PointedThing pointed_thing(PlaySession& s, const PlayerObject& p) {
   const ItemDef* def = p.get_wielded_item().get_definition(s.server().registry());
-  const float range = def ? def->range : kHandRange;
+  const float range = s.server().registry().reach_of(p.get_wielded_item().name);
   const bool liquids = def && def->liquids_pointable;
   const Vec3f eye = eye_of(p);
   for (const auto& hit : s.server().objects().raycast(s.server().map(), eye, eye + p.get_look_dir() * range, true, liquids)) {

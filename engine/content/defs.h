@@ -133,7 +133,7 @@ struct ToolCapabilities {
   float full_punch_interval = 1.0f;
   int max_drop_level = 0;
   std::map<std::string, GroupCap> groupcaps;
-  std::map<std::string, int> damage_groups;
+  std::map<std::string, float> damage_groups;  // fractions allowed (0.5 is half a point)
   int punch_attack_uses = 0;
 };
 
@@ -199,7 +199,8 @@ struct ItemDef {
   Vec3f wield_scale{1, 1, 1};
   Groups groups;
   int stack_max = 99;
-  float range = 4.0f;
+  // Reach from the eye; unset: the hand's (see Registry::reach_of).
+  std::optional<float> range;
   bool liquids_pointable = false;
   int light_source = 0;
   NodeSounds sounds;

@@ -35,6 +35,15 @@ bool tool_matches(const std::vector<std::string>& tools, std::string_view tool_n
 
 uint16_t wear_per_use(int uses) { return wear_for_real_uses(uses); }
 
+GroupCap group_cap(const float (&times)[3], int uses, int maxlevel) {
+  GroupCap c;
+  for (int rating = 1; rating <= 3; ++rating)
+    if (times[rating - 1] > 0) c.times[rating] = times[rating - 1];
+  c.uses = uses;
+  c.maxlevel = maxlevel;
+  return c;
+}
+
 DigParams get_dig_params(const Groups& node_groups, const ToolCapabilities& caps, int /*tool_wear*/) {
   DigParams best;
   switch (group_rating(node_groups, "dig_immediate")) {

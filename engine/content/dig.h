@@ -11,9 +11,10 @@
 // - `dig_immediate` 2 digs in 0.5 s and 3 at once with any tool and no wear, unless a group capability
 //   is faster. A node with neither is not diggable by this tool.
 //
-// Hit rules (get_hit_params): damage = Σ over the tool's damage groups g of
+// Hit rules (get_hit_params): damage groups hold real values (0.1, 4.5); damage = Σ over them g of
 //   value × clamp(time_from_last_punch / full_punch_interval, 0, 1) × armour[g] / 100, with the armour
-// group's real value (a `fleshy` of 30.7 lets 30.7 % through), summed as a real number and rounded to nearest (halves away from zero). An armour group absent
+// group's real value (a `fleshy` of 30.7 lets 30.7 % through), summed as a real number and rounded to
+// nearest (halves away from zero). An armour group absent
 // from the target counts 0. An `immortal` armour group with a rating ≠ 0 takes no damage. A full
 // punch (time_from_last_punch ≥ full_punch_interval) wears the tool by floor(65535 / punch_attack_uses)
 // (at least 1; punch_attack_uses 0 = no wear).
@@ -41,6 +42,10 @@ constexpr int kMaxWear = 65535;
 // Random source for drops: an inclusive integer in [lo, hi]. The caller passes the server's generator.
 using RandomFn = std::function<int(int lo, int hi)>;
 
+// A group capability from the dig times of ratings 1, 2 and 3 (a time ≤ 0 leaves that rating
+// undiggable), the uses and the maximum level: the form tool catalogues give.
+GroupCap group_cap(const float (&times)[3], int uses, int maxlevel);
+
 // tool_wear is the digging tool's current wear; a worn tool digs like a new one.
 DigParams get_dig_params(const Groups& node_groups, const ToolCapabilities& caps, int tool_wear = 0);
 
@@ -51,7 +56,9 @@ struct HitParams {
 
 HitParams get_hit_params(const Groups& armour_groups, const ToolCapabilities& caps, float time_from_last_punch);
 
-// Wear for one use out of `uses` (the rule above, leveldiff 0); 0 when uses ≤ 0.
+// Wear for one use out of `uses`: floor(65535 / uses), at least 1 (the rule above, leveldiff 0);
+// 0 when uses ≤ 0. A wear of "65535/N" spreads the full scale over N uses: a tool given
+// wear_per_use(49) breaks at its 50th use, since 49 × 1337 stays below 65535.
 uint16_t wear_per_use(int uses);
 
 struct DroppedItem {

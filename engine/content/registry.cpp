@@ -364,6 +364,13 @@ const ItemDef* Registry::item(std::string_view name) const {
   return e ? e->def.get() : nullptr;
 }
 
+float Registry::reach_of(std::string_view item_name) const {
+  constexpr float kDefaultReach = 4.0f;
+  if (const ItemDef* d = item(item_name); d && d->range) return *d->range;
+  if (const ItemDef* hand = item(""); hand && hand->range) return *hand->range;
+  return kDefaultReach;
+}
+
 const NodeDef* Registry::node_def(std::string_view name) const {
   const Entry* e = find_entry(name);
   if (!e && !aliases_.empty()) e = find_entry(resolve_alias(name));

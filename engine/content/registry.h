@@ -91,6 +91,9 @@ class Registry {
 
   // --- lookups; item lookups resolve aliases and answer null when unknown ---
   const ItemDef* item(std::string_view name) const;
+  // How far an item reaches: its own range when it sets one (also when shorter than the hand's),
+  // else the hand's (""), else 4 nodes.
+  float reach_of(std::string_view item_name) const;
   const NodeDef* node_def(std::string_view name) const;
   // Fast array index; an id without a node answers the "unknown" node.
   const NodeDef& node(ContentId id) const;

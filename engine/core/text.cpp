@@ -166,4 +166,10 @@ std::optional<long long> parse_int(std::string_view s) {
   return v;
 }
 
+std::string color_escape(std::string_view colour) { return "\x1b(c@" + std::string(colour) + ")"; }
+std::string background_escape(std::string_view colour) { return "\x1b(b@" + std::string(colour) + ")"; }
+std::string colorize(std::string_view colour, std::string_view text) {
+  return color_escape(colour) + std::string(text) + color_escape("#ffffff");
+}
+
 }  // namespace qv

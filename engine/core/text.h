@@ -36,4 +36,10 @@ std::optional<double> parse_number(std::string_view s);
 // A whole number in the int64 range; nothing else.
 std::optional<long long> parse_int(std::string_view s);
 
+// Text colour escapes as clients read them: ESC "(c@<colour>)" starts a colour, ESC "(b@<colour>)"
+// a background colour. colorize wraps text in a colour and returns to white after it.
+std::string color_escape(std::string_view colour);
+std::string background_escape(std::string_view colour);
+std::string colorize(std::string_view colour, std::string_view text);
+
 }  // namespace qv

@@ -46,11 +46,9 @@ bool Server::within_reach(const PlayerObject& p, Vec3s pos, const ItemStack& wie
   return within_reach(p, Vec3f(pos), wielded);
 }
 
-// The wielded item's range (at least the hand's) from the eye, as for nodes.
+// The wielded item's reach (Registry::reach_of) from the eye, for nodes and objects alike.
 bool Server::within_reach(const PlayerObject& p, Vec3f point, const ItemStack& wielded) const {
-  float range = 4.0f;
-  if (const ItemDef* hand = registry_.item("")) range = hand->range;
-  if (const ItemDef* d = wielded.get_definition(registry_)) range = std::max(range, d->range);
+  const float range = registry_.reach_of(wielded.name);
   Vec3f eye = p.get_pos() + Vec3f{0, p.eye_height(), 0};
   return eye.distance(point) <= range + kReachSlack;
 }

@@ -51,6 +51,10 @@ void walk_segment(Vec3f from, Vec3f to, const std::function<bool(Vec3s node, Vec
 
 }  // namespace
 
+void walk_cells(Vec3f from, Vec3f to, const std::function<bool(Vec3s cell)>& visit) {
+  walk_segment(from, to, [&](Vec3s p, Vec3s, float) { return visit(p); });
+}
+
 std::vector<RayHit> raycast_nodes(const Map& map, Vec3f from, Vec3f to, bool liquids_pointable, size_t max_hits) {
   std::vector<RayHit> hits;
   walk_segment(from, to, [&](Vec3s p, Vec3s normal, float t) {

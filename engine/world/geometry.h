@@ -4,6 +4,7 @@
 // ray visits nodes in the order it enters them; the node holding the start is visited too.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,10 @@
 namespace qv {
 
 class Map;
+
+// Visits every node cell the segment passes through, in order, the start's cell first and the
+// end's cell last; the visitor answers false to stop.
+void walk_cells(Vec3f from, Vec3f to, const std::function<bool(Vec3s cell)>& visit);
 
 struct RayHit {
   Vec3s under;         // the node hit

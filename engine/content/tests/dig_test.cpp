@@ -130,6 +130,27 @@ TEST(GroupValues, RatingAndValueReads) {
   EXPECT_EQ(GroupValue(1e300).rating(), INT32_MAX);
 }
 
+// Fractional damage groups are summed as reals and rounded once.
+TEST(HitParams, FractionalDamage) {
+  struct Case {
+    std::map<std::string, float> damage;
+    Groups armour;
+    float tflp;
+    int hp;
+  } cases[] = {
+      {{{"fleshy", 0.1f}}, {{"fleshy", 100}}, 2, 0},
+      {{{"fleshy", 0.5f}}, {{"fleshy", 100}}, 2, 1},
+      {{{"fleshy", 4.5f}}, {{"fleshy", 100}}, 2, 5},
+      {{{"fleshy", 4.5f}}, {{"fleshy", 100}}, 1, 2},  // half the interval: 2.25
+      {{{"fleshy", 0.4f}, {"cracky", 0.4f}}, {{"fleshy", 100}, {"cracky", 100}}, 2, 1},  // 0.8, not 0 + 0
+      {{{"fleshy", 7.5f}}, {{"fleshy", 50}}, 2, 4},
+  };
+  for (const Case& c : cases) {
+    const ToolCapabilities caps{.full_punch_interval = 2, .damage_groups = c.damage};
+    EXPECT_EQ(get_hit_params(c.armour, caps, c.tflp).hp, c.hp) << c.damage.begin()->second << " at " << c.tflp;
+  }
+}
+
 std::vector<std::string> items_of(const std::vector<DroppedItem>& drops) {
   std::vector<std::string> out;
   for (const auto& d : drops) out.push_back(d.item);

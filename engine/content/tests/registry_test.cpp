@@ -69,6 +69,22 @@ TEST(RegistryNames, ModOriginAndLaterDefinitionWins) {
   EXPECT_FALSE(reg.register_craftitem(":default:stone", {}).ok) << "a node cannot become a craft item";
 }
 
+// An item's own range counts even when shorter than the hand's; without one, the hand's.
+TEST(RegistryReach, OwnRangeElseTheHands) {
+  struct Case {
+    std::optional<float> hand, item;
+    float reach;
+  } cases[] = {{{}, {}, 4}, {{}, 2, 2}, {10, {}, 10}, {10, 3, 3}, {4, 7, 7}};
+  for (const Case& c : cases) {
+    Registry reg;
+    reg.set_current_mod("m");
+    reg.override_item("", [&](ItemDef& hand) { hand.range = c.hand; });
+    ASSERT_TRUE(reg.register_tool("m:tool", {.range = c.item}));
+    EXPECT_FLOAT_EQ(reg.reach_of("m:tool"), c.reach);
+    EXPECT_FLOAT_EQ(reg.reach_of("m:unknown"), c.hand.value_or(4));
+  }
+}
+
 TEST(RegistryNames, BoxCornersAreOrderedAtRegistration) {
   Registry reg;
   reg.set_current_mod("default");

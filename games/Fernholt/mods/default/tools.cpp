@@ -1,5 +1,6 @@
 // The hand and the sixteen basic tools: pickaxe, shovel, axe and sword in wood, stone, steel
 // and bronze. Their power is all in their capabilities; the engine applies them.
+#include "engine/content/dig.h"
 #include "games/Fernholt/mods/default/default.h"
 
 namespace fernholt::default_ {
@@ -9,14 +10,7 @@ namespace {
 using qv::GroupCap;
 using qv::ToolCapabilities;
 
-GroupCap cap(const float (&times)[3], int uses, int maxlevel = 1) {
-  GroupCap c;
-  for (int rating = 1; rating <= 3; ++rating)
-    if (times[rating - 1] > 0) c.times[rating] = times[rating - 1];
-  c.uses = uses;
-  c.maxlevel = maxlevel;
-  return c;
-}
+GroupCap cap(const float (&times)[3], int uses, int maxlevel = 1) { return qv::group_cap(times, uses, maxlevel); }
 
 // One tool: its kind (pick, shovel, axe, sword), material, capabilities by rating.
 struct ToolRow {
