@@ -1121,6 +1121,34 @@ TEST_F(Cli, ABarrelHoldsTwentyFourSlots) {
   EXPECT_TRUE(r.has("local: current_name/main (24): empty")) << r.out;
 }
 
+// Fernholt's metals and arms as a player meets them: silver ore dug with a stone pick, a
+// moon-letter lamp that goes dark at noon and lights at night, a bow firing the arrow beside it
+// (one shot, then the reload), the fire whip at the ground and a throwing axe that falls back.
+TEST_F(Cli, FernholtMetalsAndArms) {
+  const std::string world = dir.file("fern").string();
+  const std::string script =
+      "/time 12:00\n/giveme default:pick_stone\n/giveme braxores:silver_ore\n/giveme braxores:ithildin_lamp_1\n"
+      "/giveme braxthrowing:bow_wood\n/giveme braxthrowing:arrow 5\n/giveme braxweapons:balrog_whip\n"
+      "/giveme braxthrowing:axe_steel 2\n.wield 2\n.place ~1 ~-1 ~ above\n.wield 1\n.dig ~1 ~ ~\n.wield 3\n"
+      ".place ~-1 ~-1 ~ above\n.step 1.5\n.node ~-1 ~ ~\n/time 22:00\n.step 1.5\n.node ~-1 ~ ~\n.wield 4\n"
+      ".look ~ ~-1 ~4\n.use\n.objects\n.hud\n.inv main\n.step 3\n.objects 20\n.wield 6\n.look ~ ~-1 ~\n.use\n"
+      ".node ~ ~ ~\n.wield 7\n.look ~ ~-1 ~4\n.use\n.inv main\n.step 3\n.objects 20\n";
+  Outcome r =
+      run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("play.script", script).string()});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.line_with("local: dug braxores:silver_ore at").find("got braxores:silver_lump 1"), std::string::npos)
+      << r.out;
+  EXPECT_TRUE(r.has(" braxores:ithildin_lamp_0 param1=")) << r.out;
+  EXPECT_TRUE(r.has(" braxores:ithildin_lamp_1 param1=")) << r.out;
+  EXPECT_TRUE(r.has(" braxthrowing:arrow_entity at ")) << r.out;
+  EXPECT_TRUE(r.has("local: #3 text text=Reloading bow... (5 s)")) << r.out;
+  EXPECT_TRUE(r.has("5: braxthrowing:arrow 4 |")) << r.out;
+  EXPECT_TRUE(r.has("__builtin:item carrying braxthrowing:arrow at")) << r.out;
+  EXPECT_TRUE(r.has(") fire:basic_flame param1=")) << r.out;  // the user's own cell
+  EXPECT_TRUE(r.has("| 7: braxthrowing:axe_steel\n")) << r.out;
+  EXPECT_TRUE(r.has("__builtin:item carrying braxthrowing:axe_steel at")) << r.out;
+}
+
 }  // namespace
 
 TEST_F(Cli, TheCreatureFrameworkLoadsAndItsRuneSaddleAndShearsCraft) {

@@ -7,8 +7,11 @@
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
 #include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
+#include "games/Fernholt/mods/braxores/braxores.h"
 #include "games/Fernholt/mods/braxother/braxother.h"
 #include "games/Fernholt/mods/braxplants/braxplants.h"
+#include "games/Fernholt/mods/braxthrowing/braxthrowing.h"
+#include "games/Fernholt/mods/braxweapons/braxweapons.h"
 #include "games/Fernholt/mods/bucket/bucket.h"
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/doors/doors.h"
@@ -64,6 +67,10 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"braxclasses", mods / "braxclasses", fernholt::braxclasses::init},
               // The creature framework asks braxclasses who helps whom.
               {"mobs", mods / "mobs", fernholt::mobs::init},
+              // Metals and arms use the base world's stairs, furnace and flame.
+              {"braxores", mods / "braxores", fernholt::braxores::init},
+              {"braxweapons", mods / "braxweapons", fernholt::braxweapons::init},
+              {"braxthrowing", mods / "braxthrowing", fernholt::braxthrowing::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", fernholt::orvendel_init_misc::init},
           }};

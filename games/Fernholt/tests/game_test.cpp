@@ -66,10 +66,10 @@ TEST(FernholtGame, KitItemsAreRegisteredOrAwaitTheirMods) {
 }
 
 // The old fence and ladder names name the wooden fence and ladder of the building-blocks mod,
-// and the wild plants yield crops of the farming mod, which the game does not carry yet: the
-// registry warns about them until it does.
+// and the wild plants yield crops of the farming mod, and some bows and lamps need items of the
+// blocks mod; the game does not carry those mods yet: the registry warns about them until it does.
 bool awaits_building_blocks(const std::string& line) {
-  for (const char* name : {"'default:fence_wood'", "'default:ladder'", "'braxblocks:", "'braxfarming:"})
+  for (const char* name : {"'default:fence_wood'", "'default:ladder'", "'braxblocks:", "'braxfarming:", "'braxplants:"})
     if (line.find(name) != std::string::npos) return true;
   return false;
 }

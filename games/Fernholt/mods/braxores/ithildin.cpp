@@ -1,0 +1,89 @@
+// The moon-letter nodes: four pairs of a lit night form ("_1") and a dark day form ("_0"),
+// swapped by the time of day every second wherever the world is active.
+#include "games/Fernholt/mods/braxores/braxores.h"
+#include "games/Fernholt/mods/default/default.h"
+
+namespace fernholt::braxores {
+
+namespace {
+
+struct MoonRow {
+  const char* name;
+  const char* description;
+  const char* image;
+  bool glasslike;  // drawn like glass; else a full cube
+  bool walkable;
+  bool pointable;
+  bool lets_light_in;  // light enters its cell and sunlight passes
+};
+
+// clang-format off
+constexpr MoonRow kMoonRows[] = {
+    {"braxores:ithildin_1",           "Ithildin",           "ithildin_1.png",                       true,  false, true,  true},
+    {"braxores:ithildin_0",           "Ithildin",           "ithildin_0.png",                       true,  false, false, true},
+    {"braxores:ithildin_stone_1",     "Ithildin Stone",     "default_stone.png^ithildin_1.png",     true,  false, true,  false},
+    {"braxores:ithildin_stone_0",     "Ithildin Stone",     "default_stone.png",                    false, true,  true,  false},
+    {"braxores:ithildin_stonelamp_1", "Ithildin Stonelamp", "default_stone.png^ithildin_lamp_1.png", false, true,  true,  false},
+    {"braxores:ithildin_stonelamp_0", "Ithildin Stonelamp", "default_stone.png",                    false, true,  true,  false},
+    {"braxores:ithildin_lamp_1",      "Ithildin Lamp",      "ithildin_lamp_1.png",                  true,  true,  true,  true},
+    {"braxores:ithildin_lamp_0",      "Ithildin Lamp",      "ithildin_lamp_0.png",                  true,  false, false, true},
+};
+// clang-format on
+
+constexpr int kLitLight = 8;
+
+bool is_lit(std::string_view name) { return name.ends_with("_1"); }
+std::string partner_of(std::string_view name) {
+  return std::string(name.substr(0, name.size() - 1)) + (is_lit(name) ? "0" : "1");
+}
+
+qv::NodeDef moon_def(const MoonRow& r) {
+  const bool lit = is_lit(r.name);
+  qv::NodeDef def{.description = r.description,
+                  .groups = {{"snappy", 2}, {"cracky", 3}},
+                  .light_source = lit ? kLitLight : 0,
+                  .sounds = default_::node_sound_glass_defaults(),
+                  .drawtype = r.glasslike ? "glasslike" : "normal",
+                  .tiles = {r.image},
+                  .paramtype = r.lets_light_in ? "light" : "",
+                  .walkable = r.walkable,
+                  .pointable = r.pointable,
+                  .sunlight_propagates = r.lets_light_in};
+  if (lit) {
+    def.groups["forbidden"] = 1;
+    if (std::string_view(r.name) == "braxores:ithildin_1") def.inventory_image = def.wield_image = r.image;
+  } else {
+    def.groups["not_in_creative_inventory"] = 1;
+    def.drop = partner_of(r.name);
+  }
+  return def;
+}
+
+}  // namespace
+
+MoonForm moon_form_at(float t) {
+  if (t > 0.2f && t < 0.8f) return MoonForm::Dark;
+  if (t < 0.2f || t > 0.8f) return MoonForm::Lit;
+  return MoonForm::Keep;
+}
+
+void register_moon_letters(qv::ModContext& ctx) {
+  for (const MoonRow& r : kMoonRows) {
+    ctx.registry().register_node(r.name, moon_def(r));
+    const bool lit = is_lit(r.name);
+    const std::string partner = partner_of(r.name);
+    ctx.server().register_periodic_handler(
+        {.label = std::string("Moon-letter swap ") + r.name,
+         .nodenames = {r.name},
+         .interval = 1,
+         .chance = 1,
+         .catch_up = false,
+         .action = [lit, partner](qv::Server& s, qv::Vec3s pos, const qv::NodeInfo& node, int, int) {
+           const MoonForm want = moon_form_at(s.time_of_day());
+           if (want == MoonForm::Keep || (want == MoonForm::Lit) == lit) return;
+           s.set_node(pos, {partner, node.param1, node.param2});
+         }});
+  }
+}
+
+}  // namespace fernholt::braxores

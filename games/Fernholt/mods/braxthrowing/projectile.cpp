@@ -1,0 +1,189 @@
+// The flight step every projectile shares. Each step: count the time; after 0.2 s, any player or
+// entity within 2 nodes (other than projectiles of its own kind and dropped items) is a hit;
+// from the second step on, the first cell along the way since the last step that holds
+// anything but air stops it, acting at the last free place before that cell.
+#include "games/Fernholt/mods/braxthrowing/projectile.h"
+
+#include <cmath>
+
+#include "builtin/game/item.h"
+#include "builtin/orvendel/server.h"
+#include "engine/world/geometry.h"
+
+namespace fernholt::braxthrowing {
+
+namespace {
+
+constexpr float kGrace = 0.2f;      // seconds without object hits after the shot
+constexpr float kHitRadius = 2.0f;  // nodes
+constexpr const char* kDroppedItem = "__builtin:item";
+
+bool creative(qv::Server& s) { return s.settings().get_bool("creative_mode").value_or(false); }
+
+int64_t draw(qv::Server& s, int64_t lo, int64_t hi) {
+  const ThrowingState& st = s.state<ThrowingState>();
+  return st.random ? st.random(lo, hi) : s.random().random(lo, hi);
+}
+
+// The live shooter's player object, or null (left the game, never set).
+qv::PlayerObject* shooter_of(qv::Server& s, const ProjectileData& d) { return s.objects().get_player(d.shooter); }
+
+std::vector<qv::ObjectHandle> targets_near(qv::Server& s, qv::Vec3f pos, const std::string& own_entity) {
+  std::vector<qv::ObjectHandle> out;
+  for (qv::ObjectHandle r : s.objects().get_objects_inside_radius(pos, kHitRadius)) {
+    if (const qv::EntityObject* e = s.objects().get_entity(r)) {
+      if (e->name() == own_entity || e->name() == kDroppedItem) continue;
+    } else if (!s.objects().get_player(r)) {
+      continue;
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+// Moves the shooter to pos unless it is protected against them, and gives one item back (dropped
+// at the shooter when "main" has no room).
+void carry_shooter(qv::Server& s, qv::PlayerObject& shooter, qv::Vec3f pos, const std::string& item) {
+  if (!s.is_protected(qv::round_to_node(pos), shooter.name())) shooter.set_pos(pos);
+  qv::builtin::add_item_to_player(s, shooter.ref(), qv::ItemStack(item));
+}
+
+void hit_objects(qv::Server& s, const ProjectileKind& k, ProjectileData& d, qv::Vec3f pos,
+                 const std::vector<qv::ObjectHandle>& targets) {
+  qv::PlayerObject* shooter = shooter_of(s, d);
+  if (k.on_node == NodeAction::Carry) {
+    if (shooter) carry_shooter(s, *shooter, pos, k.item);
+    return;
+  }
+  const qv::ObjectHandle puncher = shooter ? shooter->ref() : qv::ObjectHandle{};
+  const qv::ToolCapabilities caps{.full_punch_interval = 1.0f, .damage_groups = {{"fleshy", k.damage}}};
+  for (qv::ObjectHandle t : targets) s.objects().punch(s, t, puncher, 1.0f, &caps, {0, 0, 0});
+  if (k.axe && !creative(s) && draw(s, 1, 4) != 3) {
+    qv::builtin::add_item(s, d.lastpos.value_or(pos), qv::ItemStack(k.item));
+  }
+}
+
+// A flame only into air or a light, and not where it is protected against the shooter.
+void set_flame(qv::Server& s, const ProjectileKind& k, const ProjectileData& d, qv::Vec3s cell) {
+  const std::string here = s.node_info(cell).name;
+  if (here != "air" && here != kLight) return;
+  const qv::PlayerObject* shooter = shooter_of(s, d);
+  if (s.is_protected(cell, shooter ? shooter->name() : "")) return;
+  s.set_node(cell, {k.flame});
+}
+
+void act_on_node(qv::Server& s, const ProjectileKind& k, const ProjectileData& d, qv::Vec3f at) {
+  switch (k.on_node) {
+    case NodeAction::DropItem:
+      if (!(k.axe && creative(s))) qv::builtin::add_item(s, at, qv::ItemStack(k.item));
+      break;
+    case NodeAction::Flame: set_flame(s, k, d, qv::round_to_node(at)); break;
+    case NodeAction::Carry:
+      if (qv::PlayerObject* shooter = shooter_of(s, d)) carry_shooter(s, *shooter, at, k.item);
+      break;
+  }
+}
+
+bool passes(qv::Server& s, const ProjectileKind& k, qv::Vec3s cell, qv::ContentId light) {
+  const std::optional<qv::Node> n = s.map().get_node_or_none(cell);
+  if (!n) return false;
+  return n->content == qv::kContentAir || (is_fire(k) && n->content == light);
+}
+
+// The last free place before the first blocking cell from `from` to `to`, or nothing when the
+// way is free. A blocked first cell answers `from` itself.
+std::optional<qv::Vec3f> stop_before(qv::Server& s, const ProjectileKind& k, qv::Vec3f from, qv::Vec3f to,
+                                     qv::ContentId light) {
+  std::optional<qv::Vec3f> stop;
+  qv::Vec3f free_place = from;
+  const qv::Vec3s first = qv::round_to_node(from);
+  qv::walk_cells(from, to, [&](qv::Vec3s cell) {
+    if (!passes(s, k, cell, light)) {
+      stop = free_place;
+      return false;
+    }
+    if (cell != first) free_place = qv::Vec3f(cell);
+    return true;
+  });
+  return stop;
+}
+
+void carry_light(qv::Server& s, const ProjectileData& d, qv::Vec3f pos, qv::ContentId light) {
+  const qv::Vec3s cell = qv::round_to_node(pos);
+  if (d.lastpos) {
+    const qv::Vec3s last = qv::round_to_node(*d.lastpos);
+    if (last == cell) return;
+    if (auto n = s.map().get_node_or_none(last); n && n->content == light) s.set_node(last, {"air"});
+  }
+  if (auto n = s.map().get_node_or_none(cell); n && n->content == qv::kContentAir) s.set_node(cell, {kLight});
+}
+
+}  // namespace
+
+bool is_fire(const ProjectileKind& k) { return k.on_node == NodeAction::Flame; }
+
+void projectile_step(qv::Server& s, qv::ObjectHandle self, const ProjectileKind& k, float dtime) {
+  qv::EntityObject* e = s.objects().get_entity(self);
+  if (!e) return;
+  ProjectileData* d = e->data<ProjectileData>();
+  if (!d) d = &e->emplace_data<ProjectileData>();
+  d->timer += dtime;
+  const qv::Vec3f pos = e->get_pos();
+  if (k.on_node == NodeAction::Carry && !shooter_of(s, *d)) {
+    s.objects().remove(self);  // nobody to carry: a magical arrow after a reload or its shooter's leave
+    return;
+  }
+  if (d->timer > kGrace) {
+    const std::vector<qv::ObjectHandle> targets = targets_near(s, pos, k.entity);
+    if (!targets.empty()) {
+      hit_objects(s, k, *d, pos, targets);
+      s.objects().remove(self);
+      return;
+    }
+  }
+  const qv::ContentId light = s.registry().content_id(kLight).value_or(qv::kContentIgnore);
+  if (d->lastpos) {
+    if (const std::optional<qv::Vec3f> at = stop_before(s, k, *d->lastpos, pos, light)) {
+      act_on_node(s, k, *d, *at);
+      s.objects().remove(self);
+      return;
+    }
+  }
+  if (is_fire(k)) carry_light(s, *d, pos, light);
+  d->lastpos = pos;
+}
+
+qv::ObjectHandle spawn_projectile(qv::Server& s, qv::Vec3f pos, const std::string& entity, qv::ObjectHandle shooter,
+                                  qv::Vec3f velocity, qv::Vec3f acceleration, float yaw) {
+  if (!s.map().is_loaded(qv::round_to_node(pos))) return {};
+  const qv::ObjectHandle ref = s.objects().add_entity(s, pos, entity);
+  qv::EntityObject* e = s.objects().get_entity(ref);
+  if (!e) return {};
+  ProjectileData* d = e->data<ProjectileData>();
+  if (!d) d = &e->emplace_data<ProjectileData>();
+  d->shooter = shooter;
+  e->set_velocity(velocity);
+  e->set_acceleration(acceleration);
+  e->set_yaw(yaw);
+  return ref;
+}
+
+void register_projectile(qv::ModContext& ctx, ProjectileKind kind) {
+  qv::EntityDef def;
+  qv::ObjectProperties& p = def.initial_properties;
+  p.physical = false;
+  p.collisionbox = {0, 0, 0, 0, 0, 0};
+  p.visual = "wielditem";
+  p.visual_size = {kind.visual_size, kind.visual_size};
+  p.textures = {kind.shape_node};
+  def.mod_origin = ctx.mod_name();
+  def.on_activate = [](qv::Server& s, qv::ObjectHandle self, const std::string&, float) {
+    if (qv::EntityObject* e = s.objects().get_entity(self)) e->emplace_data<ProjectileData>();
+  };
+  const std::string name = kind.entity;
+  def.on_step = [kind = std::move(kind)](qv::Server& s, qv::ObjectHandle self, float dtime,
+                                         const qv::CollisionMoveResult*) { projectile_step(s, self, kind, dtime); };
+  ctx.server().objects().register_entity(name, std::move(def));
+}
+
+}  // namespace fernholt::braxthrowing
