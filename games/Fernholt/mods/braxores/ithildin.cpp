@@ -1,5 +1,6 @@
 // The moon-letter nodes: four pairs of a lit night form ("_1") and a dark day form ("_0"),
 // swapped by the time of day every second wherever the world is active.
+#include "builtin/game/misc.h"
 #include "games/Fernholt/mods/braxores/braxores.h"
 #include "games/Fernholt/mods/default/default.h"
 
@@ -31,6 +32,28 @@ constexpr MoonRow kMoonRows[] = {
 // clang-format on
 
 constexpr int kLitLight = 8;
+
+// A dusk or dawn pass swaps thousands of nodes: each is written without hooks (the nodes have
+// none) and the blocks it touched are relit once, at the start of the next step.
+struct MoonLetterSwaps {
+  std::set<qv::BlockPos> touched;
+  bool relight_due = false;
+};
+
+void swap_form(qv::Server& s, qv::Vec3s pos, const qv::NodeInfo& node, const std::string& partner) {
+  const std::optional<qv::ContentId> id = s.registry().content_id(partner);
+  if (!id || !s.map().set_node_raw(pos, qv::Node(*id, node.param1, node.param2))) return;
+  MoonLetterSwaps& st = s.state<MoonLetterSwaps>();
+  st.touched.insert(qv::block_of(pos));
+  if (st.relight_due) return;
+  st.relight_due = true;
+  s.after(0, [](qv::Server& srv) {
+    MoonLetterSwaps& swaps = srv.state<MoonLetterSwaps>();
+    qv::builtin::relight_blocks(srv, swaps.touched);
+    swaps.touched.clear();
+    swaps.relight_due = false;
+  });
+}
 
 bool is_lit(std::string_view name) { return name.ends_with("_1"); }
 std::string partner_of(std::string_view name) {
@@ -81,7 +104,7 @@ void register_moon_letters(qv::ModContext& ctx) {
          .action = [lit, partner](qv::Server& s, qv::Vec3s pos, const qv::NodeInfo& node, int, int) {
            const MoonForm want = moon_form_at(s.time_of_day());
            if (want == MoonForm::Keep || (want == MoonForm::Lit) == lit) return;
-           s.set_node(pos, {partner, node.param1, node.param2});
+           swap_form(s, pos, node, partner);
          }});
   }
 }
