@@ -13,6 +13,7 @@ void init(qv::ModContext& ctx) {
   register_currency(ctx);
   register_hand_tools(ctx);
   register_relics(ctx);
+  register_swords(ctx);
   ctx.on(s.events().on_joinplayer, [](qv::Server& srv, qv::ObjectHandle player) {
     if (const qv::PlayerObject* p = srv.player(player)) srv.state<State>().joined.insert(p->name());
   });

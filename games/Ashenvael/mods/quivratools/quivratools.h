@@ -33,6 +33,8 @@ inline constexpr const char* kKey = "quivratools:key";
 inline constexpr const char* kBlockDummy = "quivratools:block_dummy";
 inline constexpr const char* kHeartEntity = "quivratools:heart_entity";
 inline constexpr const char* kLetterForm = "quivratools:letter";
+inline constexpr const char* kTrueSword = "quivratools:sword";
+inline constexpr const char* kSwordBeam = "quivratools:swdspark";
 
 // The item HUD of the single player: counter handles and the totals of the last refresh.
 struct ItemHud {
@@ -78,6 +80,7 @@ void register_block_carrier(qv::ModContext& ctx);      // every mode
 void register_currency(qv::ModContext& ctx);           // kez_mode
 void register_hand_tools(qv::ModContext& ctx);         // kez_mode
 void register_relics(qv::ModContext& ctx);             // kez_mode
+void register_swords(qv::ModContext& ctx);             // kez_mode
 void hand_tool_step(qv::Server& server, float dtime);  // the tool half of the step
 void item_hud_step(qv::Server& server);                // the HUD half of the step
 void join_item_hud(qv::Server& server, qv::ObjectHandle player);
