@@ -1,6 +1,8 @@
 // Inventory moves by players, with the permission callbacks of node and free-standing
 // inventories: allow_* decides the count (0 refuses; a take answered -1 copies the stack and
 // leaves the source as it was), the change happens, then on_* runs with what moved.
+// A move onto a slot of another inventory that holds a different item swaps the two stacks only
+// when both sides' rules let both stacks through, and then both sides' callbacks run.
 // Only player actions fire these callbacks; mods changing inventories directly fire nothing.
 #include <algorithm>
 
@@ -17,6 +19,46 @@ struct Side {
   const NodeDef* node = nullptr;       // node inventories
   DetachedInventory* detached = nullptr;
 };
+
+// The count a side's take rule allows of `stack` from a slot (no rule: all of it).
+int ask_take(Server& server, const Side& side, const std::string& list, int index, const ItemStack& stack,
+             ObjectHandle player) {
+  if (side.node && side.node->allow_metadata_inventory_take)
+    return side.node->allow_metadata_inventory_take(server, side.loc.pos, list, index, stack, player);
+  if (side.detached && side.detached->callbacks.allow_take)
+    return side.detached->callbacks.allow_take(
+        server, {InventoryAction::Kind::Take, "", 0, "", 0, stack.count, list, index, stack}, player);
+  return stack.count;
+}
+
+// The count a side's put rule allows of `stack` into a slot (no rule: all of it).
+int ask_put(Server& server, const Side& side, const std::string& list, int index, const ItemStack& stack,
+            ObjectHandle player) {
+  if (side.node && side.node->allow_metadata_inventory_put)
+    return side.node->allow_metadata_inventory_put(server, side.loc.pos, list, index, stack, player);
+  if (side.detached && side.detached->callbacks.allow_put)
+    return side.detached->callbacks.allow_put(
+        server, {InventoryAction::Kind::Put, "", 0, "", 0, stack.count, list, index, stack}, player);
+  return stack.count;
+}
+
+void after_take(Server& server, const Side& side, const std::string& list, int index, const ItemStack& stack,
+                ObjectHandle player) {
+  if (side.node && side.node->on_metadata_inventory_take)
+    side.node->on_metadata_inventory_take(server, side.loc.pos, list, index, stack, player);
+  else if (side.detached && side.detached->callbacks.on_take)
+    side.detached->callbacks.on_take(server, {InventoryAction::Kind::Take, "", 0, "", 0, stack.count, list, index, stack},
+                                     player);
+}
+
+void after_put(Server& server, const Side& side, const std::string& list, int index, const ItemStack& stack,
+               ObjectHandle player) {
+  if (side.node && side.node->on_metadata_inventory_put)
+    side.node->on_metadata_inventory_put(server, side.loc.pos, list, index, stack, player);
+  else if (side.detached && side.detached->callbacks.on_put)
+    side.detached->callbacks.on_put(server, {InventoryAction::Kind::Put, "", 0, "", 0, stack.count, list, index, stack},
+                                    player);
+}
 
 }  // namespace
 
@@ -105,26 +147,28 @@ ActionResult Server::inventory_move(ObjectHandle player, const InventoryLocation
 
   // Between two inventories: a take from the source and a put into the destination.
   ItemStack moving = have.peek_item(count);
-  int allowed_take = count;
-  if (src.node && src.node->allow_metadata_inventory_take)
-    allowed_take = src.node->allow_metadata_inventory_take(*this, from.pos, from_list, from_index, moving, player);
-  else if (src.detached && src.detached->callbacks.allow_take)
-    allowed_take = src.detached->callbacks.allow_take(
-        *this, {InventoryAction::Kind::Take, "", 0, "", 0, count, from_list, from_index, moving}, player);
+  int allowed_take = ask_take(*this, src, from_list, from_index, moving, player);
   if (allowed_take == 0) return ActionResult::fail("taking is not allowed");
   // -1 is the endless take of node and free-standing inventories alike: the source keeps its stack.
   const bool endless = allowed_take < 0;
   if (allowed_take > 0) count = std::min(count, allowed_take);
   moving = have.peek_item(count);
-  int allowed_put = count;
-  if (dst.node && dst.node->allow_metadata_inventory_put)
-    allowed_put = dst.node->allow_metadata_inventory_put(*this, to.pos, to_list, to_index, moving, player);
-  else if (dst.detached && dst.detached->callbacks.allow_put)
-    allowed_put = dst.detached->callbacks.allow_put(
-        *this, {InventoryAction::Kind::Put, "", 0, "", 0, count, to_list, to_index, moving}, player);
+  int allowed_put = ask_put(*this, dst, to_list, to_index, moving, player);
   if (allowed_put <= 0) return ActionResult::fail("putting is not allowed");
   count = std::min(count, allowed_put);
   moving = have.peek_item(count);
+
+  // Onto a slot holding another item the two stacks swap, which is a take and a put on each side:
+  // the destination must let its occupant out and the source must take it in, whole.
+  const ItemStack occupant = dl->get_stack(to_index);
+  const bool swap = !occupant.empty() && !occupant.stacks_with(moving);
+  if (swap) {
+    if (endless || count != have.count) return ActionResult::fail("the target slot holds another item");
+    if (ask_take(*this, dst, to_list, to_index, occupant, player) < occupant.count)
+      return ActionResult::fail("the occupant of the target slot may not be taken");
+    if (ask_put(*this, src, from_list, from_index, occupant, player) < occupant.count)
+      return ActionResult::fail("the occupant of the target slot may not go into the source");
+  }
 
   int moved = 0;
   if (endless) {
@@ -139,16 +183,10 @@ ActionResult Server::inventory_move(ObjectHandle player, const InventoryLocation
   moving.count = moved;
   if (src.node) map_->mark_modified(from.pos);
   if (dst.node) map_->mark_modified(to.pos);
-  if (src.node && src.node->on_metadata_inventory_take)
-    src.node->on_metadata_inventory_take(*this, from.pos, from_list, from_index, moving, player);
-  else if (src.detached && src.detached->callbacks.on_take)
-    src.detached->callbacks.on_take(*this, {InventoryAction::Kind::Take, "", 0, "", 0, moved, from_list, from_index, moving},
-                                    player);
-  if (dst.node && dst.node->on_metadata_inventory_put)
-    dst.node->on_metadata_inventory_put(*this, to.pos, to_list, to_index, moving, player);
-  else if (dst.detached && dst.detached->callbacks.on_put)
-    dst.detached->callbacks.on_put(*this, {InventoryAction::Kind::Put, "", 0, "", 0, moved, to_list, to_index, moving},
-                                   player);
+  after_take(*this, src, from_list, from_index, moving, player);
+  if (swap) after_take(*this, dst, to_list, to_index, occupant, player);
+  after_put(*this, dst, to_list, to_index, moving, player);
+  if (swap) after_put(*this, src, from_list, from_index, occupant, player);
   return ActionResult::success();
 }
 

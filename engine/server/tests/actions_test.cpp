@@ -217,6 +217,57 @@ TEST(PlayerActions, EndlessTakeFromANodeCopiesTheStack) {
   EXPECT_EQ(ts->state<Log2>().lines, (std::vector<std::string>{"take testmod:apple 4", "take testmod:apple 4"}));
 }
 
+// A move onto a slot of another inventory holding a different item swaps only when the target
+// lets its occupant out and the source lets it in; then both sides hear of both stacks.
+TEST(PlayerActions, SwapsBetweenInventoriesAskBothSides) {
+  struct Case {
+    bool target_lets_out;
+    bool source_takes_in;
+    bool swapped;
+  } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  for (const auto& c : cases) {
+    TestServer ts(test_content::with_content([](ModContext&) {}));
+    ts.join("alice");
+    std::vector<std::string> heard;
+    auto rule = [&heard](const char* what, bool allow) {
+      return [&heard, what, allow](Server&, const InventoryAction& a, ObjectHandle) {
+        heard.push_back(std::string(what) + " " + a.stack.to_string());
+        return allow ? a.stack.count : 0;
+      };
+    };
+    auto after = [&heard](const char* what) {
+      return [&heard, what](Server&, const InventoryAction& a, ObjectHandle) {
+        heard.push_back(std::string(what) + " " + a.stack.to_string());
+      };
+    };
+    DetachedInventory& bags = ts->detached().create(
+        "bags", {.allow_put = rule("bags allow put", true),
+                 .allow_take = rule("bags allow take", c.target_lets_out),
+                 .on_put = after("bags put"),
+                 .on_take = after("bags take")});
+    DetachedInventory& pouch = ts->detached().create(
+        "pouch", {.allow_put = rule("pouch allow put", c.source_takes_in),
+                  .allow_take = rule("pouch allow take", true),
+                  .on_put = after("pouch put"),
+                  .on_take = after("pouch take")});
+    bags.inventory.set_size("main", 1);
+    pouch.inventory.set_size("main", 1);
+    bags.inventory.set_stack("main", 0, ItemStack("testmod:apple"));
+    pouch.inventory.set_stack("main", 0, ItemStack("testmod:cobble", 2));
+    auto r = ts->inventory_move(ts.ref("alice"), InventoryLocation::detached("pouch"), "main", 0,
+                                InventoryLocation::detached("bags"), "main", 0, 0);
+    EXPECT_EQ(r.ok, c.swapped) << r.reason;
+    EXPECT_EQ(bags.inventory.get_stack("main", 0).name, c.swapped ? "testmod:cobble" : "testmod:apple");
+    EXPECT_EQ(pouch.inventory.get_stack("main", 0).name, c.swapped ? "testmod:apple" : "testmod:cobble");
+    if (c.swapped) {
+      EXPECT_EQ(heard, (std::vector<std::string>{"pouch allow take testmod:cobble 2", "bags allow put testmod:cobble 2",
+                                                 "bags allow take testmod:apple", "pouch allow put testmod:apple",
+                                                 "pouch take testmod:cobble 2", "bags take testmod:apple",
+                                                 "bags put testmod:cobble 2", "pouch put testmod:apple"}));
+    }
+  }
+}
+
 TEST(PlayerActions, EatingRunsTheEatListFirst) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
     ctx.on(ctx.server().events().on_item_eat,
