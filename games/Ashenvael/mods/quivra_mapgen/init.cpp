@@ -85,8 +85,9 @@ std::shared_ptr<const qv::Schematic> load_schematic(qv::Server& server, std::str
 }
 
 void drop_if_registered(qv::Server& server, qv::Vec3f pos, const std::string& item) {
-  if (server.registry().item(item)) {
-    qv::builtin::add_item(server, pos, qv::ItemStack(item));
+  const std::optional<qv::ItemStack> stack = qv::ItemStack::parse(item);
+  if (stack && server.registry().item(stack->name)) {
+    qv::builtin::add_item(server, pos, *stack);
     return;
   }
   if (server.state<State>().missing_items_logged.insert(item).second)
@@ -130,6 +131,8 @@ void init(qv::ModContext& ctx) {
   register_realm_nodes(server, ctx.mod_name());
   register_dungeon_blocks(server, ctx.mod_name());
   register_trees(server, ctx.mod_name());
+  register_chests(server, ctx.mod_name());
+  register_lamps(server, ctx.mod_name());
 }
 
 }  // namespace ashenvael::quivra_mapgen

@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/mapgen/schematic.h"
 #include "engine/server/server.h"
@@ -37,7 +38,8 @@ std::string stored_generator_name(qv::Server& server);
 std::filesystem::path schematic_path(qv::Server& server, std::string_view file);
 std::shared_ptr<const qv::Schematic> load_schematic(qv::Server& server, std::string_view file);
 
-// Drops an item at pos when it is registered; otherwise nothing, with one log line per name.
+// Drops an item string ("name" or "name count") at pos when the item is registered; otherwise
+// nothing, with one log line per name.
 void drop_if_registered(qv::Server& server, qv::Vec3f pos, const std::string& item);
 
 // Adds a creature or entity at pos when its kind is registered; otherwise as drop_if_registered.
@@ -65,11 +67,25 @@ void run_mapgen_module(qv::Server& server);
 inline constexpr int kRealmBiomeCount = 28;
 inline constexpr int kRealmDecorationCount = 59;
 
+// The dungeon chests' loot table, in draw order: each row is an item string and a 1-in-N chance;
+// the first row that hits is the entry, the fallback when none does.
+struct LootRow {
+  const char* item;
+  int rarity;
+};
+const std::vector<LootRow>& chest_items();
+inline constexpr const char* kLootFallback = "quivratools:green_rupee 20";
+std::string draw_loot(qv::Server& server);
+inline constexpr const char* kLootChestLocked = "It is locked, you need a key!";
+inline constexpr const char* kBossKeyChestLocked = "It's locked, you need a key!";
+
 // Registration of each group of content (one file each).
 void register_realm_nodes(qv::Server& server, const std::string& mod);
 void register_dungeon_blocks(qv::Server& server, const std::string& mod);
 void register_world_nodes(qv::Server& server, const std::string& mod);
 void register_trees(qv::Server& server, const std::string& mod);
+void register_chests(qv::Server& server, const std::string& mod);
+void register_lamps(qv::Server& server, const std::string& mod);
 
 void init(qv::ModContext& ctx);
 
