@@ -3,10 +3,12 @@
 #include <cstdlib>
 
 #include "games/Fernholt/mods/boats/boats.h"
+#include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/bones/bones.h"
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
 #include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
+#include "games/Fernholt/mods/braxmobs/braxmobs.h"
 #include "games/Fernholt/mods/braxores/braxores.h"
 #include "games/Fernholt/mods/braxother/braxother.h"
 #include "games/Fernholt/mods/braxplants/braxplants.h"
@@ -67,10 +69,14 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"braxclasses", mods / "braxclasses", fernholt::braxclasses::init},
               // The creature framework asks braxclasses who helps whom.
               {"mobs", mods / "mobs", fernholt::mobs::init},
+              // Achievements that armour, guards and creatures report to.
+              {"braxachievements", mods / "braxachievements", fernholt::braxachievements::init},
               // Metals and arms use the base world's stairs, furnace and flame.
               {"braxores", mods / "braxores", fernholt::braxores::init},
               {"braxweapons", mods / "braxweapons", fernholt::braxweapons::init},
               {"braxthrowing", mods / "braxthrowing", fernholt::braxthrowing::init},
+              // The peoples' creatures build on the framework and carry the arms and metals.
+              {"braxmobs", mods / "braxmobs", fernholt::braxmobs::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", fernholt::orvendel_init_misc::init},
           }};

@@ -73,11 +73,19 @@ struct CreatureWorld : braxclasses::test::RaceWorld {
     explicit Shared(std::shared_ptr<Adjustments> k) : kinds(std::move(k)) {}
     std::shared_ptr<Adjustments> kinds;
   };
-  explicit CreatureWorld(Shared shared, SettingList settings = {}, std::function<void(qv::ModContext&)> more = {})
-      : RaceWorld({mobs_mod(), test_content(shared.kinds, std::move(more))}, options(std::move(settings))),
+  // `after_framework`: mods loaded between the framework and the test kinds.
+  explicit CreatureWorld(Shared shared, SettingList settings = {}, std::function<void(qv::ModContext&)> more = {},
+                         std::vector<qv::ModSpec> after_framework = {})
+      : RaceWorld(framework_and(std::move(after_framework), test_content(shared.kinds, std::move(more))),
+                  options(std::move(settings))),
         kinds(shared.kinds) {
     ts.load_area({-16, -16, -16}, {31, 31, 31});
     floor();
+  }
+  static std::vector<qv::ModSpec> framework_and(std::vector<qv::ModSpec> mods, qv::ModSpec content) {
+    mods.insert(mods.begin(), mobs_mod());
+    mods.push_back(std::move(content));
+    return mods;
   }
   static qv::testing::TestServerOptions options(SettingList settings) {
     qv::testing::TestServerOptions o;

@@ -1,0 +1,8 @@
+// Hobbit guards (not built yet).
+#include "games/Fernholt/mods/braxmobs/modules.h"
+
+namespace fernholt::braxmobs {
+
+void init_hobbits(qv::ModContext&) {}
+
+}  // namespace fernholt::braxmobs

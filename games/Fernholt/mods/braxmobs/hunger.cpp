@@ -1,0 +1,169 @@
+// Guard hunger: the per-step eating of every connected owner's guards, the synchronisation of a
+// live guard with its record, and the guard file.
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/fs.h"
+#include "engine/core/serialize.h"
+#include "games/Fernholt/mods/braxmobs/braxmobs.h"
+#include "games/Fernholt/mods/default/default.h"
+
+namespace fernholt::braxmobs {
+
+namespace {
+
+constexpr const char* kNumberKeys[] = {"food_level", "health", "eat_timer", "timer", "last_active_health"};
+
+std::filesystem::path guard_file(qv::Server& server) {
+  return server.world_path() / default_::kSaveDir / kGuardFile;
+}
+
+qv::Value record_to_value(const HungerRecord& r) {
+  qv::Value t = qv::Value::table();
+  t.set("food_level", r.food_level);
+  t.set("health", r.health);
+  t.set("eat_timer", r.eat_timer);
+  t.set("timer", r.timer);
+  t.set("last_active_health", r.last_active_health);
+  if (!r.id.empty()) t.set("id", r.id);
+  return t;
+}
+
+std::optional<HungerRecord> record_from_value(const qv::Value& v) {
+  if (!v.is_table()) return std::nullopt;
+  for (const char* key : kNumberKeys)
+    if (!v.get(key).is_number() || !std::isfinite(v.get(key).as_number())) return std::nullopt;
+  return HungerRecord{.food_level = v.get("food_level").as_number(),
+                      .health = v.get("health").as_number(),
+                      .eat_timer = v.get("eat_timer").as_number(),
+                      .timer = v.get("timer").as_number(),
+                      .last_active_health = v.get("last_active_health").as_number(),
+                      .id = v.get("id").as_string()};
+}
+
+// One try to eat from the owner's food bag: each food in turn until the level exceeds 1.
+void try_to_eat(qv::Server& server, HungerRecord& r, const std::string& owner) {
+  if (qv::PlayerObject* p = server.player(owner)) {
+    for (const GuardFood& food : guard_foods) {
+      const qv::ItemStack taken = p->inventory().remove_item(kFoodBag, qv::ItemStack(food.item, 1));
+      r.food_level += taken.count * food.points;
+      if (r.food_level > 1) break;
+    }
+  }
+  if (r.food_level <= 0) r.health -= 1;
+}
+
+}  // namespace
+
+qv::Value guard_table_to_value(const GuardTable& table) {
+  qv::Value out = qv::Value::table();
+  for (const auto& [owner, guards] : table) {
+    qv::Value g = qv::Value::table();
+    for (const auto& [name, record] : guards) g.set(name, record_to_value(record));
+    out.set(owner, std::move(g));
+  }
+  return out;
+}
+
+GuardTable guard_table_from_value(const qv::Value& v, std::vector<std::string>* dropped) {
+  GuardTable table;
+  for (const auto& [owner, guards] : v.entries()) {
+    if (!owner.is_string() || !guards.is_table()) continue;
+    auto& mine = table[owner.as_string()];
+    for (const auto& [name, record] : guards.entries()) {
+      std::optional<HungerRecord> r = name.is_string() ? record_from_value(record) : std::nullopt;
+      if (r) mine.emplace(name.as_string(), std::move(*r));
+      else if (dropped) dropped->push_back(owner.as_string() + "/" + name.as_string_or("?"));
+    }
+  }
+  return table;
+}
+
+void load_guard_hunger(qv::Server& server) {
+  BraxmobsState& st = state(server);
+  const std::filesystem::path path = guard_file(server);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  const std::optional<std::string> text = qv::read_file(path);
+  qv::DeserializeResult r = text ? qv::deserialize(*text) : qv::DeserializeResult{};
+  if (!text || !r.ok() || !r.value->is_table()) {
+    st.guard_file_damaged = true;
+    const auto aside = qv::move_aside(path);
+    server.log().write(qv::LogLevel::Error, "[braxmobs] " + path.string() +
+                                                " does not read; owned guards get fresh hunger records this run" +
+                                                (aside ? ", the file is kept as " + aside->string() : ""));
+    return;
+  }
+  std::vector<std::string> dropped;
+  st.player_guards = guard_table_from_value(*r.value, &dropped);
+  for (const std::string& d : dropped)
+    server.log().write(qv::LogLevel::Warning, "[braxmobs] guard record " + d + " is not five numbers; dropped");
+}
+
+bool save_guard_hunger(qv::Server& server) {
+  const std::filesystem::path path = guard_file(server);
+  if (qv::make_dirs(path.parent_path()) &&
+      qv::atomic_write_file(path, qv::serialize(guard_table_to_value(state(server).player_guards))))
+    return true;
+  server.log().write(qv::LogLevel::Error, "[braxmobs] could not write " + path.string());
+  return false;
+}
+
+bool guard_eat(qv::Server& server, HungerRecord& r, const std::string& owner, float dtime) {
+  if (r.health <= 0) return false;
+  r.eat_timer += dtime;
+  r.timer += dtime;
+  if (r.eat_timer >= 60) {
+    r.food_level -= 1;
+    r.eat_timer = 0;
+  }
+  if (r.food_level <= 0 && r.timer >= 1) {
+    r.timer = 0;
+    try_to_eat(server, r, owner);
+  }
+  return true;
+}
+
+void do_guard_hunger(qv::Server& server, float dtime) {
+  BraxmobsState& st = state(server);
+  bool removed = false;
+  for (const std::string& owner : st.connected_player_names) {
+    auto it = st.player_guards.find(owner);
+    if (it == st.player_guards.end()) continue;
+    for (auto g = it->second.begin(); g != it->second.end();) {
+      if (guard_eat(server, g->second, owner, dtime)) {
+        ++g;
+      } else {
+        g = it->second.erase(g);
+        removed = true;
+      }
+    }
+  }
+  if (removed) save_guard_hunger(server);
+}
+
+void guard_eat_active(mobs::Mob& m) {
+  BraxmobsState& st = state(m.server);
+  const std::string& owner = m.self.owner();
+  const std::string name = m.self.field("game_name").as_string();
+  const std::string id = m.self.field("guard_id").as_string();
+  HungerRecord* r = nullptr;
+  if (auto o = st.player_guards.find(owner); o != st.player_guards.end())
+    if (auto it = o->second.find(name); it != o->second.end() && (it->second.id.empty() || it->second.id == id))
+      r = &it->second;
+  // A record with an id belongs only to the creature carrying that id.
+  if (!r && st.guard_file_damaged && !owner.empty() && !name.empty()) {
+    r = &(st.player_guards[owner][name] =
+              HungerRecord{.health = m.self.health, .last_active_health = m.self.health, .id = id});
+  }
+  if (!r) {
+    m.self.health = 0;
+    return;
+  }
+  m.self.health += r->health - r->last_active_health;
+  r->health = r->last_active_health = m.self.health;
+  const int hp = static_cast<int>(std::floor(m.self.health));
+  if (hp > 0) m.server.objects().set_hp(m.server, m.ref, hp);
+}
+
+}  // namespace fernholt::braxmobs

@@ -1,0 +1,158 @@
+// Guard hunger: the roll call, the eating step under the manual clock, and the guard file.
+#include <gtest/gtest.h>
+
+#include "games/Fernholt/mods/braxmobs/tests/fixture.h"
+
+namespace fernholt::braxmobs::test {
+namespace {
+
+HungerRecord fed(double health = 30) { return {.health = health, .last_active_health = health}; }
+
+struct HungerWorld : PeoplesWorld {
+  HungerWorld()
+      : PeoplesWorld([](qv::ModContext& ctx) {
+          ctx.registry().register_craftitem("braxfarming:corn", {.description = "Corn"});
+          ctx.registry().register_craftitem("farming:bread", {.description = "Bread"});
+        }) {}
+  HungerRecord& record(const std::string& owner, const std::string& guard) {
+    return st().player_guards.at(owner).at(guard);
+  }
+  int in_bag(const std::string& player, const std::string& item) {
+    int n = 0;
+    for (const auto& s : ts.player(player).inventory().get_list(kFoodBag)->stacks()) n += s.name == item ? s.count : 0;
+    return n;
+  }
+};
+
+TEST(GuardRollCall, HoldsExactlyTheConnectedPlayers) {
+  HungerWorld w;
+  w.ts.join("alice");
+  w.ts.join("bob");
+  w.ts.leave("alice");
+  EXPECT_EQ(w.st().connected_player_names, (std::set<std::string>{"bob"}));
+  w.ts.join("alice");
+  EXPECT_EQ(w.st().connected_player_names, (std::set<std::string>{"alice", "bob"}));
+}
+
+TEST(GuardHunger, AnUnfedGuardHungersForTwentyMinutesThenStarvesAPointASecond) {
+  HungerWorld w;
+  w.join_far("alice");
+  w.fill_food_bag("alice", {});
+  w.st().player_guards["alice"]["Bob"] = fed(30);
+  w.ts.step(60, 10.0f);
+  EXPECT_EQ(w.record("alice", "Bob").food_level, 19);
+  w.ts.step(19 * 60 - 10, 10.0f);
+  EXPECT_EQ(w.record("alice", "Bob").food_level, 1);
+  EXPECT_EQ(w.record("alice", "Bob").health, 30);
+  w.ts.step(10, 1.0f);  // twenty minutes: the level is used up and the first try leaves it unfed
+  EXPECT_EQ(w.record("alice", "Bob").food_level, 0);
+  EXPECT_EQ(w.record("alice", "Bob").health, 29);
+  w.ts.step(28, 1.0f);
+  EXPECT_EQ(w.record("alice", "Bob").health, 1);
+  w.ts.step(2, 1.0f);
+  EXPECT_FALSE(w.st().player_guards["alice"].contains("Bob"));
+  EXPECT_TRUE(w.saved_guards().get("alice").is_table());
+  EXPECT_TRUE(w.saved_guards().get("alice").get("Bob").is_nil());
+}
+
+TEST(GuardHunger, OneTryEatsUntilTheLevelPassesOne) {
+  struct Case {
+    double food_level;
+    std::vector<std::string> bag;
+    double food_after;
+    int corn_left, bread_left;
+    double health_after;
+  };
+  const Case cases[] = {
+      {0, {"braxfarming:corn 2", "farming:bread 2"}, 5, 1, 2, 30},
+      {0, {"farming:bread 2"}, 10, 0, 1, 30},
+      {-1, {"braxfarming:corn", "farming:bread"}, 4, 0, 1, 30},
+      {-1, {"farming:bread"}, 9, 0, 0, 30},
+      {0, {}, 0, 0, 0, 29},
+  };
+  for (const Case& c : cases) {
+    HungerWorld w;
+    w.join_far("alice");
+    w.fill_food_bag("alice", c.bag);
+    HungerRecord r = fed();
+    r.food_level = c.food_level;
+    w.st().player_guards["alice"]["Bob"] = r;
+    w.ts.step(1, 1.0f);
+    EXPECT_EQ(w.record("alice", "Bob").food_level, c.food_after) << c.food_level;
+    EXPECT_EQ(w.in_bag("alice", "braxfarming:corn"), c.corn_left) << c.food_level;
+    EXPECT_EQ(w.in_bag("alice", "farming:bread"), c.bread_left) << c.food_level;
+    EXPECT_EQ(w.record("alice", "Bob").health, c.health_after) << c.food_level;
+  }
+}
+
+TEST(GuardHunger, AnAbsentOwnersGuardsNeitherHungerNorStarve) {
+  HungerWorld w;
+  w.join_far("alice");
+  HungerRecord hungry = fed();
+  hungry.food_level = 0;
+  hungry.eat_timer = 30;
+  w.st().player_guards["alice"]["Bob"] = hungry;
+  w.st().player_guards["carol"]["Bob"] = hungry;  // carol never joins
+  w.ts.leave("alice");
+  w.ts.step(100, 1.0f);
+  EXPECT_EQ(w.record("alice", "Bob").health, 30);
+  EXPECT_EQ(w.record("alice", "Bob").eat_timer, 30);
+  EXPECT_EQ(w.record("carol", "Bob").health, 30);
+  w.join_far("alice");
+  w.ts.step(3, 1.0f);
+  EXPECT_EQ(w.record("alice", "Bob").health, 27);
+  EXPECT_EQ(w.record("carol", "Bob").health, 30);
+}
+
+TEST(GuardFile, IsReadAtStartRecordByRecord) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> text;  // none: no file
+    std::vector<std::string> guards;  // owner/guard restored
+    bool damaged;
+    const char* log;
+  };
+  const std::string good =
+      "return {[\"alice\"] = {[\"Bob\"] = {[\"food_level\"] = 7, [\"health\"] = 12, [\"eat_timer\"] = 3, "
+      "[\"timer\"] = 0.5, [\"last_active_health\"] = 12}}}";
+  const std::string one_bad =
+      "return {[\"alice\"] = {[\"Bob\"] = {[\"food_level\"] = 7, [\"health\"] = 12, [\"eat_timer\"] = 3, "
+      "[\"timer\"] = 0.5, [\"last_active_health\"] = 12}, [\"Eve\"] = {[\"food_level\"] = \"x\", [\"health\"] = 1, "
+      "[\"eat_timer\"] = 0, [\"timer\"] = 0, [\"last_active_health\"] = 1}}}";
+  const Case cases[] = {
+      {"good", good, {"alice/Bob"}, false, nullptr},
+      {"bad record", one_bad, {"alice/Bob"}, false, "guard record alice/Eve is not five numbers"},
+      {"unreadable", std::string("return {[\"alice\"] = "), {}, true, "does not read"},
+      {"empty", std::string(""), {}, true, "does not read"},
+      {"missing", std::nullopt, {}, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    HungerWorld w;
+    ASSERT_TRUE(w.restart_with_guard_file(c.text));
+    std::vector<std::string> got;
+    for (const auto& [owner, guards] : w.st().player_guards)
+      for (const auto& [name, r] : guards) got.push_back(owner + "/" + name);
+    EXPECT_EQ(got, c.guards) << c.name;
+    EXPECT_EQ(w.st().guard_file_damaged, c.damaged) << c.name;
+    if (c.log) {
+      EXPECT_GE(w.log_count(c.log), 1) << c.name;
+    }
+    if (c.damaged) {
+      EXPECT_FALSE(std::filesystem::exists(w.guard_file())) << c.name << ": the damaged file is kept aside";
+    }
+  }
+  HungerWorld w;
+  ASSERT_TRUE(w.restart_with_guard_file(good));
+  EXPECT_EQ(w.record("alice", "Bob").food_level, 7);
+  EXPECT_EQ(w.record("alice", "Bob").timer, 0.5);
+}
+
+TEST(GuardFile, ShutDownWritesTheTableEvenWhenEmpty) {
+  HungerWorld w;
+  const auto path = w.guard_file();
+  w.ts.stop();
+  EXPECT_EQ(qv::read_file(path).value_or(""), "return {}");
+}
+
+}  // namespace
+}  // namespace fernholt::braxmobs::test
