@@ -59,7 +59,9 @@ TEST(FernholtGame, KitItemsAreRegisteredOrAwaitTheirMods) {
       for (const auto& r : step.by_roll) items.insert(items.end(), r.items.begin(), r.items.end());
       for (const auto& item : items) {
         const std::string mod = item.name.substr(0, item.name.find(':'));
-        const bool awaited = position(mods, mod) == mods.size() || item.name.rfind("braxarmor:chestplate_", 0) == 0;
+        // The mounts and the meat come with modules of braxmobs that are still empty.
+        const bool awaited = position(mods, mod) == mods.size() || item.name.rfind("braxarmor:chestplate_", 0) == 0 ||
+                             item.name.rfind("braxmobs:horse", 0) == 0 || item.name == "braxmobs:meat_raw";
         EXPECT_TRUE(ts->registry().is_known(item.name) || awaited) << race << ": " << item.name;
       }
     }
