@@ -14,6 +14,7 @@ void init(qv::ModContext& ctx) {
   register_hand_tools(ctx);
   register_relics(ctx);
   register_swords(ctx);
+  register_world_items(ctx);
   ctx.on(s.events().on_joinplayer, [](qv::Server& srv, qv::ObjectHandle player) {
     if (const qv::PlayerObject* p = srv.player(player)) srv.state<State>().joined.insert(p->name());
   });

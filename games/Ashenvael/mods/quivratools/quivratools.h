@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mapgen/schematic.h"
 #include "engine/server/server.h"
 
 namespace ashenvael::quivratools {
@@ -35,6 +37,8 @@ inline constexpr const char* kHeartEntity = "quivratools:heart_entity";
 inline constexpr const char* kLetterForm = "quivratools:letter";
 inline constexpr const char* kTrueSword = "quivratools:sword";
 inline constexpr const char* kSwordBeam = "quivratools:swdspark";
+inline constexpr const char* kBeaconLight = "quivratools:beacon_light";
+inline constexpr const char* kMagicalFire = "quivratools:fire";
 
 // The item HUD of the single player: counter handles and the totals of the last refresh.
 struct ItemHud {
@@ -57,7 +61,19 @@ struct State {
   uint64_t next_session = 1;
   // Set by the weather mod when it runs: sets the weather kind and its index in the list.
   std::function<void(qv::Server&, const std::string& kind, int current)> set_weather;
+  // Draws of pots and seeds (lo..hi inclusive); unset: the server's generator. Tests script it.
+  std::function<int(int lo, int hi)> random;
+  std::filesystem::path mod_path;
+  qv::SchematicCache schematics;
 };
+
+// A whole number from lo to hi through State::random.
+int draw(qv::Server& server, int lo, int hi);
+// The lair the dungeon spawners build, read once from the mod's "schematics" folder.
+std::shared_ptr<const qv::Schematic> lair_schematic(qv::Server& server);
+// With `enable_weather` on and the weather running, sets its kind and index; else tells
+// `player` "weather not enabled!".
+void set_weather_or_refuse(qv::Server& server, const std::string& player, const std::string& kind, int current);
 
 // The totals the item HUD shows for a "main" list: rupee value, bombs, dungeon keys.
 struct HudTotals {
@@ -81,6 +97,7 @@ void register_currency(qv::ModContext& ctx);           // kez_mode
 void register_hand_tools(qv::ModContext& ctx);         // kez_mode
 void register_relics(qv::ModContext& ctx);             // kez_mode
 void register_swords(qv::ModContext& ctx);             // kez_mode
+void register_world_items(qv::ModContext& ctx);        // kez_mode
 void hand_tool_step(qv::Server& server, float dtime);  // the tool half of the step
 void item_hud_step(qv::Server& server);                // the HUD half of the step
 void join_item_hud(qv::Server& server, qv::ObjectHandle player);

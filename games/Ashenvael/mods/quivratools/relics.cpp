@@ -85,13 +85,7 @@ qv::ItemUseFn ocarina_use(const Ocarina& o) {
     s.objects().sound_play({o.tune, 0.5f}, {.gain = 0.5f, .max_hear_distance = 15});
     burst(s, x + Vec3f{-1, 1, -1}, x + Vec3f{1, 1, 1}, {-0.5f, 4, -0.5f}, {0.5f, 4, 0.5f}, 5, 1, 2,
           "quivratools_note.png");
-    if (o.storm) {
-      const auto& hook = s.state<State>().set_weather;
-      if (s.settings().get_bool("enable_weather").value_or(false) && hook)
-        hook(s, "storm", 3);
-      else
-        s.chat_send_player(p->name(), "weather not enabled!");
-    }
+    if (o.storm) set_weather_or_refuse(s, p->name(), "storm", 3);
     if (o.adds) s.objects().add_entity(s, x + Vec3f{1, 1, 1} + p->get_look_dir(), o.adds);
     return std::nullopt;
   };
@@ -265,6 +259,14 @@ qv::EntityDef thrown_def(const char* kind, bool stone) {
 }
 
 }  // namespace
+
+void set_weather_or_refuse(Server& s, const std::string& player, const std::string& kind, int current) {
+  const auto& hook = s.state<State>().set_weather;
+  if (s.settings().get_bool("enable_weather").value_or(false) && hook)
+    hook(s, kind, current);
+  else
+    s.chat_send_player(player, "weather not enabled!");
+}
 
 bool projectile_hit_test(Server& server, ObjectHandle self, int damage, const std::string& own_kind) {
   const qv::ServerObject* o = server.objects().get(self);
