@@ -66,4 +66,28 @@ int light_growth_chance(int light) {
   return static_cast<int>(std::ceil(2.0 * d * d + 1.0));
 }
 
+bool light_allows_growth(Server& server, int light) {
+  if (light <= 7) return false;
+  return light >= 13 || server.pcg().range(1, light_growth_chance(light)) == 1;
+}
+
+std::optional<ItemStack> hoe_on_use(Server& server, ItemStack stack, ObjectHandle user, const PointedThing& pointed,
+                                    int uses, const std::string& tilled) {
+  if (pointed.type != PointedThing::Type::Node) return std::nullopt;
+  const Registry& reg = server.registry();
+  const NodeInfo under = server.node_info(pointed.under);
+  const NodeInfo above = server.node_info(pointed.under + Vec3s{0, 1, 0});
+  if (!reg.node_def(under.name) || !reg.node_def(above.name) || above.name != "air") return std::nullopt;
+  if (reg.get_item_group(under.name, "soil") != 1) return std::nullopt;
+  const std::string who = player_name_of(server, user);
+  if (server.is_protected(pointed.under, who)) {
+    server.record_protection_violation(pointed.under, who);
+    return std::nullopt;
+  }
+  server.set_node(pointed.under, {tilled, 0, 0});
+  server.objects().sound_play({"default_dig_crumbly", 0.5f}, {.pos = Vec3f(pointed.under), .gain = 0.5f});
+  if (uses > 1) stack.add_wear(kMaxWear / (uses - 1));
+  return stack;
+}
+
 }  // namespace qv::builtin::crops

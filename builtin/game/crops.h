@@ -47,5 +47,14 @@ std::optional<int> light_now(Server& server, Vec3s pos);
 std::optional<int> light_at(Server& server, Vec3s pos, float time_of_day);
 // 1 in c chance of growth at light L: c = ⌈2(L − 13)² + 1⌉.
 int light_growth_chance(int light);
+// Whether a plant grows at light L this time: never at 7 or less, always at 13 or more, else a
+// draw of 1 from 1..c of the light rule.
+bool light_allows_growth(Server& server, int light);
+
+// The hoe action: the pointed node, of `soil` level 1 with air directly above it, becomes
+// `tilled`; "default_dig_crumbly" plays at gain 0.5 and the hoe wears by 65535 ÷ (uses − 1) (no
+// wear below 2 uses). A protected node is refused and reported. Nothing when it tills nothing.
+std::optional<ItemStack> hoe_on_use(Server& server, ItemStack stack, ObjectHandle user, const PointedThing& pointed,
+                                    int uses, const std::string& tilled = "farming:soil");
 
 }  // namespace qv::builtin::crops

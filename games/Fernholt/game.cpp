@@ -6,6 +6,7 @@
 #include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/bones/bones.h"
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
+#include "games/Fernholt/mods/braxfarming/braxfarming.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
 #include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
 #include "games/Fernholt/mods/braxmobs/braxmobs.h"
@@ -52,6 +53,7 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"dye", mods / "dye", fernholt::dye::init},
               {"wool", mods / "wool", fernholt::wool::init},
               {"farming", mods / "farming", fernholt::farming::init},
+              {"braxfarming", mods / "braxfarming", fernholt::braxfarming::init},
               // Stone and strata use the nodes of default, farming and stairs.
               {"duskrock", mods / "duskrock", fernholt::duskrock::init},
               // Stored-building text, which the generator's building queue places buildings with.

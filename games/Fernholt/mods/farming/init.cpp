@@ -178,21 +178,7 @@ void change_wild_grass(qv::ModContext& ctx) {
 
 std::optional<ItemStack> hoe_on_use(Server& server, ItemStack stack, ObjectHandle user, const PointedThing& pointed,
                                     int uses) {
-  if (pointed.type != PointedThing::Type::Node) return std::nullopt;
-  const qv::Registry& reg = server.registry();
-  const qv::NodeInfo under = server.node_info(pointed.under);
-  const qv::NodeInfo above = server.node_info(pointed.under + Vec3s{0, 1, 0});
-  if (!reg.node_def(under.name) || !reg.node_def(above.name) || above.name != "air") return std::nullopt;
-  if (reg.get_item_group(under.name, "soil") != 1) return std::nullopt;
-  const std::string who = qv::builtin::player_name_of(server, user);
-  if (server.is_protected(pointed.under, who)) {
-    server.record_protection_violation(pointed.under, who);
-    return std::nullopt;
-  }
-  server.set_node(pointed.under, {"farming:soil", 0, 0});
-  server.objects().sound_play({"default_dig_crumbly", 0.5f}, {.pos = qv::Vec3f(pointed.under), .gain = 0.5f});
-  if (uses > 1) stack.add_wear(qv::kMaxWear / (uses - 1));
-  return stack;
+  return crops::hoe_on_use(server, std::move(stack), user, pointed, uses);
 }
 
 void soil_step(Server& server, Vec3s pos) {
@@ -222,8 +208,7 @@ void grow_step(Server& server, Vec3s pos, const qv::NodeInfo& node, const char* 
   if (stage >= kStages) return;
   if (reg.get_item_group(server.node_info(pos - Vec3s{0, 1, 0}).name, "soil") < 3) return;
   const auto light = crops::light_now(server, pos);
-  if (!light || *light <= 7) return;
-  if (*light < 13 && server.pcg().range(1, crops::light_growth_chance(*light)) != 1) return;
+  if (!light || !crops::light_allows_growth(server, *light)) return;
   server.set_node(pos, {crops::stage_name(std::string("farming:") + crop, stage + 1), 0, 0});
 }
 
