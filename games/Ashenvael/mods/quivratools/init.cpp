@@ -15,6 +15,9 @@ void init(qv::ModContext& ctx) {
   register_relics(ctx);
   register_swords(ctx);
   register_world_items(ctx);
+  register_seeds(ctx);
+  register_throwables(ctx);
+  register_sword_stands(ctx);
   ctx.on(s.events().on_joinplayer, [](qv::Server& srv, qv::ObjectHandle player) {
     if (const qv::PlayerObject* p = srv.player(player)) srv.state<State>().joined.insert(p->name());
   });
@@ -22,10 +25,12 @@ void init(qv::ModContext& ctx) {
   ctx.on(s.events().on_joinplayer, join_screen);
   ctx.on(s.events().on_leaveplayer, [](qv::Server& srv, qv::ObjectHandle player, bool) {
     if (const qv::PlayerObject* p = srv.player(player)) {
+      keep_last_position(srv, *p);
       srv.state<State>().joined.erase(p->name());
       srv.state<State>().session.erase(p->name());
     }
   });
+  ctx.on(s.events().on_shutdown, deliver_all);
   ctx.on(s.events().on_step, [](qv::Server& srv, float dtime) {
     hand_tool_step(srv, dtime);
     item_hud_step(srv);

@@ -52,6 +52,13 @@ struct Carrier {
   std::string particletex;
 };
 
+// A thrown boomerang's way home: what is dropped at the thrower's feet when it falls due.
+struct Delivery {
+  std::string thrower;
+  qv::Vec3f last_pos;  // where the thrower was last seen
+  std::vector<qv::ItemStack> items;
+};
+
 struct State {
   bool kez_mode = false;
   std::set<std::string, std::less<>> joined;  // the roll of joined players
@@ -65,6 +72,8 @@ struct State {
   std::function<int(int lo, int hi)> random;
   std::filesystem::path mod_path;
   qv::SchematicCache schematics;
+  std::map<uint64_t, Delivery> deliveries;
+  uint64_t next_delivery = 1;
 };
 
 // A whole number from lo to hi through State::random.
@@ -98,6 +107,13 @@ void register_hand_tools(qv::ModContext& ctx);         // kez_mode
 void register_relics(qv::ModContext& ctx);             // kez_mode
 void register_swords(qv::ModContext& ctx);             // kez_mode
 void register_world_items(qv::ModContext& ctx);        // kez_mode
+void register_seeds(qv::ModContext& ctx);              // kez_mode
+void register_throwables(qv::ModContext& ctx);         // kez_mode
+void register_sword_stands(qv::ModContext& ctx);       // kez_mode
+// Drops every pending delivery now (the server is shutting down).
+void deliver_all(qv::Server& server);
+// Records where a leaving thrower was, for the deliveries still under way.
+void keep_last_position(qv::Server& server, const qv::PlayerObject& player);
 void hand_tool_step(qv::Server& server, float dtime);  // the tool half of the step
 void item_hud_step(qv::Server& server);                // the HUD half of the step
 void join_item_hud(qv::Server& server, qv::ObjectHandle player);
