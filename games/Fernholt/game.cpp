@@ -6,6 +6,7 @@
 #include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/bones/bones.h"
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
+#include "games/Fernholt/mods/braxblocks/braxblocks.h"
 #include "games/Fernholt/mods/braxfarming/braxfarming.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
 #include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
@@ -58,13 +59,16 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"duskrock", mods / "duskrock", fernholt::duskrock::init},
               // Stored-building text, which the generator's building queue places buildings with.
               {"tessarch", mods / "tessarch", fernholt::tessarch::init},
-              {"braxother", mods / "braxother", fernholt::braxother::init},
               // After default (it replaces default:ice) and bucket (it registers a bucket).
               {"braxmapgen", mods / "braxmapgen", fernholt::braxmapgen::init},
               // The flower scatter finds grass only after the region painter's handler has run.
               {"flowers", mods / "flowers", fernholt::flowers::init},
               // After flowers: its flower module changes six of the base set's flowers.
               {"braxplants", mods / "braxplants", fernholt::braxplants::init},
+              // The wooden sets read the groups of the woods of default and braxplants.
+              {"braxblocks", mods / "braxblocks", fernholt::braxblocks::init},
+              // After braxblocks: its credits list the mods, its ring forging uses the dual furnace.
+              {"braxother", mods / "braxother", fernholt::braxother::init},
               {"fire", mods / "fire", fernholt::fire::init},
               // The skin record comes before the race skin that braxclasses writes into it at join.
               {"braxarmor", mods / "braxarmor", fernholt::braxarmor::init},

@@ -41,6 +41,10 @@ TEST(FernholtGame, ModsLoadInTheOrderTheirHandlersNeed) {
   EXPECT_LT(position(names, "flowers"), names.size());
   // The skin record exists before the race skin is written; the creature framework asks the
   // races who helps whom, and comes before the creature catalogue.
+  // The wooden sets read the woods' groups; braxother's credits and ring forging follow the blocks mod.
+  for (const char* before : {"stairs", "doors", "braxplants"})
+    EXPECT_LT(position(names, before), position(names, "braxblocks")) << before;
+  EXPECT_LT(position(names, "braxblocks"), position(names, "braxother"));
   EXPECT_LT(position(names, "braxarmor"), position(names, "braxclasses"));
   EXPECT_LT(position(names, "braxclasses"), position(names, "mobs"));
   if (position(names, "braxmobs") < names.size()) {
