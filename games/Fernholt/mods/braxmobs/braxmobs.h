@@ -1,5 +1,15 @@
 // Fernholt's creatures of the peoples, the mod `braxmobs`.
 //
+// Guards: every creature of the peoples takes `do_custom_guard` as its `do_custom` (the framework's
+// turn is skipped and the guard step runs instead: once a second, every step in an attack),
+// `guard_die` as its `on_die`, and a right-click through `guard_rightclick` (feeding, a hiring
+// offer, the owner's orders form "mob_settings", or a saying). Wild creatures choose targets by
+// race and the allies matrix; owned guards by their owner's choices (`attack_npc_<race>`,
+// `attack_player_<race>`, `whitelist`, `blacklist`; unset: monsters only). A guard kind's item
+// (`register_guard_craftitem`) places an owned guard once the player names it ("mob_naming");
+// the offer form "mob_hiring" and the list "mob_hiring_list" (chat command `hiring`) hand out
+// those items.
+//
 // Start-up (init): the state's roll call and hunger table, the guard file read from the save
 // folder, the join, leave, per-step and shut-down hooks of the guard hunger, then the modules
 // in a fixed order (modules.h), then the start module's own creatures.
@@ -12,10 +22,12 @@
 // written atomically when a guard is named, dies or starves, and at shut-down.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/value.h"
 #include "engine/server/server.h"
@@ -48,17 +60,110 @@ struct GuardFood {
 };
 inline constexpr GuardFood guard_foods[] = {{"braxfarming:corn", 5}, {"farming:bread", 10}};
 
+// A people's pools of names and sayings (filled by the goods module), keyed in the state by
+// "dwarf", "elf", "hobbit", "human" or "orc".
+struct People {
+  std::vector<std::string> names, sayings;
+};
+
+// What a guard's right-click passes to the dispatcher: the hire money, the creature's title in
+// hiring replies, its people's key and the full hire price in gold ingots.
+struct GuardHire {
+  std::string payment = "default:gold_ingot";
+  std::string mob_name;
+  std::string race;
+  std::optional<int> price;  // 50 when unset
+  std::string item;          // the guard item a hire yields; "" for the creature's own name
+};
+
+// A naming begun by placing a guard item.
+struct PendingNaming {
+  std::string item;
+  qv::Vec3s pos;
+  int slot = 0;
+};
+// An offer begun at a wild guard.
+struct PendingHire {
+  qv::ObjectHandle mob;
+  int price = 50;
+  std::string mob_name, payment, item;
+};
+// The guard items of the hiring list rows last shown, and the selected one.
+struct HiringList {
+  std::vector<std::string> items;
+  std::string selected;
+};
+
 struct BraxmobsState {
   std::set<std::string> connected_player_names;  // the guard roll call
   GuardTable player_guards;
   // The guard file did not read at start: an owned guard without a record gets a fresh one this
   // run instead of dying.
   bool guard_file_damaged = false;
+  std::map<std::string, People> peoples;
+  // Per player name: the guard whose orders form was shown last, the naming, offer and list.
+  std::map<std::string, qv::ObjectHandle> edited_guard;
+  std::map<std::string, PendingNaming> pending_naming;
+  std::map<std::string, PendingHire> pending_hire;
+  std::map<std::string, HiringList> hiring_lists;
+  // Draws of the hiring (lo..hi inclusive); unset: the server's generator. Tests script them.
+  std::function<int(int lo, int hi)> random;
+  std::set<std::string> guard_items;
 };
 
 void init(qv::ModContext& ctx);
 
 BraxmobsState& state(qv::Server& server);
+
+// ---------------------------------------------------------------- guards (guard.cpp)
+
+// The guard step; always false, so the framework's own turn does not run.
+bool do_custom_guard(mobs::Mob& m, float dtime);
+// The death callback: the owner's record goes (and the file is saved); a player the creature was
+// attacking is reported to the achievements core.
+void guard_die(mobs::Mob& m, qv::Vec3f pos);
+// The right-click dispatcher: feeding, the hiring offer, the orders form, or a name and a saying.
+void guard(mobs::Mob& m, qv::ObjectHandle clicker, const GuardHire& hire);
+// A kind's on_rightclick that runs the dispatcher.
+std::function<void(mobs::Mob&, qv::ObjectHandle)> guard_rightclick(GuardHire hire);
+// A kind's on_punch that hands the owner's punch to the dispatcher (without a price) and does
+// no damage then; other punches go on to the framework.
+std::function<bool(mobs::Mob&, qv::ObjectHandle, float, const qv::ToolCapabilities*, qv::Vec3f)> owner_punch_orders(
+    GuardHire hire);
+// The target choices: wild (race tests and the allies matrix) and owned (the owner's choices).
+// Each starts an attack on the nearest accepted object in sight, when damage is on and the
+// creature is not attacking.
+void npc_attack(mobs::Mob& m);
+void npc_guard_attack(mobs::Mob& m);
+// A whole number lo..hi from the state's draw, else the server's generator.
+int draw(qv::Server& server, int lo, int hi);
+
+// ---------------------------------------------------------------- orders (orders.cpp)
+
+inline constexpr const char* kSettingsForm = "mob_settings";
+// Fills the guard's unset choices and answers its orders form.
+std::string get_guard_formspec(mobs::Mob& m);
+// Shows the orders form to the player and makes the guard the player's edited guard.
+void show_guard_settings(mobs::Mob& m, const std::string& player);
+// "a;;b" → {"a", "b"}.
+std::vector<std::string> parse_name_list(const std::string& text);
+
+// ---------------------------------------------------------------- items and naming (naming.cpp)
+
+inline constexpr const char* kNamingForm = "mob_naming";
+// Registers the guard item of a guard kind: placing it against a node asks for the guard's name.
+void register_guard_craftitem(qv::ModContext& ctx, const std::string& name, const std::string& description,
+                              const std::string& inventory_image);
+
+// ---------------------------------------------------------------- hiring (hiring.cpp)
+
+inline constexpr const char* kHiringForm = "mob_hiring";
+inline constexpr const char* kHiringListForm = "mob_hiring_list";
+std::string get_hiring_formspec(int price = 50);
+std::string get_hiring_list_formspec(qv::Server& server, const std::string& player);
+void show_hiring_list(qv::Server& server, const std::string& player);
+// The offer form at a wild guard, started by the dispatcher.
+void start_hiring_offer(mobs::Mob& m, qv::ObjectHandle clicker, const GuardHire& hire);
 
 // ---------------------------------------------------------------- guard hunger (hunger.cpp)
 

@@ -4,6 +4,10 @@
 
 namespace fernholt::braxmobs {
 
-void init_functions(qv::ModContext&) {}
+void init_functions(qv::ModContext& ctx) {
+  init_orders(ctx);
+  init_naming(ctx);
+  init_hiring(ctx);
+}
 
 }  // namespace fernholt::braxmobs

@@ -16,6 +16,11 @@ void init_trader_goods(qv::ModContext& ctx);  // goods tables, names and sayings
 void init_trader(qv::ModContext& ctx);        // the trade interaction
 void init_special_mobs(qv::ModContext& ctx);  // the traders of four races
 void init_animals(qv::ModContext& ctx);       // the animals
+// Parts of the guard module, run by init_functions.
+void init_orders(qv::ModContext& ctx);
+void init_naming(qv::ModContext& ctx);
+void init_hiring(qv::ModContext& ctx);
+
 // The start module's own creatures (men, orcs, monsters, bosses, the ent) and the darkball.
 void init_creatures(qv::ModContext& ctx);
 

@@ -41,7 +41,8 @@ TEST(GuardHunger, AnUnfedGuardHungersForTwentyMinutesThenStarvesAPointASecond) {
   w.st().player_guards["alice"]["Bob"] = fed(30);
   w.ts.step(60, 10.0f);
   EXPECT_EQ(w.record("alice", "Bob").food_level, 19);
-  w.ts.step(19 * 60 - 10, 10.0f);
+  w.ts.step(18 * 60, 60.0f);
+  w.ts.step(50, 10.0f);
   EXPECT_EQ(w.record("alice", "Bob").food_level, 1);
   EXPECT_EQ(w.record("alice", "Bob").health, 30);
   w.ts.step(10, 1.0f);  // twenty minutes: the level is used up and the first try leaves it unfed
