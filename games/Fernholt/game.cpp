@@ -17,6 +17,7 @@
 #include "games/Fernholt/mods/braxthrowing/braxthrowing.h"
 #include "games/Fernholt/mods/braxweapons/braxweapons.h"
 #include "games/Fernholt/mods/bucket/bucket.h"
+#include "games/Fernholt/mods/creative/creative.h"
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/doors/doors.h"
 #include "games/Fernholt/mods/duskrock/duskrock.h"
@@ -43,6 +44,8 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
   const auto mods = games_root / "Fernholt" / "mods";
   // Load order matters: callbacks of one kind run in the order their mods load.
   return {.id = "Fernholt", .title = "Fernholt", .mods = {
+              // First: its hand override and drop handling are set before any other mod's.
+              {"creative", mods / "creative", fernholt::creative::init},
               {"default", mods / "default", fernholt::default_::init},
               {"stairs", mods / "stairs", fernholt::stairs::init},
               {"doors", mods / "doors", fernholt::doors::init},
