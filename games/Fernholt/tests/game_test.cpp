@@ -26,7 +26,9 @@ TEST(FernholtGame, ModsLoadInTheOrderTheirHandlersNeed) {
   const qv::GameSpec spec = game_spec(default_games_root());
   std::vector<std::string> names;
   for (const auto& m : spec.mods) names.push_back(m.name);
-  ASSERT_EQ(names.front(), "default");
+  // The creative hand and drop handling are set before any other mod's; the base mod comes next.
+  ASSERT_EQ(names.front(), "creative");
+  ASSERT_EQ(names.at(1), "default");
   EXPECT_LT(position(names, "stairs"), position(names, "wool"));
   // Stone and strata come after the mods whose nodes they use.
   for (const char* before : {"default", "farming", "stairs"}) {
