@@ -65,9 +65,7 @@ TEST(FernholtGame, KitItemsAreRegisteredOrAwaitTheirMods) {
       for (const auto& r : step.by_roll) items.insert(items.end(), r.items.begin(), r.items.end());
       for (const auto& item : items) {
         const std::string mod = item.name.substr(0, item.name.find(':'));
-        // The mounts and the meat come with modules of braxmobs that are still empty.
-        const bool awaited = position(mods, mod) == mods.size() || item.name.rfind("braxarmor:chestplate_", 0) == 0 ||
-                             item.name.rfind("braxmobs:horse", 0) == 0 || item.name == "braxmobs:meat_raw";
+        const bool awaited = position(mods, mod) == mods.size() || item.name.rfind("braxarmor:chestplate_", 0) == 0;
         EXPECT_TRUE(ts->registry().is_known(item.name) || awaited) << race << ": " << item.name;
       }
     }
@@ -75,9 +73,10 @@ TEST(FernholtGame, KitItemsAreRegisteredOrAwaitTheirMods) {
 
 // The old fence and ladder names name the wooden fence and ladder of the building-blocks mod,
 // and the wild plants yield crops of the farming mod, and some bows and lamps need items of the
-// blocks mod; the game does not carry those mods yet: the registry warns about them until it does.
+// blocks mod, and the washed dirty clothes are garments of the clothes mod; the game does not carry those mods yet: the registry warns about them until it does.
 bool awaits_building_blocks(const std::string& line) {
-  for (const char* name : {"'default:fence_wood'", "'default:ladder'", "'braxblocks:", "'braxfarming:", "'braxplants:"})
+  for (const char* name : {"'default:fence_wood'", "'default:ladder'", "'braxblocks:", "'braxfarming:", "'braxplants:",
+                           "'braxclothes:"})
     if (line.find(name) != std::string::npos) return true;
   return false;
 }

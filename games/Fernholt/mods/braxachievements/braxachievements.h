@@ -11,6 +11,8 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,26 @@ void unlock(qv::Server& server, const std::string& player, const std::string& ac
 void equip(qv::Server& server, const qv::ItemStack& stack, qv::ObjectHandle player, int change);
 // The creature (its registered name) died while the player was its target.
 void kill(qv::Server& server, const std::string& creature, qv::ObjectHandle player);
+
+// ---- record helpers ----
+// One entry of a player's ordered list.
+struct AchievementEntry {
+  std::string name;
+  bool got = false;
+  bool operator==(const AchievementEntry&) const = default;
+};
+// Gives the table's entry of `key` the default (a new empty table) unless it has a value. A
+// missing table or key is logged as an error and changes nothing.
+void tbv(qv::Server& server, qv::Value* table, const qv::Value& key, qv::Value default_value = qv::Value::table());
+// The player's record with every field (`name`, `unlocked`, `place`, `count`, `craft`, `eat`,
+// `deaths`, `joins`, `chats`); fields already there keep their values.
+qv::Value& assert_player(qv::Server& server, const std::string& name);
+// The player's record; null when there is none.
+const qv::Value* player(qv::Server& server, const std::string& name);
+// The defined achievements, the player's earned ones first, each part by `id`.
+std::vector<AchievementEntry> order_braxachievements(qv::Server& server, const std::string& name);
+// The earned achievements that are defined.
+std::set<std::string> completed_achievements(qv::Server& server, const std::string& name);
 
 // Writes every record to the file; false, logged, when that fails.
 bool save(qv::Server& server);
