@@ -21,6 +21,16 @@ void init(qv::ModContext& ctx) {
     return braxclasses::RaceRecord{m->self.def().race, m->self.type()};
   });
   init_extras(ctx);
+  // Drop lists name items of other mods; those that no mod registers are named once.
+  ctx.on(ctx.server().events().on_mods_loaded, [](qv::Server& s) {
+    std::set<std::string> missing;
+    for (const std::string& kind : s.state<MobsState>().spawning_mobs)
+      if (const MobDefinition* d = mob_definition(s, kind))
+        for (const MobDrop& drop : d->drops)
+          if (!s.registry().item(drop.name) && missing.insert(drop.name).second)
+            s.log().write(qv::LogLevel::Warning, "[mobs] " + kind + " drops " + drop.name +
+                                                     ", which no mod registers; it is left out");
+  });
 }
 
 }  // namespace fernholt::mobs

@@ -478,6 +478,8 @@ std::optional<bool> check_for_death(Mob& m) {
   e.old_health = e.health;
   const qv::Vec3f pos = m.pos();
   for (const MobDrop& drop : e.def().drops) {
+    // A drop of an item no mod registers is left out (reported once at load).
+    if (!m.server.registry().item(drop.name)) continue;
     if (m.server.random().random(1, std::max(1, drop.chance)) != 1) continue;
     const int count = m.server.random().random(std::min(drop.min, drop.max), std::max(drop.min, drop.max));
     if (count <= 0) continue;

@@ -57,7 +57,7 @@ inline qv::ModSpec test_content(std::shared_ptr<Adjustments> adjust, std::functi
             }
             for (const char* n : {"testmobs:fence", "testmobs:gate", "testmobs:ground"})
               ctx.registry().register_node(n, {.description = n, .groups = {{"choppy", 2}}});
-            ctx.registry().register_craftitem("farming:wheat", {.description = "Wheat"});
+            ctx.registry().register_craftitem(":farming:wheat", {.description = "Wheat"});
             if (more) more(ctx);
           }};
 }

@@ -190,9 +190,11 @@ TEST(MobDeath, DropsRollPerEntryToolsComeOneAStackAndTheTagShowsHealth) {
                           d.drops = {{.name = "farming:wheat", .chance = 1, .min = 2, .max = 2},
                                      {.name = "farming:wheat", .chance = 1, .min = 1, .max = 1},
                                      {.name = "testmobs:sword", .chance = 1, .min = 2, .max = 2},
-                                     {.name = "farming:wheat", .chance = 1000000, .min = 50, .max = 50}};
+                                     {.name = "farming:wheat", .chance = 1000000, .min = 50, .max = 50},
+                                     {.name = "nomod:relic", .chance = 1, .min = 1, .max = 1}};
                         }}},
                   register_swords);
+  EXPECT_EQ(w.log_count("testmobs:sheep drops nomod:relic, which no mod registers; it is left out"), 1);
   w.join_far();
   Mob m = w.mob(w.add(kSheep));
   m.self.health = 3;
