@@ -24,17 +24,17 @@ namespace fernholt::braxmobs {
 inline constexpr const char* kTradeForm = "trade";
 inline constexpr const char* kGold = "default:gold_ingot";
 
-struct People {
+struct PeopleTable {
   qv::builtin::GoodsList items, items_race;
   std::vector<std::string> names, messages;
 };
 
 struct PeoplesState {
-  People dwarf, elf, hobbit, human, orc;
+  PeopleTable dwarf, elf, hobbit, human, orc;
 };
 
 // The table of a people key; null for any other key.
-const People* people(qv::Server& server, std::string_view key);
+const PeopleTable* people(qv::Server& server, std::string_view key);
 // A uniform draw from a pool ("" from an empty one).
 std::string draw_from(qv::Server& server, const std::vector<std::string>& pool);
 

@@ -17,7 +17,7 @@ std::string text_field(const mobs::MobEntity& e, const char* key) {
 }
 
 // The price list for the buyer: the same-race prices for a holder of the trader's race.
-qv::builtin::CounterRules counter_rules(const People& table, const std::string& race) {
+qv::builtin::CounterRules counter_rules(const PeopleTable& table, const std::string& race) {
   return {.stock = table.items, .prices = [&table, race](qv::Server& s, qv::ObjectHandle player) -> const qv::builtin::GoodsList& {
             const qv::PlayerObject* p = s.objects().get_player(player);
             return p && s.get_player_privs(p->name()).count(race) ? table.items_race : table.items;
@@ -50,7 +50,7 @@ std::string trade_form(const std::string& id, const std::string& trader_name, co
 void braxmobs_trader(mobs::Mob& m, qv::ObjectHandle clicker, const TraderKind& kind) {
   qv::Server& s = m.server;
   const qv::PlayerObject* player = s.objects().get_player(clicker);
-  const People* table = people(s, kind.goods);
+  const PeopleTable* table = people(s, kind.goods);
   if (!player || !table) return;
   const std::string who = player->name();
   face_pos(m, player->get_pos());

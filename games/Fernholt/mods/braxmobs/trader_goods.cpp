@@ -181,7 +181,7 @@ std::string stack_text(const std::string& item, int count) { return item + " " +
 std::string gold(int count) { return stack_text(kGold, count); }
 
 // Both price lists of a table; a random count is drawn once and stands in both.
-void fill_goods(qv::Server& server, People& p, std::span<const GoodsEntry> rows) {
+void fill_goods(qv::Server& server, PeopleTable& p, std::span<const GoodsEntry> rows) {
   for (const GoodsEntry& g : rows) {
     const int count = g.count_max > 0 ? static_cast<int>(server.random().random(g.count, g.count_max)) : g.count;
     const std::string goods = stack_text(g.item, count);
@@ -192,7 +192,7 @@ void fill_goods(qv::Server& server, People& p, std::span<const GoodsEntry> rows)
 
 }  // namespace
 
-const People* people(qv::Server& server, std::string_view key) {
+const PeopleTable* people(qv::Server& server, std::string_view key) {
   PeoplesState& st = server.state<PeoplesState>();
   if (key == "dwarf") return &st.dwarf;
   if (key == "elf") return &st.elf;

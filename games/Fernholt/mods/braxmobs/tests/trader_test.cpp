@@ -53,7 +53,7 @@ struct TradeWorld : PeoplesWorld {
 TEST(TraderGoods, BothListsHoldTheSameGoodsAndChancesAndRandomCountsStayInRange) {
   TradeWorld w;
   for (const char* key : {"dwarf", "elf", "hobbit", "human"}) {
-    const People* p = people(w.server(), key);
+    const PeopleTable* p = people(w.server(), key);
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->items.size(), 15u) << key;
     ASSERT_EQ(p->items_race.size(), 15u) << key;
@@ -65,7 +65,7 @@ TEST(TraderGoods, BothListsHoldTheSameGoodsAndChancesAndRandomCountsStayInRange)
       EXPECT_LE(race->count, price->count) << key << i;
     }
   }
-  const People* h = people(w.server(), "hobbit");
+  const PeopleTable* h = people(w.server(), "hobbit");
   const auto beer = qv::ItemStack::parse(h->items[2].goods);
   ASSERT_TRUE(beer);
   EXPECT_EQ(beer->name, "braxpotion:beer");
@@ -91,7 +91,7 @@ TEST(TraderGoods, PoolsHoldTheirCountsAndSayingLengths) {
     return n;
   };
   for (const Case& c : cases) {
-    const People* p = people(w.server(), c.key);
+    const PeopleTable* p = people(w.server(), c.key);
     EXPECT_EQ(p->names.size(), c.names) << c.key;
     ASSERT_EQ(p->messages.size(), c.sayings) << c.key;
     for (const std::string& m : p->messages) {
