@@ -291,6 +291,24 @@ Result cmd_use(PlaySession& s, const std::string& param) {
   });
 }
 
+// Drops the wielded stack (or COUNT of it) as a player's drop key does, through the item's on_drop.
+Result cmd_drop(PlaySession& s, const std::string& param) {
+  long long count = 0;
+  if (!trim(param).empty()) {
+    auto n = parse_int(std::string(trim(param)), 1, 65535);
+    if (!n) return usage(s, "usage: .drop [COUNT]");
+    count = *n;
+  }
+  return with_player(s, [&](PlayerObject& p) {
+    const ItemStack before = p.get_wielded_item();
+    ActionResult r = s.server().drop_wielded(p.ref(), static_cast<int>(count));
+    if (!r) return refused("cannot drop: " + r.reason);
+    const ItemStack after = p.get_wielded_item();
+    const int gone = after.name == before.name ? before.count - after.count : before.count;
+    return ok("dropped " + (gone > 0 ? before.name + " " + std::to_string(gone) : std::string("nothing")));
+  });
+}
+
 Result cmd_wield(PlaySession& s, const std::string& param) {
   auto n = parse_int(param, 1, PlayerObject::kMainSize);
   if (!n) return usage(s, "usage: .wield N (slot 1 to 32)");
@@ -457,6 +475,7 @@ const CommandRow kCommands[] = {
     {"use", "", "use the wielded item on what the player points at (eating too)", cmd_use},
     {"drop", "[COUNT]", "drop the wielded stack, or COUNT of it, in front of the player", cmd_drop},
     {"wield", "N", "hold hotbar slot N", cmd_wield},
+    {"drop", "[COUNT]", "drop the wielded stack, or COUNT of it, as the drop key does", cmd_drop},
     {"inv", "[[LOCATION/]LIST]", "show the inventory", cmd_inv},
     {"move", "FROM_LIST I TO_LIST J [COUNT]", "move items between slots (lists as [LOCATION/]LIST)", cmd_move},
     {"craft", "[COUNT]", "craft from the craft grid into the main list (COUNT times, default once)", cmd_craft},

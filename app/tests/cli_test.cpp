@@ -488,6 +488,15 @@ TEST_F(Cli, ObjectsArePointedBeforeTheNodesBehindThem) {
   EXPECT_TRUE(r.has("local: nothing to dig: the player points at object 2 (__builtin:item)")) << r.out;
 }
 
+TEST_F(Cli, DropThrowsTheWieldedStackOrPartOfIt) {
+  Outcome r = play(flat_world(), "/giveme default:dirt 5\n.wield 1\n.drop 2\n.inv main\n.drop\n.drop\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: dropped default:dirt 2")) << r.out;
+  EXPECT_TRUE(r.has("main (32): 1: default:dirt 3")) << r.out;
+  EXPECT_TRUE(r.has("local: dropped default:dirt 3")) << r.out;
+  EXPECT_TRUE(r.has("cannot drop: nothing to drop")) << r.out;
+}
+
 TEST_F(Cli, EventsPrintInTheOrderTheyHappened) {
   // A fall hurts; eating then plays its sound, heals and changes the health bar, in that order.
   Outcome r = play(flat_world(), "/teleport 0,30,0\n.step 3\n/giveme default:apple\n.wield 1\n.use\n");
