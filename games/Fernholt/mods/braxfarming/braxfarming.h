@@ -47,10 +47,8 @@ std::optional<qv::ItemStack> hoe_on_use(qv::Server& server, qv::ItemStack stack,
 // The corn's four steps, by the node they fire on (corn_1, corn_2, corn_3, corn_22).
 void corn_step(qv::Server& server, qv::Vec3s pos, const qv::NodeInfo& node);
 
-// Calls into the player mods that the kitchen goods make: the achievements core's `unlock` and
-// stamina's `change`. Until those mods set them, they do nothing.
+// Stamina's `change` as the orc food calls it; until the stamina mod sets it, nothing happens.
 struct PlayerCalls {
-  std::function<void(qv::Server&, const std::string& player, const std::string& achievement)> unlock;
   std::function<bool(qv::Server&, qv::ObjectHandle player, int change)> stamina_change;
 };
 

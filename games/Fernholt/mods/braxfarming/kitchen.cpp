@@ -4,6 +4,7 @@
 
 #include "builtin/game/item.h"
 #include "engine/craft/craft.h"
+#include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/braxfarming/braxfarming.h"
 
 namespace fernholt::braxfarming {
@@ -87,7 +88,7 @@ std::optional<ItemStack> smoke(Server& server, ItemStack pipe, ObjectHandle user
                                  .acceleration = {0.01f * look.x, 0.1f, 0.01f * look.z},
                                  .expirationtime = 5, .size = 0.75f, .vertical = false,
                                  .texture = image("smoke_ring")});
-  if (auto& unlock = server.state<PlayerCalls>().unlock) unlock(server, player->name(), "smoke_rings");
+  braxachievements::unlock(server, player->name(), "smoke_rings");
   return pipe;
 }
 

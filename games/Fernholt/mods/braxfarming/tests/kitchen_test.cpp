@@ -1,5 +1,6 @@
 // Kitchen goods: the pipe, the orc goods' pictures, medicine and the dishes.
 #include "engine/craft/craft.h"
+#include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/braxfarming/tests/fixture.h"
 
 namespace fernholt::braxfarming {
@@ -14,12 +15,7 @@ qv::ModSpec orc_privilege() {
 }
 
 struct Kitchen : ::testing::Test {
-  Kitchen() {
-    w.ts->state<PlayerCalls>().unlock = [this](qv::Server&, const std::string& p, const std::string& a) {
-      unlocked.push_back(p + " " + a);
-    };
-    w.ts->settings().set("enable_damage", "true");
-  }
+  Kitchen() { w.ts->settings().set("enable_damage", "true"); }
   qv::PlayerObject& alice() { return w.ts.player("alice"); }
   void set_main(int slot, const std::string& item) {
     alice().inventory().get_list("main")->set_stack(slot, ItemStack::from_string(w.reg(), item));
@@ -38,8 +34,7 @@ struct Kitchen : ::testing::Test {
     }
     return shown;
   }
-  CropWorld w{{orc_privilege()}};
-  std::vector<std::string> unlocked;
+  CropWorld w{{orc_privilege(), {"braxachievements", test::mods_dir() / "braxachievements", braxachievements::init}}};
 };
 
 TEST_F(Kitchen, ThePipeSmokesTheSlotAfterIt) {
@@ -74,7 +69,7 @@ TEST_F(Kitchen, ThePipeSmokesTheSlotAfterIt) {
     EXPECT_EQ(alice().get_wielded_item().name, "braxfarming:pipe");
     smokes += c.hp_after == 12;
   }
-  EXPECT_EQ(unlocked, std::vector<std::string>(smokes, "alice smoke_rings"));
+  EXPECT_TRUE(braxachievements::has_unlocked(w.server(), "alice", "smoke_rings"));
   const auto* ev = w.ts->objects().events_for("alice");
   ASSERT_TRUE(ev);
   int rings = 0;
