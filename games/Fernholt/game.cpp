@@ -14,6 +14,7 @@
 #include "games/Fernholt/mods/braxores/braxores.h"
 #include "games/Fernholt/mods/braxother/braxother.h"
 #include "games/Fernholt/mods/braxplants/braxplants.h"
+#include "games/Fernholt/mods/braxpotion/braxpotion.h"
 #include "games/Fernholt/mods/braxthrowing/braxthrowing.h"
 #include "games/Fernholt/mods/braxweapons/braxweapons.h"
 #include "games/Fernholt/mods/bucket/bucket.h"
@@ -84,6 +85,8 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"braxores", mods / "braxores", fernholt::braxores::init},
               {"braxweapons", mods / "braxweapons", fernholt::braxweapons::init},
               {"braxthrowing", mods / "braxthrowing", fernholt::braxthrowing::init},
+              // After vessels and braxthrowing: each potion appends its arrow to `arrows`.
+              {"braxpotion", mods / "braxpotion", fernholt::braxpotion::init},
               // The peoples' creatures build on the framework and carry the arms and metals.
               {"braxmobs", mods / "braxmobs", fernholt::braxmobs::init},
               // The start-up mod comes last; its server-init function sees every registered item.
