@@ -229,6 +229,27 @@ TEST_F(Cli, FernholtBoatSteeredWithKeys) {
   EXPECT_TRUE(r.has("local: main (32): 1: boats:row_boat")) << r.out;
 }
 
+// A horse in Fernholt: placed from the item, mounted, ridden forward with `.keys up`, and
+// punched back into "main" by its rider.
+TEST_F(Cli, FernholtHorseRiddenAndTakenBack) {
+  const std::string script =
+      "/giveme braxmobs:horseh1\n.wield 1\n.place 0 8 2 above\n.step 1\n.look 0 9 8\n"
+      ".rightclick object braxmobs:horseh1\n.keys up\n.step 1\n.keys\n.step 1\n.objects 30\n"
+      ".punch object braxmobs:horseh1\n.step 0.5\n.inv main\n";
+  Outcome r = run({"play", "--world", flat_world("Fernholt"), "--game", "Fernholt", "--script",
+                   dir.write("play.script", script).string()});
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::string moved;
+  for (const auto& l : r.lines)
+    if (l.find("braxmobs:horseh1 at (") != std::string::npos) moved = l;
+  ASSERT_FALSE(moved.empty()) << r.out;
+  const auto at = moved.find(" at (");
+  const auto parts = qv::split(moved.substr(at + 5, moved.find(')', at) - at - 5), ',', true);
+  ASSERT_EQ(parts.size(), 3u) << moved;
+  EXPECT_GE(std::stoi(parts[2]), 4) << moved;
+  EXPECT_TRUE(r.has("local: main (32): 1: braxmobs:horseh1")) << r.out;
+}
+
 // Lava poured beside water in Fernholt hardens: the source into obsidian, with its sound.
 TEST_F(Cli, FernholtLavaBesideWaterHardensIntoObsidian) {
   const std::string script =

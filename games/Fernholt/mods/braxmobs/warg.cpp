@@ -1,5 +1,6 @@
 // The warg: the aggressive mount with a raised eye point, and the wild warg of the orcs' race that
 // turns into it when given a skeleton.
+#include "games/Fernholt/mods/braxmobs/braxmobs.h"
 #include "games/Fernholt/mods/braxmobs/modules.h"
 #include "games/Fernholt/mods/braxmobs/mount.h"
 #include "games/Fernholt/mods/mobs/mobs.h"
@@ -57,6 +58,8 @@ mobs::MobDefinition wild_warg() {
                                               {"walk", {40, 75, {}}},
                                               {"run", {80, 130, 10}},
                                               {"punch", {350, 420, {}}}}};
+  // The guard step without an owner picks its targets by race and alliance.
+  d.do_custom = do_custom_guard;
   d.on_rightclick = [](mobs::Mob& m, qv::ObjectHandle clicker) {
     change_into_mount(m, clicker, "bones:skeleton_body", kWargMount);
   };
