@@ -133,6 +133,7 @@ void init(qv::ModContext& ctx) {
   register_trees(server, ctx.mod_name());
   register_chests(server, ctx.mod_name());
   register_lamps(server, ctx.mod_name());
+  register_ambient(server, ctx.mod_name());
 }
 
 }  // namespace ashenvael::quivra_mapgen

@@ -29,6 +29,7 @@ struct State {
   std::map<std::string, std::shared_ptr<const qv::Schematic>, std::less<>> schematics;
   std::set<std::string> players_floating;  // players whose physics the float effect overrides
   std::set<std::string> missing_items_logged;
+  bool waterfall_sound_blocked = false;  // one waterfall sound at a time in the world, 12 s each
 };
 
 // The generator name as the world stores it ("" when none is stored).
@@ -86,6 +87,11 @@ void register_world_nodes(qv::Server& server, const std::string& mod);
 void register_trees(qv::Server& server, const std::string& mod);
 void register_chests(qv::Server& server, const std::string& mod);
 void register_lamps(qv::Server& server, const std::string& mod);
+void register_ambient(qv::Server& server, const std::string& mod);
+
+// Butterflies and dragonflies are not added where this many of their kind fly within the radius.
+inline constexpr int kFlutterCap = 4;
+inline constexpr float kFlutterCapRadius = 8.0f;
 
 void init(qv::ModContext& ctx);
 
