@@ -15,12 +15,6 @@ using qv::Vec3s;
 
 // The villagers of "village.vrs", at offsets from the spawner's target node (each stands in a
 // building, on its floor), with the quest fields of the scripted ones.
-struct Villager {
-  const char* creature;
-  Vec3s offset;
-  std::vector<std::pair<const char*, qv::Value>> quest_fields;
-};
-
 const std::vector<Villager>& village_villagers() {
   static const std::vector<Villager> rows = {
       {"mobs_npc:shopkeeper", {14, 2, 24}, {}},
@@ -41,6 +35,15 @@ const std::vector<Villager>& village_villagers() {
   return rows;
 }
 
+void register_village_spawner(qv::Server& server) {
+  server.registry().register_craftitem("quivra_mapgen:village_spawner",
+                                       {.description = "Village Spawner",
+                                        .inventory_image = "quivra_mapgen_spawner.png",
+                                        .on_place = place_village});
+}
+
+}  // namespace
+
 // Quest fields reach a villager as its static data, the record it reads when it is activated
 // (and that its saves keep); creatures without fields get none.
 std::string quest_staticdata(const Villager& v) {
@@ -48,6 +51,20 @@ std::string quest_staticdata(const Villager& v) {
   qv::Value t = qv::Value::table();
   for (const auto& [key, value] : v.quest_fields) t.set(key, value);
   return qv::serialize(t);
+}
+
+void add_villagers(qv::Server& server, Vec3s origin, const std::vector<Villager>& rows) {
+  for (const Villager& v : rows) {
+    if (!server.objects().entity_def(v.creature)) {
+      if (server.state<State>().missing_items_logged.insert(v.creature).second)
+        server.log().warning(std::string("quivra_mapgen: '") + v.creature + "' is not registered: added nothing");
+      continue;
+    }
+    const qv::ObjectHandle h = server.objects().add_entity(server, qv::Vec3f(origin + v.offset), v.creature,
+                                                           quest_staticdata(v));
+    auto* e = server.objects().get_entity(h);
+    if (e && v.texture) e->edit_properties().textures = {v.texture};
+  }
 }
 
 bool box_protected(qv::Server& server, Vec3s min, Vec3s size, const std::string& name) {
@@ -58,15 +75,6 @@ bool box_protected(qv::Server& server, Vec3s min, Vec3s size, const std::string&
         if (server.is_protected(min + Vec3s{x, y, z}, name)) return true;
   return false;
 }
-
-void register_village_spawner(qv::Server& server) {
-  server.registry().register_craftitem("quivra_mapgen:village_spawner",
-                                       {.description = "Village Spawner",
-                                        .inventory_image = "quivra_mapgen_spawner.png",
-                                        .on_place = place_village});
-}
-
-}  // namespace
 
 std::string stored_generator_name(qv::Server& server) {
   const qv::Settings& values = server.generation_queue().settings().values();
@@ -116,8 +124,7 @@ std::optional<qv::ItemStack> place_village(qv::Server& server, qv::ItemStack sta
     return stack;
   }
   if (village) server.generation_queue().place_schematic(origin, *village, {.force_placement = true});
-  for (const Villager& v : village_villagers())
-    server.objects().add_entity(server, qv::Vec3f(target + v.offset), v.creature, quest_staticdata(v));
+  add_villagers(server, target, village_villagers());
   stack.take_item(1);
   return stack;
 }

@@ -306,6 +306,8 @@ void run_mapgen_module(qv::Server& server) {
   if (server.has_mod("farming")) farming::register_mgv7_decorations(server);
   if (server.has_mod("flowers")) flowers::register_decorations(server);
   register_cave_passes(server);
+  register_new_player_start(server);
+  register_structure_passes(server);
 }
 
 }  // namespace ashenvael::quivra_mapgen

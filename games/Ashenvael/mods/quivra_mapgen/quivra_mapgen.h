@@ -18,10 +18,25 @@
 #include <string>
 #include <vector>
 
+#include "builtin/game/chunk_pass.h"
 #include "engine/mapgen/schematic.h"
 #include "engine/server/server.h"
 
 namespace ashenvael::quivra_mapgen {
+
+// A creature of a structure at its offset from the structure's corner, with the quest fields of a
+// scripted villager (set as its static data) and, for some, a texture set at once.
+struct Villager {
+  const char* creature;
+  qv::Vec3s offset;
+  std::vector<std::pair<const char*, qv::Value>> quest_fields;
+  const char* texture = nullptr;
+};
+std::string quest_staticdata(const Villager& v);
+// Adds each creature whose kind is registered; the others are skipped (logged once).
+void add_villagers(qv::Server& server, qv::Vec3s origin, const std::vector<Villager>& rows);
+// Whether any cell of the box is protected for the player (never for an empty name).
+bool box_protected(qv::Server& server, qv::Vec3s min, qv::Vec3s size, const std::string& name);
 
 // The mod's state, owned by the server.
 struct State {
@@ -29,7 +44,8 @@ struct State {
   std::map<std::string, std::shared_ptr<const qv::Schematic>, std::less<>> schematics;
   std::set<std::string> players_floating;  // players whose physics the float effect overrides
   std::set<std::string> missing_items_logged;
-  bool waterfall_sound_blocked = false;  // one waterfall sound at a time in the world, 12 s each
+  bool waterfall_sound_blocked = false;
+  std::vector<std::pair<qv::Vec3s, qv::Vec3s>> start_caves;  // boxes (min corner, size) placed so far  // one waterfall sound at a time in the world, 12 s each
 };
 
 // The generator name as the world stores it ("" when none is stored).
@@ -61,6 +77,23 @@ void grow_new_wild_tree(qv::Server& server, qv::Vec3s pos);
 void grow_new_magic_tree(qv::Server& server, qv::Vec3s pos);
 void grow_new_palm_tree(qv::Server& server, qv::Vec3s pos);
 void grow_new_big_tree(qv::Server& server, qv::Vec3s pos);
+
+// The structure passes over new chunks (witch huts, villages, houses, ice castles, dungeons), in
+// their order; each candidate draws 1 in its rarity.
+inline constexpr int kVillageRarity = 50000;
+inline constexpr int kDungeonRarity = 500;
+// Dungeon seeds at this height or below give retro dungeons.
+inline constexpr int kRetroDepth = -500;
+std::vector<qv::builtin::ChunkPass> structure_passes();
+// A dungeon's mimic chest (when it exists) one above the seed in the 12 by 12 square one node in
+// from its corner; only into air.
+void set_mimic_chest(qv::Server& server, qv::Vec3s seed);
+void register_structure_passes(qv::Server& server);
+// The start cave and gift villager of each new player (unless `diy_world`).
+void register_new_player_start(qv::Server& server);
+inline constexpr const char* kStartCavesFile = "quivra_mapgen_start_caves.txt";
+inline constexpr const char* kGiftVillagerWarning = "Setting out alone is dangerous, so take this sword with you.";
+inline constexpr const char* kOldManWarning = "The dark is dangerous for those who travel it, so take this lantern.";
 
 // The generator module (biomes, decorations, ores, passes).
 void run_mapgen_module(qv::Server& server);
