@@ -133,12 +133,12 @@ class Cli : public ::testing::Test {
   }
 
   // A flat world of the game (Ashenvael unless named): ground at y = 8, the player spawning on it
-  // at (0, 9, 0).
+  // at (0, 9, 0), with no start cave round it.
   std::string flat_world(const std::string& game = "Ashenvael") {
     dir.write("flat/world.conf", "gameid = " + game + "\n");
     // No decorations: the ground round the spawn point stays clear for the scripts.
     dir.write("flat/mapgen.conf", "seed = 7\nmg_name = flat\nmg_flags = caves, dungeons, light, nodecorations, biomes, ores\n");
-    dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\nrandom_seed = 1\n");
+    dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\nrandom_seed = 1\n");
     return dir.file("flat").string();
   }
 
@@ -409,7 +409,7 @@ TEST_F(Cli, GotoClimbsALadder) {
 
 TEST_F(Cli, GotoFliesWithTheFlyModeAndPassesThroughTheGroundWithNoclip) {
   const std::string world = flat_world();
-  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\nsubgame.set.fly.priv = true\n");
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\nsubgame.set.fly.priv = true\n");
   Outcome r = play(world, ".goto 0 15 0\n.fly on\n.goto 0 15 0\n.pos\n.goto 0 5 0\n"
                           "/grant singleplayer noclip\n.noclip on\n.goto 0 5 0\n.pos\n.fast on\n");
   EXPECT_EQ(r.status, 0) << r.out;
@@ -582,7 +582,7 @@ TEST_F(Cli, BelowZeroThePlayerIsInTheNodeAboveTheFloor) {
   // Ground at y = -4 with no sea over it; the player stands on its top face at y = -3.5.
   dir.write("low/world.conf", "gameid = Ashenvael\n");
   dir.write("low/mapgen.conf", "seed = 7\nmg_name = flat\nmgflat_ground_level = -4\nwater_level = -20\n");
-  dir.write("home/quorvane.conf", "static_spawnpoint = (0,-3.5,0)\n");
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,-3.5,0)\ndiy_world = true\n");
   Outcome r = play(dir.file("low").string(), ".pos\n.node ~ ~ ~\n.node ~ ~-1 ~\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("node (0,-3,0)")) << r.out;
@@ -977,7 +977,7 @@ TEST_F(Cli, ABombLitAtTheFeetGoesOffFourSecondsLaterAndKillsThePlayer) {
 // and a new join) starts it again for those 6 s.
 TEST_F(Cli, AnExampleEffectCountsDownAndComesBackAfterLeavingAndARestart) {
   const std::string world = flat_world();
-  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ntimed_effects_use_examples = true\n");
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\ntimed_effects_use_examples = true\n");
   Outcome first = play(world, "/fast\n.step 4\n");
   EXPECT_EQ(first.status, 0) << first.out;
   EXPECT_TRUE(first.has("chat: Effect applied. Effect ID: 1")) << first.out;
@@ -1031,7 +1031,7 @@ TEST_F(Cli, ABedIsCraftedLainInLeftAndRespawnedAt) {
 // 1.35 s for stone.
 TEST_F(Cli, MushroomsDieInSunlightGlowAndMakeAWeakPick) {
   const std::string world = flat_world();
-  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ntime_speed = 0\nrandom_seed = 1\n");
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\ntime_speed = 0\nrandom_seed = 1\n");
   Outcome r = play(world,
                    "/time 12000\n/giveme flowers:mushroom_red 3\n.wield 1\n.place 2 8 0 above\n.place 2 8 2 above\n"
                    ".place 2 8 -2 above\n.step 1500\n.node 2 9 0\n.node 2 9 2\n.node 2 9 -2\n"
@@ -1065,7 +1065,7 @@ TEST_F(Cli, TwoChestsJoinIntoABigChestThatDigsBackIntoTwo) {
 // A new player with the kit setting gets the torch first (then the kit's other registered items).
 TEST_F(Cli, ANewPlayerGetsTheStarterKit) {
   const std::string world = flat_world();
-  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ngive_initial_stuff = true\n");
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\ngive_initial_stuff = true\n");
   Outcome r = play(world, ".inv main\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("local: main (32): 1: default:torch")) << r.out;
@@ -1075,7 +1075,7 @@ TEST_F(Cli, ANewPlayerGetsTheStarterKit) {
 // grows in daylight (a noon that lasts) to the ripe stage, which gives wheat and seeds.
 TEST_F(Cli, AHoeTillsSoilThatWaterWetsAndWheatRipensOnIt) {
   const std::string world = flat_world();
-  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ntime_speed = 0\nrandom_seed = 1\n");
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\ntime_speed = 0\nrandom_seed = 1\n");
   Outcome r = play(world,
                    "/time 12:00\n/giveme farming:hoe_stone\n/giveme farming:seed_wheat 5\n"
                    "/giveme default:water_source\n.node 1 8 0\n.look 1 8 0\n.use\n.node 1 8 0\n.dig 2 8 0\n"
@@ -1202,7 +1202,7 @@ TEST_F(Cli, TheCreatureFrameworkLoadsAndItsRuneSaddleAndShearsCraft) {
 // hotbar has 8 slots.
 TEST_F(Cli, ArmourPageAndItemHudWithKezMode) {
   const std::string world = flat_world();
-  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\nkez_mode = true\n");
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\nkez_mode = true\n");
   std::string script = "/giveme default:steel_ingot 5\n";
   for (int cell : {1, 2, 3, 4, 6}) script += ".move main 1 craft " + std::to_string(cell) + " 1\n";
   script += ".craft\n.move main 1 detached:singleplayer_armor/armor 1\n.inv detached:singleplayer_armor/armor\n"
@@ -1223,7 +1223,7 @@ TEST_F(Cli, ArmourPageAndItemHudWithKezMode) {
 // `kez_mode` on, Tingle answers a right-click with his line.
 TEST_F(Cli, ATraderGreetsAndOpensItsShopAndTingleAnswersWithKezMode) {
   const std::string world = flat_world();
-  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\nkez_mode = true\n");
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\nkez_mode = true\n");
   Outcome r = play(world,
                    "/time 12:00\n/giveme mobs_npc:trader\n.wield 1\n.place 2 8 0 above\n.step 0.5\n"
                    ".rightclick object mobs_npc:trader\n.close\n"

@@ -138,7 +138,8 @@ qv::ModSpec villager_stand_ins() {
 }
 
 struct VillageWorld : RealmWorld {
-  VillageWorld() : RealmWorld({}, {}, {villager_stand_ins()}) {
+  // No start cave villager: the spawner's creatures are the only ones.
+  VillageWorld() : RealmWorld({.settings = {{"diy_world", "true"}}}, {}, {villager_stand_ins()}) {
     join_near_origin();
     ts.load_area({-16, -16, -16}, {47, 31, 47});
     ts.set_layers({0, 0, 0}, {"g"}, {{'g', "default:dirt_with_grass"}});
