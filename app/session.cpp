@@ -224,8 +224,8 @@ std::string describe_health(const HealthEvent& h) {
 }  // namespace
 
 void PlaySession::pass_on(const ClientEvents& got) {
-  int single_particles = 0;
-  std::string particle_texture;
+  // Single particles are many and short-lived: per batch, one line for each texture.
+  std::vector<std::pair<std::string, int>> single_particles;
   for (const ClientEventOrder& o : events_in_order(got)) {
     switch (o.type) {
       case ClientEventType::Chat: client_->on_chat_message(got.chat[o.index].text); break;
@@ -244,8 +244,12 @@ void PlaySession::pass_on(const ClientEvents& got) {
       case ClientEventType::Particle: {
         const ParticleEvent& pe = got.particles[o.index];
         if (pe.kind == ParticleEvent::Kind::Particle) {
-          ++single_particles;
-          particle_texture = pe.particle.texture;
+          auto it = std::find_if(single_particles.begin(), single_particles.end(),
+                                 [&](const auto& e) { return e.first == pe.particle.texture; });
+          if (it == single_particles.end())
+            single_particles.push_back({pe.particle.texture, 1});
+          else
+            ++it->second;
         } else if (pe.kind == ParticleEvent::Kind::AddSpawner) {
           client_->on_particles("spawner #" + std::to_string(pe.spawner_id) + " added: " +
                                 std::to_string(pe.spawner.amount) + " of " + pe.spawner.texture);
@@ -256,10 +260,9 @@ void PlaySession::pass_on(const ClientEvents& got) {
       }
     }
   }
-  // Single particles are many and short-lived: one line for each batch.
-  if (single_particles > 0)
-    client_->on_particles(std::to_string(single_particles) + " single particle" + (single_particles == 1 ? "" : "s") +
-                          (particle_texture.empty() ? "" : " of " + particle_texture));
+  for (const auto& [texture, n] : single_particles)
+    client_->on_particles(std::to_string(n) + " single particle" + (n == 1 ? "" : "s") +
+                          (texture.empty() ? "" : " of " + texture));
   // A death is told after what led to it.
   for (int i = 0; i < got.deaths; ++i) client_->on_death();
 }

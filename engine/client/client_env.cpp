@@ -19,7 +19,7 @@ const char* client_event_name(ClientEventKind kind) {
     case ClientEventKind::Respawn: return "respawn";
     case ClientEventKind::Damage: return "damage";
     case ClientEventKind::Sky: return "sky";
-    case ClientEventKind::Particles: return "particles";
+    case ClientEventKind::Particles: return "particle";
   }
   return "?";
 }

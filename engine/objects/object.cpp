@@ -93,7 +93,9 @@ Vec3f PlayerObject::get_look_dir() const {
 
 // Sky changes reach the client as one line each.
 void PlayerObject::set_sky(SkyParams s) {
-  events_->push(SkyEvent{"sky type=" + s.type + (s.clouds ? "" : " clouds=false")});
+  events_->push(SkyEvent{"sky type=" + s.type + " color=" + std::to_string(s.bgcolor.r) + "," +
+                         std::to_string(s.bgcolor.g) + "," + std::to_string(s.bgcolor.b) +
+                         (s.clouds ? " clouds=true" : " clouds=false")});
   sky_ = std::move(s);
 }
 void PlayerObject::set_sun(SunParams s) {

@@ -343,7 +343,7 @@ TEST_F(ObjectsTest, ClientEventsKeepTheirOrderAndHealthChangesTheirReason) {
   EXPECT_EQ(ev.health[0].old_hp, 20);
   EXPECT_EQ(ev.health[0].new_hp, 15);
   EXPECT_EQ(ev.health[1].reason, "node_damage test:lava");
-  EXPECT_EQ(ev.sky.at(0).text, "sky type=plain");
+  EXPECT_EQ(ev.sky.at(0).text, "sky type=plain color=255,255,255 clouds=true");
 }
 
 TEST_F(ObjectsTest, NodeDamageAtTheBody) {
