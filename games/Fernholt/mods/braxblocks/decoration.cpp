@@ -1,5 +1,7 @@
 // Decor blocks of the peoples: overgrown trees, leaf roofs, mallorn, dwarf stones, bricks, most
 // with a stair and a slab; and the dwarf tomb that lies over two nodes.
+#include "builtin/game/item.h"
+#include "engine/world/direction.h"
 #include "games/Fernholt/mods/braxblocks/braxblocks.h"
 #include "games/Fernholt/mods/braxblocks/modules.h"
 #include "games/Fernholt/mods/default/default.h"
@@ -138,8 +140,82 @@ void register_decor(qv::ModContext& ctx) {
   }
 }
 
+
+// ---- the dwarf tomb: a head (the item) and its foot one cell towards the placer ----
+
+constexpr const char* kTombHead = "braxblocks:dwarf_tomb_top";
+constexpr const char* kTombFoot = "braxblocks:dwarf_tomb_bottom";
+
+// A cell that can be built into and is not protected against the player; a protected one
+// records a violation (unless the player may bypass protection).
+bool tomb_cell_free(qv::Server& s, qv::Vec3s p, const std::string& player) {
+  if (s.is_protected(p, player) && !s.check_player_privs(player, {"protection_bypass"}).first) {
+    s.record_protection_violation(p, player);
+    return false;
+  }
+  const qv::ItemDef* def = s.registry().item(s.node_info(p).name);
+  return def && def->buildable_to;
+}
+
+std::optional<qv::ItemStack> place_tomb(qv::Server& s, qv::ItemStack stack, qv::ObjectHandle placer,
+                                        const qv::PointedThing& pt) {
+  if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
+  const qv::PlayerObject* p = s.player(placer);
+  if (!p) return std::nullopt;
+  const qv::ItemDef* under = s.registry().item(s.node_info(pt.under).name);
+  const qv::Vec3s head = under && under->buildable_to ? pt.under : pt.above;
+  const std::string player = p->name();
+  if (!tomb_cell_free(s, head, player)) return std::nullopt;
+  const uint8_t facing = qv::dir_to_facedir(p->get_look_dir());
+  const qv::Vec3s foot = head - qv::facedir_to_dir(facing);
+  if (!tomb_cell_free(s, foot, player)) return std::nullopt;
+  s.set_node(head, {kTombHead, 0, facing});
+  s.set_node(foot, {kTombFoot, 0, facing});
+  if (!qv::builtin::is_creative_enabled(s, player)) stack.take_item(1);
+  return stack;
+}
+
+void register_tomb(qv::ModContext& ctx) {
+  auto faces = [](const std::string& k) {
+    return tiles({"braxblocks_" + k + "_top.png", "default_stone.png", "braxblocks_" + k + "_side2.png",
+                  "braxblocks_" + k + "_side1.png", "braxblocks_" + k + "_back.png", "braxblocks_" + k + "_front.png"});
+  };
+  const std::vector<qv::Box> slab{{-0.4375f, -0.5f, -0.5f, 0.4375f, 0.0f, 0.5f},
+                                  {-0.375f, 0.0f, -0.4375f, 0.375f, 0.125f, 0.4375f}};
+  qv::NodeDef head{.description = "Dwarf Tomb",
+                   .groups = {{"cracky", 1}},
+                   .sounds = d::node_sound_stone_defaults(),
+                   .on_place = place_tomb,
+                   .drawtype = "nodebox",
+                   .tiles = faces("dh"),
+                   .paramtype = "light",
+                   .paramtype2 = "facedir",
+                   .node_box = {.type = "fixed", .fixed = slab},
+                   .selection_box = {.type = "fixed", .fixed = {{-0.4375f, -0.5f, -1.5f, 0.4375f, 0.125f, 0.5f}}}};
+  // The foot goes with its head, when it is a tomb foot with the same facing.
+  head.after_destruct = [](qv::Server& s, qv::Vec3s pos, const qv::NodeInfo& old) {
+    const qv::Vec3s foot = pos - qv::facedir_to_dir(old.param2);
+    const qv::NodeInfo there = s.node_info(foot);
+    if (there.name == kTombFoot && there.param2 == old.param2) s.set_node(foot, {"air"});
+  };
+  ctx.registry().register_node(kTombHead, std::move(head));
+  ctx.registry().register_node(kTombFoot, {.description = "Dwarf Tomb Bottom",
+                                           .groups = {{"cracky", 1}, {"not_in_creative_inventory", 1}},
+                                           .sounds = d::node_sound_stone_defaults(),
+                                           .drawtype = "nodebox",
+                                           .tiles = faces("db"),
+                                           .paramtype = "light",
+                                           .paramtype2 = "facedir",
+                                           .pointable = false,
+                                           .node_box = {.type = "fixed", .fixed = slab},
+                                           .drop = kTombHead});
+}
+
 }  // namespace
 
-void decoration(qv::ModContext& ctx) { register_decor(ctx); }
+void decoration(qv::ModContext& ctx) {
+  register_decor(ctx);
+  register_tomb(ctx);
+}
 
 }  // namespace fernholt::braxblocks

@@ -1,5 +1,6 @@
 // Light sources: the lamp sets (a three-node lamppost and a small lamp per wood, elven and
 // orcish), the elf and orc torches and the mithril stone lamp.
+#include "builtin/game/item.h"
 #include "games/Fernholt/mods/braxblocks/braxblocks.h"
 #include "games/Fernholt/mods/braxblocks/modules.h"
 #include "games/Fernholt/mods/default/default.h"
@@ -9,6 +10,9 @@ namespace fernholt::braxblocks {
 namespace {
 
 namespace d = default_;
+using qv::ObjectHandle;
+using qv::Server;
+using qv::Vec3s;
 
 // A torch of 1/8 node mounted on floor, ceiling or wall; its three images animated over 5 s.
 struct TorchRow {
@@ -71,8 +75,172 @@ void register_torches(qv::ModContext& ctx) {
          {{st, st, st}, {st, "braxores:mithril_ingot", st}, {st, "default:torch", st}});
 }
 
+// ---- lamp sets ----
+
+constexpr const char* kNoSpace = "Not enough space for lamppost to be placed";
+
+struct LampRow {
+  const char* material;
+  const char* description;
+  const char* inv;
+  const char* post;
+  const char* wood_image;
+  const char* lantern;
+  const char* item;
+  const char* race;
+};
+
+const LampRow kLamps[] = {
+    {"wood", "Wood", "braxblocks_lamp_inv_wood.png", "default_stone_brick.png", "default_wood.png",
+     "braxblocks_lamp_active_wood.png", "default:wood", "elf"},
+    {"alder", "Alder", "braxblocks_lamp_inv_alder.png", "default_stone_brick.png", "braxplants_alderwood.png",
+     "braxblocks_lamp_active_alder.png", "braxplants:alderwood", "elf"},
+    {"junglewood", "Junglewood", "braxblocks_lamp_inv_junglewood.png", "default_stone_brick.png",
+     "default_junglewood.png", "braxblocks_lamp_active_junglewood.png", "default:junglewood", "elf"},
+    {"birch", "Birch", "braxblocks_lamp_inv_birch.png", "default_stone_brick.png", "braxplants_birchwood.png",
+     "braxblocks_lamp_active_birch.png", "braxplants:birchwood", "elf"},
+    {"pine", "Pine", "braxblocks_lamp_inv_pine.png", "default_stone_brick.png", "braxplants_pinewood.png",
+     "braxblocks_lamp_active_pine.png", "braxplants:pinewood", "elf"},
+    {"lebethron", "Lebethron", "braxblocks_lamp_inv_lebethron.png", "default_stone_brick.png",
+     "braxplants_lebethronwood.png", "braxblocks_lamp_active_lebethron.png", "braxplants:lebethronwood", "elf"},
+    {"mallorn", "Mallorn", "braxblocks_lamp_inv_mallorn.png", "default_stone_brick.png", "braxplants_mallornwood.png",
+     "braxblocks_lamp_active_mallorn.png", "braxplants:mallornwood", "elf"},
+    {"wood_orc", "Mordor Wooden", "braxblocks_orc_lamp_inv.png", "braxblocks_orc_brick.png", "default_wood.png",
+     "braxblocks_orc_lamp_active.png", "default:wood", "orc"},
+    {"alder_orc", "Mordor Alder", "braxblocks_orc_lamp_inv_alder.png", "braxblocks_orc_brick.png",
+     "braxplants_alderwood.png", "braxblocks_orc_lamp_active_alder.png", "braxplants:alderwood", "orc"},
+    {"junglewood_orc", "Mordor Junglewood", "braxblocks_orc_lamp_inv_junglewood.png", "braxblocks_orc_brick.png",
+     "default_junglewood.png", "braxblocks_orc_lamp_active_junglewood.png", "default:junglewood", "orc"},
+    {"birch_orc", "Mordor Birch", "braxblocks_orc_lamp_inv_birch.png", "braxblocks_orc_brick.png",
+     "braxplants_birchwood.png", "braxblocks_orc_lamp_active_birch.png", "braxplants:birchwood", "orc"},
+    {"pine_orc", "Mordor Pine", "braxblocks_orc_lamp_inv_pine.png", "braxblocks_orc_brick.png",
+     "braxplants_pinewood.png", "braxblocks_orc_lamp_active_pine.png", "braxplants:pinewood", "orc"},
+    {"lebethron_orc", "Mordor Lebethron", "braxblocks_orc_lamp_inv_lebethron.png", "braxblocks_orc_brick.png",
+     "braxplants_lebethronwood.png", "braxblocks_orc_lamp_active_lebethron.png", "braxplants:lebethronwood", "orc"},
+};
+
+const qv::Groups kLampGroups{{"choppy", 2}, {"oddly_breakable_by_hand", 1}, {"flammable", 2}};
+
+std::vector<qv::Box> lantern_boxes() {
+  return {{-0.05f, 0.3f, -0.05f, 0.05f, 0.5f, 0.05f}, {-0.3f, -0.3f, -0.3f, 0.3f, 0.3f, 0.3f}};
+}
+
+// A partner cell is removed only when it holds the expected node.
+void remove_if(Server& s, Vec3s p, const std::string& expected) {
+  if (s.node_info(p).name == expected) s.set_node(p, {"air"});
+}
+
+bool post_has_room(Server& s, Vec3s foot) {
+  return s.node_info(foot + Vec3s(0, 1, 0)).name == "air" && s.node_info(foot + Vec3s(0, 2, 0)).name == "air";
+}
+
+// The two cells above the foot are not protected against the placer (a violation is recorded).
+bool post_unprotected(Server& s, Vec3s foot, const std::string& player) {
+  for (int dy : {1, 2}) {
+    const Vec3s c = foot + Vec3s(0, static_cast<int16_t>(dy), 0);
+    if (s.is_protected(c, player)) {
+      s.record_protection_violation(c, player);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-void lamps(qv::ModContext& ctx) { register_torches(ctx); }
+void register_lamp(qv::ModContext& ctx, const std::string& material, const std::string& description,
+                   const std::string& inv_texture, const std::string& post1_texture, const std::string& post2_texture,
+                   const std::string& top_texture, const std::string& texture, const std::string& material_code_name,
+                   const std::string& race) {
+  const std::string foot = "braxblocks:lamp_" + material, middle = "braxblocks:lamp_middle_" + material,
+                    top = "braxblocks:lamp_top_" + material, small = "braxblocks:small_lamp_" + material;
+  qv::Groups hidden = kLampGroups;
+  hidden["not_in_creative_inventory"] = 1;
+  qv::NodeDef post{.description = description + " Lamppost",
+                   .inventory_image = inv_texture,
+                   .wield_image = inv_texture,
+                   .groups = kLampGroups,
+                   .drawtype = "nodebox",
+                   .tiles = {tile(post1_texture)},
+                   .paramtype = "light",
+                   .sunlight_propagates = true,
+                   .node_box = {.type = "fixed",
+                                .fixed = {{-0.15f, -0.5f, -0.15f, 0.15f, 0.4f, 0.15f},
+                                          {-0.05f, 0.4f, -0.05f, 0.05f, 0.5f, 0.05f}}}};
+  post.on_place = [foot, middle, top](Server& s, qv::ItemStack stack, ObjectHandle placer,
+                                      const qv::PointedThing& pt) -> std::optional<qv::ItemStack> {
+    if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
+    const std::string player = player_name(s, placer);
+    if (!post_has_room(s, pt.above)) {
+      s.chat_send_player(player, kNoSpace);
+      return std::nullopt;
+    }
+    if (!post_unprotected(s, pt.above, player)) return std::nullopt;
+    std::optional<qv::ItemStack> left = qv::builtin::item_place_node(s, stack, placer, pt);
+    if (s.node_info(pt.above).name != foot) return left;
+    s.set_node(pt.above + Vec3s(0, 1, 0), {middle});
+    s.set_node(pt.above + Vec3s(0, 2, 0), {top});
+    return left;
+  };
+  // A foot dug alone gives the lamppost back and takes its own middle and top with it.
+  post.after_dig_node = [middle, top](Server& s, Vec3s pos, const qv::NodeInfo&, const qv::Value&, ObjectHandle) {
+    remove_if(s, pos + Vec3s(0, 1, 0), middle);
+    remove_if(s, pos + Vec3s(0, 2, 0), top);
+  };
+  ctx.registry().register_node(foot, std::move(post));
+  qv::NodeDef mid{.groups = hidden,
+                  .drawtype = "nodebox",
+                  .tiles = {tile(post2_texture)},
+                  .paramtype = "light",
+                  .pointable = false,
+                  .sunlight_propagates = true,
+                  .node_box = {.type = "fixed", .fixed = {{-0.1f, -0.5f, -0.1f, 0.1f, 0.5f, 0.1f}}}};
+  mid.drop.item = "";
+  ctx.registry().register_node(middle, std::move(mid));
+  qv::Tile lantern = tile(texture);
+  lantern.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 1.5f};
+  lantern.backface_culling = false;
+  auto lantern_node = [&](const std::string& desc, const qv::Groups& groups) {
+    return qv::NodeDef{.description = desc,
+                       .groups = groups,
+                       .light_source = default_::kLightMax,
+                       .drawtype = "nodebox",
+                       .tiles = {tile(top_texture), tile(top_texture), lantern, lantern, lantern, lantern},
+                       .paramtype = "light",
+                       .sunlight_propagates = true,
+                       .node_box = {.type = "fixed", .fixed = lantern_boxes()}};
+  };
+  qv::NodeDef lamp_top = lantern_node("", hidden);
+  lamp_top.drop = foot;
+  lamp_top.selection_box = {.type = "fixed", .fixed = {{-0.3f, -2.5f, -0.3f, 0.3f, 0.5f, 0.3f}}};
+  lamp_top.after_destruct = [middle, foot](Server& s, Vec3s pos, const qv::NodeInfo&) {
+    remove_if(s, pos + Vec3s(0, -1, 0), middle);
+    remove_if(s, pos + Vec3s(0, -2, 0), foot);
+  };
+  ctx.registry().register_node(top, std::move(lamp_top));
+  ctx.registry().register_node(small, lantern_node(description + " Small Lamp", kLampGroups));
+  const std::string m = material_code_name;
+  const char* base = race == "elf" ? "default:stonebrick" : race == "orc" ? "braxblocks:orc_brick" : nullptr;
+  if (!base) return;
+  shaped(ctx, foot, {{small}, {m}, {base}});
+  shaped(ctx, small, {{m, m, m}, {m, std::string("braxblocks:") + race + "_torch", m}, {m, m, m}});
+}
+
+void lamps(qv::ModContext& ctx) {
+  register_torches(ctx);
+  for (const LampRow& r : kLamps)
+    register_lamp(ctx, r.material, r.description, r.inv, r.post, r.wood_image, r.wood_image, r.lantern, r.item,
+                  r.race);
+  qv::Registry& reg = ctx.registry();
+  reg.register_alias("braxother:blue_torch", "braxblocks:elf_torch");
+  reg.register_alias("braxother:orc_torch", "braxblocks:orc_torch");
+  for (const char* w : {"", "alder", "birch", "lebethron", "mallorn"}) {
+    const std::string old = *w ? std::string("wood_") + w : "wood", now = *w ? w : "wood";
+    reg.register_alias("braxother:lamp_" + old, "braxblocks:lamp_" + now);
+    reg.register_alias("braxother:lamp_middle_" + old, "braxblocks:lamp_middle_" + now);
+    reg.register_alias("braxother:lamp_top_" + old, "braxblocks:lamp_top_" + now);
+    reg.register_alias("braxother:tiny_lamp_" + old, "braxblocks:small_lamp_" + now);
+  }
+}
 
 }  // namespace fernholt::braxblocks
