@@ -1171,7 +1171,7 @@ TEST_F(Cli, FernholtMetalsAndArms) {
   EXPECT_TRUE(r.has(" braxores:ithildin_lamp_0 param1=")) << r.out;
   EXPECT_TRUE(r.has(" braxores:ithildin_lamp_1 param1=")) << r.out;
   EXPECT_TRUE(r.has(" braxthrowing:arrow_entity at ")) << r.out;
-  EXPECT_TRUE(r.has("local: #3 text text=Reloading bow... (5 s)")) << r.out;
+  EXPECT_TRUE(r.has("local: #4 text text=Reloading bow... (5 s)")) << r.out;
   EXPECT_TRUE(r.has("5: braxthrowing:arrow 4 |")) << r.out;
   EXPECT_TRUE(r.has("__builtin:item carrying braxthrowing:arrow at")) << r.out;
   EXPECT_TRUE(r.has(") fire:basic_flame param1=")) << r.out;  // the user's own cell

@@ -9,6 +9,8 @@
 #include "games/Fernholt/mods/braxblocks/braxblocks.h"
 #include "games/Fernholt/mods/braxfarming/braxfarming.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
+#include "games/Fernholt/mods/braxclothes/braxclothes.h"
+#include "games/Fernholt/mods/braxinventory/braxinventory.h"
 #include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
 #include "games/Fernholt/mods/braxmobs/braxmobs.h"
 #include "games/Fernholt/mods/braxores/braxores.h"
@@ -29,6 +31,7 @@
 #include "games/Fernholt/mods/mobs/mobs.h"
 #include "games/Fernholt/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Fernholt/mods/screwdriver/screwdriver.h"
+#include "games/Fernholt/mods/stamina/stamina.h"
 #include "games/Fernholt/mods/stairs/stairs.h"
 #include "games/Fernholt/mods/tessarch/tessarch.h"
 #include "games/Fernholt/mods/vessels/vessels.h"
@@ -76,7 +79,12 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"fire", mods / "fire", fernholt::fire::init},
               // The skin record comes before the race skin that braxclasses writes into it at join.
               {"braxarmor", mods / "braxarmor", fernholt::braxarmor::init},
+              // The clothing join follows the armour join; both come before the race skin.
+              {"braxclothes", mods / "braxclothes", fernholt::braxclothes::init},
+              {"braxinventory", mods / "braxinventory", fernholt::braxinventory::init},
               {"braxclasses", mods / "braxclasses", fernholt::braxclasses::init},
+              // Its join follows the race join; its eating step stands in the server's.
+              {"stamina", mods / "stamina", fernholt::stamina::init},
               // The creature framework asks braxclasses who helps whom.
               {"mobs", mods / "mobs", fernholt::mobs::init},
               // Achievements that armour, guards and creatures report to.

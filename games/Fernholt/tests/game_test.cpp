@@ -47,7 +47,11 @@ TEST(FernholtGame, ModsLoadInTheOrderTheirHandlersNeed) {
   for (const char* before : {"stairs", "doors", "braxplants"})
     EXPECT_LT(position(names, before), position(names, "braxblocks")) << before;
   EXPECT_LT(position(names, "braxblocks"), position(names, "braxother"));
-  EXPECT_LT(position(names, "braxarmor"), position(names, "braxclasses"));
+  EXPECT_LT(position(names, "braxarmor"), position(names, "braxclothes"));
+  EXPECT_LT(position(names, "braxclothes"), position(names, "braxinventory"));
+  EXPECT_LT(position(names, "braxinventory"), position(names, "braxclasses"));
+  // The stamina join follows the race join.
+  EXPECT_LT(position(names, "braxclasses"), position(names, "stamina"));
   EXPECT_LT(position(names, "braxclasses"), position(names, "mobs"));
   if (position(names, "braxmobs") < names.size()) {
     EXPECT_LT(position(names, "mobs"), position(names, "braxmobs"));
@@ -55,7 +59,7 @@ TEST(FernholtGame, ModsLoadInTheOrderTheirHandlersNeed) {
 }
 
 // Every item a starting kit names is registered, or belongs to a mod the game does not carry
-// yet (the armour catalogue's chestplates come with the armour pieces): a typo shows here.
+// yet (the guide books come with the recipe books): a typo shows here.
 TEST(FernholtGame, KitItemsAreRegisteredOrAwaitTheirMods) {
   qv::testing::TestServer ts(game_spec(default_games_root()), full_game("singlenode"));
   const std::vector<std::string> mods = ts->get_modnames();
@@ -65,7 +69,7 @@ TEST(FernholtGame, KitItemsAreRegisteredOrAwaitTheirMods) {
       for (const auto& r : step.by_roll) items.insert(items.end(), r.items.begin(), r.items.end());
       for (const auto& item : items) {
         const std::string mod = item.name.substr(0, item.name.find(':'));
-        const bool awaited = position(mods, mod) == mods.size() || item.name.rfind("braxarmor:chestplate_", 0) == 0;
+        const bool awaited = position(mods, mod) == mods.size() || item.name.ends_with("_book");
         EXPECT_TRUE(ts->registry().is_known(item.name) || awaited) << race << ": " << item.name;
       }
     }

@@ -1,5 +1,6 @@
-// Start-up of `braxarmor`: the model, the transform table, the join handlers of the skin and the
-// view, the view's step and the skin package's form handler.
+// Start-up of `braxarmor`: the settings and "armor.conf", the model, the transform table, the
+// armour pieces and shields, the armour slots with their join and respawn handlers, the view's
+// join and step, the armour step and the skin package's form handler.
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
 
 namespace fernholt::braxarmor {
@@ -9,26 +10,24 @@ bool on_skin_fields(qv::Server& server, qv::ObjectHandle player, const std::stri
                     const qv::FormFields& fields);
 void wieldview_step(qv::Server& server, float dtime);
 void wieldview_join(qv::Server& server, qv::ObjectHandle player);
-
-namespace {
-
-// The armour join: the model and a fresh record now, the layers drawn after every other join
-// handler ran (so the race skin written by a later mod shows).
-void armor_join(qv::Server& server, qv::ObjectHandle player) {
-  multiskin_init(server, player);
-  server.after(ARMOR_INIT_DELAY, [player](qv::Server& s) { update_player_visuals(s, player); });
-}
-
-}  // namespace
+void load_armor_settings(qv::ModContext& ctx);
+void armor_step(qv::Server& server, float dtime);
+void register_armor(qv::ModContext& ctx);
+void register_shields(qv::ModContext& ctx);
+void init_armor_slots(qv::ModContext& ctx);
 
 void init(qv::ModContext& ctx) {
   qv::Server& server = ctx.server();
+  load_armor_settings(ctx);
   register_model(server);
   BraxarmorState& st = ctx.state<BraxarmorState>();
   for (const WieldTransform& t : kWieldTransforms) st.transform[t.item] = t.code;
-  ctx.on(server.events().on_joinplayer, armor_join);
+  register_armor(ctx);
+  register_shields(ctx);
+  init_armor_slots(ctx);
   ctx.on(server.events().on_joinplayer, wieldview_join);
   ctx.on(server.events().on_step, wieldview_step);
+  ctx.on(server.events().on_step, armor_step);
   ctx.on(server.events().on_player_receive_fields, on_skin_fields);
 }
 

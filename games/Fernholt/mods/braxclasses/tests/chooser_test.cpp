@@ -200,7 +200,7 @@ TEST(StartingKits, UnregisteredItemsAreLeftOutAndReportedOnce) {
   w.ts.join("bob");
   give_kit(w.server(), w.ts.ref("alice"), "dwarf");
   give_kit(w.server(), w.ts.ref("bob"), "dwarf");
-  EXPECT_EQ(main_list(w, "alice"), (std::vector<std::string>{"default:shovel_stone"}));
+  EXPECT_EQ(main_list(w, "alice"), (std::vector<std::string>{"default:shovel_stone", "braxarmor:chestplate_bronze"}));
   int warnings = 0;
   for (const auto& l : w.ts.log_lines()) warnings += l.find("braxinventory:master_book is not registered") != std::string::npos;
   EXPECT_EQ(warnings, 1);
