@@ -163,8 +163,6 @@ struct BraxarmorState {
   std::map<std::string, qv::Vec3f, std::less<>> death_pos;  // where each player died last
   std::string formspec;                                    // the armour page template
   float update_timer = 0;
-  // The achievements' `equip` (stack, player, +1 put on / −1 taken off); unset until a mod sets it.
-  std::function<void(qv::Server&, const qv::ItemStack&, qv::ObjectHandle, int)> equip;
   // When set, the heal chance's draws (lo, hi inclusive); else the server's generator.
   std::function<int(int, int)> random;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/text.h"
 #include "engine/world/node_meta.h"
 #include "games/Fernholt/mods/bones/bones.h"
+#include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
 
 namespace fernholt::braxarmor {
@@ -26,8 +27,9 @@ bool item_has_group(qv::Server& server, const qv::ItemStack& stack, std::string_
   return def && def->groups.contains(std::string(group));
 }
 
+// The achievements hear of every piece put on (+1) or taken off (−1) when their mod is loaded.
 void call_equip(qv::Server& server, const qv::ItemStack& stack, qv::ObjectHandle player, int change) {
-  if (auto& equip = st(server).equip) equip(server, stack, player, change);
+  if (server.has_mod("braxachievements")) braxachievements::equip(server, stack, player, change);
 }
 
 void set_own_slot(qv::Server& server, qv::ObjectHandle player, const std::string& list, int index,

@@ -3,6 +3,7 @@
 
 #include "builtin/game/respawn_policy.h"
 #include "engine/world/node_meta.h"
+#include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/braxarmor/tests/fixture.h"
 
 namespace fernholt::braxarmor::test {
@@ -34,16 +35,15 @@ TEST(ArmorSlots, EachSlotTakesOnePieceOfItsElement) {
   EXPECT_FALSE(w.ts->inventory_move(w.ts.ref("alice"), armor, "armor", 2, armor, "armor", 3, 0).ok);
 }
 
-TEST(ArmorSlots, PutOnAndTakeOffReachTheAchievementsHook) {
-  ArmorWorld w;
+TEST(ArmorSlots, PutOnAndTakeOffCountInTheAchievements) {
+  ArmorWorld w({{"braxachievements", mods_dir() / "braxachievements", braxachievements::init}});
   w.join();
-  std::vector<std::string> calls;
-  w.server().state<BraxarmorState>().equip = [&](qv::Server&, const qv::ItemStack& st, qv::ObjectHandle, int change) {
-    calls.push_back(st.name + " " + std::to_string(change));
-  };
+  auto equipped = [&] { return braxachievements::player_record(w.server(), "alice").get("equip").as_number(); };
   ASSERT_TRUE(w.wear("alice", "braxarmor:boots_tin", 3).ok);
+  ASSERT_TRUE(w.wear("alice", "braxarmor:helmet_tin", 0).ok);
+  EXPECT_EQ(equipped(), 2);
   ASSERT_TRUE(w.take("alice", armor_inventory_name("alice"), "armor", 3).ok);
-  EXPECT_EQ(calls, (std::vector<std::string>{"braxarmor:boots_tin 1", "braxarmor:boots_tin -1"}));
+  EXPECT_EQ(equipped(), 1);
 }
 
 TEST(BagSlots, ABagSizesItsContentsAndStaysWhileTheyHoldItems) {
