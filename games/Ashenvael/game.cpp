@@ -5,7 +5,9 @@
 #include "games/Ashenvael/mods/awards/awards.h"
 #include "games/Ashenvael/mods/beds/beds.h"
 #include "games/Ashenvael/mods/bones/bones.h"
+#include "games/Ashenvael/mods/bows/bows.h"
 #include "games/Ashenvael/mods/bucket/bucket.h"
+#include "games/Ashenvael/mods/clawshot/clawshot.h"
 #include "games/Ashenvael/mods/cravelle/cravelle.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/doomshrooms/doomshrooms.h"
@@ -17,6 +19,7 @@
 #include "games/Ashenvael/mods/fishing/fishing.h"
 #include "games/Ashenvael/mods/lightning/lightning.h"
 #include "games/Ashenvael/mods/mana/mana.h"
+#include "games/Ashenvael/mods/masks/masks.h"
 #include "games/Ashenvael/mods/fire/fire.h"
 #include "games/Ashenvael/mods/flowers/flowers.h"
 #include "games/Ashenvael/mods/give_initial_stuff/give_initial_stuff.h"
@@ -27,9 +30,11 @@
 #include "games/Ashenvael/mods/mobs_npc/mobs_npc.h"
 #include "games/Ashenvael/mods/mobs_ondrel/mobs.h"
 #include "games/Ashenvael/mods/music/music.h"
+#include "games/Ashenvael/mods/nyancat/nyancat.h"
 #include "games/Ashenvael/mods/orvendel_init_misc/orvendel_init_misc.h"
 #include "games/Ashenvael/mods/paired_chests/paired_chests.h"
 #include "games/Ashenvael/mods/plate_armor/plate_armor.h"
+#include "games/Ashenvael/mods/plate_armor_stand/plate_armor_stand.h"
 #include "games/Ashenvael/mods/quartz/quartz.h"
 #include "games/Ashenvael/mods/quivratools/quivratools.h"
 #include "games/Ashenvael/mods/quivra_mapgen/quivra_mapgen.h"
@@ -79,6 +84,12 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"twilight", mods / "twilight", ashenvael::twilight::init},
               {"shields", mods / "shields", ashenvael::shields::init},
               {"plate_armor", mods / "plate_armor", ashenvael::plate_armor::init},
+              // The gear of every mode: bows after the explosives and farming, the stands after the armour.
+              {"nyancat", mods / "nyancat", ashenvael::nyancat::init},
+              {"bows", mods / "bows", ashenvael::bows::init},
+              {"clawshot", mods / "clawshot", ashenvael::clawshot::init},
+              {"plate_armor_stand", mods / "plate_armor_stand", ashenvael::plate_armor_stand::init},
+              {"masks", mods / "masks", ashenvael::masks::init},
               {"fishing", mods / "fishing", ashenvael::fishing::init},
               {"item_drop", mods / "item_drop", ashenvael::item_drop::init},
               {"mobs", mods / "mobs_ondrel", ashenvael::mobs::init},

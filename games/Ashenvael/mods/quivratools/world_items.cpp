@@ -1,6 +1,8 @@
 // Beacons and their light columns, the two ores, pots, the shields, the obsidian axe, the
 // pickaxe of doom, the dungeon spawners that build the lair, and the magical fire.
 #include "builtin/game/item.h"
+#include <set>
+
 #include "builtin/game/misc.h"
 #include "engine/mapgen/generation_queue.h"
 #include "engine/mapgen/schematic.h"
@@ -39,23 +41,28 @@ const Beacon kBeacons[] = {
 
 Vec3s above(Vec3s p) { return {p.x, static_cast<int16_t>(p.y + 1), p.z}; }
 
-// Raises the light column from `from` upward through the unbroken run of air, in one loop:
-// the lights are swapped in, so no handler nests for each of them.
+// Raises the light column from `from` upward through the unbroken run of air, in one loop of
+// raw writes and one relight of the blocks it touched: no handler nests for each light.
 void raise_column(Server& s, Vec3s from, qv::ContentId light) {
-  const qv::ContentId air = qv::kContentAir;
+  std::set<qv::BlockPos> touched;
   for (Vec3s p = from; p.y < kColumnTop && p.y < qv::kWorldMax; p = above(p)) {
-    if (s.map().get_node(p).content != air) return;
-    s.map().swap_node(p, qv::Node{light});
+    if (!s.map().is_loaded(p) || s.map().get_node(p).content != qv::kContentAir) break;
+    s.map().set_node_raw(p, qv::Node{light});
+    touched.insert(qv::block_of(p));
   }
+  if (!touched.empty()) qv::builtin::relight_blocks(s, touched);
 }
 
-// Takes the column of `light` nodes starting at `from` down, in one loop.
+// Takes the column of `light` nodes starting at `from` down, the same way.
 void lower_column(Server& s, Vec3s from, qv::ContentId light) {
+  std::set<qv::BlockPos> touched;
   for (Vec3s p = from; p.y <= qv::kWorldMax; p = above(p)) {
-    if (s.map().get_node(p).content != light) return;
-    s.map().swap_node(p, qv::kAirNode);
-    if (p.y == qv::kWorldMax) return;
+    if (!s.map().is_loaded(p) || s.map().get_node(p).content != light) break;
+    s.map().set_node_raw(p, qv::kAirNode);
+    touched.insert(qv::block_of(p));
+    if (p.y == qv::kWorldMax) break;
   }
+  if (!touched.empty()) qv::builtin::relight_blocks(s, touched);
 }
 
 void register_beacons(qv::ModContext& ctx) {
