@@ -1,7 +1,7 @@
 // What the arrow kinds do on impact: dig, fire, build, poison, capture, the Admin kill, TNT
 // and the rainbow's trail and burst.
 #include "builtin/game/item.h"
-#include "games/Ashenvael/mods/bows/bows.h"
+#include "games/Ashenvael/mods/bows/arrow_record.h"
 #include "games/Ashenvael/mods/tnt/tnt.h"
 
 namespace ashenvael::bows {
@@ -12,16 +12,6 @@ using qv::ObjectHandle;
 using qv::Server;
 using qv::Vec3f;
 using qv::Vec3s;
-
-Arrow* record(Server& s, ObjectHandle arrow) {
-  auto* e = s.objects().get_entity(arrow);
-  return e ? e->data<Arrow>() : nullptr;
-}
-
-int draw(Server& s, int lo, int hi) {
-  const auto& scripted = s.state<State>().random;
-  return scripted ? scripted(lo, hi) : s.random().random(lo, hi);
-}
 
 std::string user_name(Server& s, ObjectHandle user) {
   const qv::PlayerObject* p = s.player(user);
@@ -47,19 +37,6 @@ void blast_at(Server& s, ObjectHandle arrow, ObjectHandle user, Vec3f test_at, V
   const bool go = open_for(s, user, test_at) && buildable(s, test_at);
   arrow_remove(s, arrow);
   if (go) tnt::boom(s, blast, {.radius = 3, .damage_radius = 5});
-}
-
-const qv::ToolCapabilities& fleshy4() {
-  static const qv::ToolCapabilities caps{.full_punch_interval = 1.0f, .damage_groups = {{"fleshy", 4}}};
-  return caps;
-}
-
-void release(Server& s, ObjectHandle target) {
-  s.objects().set_detach(s, target);
-  if (qv::ServerObject* t = s.objects().get(target)) {
-    t->set_velocity({0, 4, 0});
-    t->set_acceleration({0, -10, 0});
-  }
 }
 
 }  // namespace
@@ -98,8 +75,7 @@ void arrow_build(Server& s, ObjectHandle arrow, Vec3f, ObjectHandle user, Vec3f 
 
 void arrow_toxic(Server& s, ObjectHandle arrow, ObjectHandle target, int damage, ObjectHandle user, Vec3f last) {
   if (!s.objects().get(target) || !s.objects().get(user)) return arrow_remove(s, arrow);
-  static const qv::ToolCapabilities caps{.full_punch_interval = 1.0f, .damage_groups = {{"fleshy", 4}}};
-  s.objects().punch(s, target, user, 3.0f, &caps, {});
+  s.objects().punch(s, target, user, 3.0f, &fleshy4(), {});
   const qv::ServerObject* t = s.objects().get(target);
   if (draw(s, 1, 10) != 4 && t && t->get_hp() > 0) {
     s.after(draw(s, 5, 20) / 10.0, [=](Server& srv) { arrow_toxic(srv, arrow, target, damage, user, last); });

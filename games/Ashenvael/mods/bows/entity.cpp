@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "builtin/game/item.h"
-#include "games/Ashenvael/mods/bows/bows.h"
+#include "games/Ashenvael/mods/bows/arrow_record.h"
 
 namespace ashenvael::bows {
 
@@ -16,21 +16,6 @@ using qv::Vec3f;
 
 constexpr float kPullRadius = 2, kCollectRadius = 0.3f, kHitRadius = 1;
 constexpr float kFlightEnd = 16;  // timer value after 4 s of flight
-
-Arrow* record(Server& s, ObjectHandle arrow) {
-  auto* e = s.objects().get_entity(arrow);
-  return e ? e->data<Arrow>() : nullptr;
-}
-
-int draw(Server& s, int lo, int hi) {
-  const auto& scripted = s.state<State>().random;
-  return scripted ? scripted(lo, hi) : s.random().random(lo, hi);
-}
-
-const qv::ToolCapabilities& fleshy4() {
-  static const qv::ToolCapabilities caps{.full_punch_interval = 1.0f, .damage_groups = {{"fleshy", 4}}};
-  return caps;
-}
 
 void impact_sound(Server& s, const ArrowDefinition& kind, Vec3f pos) {
   s.objects().sound_play({kind.on_hit_sound, 1.0f}, {.pos = pos, .gain = 1.0f, .max_hear_distance = 7});
@@ -127,11 +112,7 @@ bool arrow_punched(Server& s, ObjectHandle self) {
     a = record(s, self);
     if (!a) return true;
     a->released = true;
-    if (qv::ServerObject* t = s.objects().get(target)) {
-      s.objects().set_detach(s, target);
-      t->set_velocity({0, 4, 0});
-      t->set_acceleration({0, -10, 0});
-    }
+    if (s.objects().get(target)) release(s, target);
     a->target = {};
     s.objects().remove(self);
   }
@@ -285,11 +266,7 @@ void arrow_remove(Server& s, ObjectHandle arrow) {
     a->released = true;
     const ObjectHandle target = a->target;
     s.objects().punch(s, target, arrow, 1.0f, &fleshy4(), {});
-    if (qv::ServerObject* t = s.objects().get(target)) {
-      s.objects().set_detach(s, target);
-      t->set_velocity({0, 4, 0});
-      t->set_acceleration({0, -10, 0});
-    }
+    if (s.objects().get(target)) release(s, target);
   }
   s.objects().remove(arrow);
 }

@@ -3,8 +3,11 @@
 // The mod reads the setting `kez_mode` once at load. The ice fragment, the ice tools, the Dark
 // Sword, the two letters, the Wispador and the block carrier `quivratools:block_dummy` exist in
 // every mode; everything else (currency, hearts and the item HUD, the gloves and the lantern,
-// keys, relics, ocarinas, mirror and medallions, their entities, effect types and callbacks)
-// only with `kez_mode` on.
+// keys, relics, ocarinas, mirror and medallions, swords and beams, pendants and spirit stones,
+// beacons, pots, shields, the pickaxe of doom and the dungeon spawners, seed bags, the Flame
+// Rod, boomerangs and bomb flowers, sword stands, tunics and the Eye of Truth, their entities,
+// effect types and callbacks) only with `kez_mode` on. Leaving records a thrower's place for
+// the boomerang deliveries under way; shut-down makes them all at once.
 //
 // Order of events: one per-step callback runs the glove and lantern effects of every joined
 // player, then the item HUD refresh. Joins run in this order: the roll of joined players, the
@@ -75,6 +78,9 @@ struct State {
   std::map<uint64_t, Delivery> deliveries;
   uint64_t next_delivery = 1;
 };
+
+// The tool capabilities the swords, the Flame Rod and the boomerangs share, with their damage.
+qv::ToolCapabilities sword_capabilities(float fleshy);
 
 // A whole number from lo to hi through State::random.
 int draw(qv::Server& server, int lo, int hi);

@@ -153,6 +153,13 @@ qv::ItemUseFn pendant_use(const Pendant& pd) {
 
 }  // namespace
 
+qv::ToolCapabilities sword_capabilities(float fleshy) {
+  return {.full_punch_interval = 0.7f,
+          .max_drop_level = 1,
+          .groupcaps = {{"snappy", {.times = {{1, 2.0f}, {2, 1.0f}, {3, 0.35f}}, .uses = 30, .maxlevel = 3}}},
+          .damage_groups = {{"fleshy", fleshy}}};
+}
+
 void register_swords(qv::ModContext& ctx) {
   qv::Registry& reg = ctx.registry();
   for (const Sword& sw : kSwords) {
@@ -160,11 +167,7 @@ void register_swords(qv::ModContext& ctx) {
                                 .inventory_image = sw.image,
                                 .wield_scale = {1.5f, 1.5f, 1},
                                 .groups = sw.groups,
-                                .tool_capabilities = qv::ToolCapabilities{
-                                    .full_punch_interval = 0.7f,
-                                    .max_drop_level = 1,
-                                    .groupcaps = {{"snappy", {.times = {{1, 2.0f}, {2, 1.0f}, {3, 0.35f}}, .uses = 30, .maxlevel = 3}}},
-                                    .damage_groups = {{"fleshy", sw.damage}}},
+                                .tool_capabilities = sword_capabilities(static_cast<float>(sw.damage)),
                                 .on_use = sword_use(sw)});
   }
   for (const BeamKind& b : kBeams) ctx.server().objects().register_entity(b.name, beam_def(b));

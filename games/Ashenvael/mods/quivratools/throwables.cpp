@@ -243,13 +243,6 @@ qv::ItemUseFn boomerang_use(const Boomerang& b) {
   };
 }
 
-qv::ToolCapabilities thrown_tool_caps(int damage) {
-  return {.full_punch_interval = 0.7f,
-          .max_drop_level = 1,
-          .groupcaps = {{"snappy", {.times = {{1, 2.0f}, {2, 1.0f}, {3, 0.35f}}, .uses = 30, .maxlevel = 3}}},
-          .damage_groups = {{"fleshy", static_cast<float>(damage)}}};
-}
-
 }  // namespace
 
 void deliver_all(Server& s) {
@@ -269,7 +262,7 @@ void register_throwables(qv::ModContext& ctx) {
                                               .inventory_image = "quivratools_flamerod.png",
                                               .wield_scale = {1.5f, 1.5f, 1},
                                               .groups = {{"ranged", 1}, {"mana", kFlameRodMana}},
-                                              .tool_capabilities = thrown_tool_caps(4),
+                                              .tool_capabilities = sword_capabilities(4),
                                               .on_use = flame_rod_use});
   qv::EntityDef ball;
   ball.initial_properties = {.physical = false,
@@ -289,7 +282,7 @@ void register_throwables(qv::ModContext& ctx) {
                                .inventory_image = b.image,
                                .wield_scale = {1.5f, 1.5f, 1},
                                .groups = groups,
-                               .tool_capabilities = thrown_tool_caps(1),
+                               .tool_capabilities = sword_capabilities(1),
                                .on_use = boomerang_use(b)});
     ctx.server().objects().register_entity(b.entity, boomerang_def(b));
   }
