@@ -148,6 +148,31 @@ TEST(GuardFile, IsReadAtStartRecordByRecord) {
   EXPECT_EQ(w.record("alice", "Bob").timer, 0.5);
 }
 
+TEST(GuardFile, AnOwnedGuardWithoutRecordDiesUnlessTheFileWasDamaged) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+    bool survives;
+  };
+  const Case cases[] = {{"missing", std::nullopt, false}, {"damaged", std::string("return {"), true}};
+  for (const Case& c : cases) {
+    HungerWorld w;
+    w.join_with("alice", {"GAMEorc"});
+    w.ts.teleport("alice", {0.5f, 1, -2});
+    const qv::ObjectHandle g = w.place_named("alice", kOrcGuard, "Grim");
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(w.restart_with_guard_file(c.file));
+    w.join_with("alice", {"GAMEorc"});
+    w.ts.teleport("alice", {0.5f, 1, -2});
+    w.ts.step(2.5);
+    int guards = 0;
+    for (qv::ObjectHandle r : w.server().objects().all_objects())
+      guards += mobs::get_mob(w.server(), r) && mobs::get_mob(w.server(), r)->self.owner() == "alice";
+    EXPECT_EQ(guards, c.survives ? 1 : 0) << c.name;
+    EXPECT_EQ(w.st().player_guards["alice"].contains("Grim"), c.survives) << c.name;
+  }
+}
+
 TEST(GuardFile, ShutDownWritesTheTableEvenWhenEmpty) {
   HungerWorld w;
   const auto path = w.guard_file();
