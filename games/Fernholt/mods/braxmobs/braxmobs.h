@@ -60,14 +60,9 @@ struct GuardFood {
 };
 inline constexpr GuardFood guard_foods[] = {{"braxfarming:corn", 5}, {"farming:bread", 10}};
 
-// A people's pools of names and sayings (filled by the goods module), keyed in the state by
-// "dwarf", "elf", "hobbit", "human" or "orc".
-struct People {
-  std::vector<std::string> names, sayings;
-};
-
 // What a guard's right-click passes to the dispatcher: the hire money, the creature's title in
-// hiring replies, its people's key and the full hire price in gold ingots.
+// hiring replies, its people's key (names and sayings of peoples.h) and the full hire price in
+// gold ingots.
 struct GuardHire {
   std::string payment = "default:gold_ingot";
   std::string mob_name;
@@ -100,7 +95,6 @@ struct BraxmobsState {
   // The guard file did not read at start: an owned guard without a record gets a fresh one this
   // run instead of dying.
   bool guard_file_damaged = false;
-  std::map<std::string, People> peoples;
   // Per player name: the guard whose orders form was shown last, the naming, offer and list.
   std::map<std::string, qv::ObjectHandle> edited_guard;
   std::map<std::string, PendingNaming> pending_naming;

@@ -4,6 +4,7 @@
 #include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
 #include "games/Fernholt/mods/braxmobs/braxmobs.h"
+#include "games/Fernholt/mods/braxmobs/peoples.h"
 
 namespace fernholt::braxmobs {
 
@@ -90,13 +91,12 @@ void feed(Mob& m, qv::PlayerObject& player, qv::ItemStack wielded) {
 
 // The guard's name (drawn from its people's pool the first time) and a saying of its people.
 void speak(Mob& m, const std::string& player, const std::string& people_key) {
-  auto it = state(m.server).peoples.find(people_key);
-  if (it == state(m.server).peoples.end()) return;
-  const People& people = it->second;
-  if (m.self.field("game_name").as_string() == "mob" && !people.names.empty())
-    m.self.set_field("game_name", people.names[draw(m.server, 1, static_cast<int>(people.names.size())) - 1]);
-  if (people.sayings.empty()) return;
-  const std::string& saying = people.sayings[draw(m.server, 1, static_cast<int>(people.sayings.size())) - 1];
+  const PeopleTable* people = braxmobs::people(m.server, people_key);
+  if (!people) return;
+  if (m.self.field("game_name").as_string() == "mob" && !people->names.empty())
+    m.self.set_field("game_name", people->names[draw(m.server, 1, static_cast<int>(people->names.size())) - 1]);
+  if (people->messages.empty()) return;
+  const std::string& saying = people->messages[draw(m.server, 1, static_cast<int>(people->messages.size())) - 1];
   m.server.chat_send_player(player, "[NPC] <" + m.self.field("game_name").as_string() + "> " + saying);
 }
 

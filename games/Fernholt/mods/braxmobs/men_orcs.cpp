@@ -168,7 +168,11 @@ std::vector<CreatureRecord> men_and_orcs() {
        .spawns = {{.ground = "braxmapgen:ithilien_grass", .max_light = 2, .chance = 4000, .active_limit = 5},
                   {.ground = "braxmapgen:rohan_grass", .max_light = 2, .chance = 4000, .active_limit = 5},
                   {.ground = "braxmapgen:gondor_grass", .max_light = 2, .chance = 4000, .active_limit = 5}},
-       .guard = speaking("Raiding Orc", "orc", false)},
+       .guard = [] {
+         GuardRole g = speaking("Raiding Orc", "orc", false);
+         g.hire_item = "braxmobs:orc";  // a hired raider serves as a plain orc guard
+         return g;
+       }()},
       {.name = "braxmobs:uruk_hai",
        .def = fighter(character_kin(
            {.race = "GAMEorc", .hp_min = 25, .hp_max = 40, .armor = 100, .damage = 4,

@@ -49,6 +49,7 @@ struct GuardRole {
   bool owner_punch = false;         // its owner's punch calls the dispatcher instead of hurting
   const char* item = nullptr;       // set: a guard item of this description
   std::string item_image;
+  const char* hire_item = nullptr;  // the guard item a hire yields; unset: the creature's own
 };
 
 // A creature of the mod: its definition (the look included), its spawn rules and its guard role.

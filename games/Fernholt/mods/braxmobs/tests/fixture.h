@@ -57,7 +57,6 @@ inline void register_test_guards(qv::ModContext& ctx) {
     mobs::register_mob(ctx, name, guard_kind(race, hire));
     register_guard_craftitem(ctx, name, std::string("Guard ") + name, "guard.png");
   }
-  state(ctx.server()).peoples["elf"] = {.names = {"Aelwen", "Thoril"}, .sayings = {"The stars are bright.", "Walk softly."}};
 }
 
 struct PeoplesWorld : mobs::test::CreatureWorld {

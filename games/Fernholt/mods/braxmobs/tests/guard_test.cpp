@@ -1,6 +1,7 @@
 // The guard step's target choices (wild and owned), the dispatcher and the death callback.
 #include <gtest/gtest.h>
 
+#include "games/Fernholt/mods/braxmobs/peoples.h"
 #include "games/Fernholt/mods/braxmobs/tests/fixture.h"
 
 namespace fernholt::braxmobs::test {
@@ -160,13 +161,16 @@ TEST(GuardDispatcher, FeedsHiresOpensOrdersOrSpeaks) {
   ASSERT_TRUE(w.server().rightclick_object(w.ts.ref("elfplayer"), g));
   EXPECT_EQ(w.last_form("elfplayer", kHiringForm), get_hiring_formspec(20));
   // Empty-handed: a name from the people's pool, kept, and a saying.
+  const PeopleTable& elves = *people(w.server(), "elf");
+  ASSERT_FALSE(elves.names.empty());
+  ASSERT_GE(elves.messages.size(), 2u);
   w.ts.wield("elfplayer", "");
   w.server().state<BraxmobsState>().random = [](int, int hi) { return hi; };
   ASSERT_TRUE(w.server().rightclick_object(w.ts.ref("elfplayer"), g));
-  EXPECT_TRUE(w.chat_has("elfplayer", "[NPC] <Thoril> Walk softly."));
+  EXPECT_TRUE(w.chat_has("elfplayer", "[NPC] <" + elves.names.back() + "> " + elves.messages.back()));
   w.server().state<BraxmobsState>().random = [](int lo, int) { return lo; };
   ASSERT_TRUE(w.server().rightclick_object(w.ts.ref("elfplayer"), g));
-  EXPECT_TRUE(w.chat_has("elfplayer", "[NPC] <Thoril> The stars are bright."));
+  EXPECT_TRUE(w.chat_has("elfplayer", "[NPC] <" + elves.names.back() + "> " + elves.messages.front()));
 }
 
 TEST(GuardDeath, RemovesTheRecordAndReportsTheKillOfItsTarget) {

@@ -182,3 +182,40 @@ TEST(HiringList, SellsTheSelectedRowsGuardForTheListPrice) {
 
 }  // namespace
 }  // namespace fernholt::braxmobs::test
+
+namespace fernholt::braxmobs::test {
+namespace {
+
+TEST(GuardRecords, ThePeoplesCreaturesTakeTheGuardWays) {
+  struct Case {
+    const char* kind;
+    bool item;
+  };
+  const Case cases[] = {{"braxmobs:elf", true},         {"braxmobs:dwarf2", true}, {"braxmobs:hobbit1", true},
+                        {"braxmobs:rohan_guard", true}, {"braxmobs:orc", true},    {"braxmobs:uruk_hai", true},
+                        {"braxmobs:raiding_orc", false}};
+  HiringWorld w;
+  for (const Case& c : cases) {
+    const mobs::MobDefinition* d = mobs::mob_definition(w.server(), c.kind);
+    ASSERT_NE(d, nullptr) << c.kind;
+    EXPECT_TRUE(d->do_custom && d->on_die && d->on_rightclick) << c.kind;
+    EXPECT_EQ(w.reg().is_known(c.kind), c.item) << c.kind;
+  }
+}
+
+TEST(GuardHiring, AHiredRaidingOrcComesAsAnOrcGuard) {
+  HiringWorld w;
+  w.join_with("orc", {"GAMEorc"});
+  w.ts.teleport("orc", {0.5f, 1, -2});
+  w.draws = {1};
+  const qv::ObjectHandle g = w.add("braxmobs:raiding_orc", {1, 1.5f, -2});
+  w.ts.wield("orc", "default:gold_ingot 50");
+  ASSERT_TRUE(w.server().rightclick_object(w.ts.ref("orc"), g));
+  w.ts.send_fields("orc", kHiringForm, {{"offer", "10"}, {"done", "Done"}});
+  EXPECT_TRUE(w.chat_has("orc", "[NPC] <Raiding Orc> Okay, I'll work for you."));
+  EXPECT_EQ(w.count_in_main("orc", "braxmobs:orc"), 1);
+  EXPECT_FALSE(w.exists(g));
+}
+
+}  // namespace
+}  // namespace fernholt::braxmobs::test
