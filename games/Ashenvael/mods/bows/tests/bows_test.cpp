@@ -262,5 +262,60 @@ TEST(Arrows, TheBuildArrowBuildsFromTheNextSlotOnly) {
   EXPECT_EQ(built(), 0);
 }
 
+TEST(ArrowKinds, WhatEachDoesToACreature) {
+  struct Case {
+    const char* kind;
+    int hp_after;       // -1: the creature is gone
+    bool captive;       // the creature rides the arrow
+  } cases[] = {
+      {"bows:arrow_steel", 30 - 8 - 4, false},
+      {"bows:arrow_admin", -1, false},
+      {"bows:arrow_toxic", 30 - 4 - 4, false},
+      {"bows:arrow_Tetanus", 30 - 2 - 4, true},
+  };
+  for (const Case& c : cases) {
+    BowWorld w;
+    w.draws = {4, 4};  // the poison and the capture stop at their first roll
+    const qv::ObjectHandle target =
+        w.ts->objects().add_entity(w.server(), w.alice().get_pos() + Vec3f{0, 1.2f, 4}, "test:creature");
+    w.fire("bows:bow_wood", std::string(c.kind) + " 2");
+    w.ts.step(0.3, 0.05);
+    const qv::ServerObject* t = w.ts->objects().get(target);
+    if (c.hp_after < 0) {
+      EXPECT_TRUE(!t || t->get_hp() <= 0) << c.kind;
+      continue;
+    }
+    ASSERT_TRUE(t) << c.kind;
+    EXPECT_EQ(t->get_hp(), c.hp_after) << c.kind;
+    EXPECT_EQ(t->get_attach().has_value(), c.captive) << c.kind;
+  }
+}
+
+TEST(ArrowKinds, TheRainbowTrailRunsFromSmallToLarge) {
+  BowWorld w;
+  w.fire("bows:bow_wood", "bows:arrow_rainbow 2");
+  w.ts.step(0.2, 0.05);
+  int trails = 0;
+  for (const auto& e : w.alice().events().particles)
+    if (e.kind == qv::ParticleEvent::Kind::AddSpawner && e.spawner.texture == "bows_rainbow.png") {
+      ++trails;
+      EXPECT_FLOAT_EQ(e.spawner.minsize, 1.2f);
+      EXPECT_FLOAT_EQ(e.spawner.maxsize, 2.6f);
+    }
+  EXPECT_GT(trails, 0);
+}
+
+TEST(ArrowKinds, TheDigArrowDigsForItsShooter) {
+  BowWorld w;
+  w.wall(3, "default:dirt");
+  w.fire("bows:bow_wood", "bows:arrow_dig 2");
+  w.ts.step(0.3, 0.05);
+  int dug = 0;
+  for (int dy : {0, 1}) dug += w.ts.node(w.eye_cell(3) - Vec3s{0, int16_t(dy), 0}) == "air";
+  EXPECT_EQ(dug, 1);
+  EXPECT_TRUE(w.alice().inventory().contains_item("main", {"default:dirt"}));
+  EXPECT_TRUE(w.arrows().empty());
+}
+
 }  // namespace
 }  // namespace ashenvael::bows
