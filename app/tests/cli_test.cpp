@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/fs.h"
 #include "engine/core/text.h"
 #include "testing/temp_dir.h"
 
@@ -1177,6 +1178,32 @@ TEST_F(Cli, FernholtMetalsAndArms) {
   EXPECT_TRUE(r.has(") fire:basic_flame param1=")) << r.out;  // the user's own cell
   EXPECT_TRUE(r.has("| 7: braxthrowing:axe_steel\n")) << r.out;
   EXPECT_TRUE(r.has("__builtin:item carrying braxthrowing:axe_steel at")) << r.out;
+}
+
+// Fernholt guards from the console: a placed orc guard item named "Grim" stands there with its
+// record in the guard file and shows its orders to its owner; a second "Grim" is refused; an elf
+// hires a Rohan guard from the hiring list for the list price.
+TEST_F(Cli, FernholtGuardNamedAndHired) {
+  const std::string world = flat_world("Fernholt");
+  const std::string script =
+      "/giveme braxmobs:orc 2\n.wield 1\n.place ~ ~-1 ~ above\n.enter naming=Grim\n.step 1\n.press elf\n"
+      ".rightclick object braxmobs:orc\n.place ~1 ~-1 ~ above\n.enter naming=Grim\n"
+      "/set -n varn_hiring_gold_price 5\n/giveme default:gold_ingot 12\n/hiring\n.select hiring_list 2\n"
+      ".press event_hire_by_gold\n.inv main\n";
+  Outcome r = run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("play.script", script).string()});
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::string hunger = qv::read_file(std::filesystem::path(world) / "BRAX" / "guard_hunger.txt").value_or("");
+  EXPECT_NE(hunger.find("[\"Grim\"] = {[\"food_level\"] = 20"), std::string::npos) << hunger;
+  EXPECT_TRUE(r.has("form| Guard: Grim")) << r.out;
+  for (const char* box : {"[x] Elven", "[x] Human", "[x] Hobbit", "[x] Dwarven"}) EXPECT_TRUE(r.has(box)) << r.out;
+  const size_t again = r.out.find("> .enter naming=Grim", r.out.find("> .place ~1 ~-1 ~ above"));
+  ASSERT_NE(again, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("form: mob_naming", again), std::string::npos) << "the taken name is asked again";
+  for (const char* row : {"| Elves", "| Men", "| Hobbits", "| Dwarves"}) EXPECT_TRUE(r.has(row)) << r.out;
+  EXPECT_FALSE(r.has("| Orcs")) << r.out;
+  EXPECT_TRUE(r.has("notice: Hire success")) << r.out;
+  EXPECT_TRUE(r.has("default:gold_ingot 7 |")) << r.out;
+  EXPECT_TRUE(r.has(": braxmobs:rohan_guard")) << r.out;
 }
 
 }  // namespace

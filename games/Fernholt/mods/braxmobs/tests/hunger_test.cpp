@@ -105,6 +105,26 @@ TEST(GuardHunger, AnAbsentOwnersGuardsNeitherHungerNorStarve) {
   EXPECT_EQ(w.record("carol", "Bob").health, 30);
 }
 
+TEST(GuardHunger, ALiveGuardAndItsRecordTradeTheirLosses) {
+  HungerWorld w;
+  w.join_with("alice", {"GAMEorc"});
+  w.ts.teleport("alice", {0.5f, 1, -2});
+  const qv::ObjectHandle g = w.place_named("alice", kOrcGuard, "Grim");
+  ASSERT_TRUE(g);
+  w.fill_food_bag("alice", {"farming:bread 9"});
+  auto& e = w.mob(g).self;
+  const double start = e.health;
+  // Starvation while away from the creature: the record lost 3.
+  w.record("alice", "Grim").health -= 3;
+  w.ts.step(1.1);
+  EXPECT_EQ(e.health, start - 3);
+  // Damage the creature takes reaches the record at its next guard step.
+  e.health -= 5;
+  w.ts.step(1.1);
+  EXPECT_EQ(w.record("alice", "Grim").health, start - 8);
+  EXPECT_EQ(w.record("alice", "Grim").last_active_health, start - 8);
+}
+
 TEST(GuardFile, IsReadAtStartRecordByRecord) {
   struct Case {
     const char* name;
