@@ -518,8 +518,9 @@ std::vector<CraftRecipeInfo> CraftRegistry::get_all_craft_recipes(std::string_vi
   std::string wanted = impl_->reg ? impl_->reg->resolve_alias(output) : std::string(output);
   for (const auto& r : impl_->recipes) {
     if (r.removed) continue;
-    std::string name =
-        !r.output.empty() ? r.output.name : std::string(trim(r.def.output).substr(0, trim(r.def.output).find(' ')));
+    // Compared as views: recipe books ask this for every item, so no copy per recipe.
+    const std::string_view name =
+        !r.output.empty() ? std::string_view(r.output.name) : trim(r.def.output).substr(0, trim(r.def.output).find(' '));
     if (name.empty() || name != wanted) continue;
     CraftRecipeInfo info = info_of(r.def);
     if (!r.output.empty()) info.output = r.output.to_string();

@@ -77,10 +77,11 @@ TEST(FernholtGame, KitItemsAreRegisteredOrAwaitTheirMods) {
 
 // The old fence and ladder names name the wooden fence and ladder of the building-blocks mod,
 // and the wild plants yield crops of the farming mod, and some bows and lamps need items of the
-// blocks mod, and the washed dirty clothes are garments of the clothes mod; the game does not carry those mods yet: the registry warns about them until it does.
+// blocks mod, and the brewing and potion books are made from the brewers of the potions' crafts; the game
+// does not carry those yet: the registry warns about them until it does.
 bool awaits_building_blocks(const std::string& line) {
   for (const char* name : {"'default:fence_wood'", "'default:ladder'", "'braxblocks:", "'braxfarming:", "'braxplants:",
-                           "'braxclothes:"})
+                           "'braxclothes:", "'braxpotion:brewer'", "'braxpotion:potion_brewer'"})
     if (line.find(name) != std::string::npos) return true;
   return false;
 }

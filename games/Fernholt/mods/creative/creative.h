@@ -43,7 +43,7 @@ std::string inventory_name(const std::string& player);
 // inventory form. Without the player's list it starts the player's page afresh instead.
 void set_creative_formspec(qv::Server& server, qv::ObjectHandle player);
 
-// The tab "Main": the player's inventory page.
+// The tab "Main": the armour page.
 std::string main_page(qv::Server& server, const std::string& player);
 
 // The items the filter lets through (plain text in the name or description, case counting).

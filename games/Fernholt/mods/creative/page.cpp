@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/forms/escape.h"
+#include "games/Fernholt/mods/braxarmor/braxarmor.h"
 #include "games/Fernholt/mods/creative/creative.h"
 
 namespace fernholt::creative {
@@ -10,11 +11,8 @@ void start_page(qv::Server& server, qv::ObjectHandle player);
 
 std::string inventory_name(const std::string& player) { return "creative:" + player; }
 
-// The tab "Main": the player's own inventory and craft grid.
-std::string main_page(qv::Server&, const std::string&) {
-  return "size[8,8.5]list[current_player;main;0,4.25;8,4;]list[current_player;craft;1.75,0.5;3,3;]"
-         "list[current_player;craftpreview;5.75,1.5;1,1;]listring[current_player;main]"
-         "listring[current_player;craft]";
+std::string main_page(qv::Server& server, const std::string& player) {
+  return braxarmor::get_armor_formspec(server, player);
 }
 
 std::vector<std::string> filtered_items(const CreativeState& st, const qv::Registry& reg, const std::string& filter) {
