@@ -1,8 +1,6 @@
 // Beacons and their light columns, the two ores, pots, the shields, the obsidian axe, the
 // pickaxe of doom, the dungeon spawners that build the lair, and the magical fire.
 #include "builtin/game/item.h"
-#include <set>
-
 #include "builtin/game/misc.h"
 #include "engine/mapgen/generation_queue.h"
 #include "engine/mapgen/schematic.h"
@@ -42,27 +40,36 @@ const Beacon kBeacons[] = {
 Vec3s above(Vec3s p) { return {p.x, static_cast<int16_t>(p.y + 1), p.z}; }
 
 // Raises the light column from `from` upward through the unbroken run of air, in one loop of
-// raw writes and one relight of the blocks it touched: no handler nests for each light.
+// raw writes and one relight of the column itself: new lights only brighten what is around
+// them, so recomputing the column and spreading out of it is enough. No handler nests.
 void raise_column(Server& s, Vec3s from, qv::ContentId light) {
-  std::set<qv::BlockPos> touched;
+  Vec3s top = from;
+  bool any = false;
   for (Vec3s p = from; p.y < kColumnTop && p.y < qv::kWorldMax; p = above(p)) {
     if (!s.map().is_loaded(p) || s.map().get_node(p).content != qv::kContentAir) break;
     s.map().set_node_raw(p, qv::Node{light});
-    touched.insert(qv::block_of(p));
+    s.map().mark_modified(p);
+    top = p;
+    any = true;
   }
-  if (!touched.empty()) qv::builtin::relight_blocks(s, touched);
+  if (any) s.map().update_lighting(from, top);
 }
 
-// Takes the column of `light` nodes starting at `from` down, the same way.
+// Takes the column of `light` nodes starting at `from` down in one loop of raw writes, then
+// relights the box the column's light could reach (12 around it), so none of it stays behind.
 void lower_column(Server& s, Vec3s from, qv::ContentId light) {
-  std::set<qv::BlockPos> touched;
+  Vec3s top = from;
+  bool any = false;
   for (Vec3s p = from; p.y <= qv::kWorldMax; p = above(p)) {
     if (!s.map().is_loaded(p) || s.map().get_node(p).content != light) break;
     s.map().set_node_raw(p, qv::kAirNode);
-    touched.insert(qv::block_of(p));
+    s.map().mark_modified(p);
+    top = p;
+    any = true;
     if (p.y == qv::kWorldMax) break;
   }
-  if (!touched.empty()) qv::builtin::relight_blocks(s, touched);
+  constexpr int16_t kReach = 12;
+  if (any) s.map().update_lighting(from - Vec3s{kReach, kReach, kReach}, top + Vec3s{kReach, kReach, kReach});
 }
 
 void register_beacons(qv::ModContext& ctx) {

@@ -33,8 +33,10 @@ TEST(Beacons, ColumnsRiseToTheFirstBlockAndGoWhole) {
   w.ts->set_node(w.at(base, 0, 4, 0), {.name = "default:stone"});
   w.ts->set_node(base, {.name = "quivratools:beacon"});
   EXPECT_EQ(w.column(base, 4), "LLL.") << "a roof 4 up";
+  EXPECT_EQ(w.ts->map().get_artificial_light(w.at(base, 1, 2, 0)), 11) << "the column lights its sides";
   w.ts->set_node(base, {.name = "air"});
   EXPECT_EQ(w.column(base, 4), "....");
+  EXPECT_EQ(w.ts->map().get_artificial_light(w.at(base, 1, 2, 0)), 0);
 
   w.ts->set_node(w.at(base, 0, 4, 0), {.name = "air"});
   w.ts->set_node(w.at(base, 0, 12, 0), {.name = "default:stone"});
