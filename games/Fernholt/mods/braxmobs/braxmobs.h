@@ -102,7 +102,6 @@ struct BraxmobsState {
   std::map<std::string, HiringList> hiring_lists;
   // Draws of the hiring (lo..hi inclusive); unset: the server's generator. Tests script them.
   std::function<int(int lo, int hi)> random;
-  std::set<std::string> guard_items;
 };
 
 void init(qv::ModContext& ctx);

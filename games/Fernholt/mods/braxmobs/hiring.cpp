@@ -8,6 +8,7 @@
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
 #include "games/Fernholt/mods/braxmobs/braxmobs.h"
 #include "games/Fernholt/mods/braxmobs/modules.h"
+#include "games/Fernholt/mods/braxmobs/peoples.h"
 
 namespace fernholt::braxmobs {
 
@@ -15,7 +16,6 @@ namespace {
 
 using mobs::Mob;
 
-constexpr const char* kGold = "default:gold_ingot";
 constexpr const char* kPriceSetting = "varn_hiring_gold_price";
 constexpr int kOfferCap = 50;
 constexpr const char* kGuardPictures[] = {"guard_elven.png", "guard_rohan.png", "guard_orc.png", "guard_hobbit.png",
@@ -181,7 +181,7 @@ void show_hiring_list(qv::Server& server, const std::string& player) {
 void start_hiring_offer(Mob& m, qv::ObjectHandle clicker, const GuardHire& hire) {
   const qv::PlayerObject* p = m.server.player(clicker);
   if (!p) return;
-  mobs::face(m, p->get_pos());
+  face_pos(m, p->get_pos());
   m.self.state = "stand";
   const int price = std::max(1, hire.price.value_or(50));
   state(m.server).pending_hire[p->name()] = {.mob = m.ref, .price = price, .mob_name = hire.mob_name,

@@ -102,7 +102,6 @@ void register_guard_craftitem(qv::ModContext& ctx, const std::string& name, cons
   qv::ItemDef def{.description = description, .inventory_image = inventory_image};
   def.on_place = on_place;
   ctx.registry().register_craftitem(":" + name, std::move(def));
-  state(ctx.server()).guard_items.insert(name);
 }
 
 void init_naming(qv::ModContext& ctx) { ctx.on(ctx.server().events().on_player_receive_fields, on_fields); }
