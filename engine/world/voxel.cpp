@@ -96,6 +96,22 @@ size_t VoxelBuffer::changed_count() const {
   return n;
 }
 
+namespace {
+
+// A neighbour below or beside that a liquid could spread into: air, a floodable node or flowing
+// liquid.
+bool can_flow_out(const Map& map, Vec3s p) {
+  for (Vec3s d : {Vec3s{0, -1, 0}, Vec3s{1, 0, 0}, Vec3s{-1, 0, 0}, Vec3s{0, 0, 1}, Vec3s{0, 0, -1}}) {
+    const Node n = map.get_node(p + d);
+    if (n.is_ignore()) continue;
+    const NodeTraits& t = map.traits_at(p + d);
+    if (n.content == kContentAir || t.floodable || t.liquid == LiquidKind::Flowing) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light, OverwrittenMeta meta) {
   WriteBackResult result;
   Vec3s lo{32767, 32767, 32767}, hi{-32768, -32768, -32768};
@@ -125,15 +141,22 @@ WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light, Overwritt
   if (written.empty()) return result;
   if (update_light) map.update_lighting(lo, hi);
   for (Vec3s p : written) {
-    if (map.traits_at(p).liquid != LiquidKind::None) {
-      map.queue_liquid(p);
+    const LiquidKind kind = map.traits_at(p).liquid;
+    if (kind != LiquidKind::None) {
+      // A source walled in by solid nodes and sources has nowhere to go: a buried lava or water
+      // mass of a whole chunk stays off the queue.
+      if (kind == LiquidKind::Flowing || can_flow_out(map, p)) map.queue_liquid(p);
       continue;
     }
-    for (Vec3s d : {Vec3s{1, 0, 0}, Vec3s{-1, 0, 0}, Vec3s{0, 1, 0}, Vec3s{0, 0, 1}, Vec3s{0, 0, -1}})
-      if (map.traits_at(p + d).liquid != LiquidKind::None) {
-        map.queue_liquid(p + d);
-        map.queue_liquid(p);
-      }
+    // A cell a liquid may now enter wakes the liquids beside it; a solid one only the flowing ones.
+    const NodeTraits& here = map.traits_at(p);
+    const bool open = map.get_node(p).content == kContentAir || here.floodable;
+    for (Vec3s d : {Vec3s{1, 0, 0}, Vec3s{-1, 0, 0}, Vec3s{0, 1, 0}, Vec3s{0, 0, 1}, Vec3s{0, 0, -1}}) {
+      const LiquidKind beside = map.traits_at(p + d).liquid;
+      if (beside == LiquidKind::None || (!open && beside != LiquidKind::Flowing)) continue;
+      map.queue_liquid(p + d);
+      map.queue_liquid(p);
+    }
   }
   return result;
 }

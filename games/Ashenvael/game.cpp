@@ -39,6 +39,8 @@
 #include "games/Ashenvael/mods/quivratools/quivratools.h"
 #include "games/Ashenvael/mods/quivra_mapgen/quivra_mapgen.h"
 #include "games/Ashenvael/mods/quivra_weather/quivra_weather.h"
+#include "games/Ashenvael/mods/hell/hell.h"
+#include "games/Ashenvael/mods/plessit/plessit.h"
 #include "games/Ashenvael/mods/screwdriver/screwdriver.h"
 #include "games/Ashenvael/mods/shields/shields.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
@@ -110,8 +112,11 @@ qv::GameSpec game_spec(const std::filesystem::path& games_root) {
               {"doomshrooms", mods / "doomshrooms", ashenvael::doomshrooms::init},
               {"dungeon_loot", mods / "dungeon_loot", ashenvael::dungeon_loot::init},
               {"give_initial_stuff", mods / "give_initial_stuff", ashenvael::give_initial_stuff::init},
+              {"plessit", mods / "plessit", ashenvael::plessit::init},
               {"quivra_mapgen", mods / "quivra_mapgen", ashenvael::quivra_mapgen::init},
               {"quivra_weather", mods / "quivra_weather", ashenvael::quivra_weather::init},
+              // After the realm mod: its rebuild has the last word in the band.
+              {"hell", mods / "hell", ashenvael::hell::init},
               // The start-up mod comes last; its server-init function sees every registered item.
               {"orvendel_init_misc", mods / "orvendel_init_misc", ashenvael::orvendel_init_misc::init},
           }};

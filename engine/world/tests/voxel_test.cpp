@@ -73,6 +73,30 @@ TEST(VoxelBuffer, WriteBackRunsNoHooksThenLightsAndQueuesLiquids) {
   EXPECT_GT(w.map.liquid_queue_size(), 0u);
 }
 
+TEST(VoxelBuffer, AWalledInSourceMassStaysOffTheLiquidQueueWhileOneWithAnOutletIsQueued) {
+  for (bool outlet : {false, true}) {
+    TestWorld w;
+    w.load_area({0, 0, 0}, {15, 15, 15});
+    VoxelBuffer vm;
+    vm.read_from_map(w.map, {0, 0, 0}, {15, 15, 15});
+    // Stone round a 4 x 4 x 4 mass of sources.
+    for (int z = 2; z <= 7; ++z)
+      for (int y = 2; y <= 7; ++y)
+        for (int x = 2; x <= 7; ++x) {
+          const bool inside = x > 2 && x < 7 && y > 2 && y < 7 && z > 2 && z < 7;
+          vm.set_node({x, y, z}, w.node(inside ? "t:water_source" : "t:stone"));
+        }
+    if (outlet) vm.set_node({7, 4, 4}, Node{kContentAir});
+    vm.write_to_map(w.map);
+    if (outlet) {
+      EXPECT_GT(w.map.liquid_queue_size(), 0u);
+      EXPECT_LT(w.map.liquid_queue_size(), 64u);
+    } else {
+      EXPECT_EQ(w.map.liquid_queue_size(), 0u);
+    }
+  }
+}
+
 TEST(VoxelBuffer, ClearsMetadataAndTimersOnlyWhereAskedAndTheContentChanged) {
   struct Case {
     const char* what;

@@ -66,3 +66,31 @@ TEST(AshenvaelGame, TheRealmsDecorationsComeFirstThenPlantsCropsAndFlowers) {
 
 }  // namespace
 }  // namespace ashenvael
+
+#include <filesystem>
+
+#include "engine/mapgen/schematic.h"
+
+namespace ashenvael {
+namespace {
+
+// Every node a realm schematic names is registered in the whole game (with `kez_mode`).
+TEST(AshenvaelGame, EveryNodeOfTheRealmsSchematicsResolves) {
+  qv::testing::TestServerOptions o = full_game("v7");
+  o.settings.push_back({"kez_mode", "true"});
+  qv::testing::TestServer ts(game_spec(default_games_root()), o);
+  const auto folder = default_games_root() / "Ashenvael" / "mods" / "quivra_mapgen" / "data" / "schematics";
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    ++files;
+    const qv::SchematicRead r = qv::read_schematic(e.path());
+    ASSERT_TRUE(r.schematic) << e.path();
+    for (const std::string& name : r.schematic->names)
+      EXPECT_TRUE(name == "air" || name == "ignore" || ts->registry().content_id(name))
+          << e.path().filename() << ": " << name;
+  }
+  EXPECT_EQ(files, 37);
+}
+
+}  // namespace
+}  // namespace ashenvael

@@ -28,13 +28,6 @@ int count_kind_near(Server& s, Vec3f pos, const std::string& kind, float radius)
   return n;
 }
 
-// A block-load spawn: 1 in `chance` per matching node, skipped where four of the kind already fly.
-void spawn_flutterer(Server& s, Vec3s pos, const std::string& kind, int chance) {
-  if (s.random().random(1, chance) != 1) return;
-  const Vec3f at = Vec3f(pos) + Vec3f{0, 0.5f, 0};
-  if (count_kind_near(s, at, kind, kFlutterCapRadius) >= kFlutterCap) return;
-  s.objects().add_entity(s, at, kind);
-}
 
 // Activation of a butterfly or dragonfly: one of four looks, its wing beat, its heading, and
 // removal a minute later.
@@ -115,7 +108,7 @@ void register_flutterers(Server& server) {
          .nodenames = sp.nodes,
          .run_at_every_load = true,
          .action = [kind = std::string(sp.kind), chance = sp.chance](Server& s, Vec3s pos, const qv::NodeInfo&,
-                                                                     float) { spawn_flutterer(s, pos, kind, chance); }});
+                                                                     float) { spawn_ambient(s, pos, kind, chance); }});
 }
 
 // ---- the windmill ----
@@ -251,6 +244,13 @@ void register_waters(Server& server) {
 }
 
 }  // namespace
+
+void spawn_ambient(Server& s, Vec3s pos, const std::string& kind, int chance) {
+  if (s.random().random(1, chance) != 1) return;
+  const Vec3f at = Vec3f(pos) + Vec3f{0, 0.5f, 0};
+  if (count_kind_near(s, at, kind, kFlutterCapRadius) >= kFlutterCap) return;
+  s.objects().add_entity(s, at, kind);
+}
 
 void register_ambient(Server& server, const std::string&) {
   register_flutterers(server);

@@ -134,6 +134,7 @@ void init(qv::ModContext& ctx) {
   server.state<State>().mod_path = ctx.mod_path();
   if (stored_generator_name(server) != "v6") run_mapgen_module(server);
   register_village_spawner(server);
+  register_slopes(server);
   register_world_nodes(server, ctx.mod_name());
   register_realm_nodes(server, ctx.mod_name());
   register_dungeon_blocks(server, ctx.mod_name());
@@ -141,6 +142,9 @@ void init(qv::ModContext& ctx) {
   register_chests(server, ctx.mod_name());
   register_lamps(server, ctx.mod_name());
   register_ambient(server, ctx.mod_name());
+  register_traps(server, ctx.mod_name());
+  register_boss_spawners(server, ctx.mod_name());
+  register_overrides(server, ctx.mod_name());
 }
 
 }  // namespace ashenvael::quivra_mapgen

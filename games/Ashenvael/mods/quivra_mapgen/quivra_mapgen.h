@@ -121,6 +121,21 @@ void register_trees(qv::Server& server, const std::string& mod);
 void register_chests(qv::Server& server, const std::string& mod);
 void register_lamps(qv::Server& server, const std::string& mod);
 void register_ambient(qv::Server& server, const std::string& mod);
+void register_traps(qv::Server& server, const std::string& mod);
+void register_boss_spawners(qv::Server& server, const std::string& mod);
+void register_overrides(qv::Server& server, const std::string& mod);
+// The roof slopes: `quivra_mapgen:slope_<name>` and `quivra_mapgen:corner_<name>` with their
+// recipes (three of the material each); register_slopes makes the red, blue and straw pairs.
+void register_slope(qv::Server& server, const std::string& name, const std::string& desc, std::vector<qv::Tile> tiles,
+                    const std::string& material);
+void register_slopes(qv::Server& server);
+
+// The final-boss palace, its corner at the spawner - (6, 1, 6).
+inline constexpr const char* kPalaceFile = "ganon_dungeon.vrs";
+inline constexpr const char* kProtectedPalaceMessage = "The palace would reach into protected land.";
+
+// One block-load spawn of an ambient creature: 1 in `chance`, none where four of the kind fly.
+void spawn_ambient(qv::Server& server, qv::Vec3s pos, const std::string& kind, int chance);
 
 // Butterflies and dragonflies are not added where this many of their kind fly within the radius.
 inline constexpr int kFlutterCap = 4;

@@ -1,0 +1,134 @@
+// The realm's features on one core: a hell chunk rebuilt (noise, fill, ores, write-back with
+// light) at most 12 ms; a weather run with 20 players on snow beside a lake at most 2 ms; 100
+// beamos runs with players in front at most 0.5 ms; a block of 500 flowers loading with capped
+// butterflies at most 1 ms. Times are processor time of the thread.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_server_world.h"
+#include "builtin/game/server_layer.h"
+#include "engine/mapgen/generation_queue.h"
+#include "games/Ashenvael/game.h"
+#include "games/Ashenvael/mods/quivra_mapgen/quivra_mapgen.h"
+#include "games/Ashenvael/mods/quivra_weather/quivra_weather.h"
+
+namespace {
+
+using qv::Vec3s;
+using qv::bench::thread_ms;
+
+struct GameServer {
+  GameServer(const char* name, std::vector<std::pair<std::string, std::string>> settings = {})
+      : world(name, ashenvael::game_spec(), "v7", 3) {
+    for (const auto& [k, v] : settings) world.settings.set(k, v);
+    world.config.builtin_layer = qv::builtin::server_layer_modules();
+    server = std::make_unique<qv::Server>(world.config);
+    ok = server->start();
+    if (ok) server->generation_queue().set_threads(1);
+  }
+  qv::bench::BenchWorld world;
+  std::unique_ptr<qv::Server> server;
+  bool ok = false;
+};
+
+// Whole hell chunks (the engine's terrain first, then the rebuild), a new one each time.
+void BM_HellChunk(benchmark::State& state) {
+  GameServer gs("realm-hell");
+  if (!gs.ok) return state.SkipWithError("server did not start");
+  double total = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const double t0 = thread_ms();
+    gs.server->generation_queue().generate_chunk(*gs.server, qv::ChunkPos{Vec3s{n, -313, 0}});
+    total += thread_ms() - t0;
+    ++n;
+  }
+  state.counters["ms_per_chunk_with_terrain"] = total / n;
+}
+BENCHMARK(BM_HellChunk)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// 20 players on a snow field beside a lake, the weather "snow" by day.
+void BM_WeatherRun(benchmark::State& state) {
+  GameServer gs("realm-weather", {{"enable_weather", "true"}});
+  if (!gs.ok) return state.SkipWithError("server did not start");
+  qv::Server& s = *gs.server;
+  s.load_area({-40, 0, -40}, {120, 20, 40});
+  const auto snow = *s.registry().content_id("default:snowblock");
+  const auto water = *s.registry().content_id("default:water_source");
+  for (int z = -20; z <= 20; ++z)
+    for (int x = -20; x <= 100; ++x) s.map().set_node_raw({x, 5, z}, qv::Node{x > 80 ? water : snow});
+  for (int i = 0; i < 20; ++i) {
+    s.join("p" + std::to_string(i));
+    s.objects().get_player("p" + std::to_string(i))->set_pos({static_cast<float>(i * 4), 6, 0});
+  }
+  s.set_time_of_day(0.5f);
+  ashenvael::quivra_weather::set_weather(s, "snow");
+  double total = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const double t0 = thread_ms();
+    ashenvael::quivra_weather::apply_to_players(s);
+    total += thread_ms() - t0;
+    ++n;
+    for (auto h : s.objects().get_connected_players())
+      if (auto* ev = s.objects().events_for(s.objects().get_player(h)->name())) ev->clear();
+  }
+  state.counters["ms_per_run"] = total / n;
+}
+BENCHMARK(BM_WeatherRun)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// 100 beamos in a row, each with a player 2.5 nodes in front: one run of their handler.
+void BM_BeamosRun(benchmark::State& state) {
+  GameServer gs("realm-beamos");
+  if (!gs.ok) return state.SkipWithError("server did not start");
+  qv::Server& s = *gs.server;
+  s.load_area({-8, 10, -8}, {420, 30, 8});
+  const qv::PeriodicHandlerDef* watch = nullptr;
+  for (const auto& d : s.periodic_handler_defs())
+    if (d.label == "beamos watch") watch = &d;
+  if (!watch) return state.SkipWithError("no beamos handler");
+  for (int i = 0; i < 100; ++i) {
+    s.set_node({i * 4, 20, 0}, {.name = "quivra_mapgen:beamos", .param2 = 0});
+    s.join("p" + std::to_string(i));
+    s.objects().get_player("p" + std::to_string(i))->set_pos({static_cast<float>(i * 4), 19.5f, -2.5f});
+  }
+  double total = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const double t0 = thread_ms();
+    for (int i = 0; i < 100; ++i) watch->action(s, {i * 4, 20, 0}, s.node_info({i * 4, 20, 0}), 0, 0);
+    total += thread_ms() - t0;
+    ++n;
+    state.PauseTiming();
+    for (auto h : s.objects().all_objects())
+      if (!s.objects().get_player(h)) s.objects().remove(h);
+    s.objects().flush_removals();
+    state.ResumeTiming();
+  }
+  state.counters["ms_per_run"] = total / n;
+}
+BENCHMARK(BM_BeamosRun)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The loading of a block holding 500 roses: the butterfly handler on each, the butterflies of the
+// earlier loads (kept) capping the new ones.
+void BM_FlowerBlockLoad(benchmark::State& state) {
+  GameServer gs("realm-butterflies");
+  if (!gs.ok) return state.SkipWithError("server did not start");
+  qv::Server& s = *gs.server;
+  s.load_area({0, 0, 0}, {15, 15, 15});
+  std::vector<Vec3s> roses;
+  for (int y = 0; y < 16 && roses.size() < 500; y += 2)
+    for (int z = 0; z < 16 && roses.size() < 500; ++z)
+      for (int x = 0; x < 16 && roses.size() < 500; ++x) roses.push_back({x, y, z});
+  double total = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const double t0 = thread_ms();
+    for (Vec3s p : roses) ashenvael::quivra_mapgen::spawn_ambient(s, p, "quivra_mapgen:butterfly", 3);
+    total += thread_ms() - t0;
+    ++n;
+  }
+  state.counters["ms_per_load"] = total / n;
+}
+BENCHMARK(BM_FlowerBlockLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The hell realm: the chunk rebuild, the red sky, geysers and water removal, and its ores.
+#include "games/Ashenvael/mods/hell/hell.h"
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+
+#include "engine/mapgen/generation_queue.h"
+#include "engine/random/noise.h"
+#include "engine/world/search.h"
+
+namespace ashenvael::hell {
+
+namespace {
+
+using qv::ObjectHandle;
+using qv::Server;
+using qv::Vec3s;
+
+constexpr const char* kSand = "quivra_mapgen:subrosian_sand";
+constexpr const char* kGeyser = "quivra_mapgen:geyser";
+constexpr const char* kHellColour = "set player to hell color";
+
+const qv::NoiseParams kCaveNoise{.offset = 0, .scale = 1, .spread = {512, 256, 512}, .seed = 59033, .octaves = 6,
+                                 .persistence = 0.63f};
+
+State& state(Server& s) { return s.state<State>(); }
+
+void print(Server& s, const std::string& line) {
+  const State& st = state(s);
+  if (st.print)
+    st.print(line);
+  else
+    std::cout << line << std::endl;
+}
+
+void red_sky(Server& s, qv::PlayerObject& p) {
+  print(s, kHellColour);
+  p.set_sky({.bgcolor = {255, 66, 0, 0}, .type = "plain", .clouds = true});
+}
+
+void regular_sky(qv::PlayerObject& p) { p.set_sky({.bgcolor = {255, 0, 0, 0}, .type = "regular", .clouds = true}); }
+
+void sky_pass(Server& s, float dtime) {
+  State& st = state(s);
+  st.sky_color_timer += dtime;
+  if (st.sky_color_timer < kSkyInterval) return;
+  for (ObjectHandle h : s.objects().get_connected_players()) {
+    qv::PlayerObject* p = s.objects().get_player(h);
+    if (!p) continue;
+    Sky& flag = st.sky[p->name()];
+    const Sky wanted = in_band(p->get_pos().y) ? Sky::Red : Sky::Regular;
+    if (flag == wanted) continue;
+    if (wanted == Sky::Red)
+      red_sky(s, *p);
+    else
+      regular_sky(*p);
+    flag = wanted;
+  }
+  st.sky_color_timer = 0;
+}
+
+void on_join(Server& s, ObjectHandle h) {
+  qv::PlayerObject* p = s.objects().get_player(h);
+  if (!p || !in_band(p->get_pos().y)) return;
+  red_sky(s, *p);
+  state(s).sky[p->name()] = Sky::Red;
+}
+
+void register_ores(Server& server) {
+  const struct {
+    const char* ore;
+    int scarcity, num, size;
+  } ores[] = {{"quivra_mapgen:red_ore", 8, 9, 3}, {"quivra_mapgen:blue_ore", 9, 12, 3}, {"quivra_mapgen:subrosian_stone", 9, 12, 6}};
+  for (const auto& o : ores)
+    server.mapgen().register_ore({.ore_type = "scatter",
+                                  .ore = o.ore,
+                                  .wherein = {kSand},
+                                  .clust_scarcity = o.scarcity * o.scarcity * o.scarcity,
+                                  .clust_num_ores = o.num,
+                                  .clust_size = o.size,
+                                  .y_min = kBottom,
+                                  .y_max = kTop});
+}
+
+}  // namespace
+
+void rebuild_chunk(Server& s, Vec3s minp, Vec3s maxp) {
+  if (minp.y > kTop || maxp.y < kBottom) return;
+  const auto started = std::chrono::steady_clock::now();
+  print(s, "Hell generated at (" + std::to_string(minp.x) + " " + std::to_string(minp.y) + " " + std::to_string(minp.z) + ")");
+  qv::GenerationQueue& gen = s.generation_queue();
+  qv::VoxelBuffer* vm = gen.current_voxel_buffer();
+  const auto sand = s.registry().content_id(kSand);
+  const auto fill = s.registry().content_id(maxp.y < kLavaLevel ? "default:lava_source" : "air");
+  if (!vm || !sand || !fill) return;
+  const int edge = maxp.x - minp.x + 1;
+  qv::FractalNoiseMap noise(kCaveNoise, s.seed(), {edge, edge, edge});
+  const std::vector<float>& caves = noise.calc_3d(minp.x, minp.y, minp.z);
+  std::vector<qv::ContentId> data = vm->get_data();
+  const qv::VoxelBox& area = vm->area();
+  size_t ni = 0;
+  for (int z = minp.z; z <= maxp.z; ++z)
+    for (int y = minp.y; y <= maxp.y; ++y)
+      for (int x = minp.x; x <= maxp.x; ++x, ++ni) data[area.index({x, y, z})] = caves[ni] > 0 ? *fill : *sand;
+  vm->set_data(data);
+  gen.generate_ores(*vm, minp, maxp);
+  vm->write_to_map(s.map());
+  // The geyser rule once over the new ground: blocks saved after the handler became known
+  // never meet it at a load.
+  for (Vec3s p : qv::find_nodes_in_area_under_air(s.map(), minp, maxp, {kSand}).positions) maybe_geyser(s, p);
+  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  print(s, "Hell generated chunk in " + std::to_string(static_cast<long long>(std::ceil(ms))) + " ms");
+}
+
+void maybe_geyser(Server& s, Vec3s pos) {
+  if (!in_band(pos.y)) return;
+  if (s.random().random(1, kGeyserChance) != 1) return;
+  if (!qv::find_node_near(s.map(), pos, 1, {"air"})) return;
+  if (qv::find_node_near(s.map(), pos, 5, {kGeyser})) return;
+  s.set_node(pos, {.name = kGeyser});
+}
+
+void init(qv::ModContext& ctx) {
+  Server& server = ctx.server();
+  server.register_on_generated([](Server& s, Vec3s minp, Vec3s maxp, uint32_t) { rebuild_chunk(s, minp, maxp); });
+  ctx.on(server.events().on_joinplayer, on_join);
+  ctx.on(server.events().on_step, sky_pass);
+  server.register_block_load_handler({.name = "hell:geysers",
+                                      .nodenames = {kSand},
+                                      .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, float) { maybe_geyser(s, pos); }});
+  server.register_block_load_handler({.name = "hell:water_removal",
+                                      .nodenames = {"default:water_source", "default:water_flowing"},
+                                      .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, float) {
+                                        if (in_band(pos.y)) s.set_node(pos, {.name = "air"});
+                                      }});
+  register_ores(server);
+}
+
+}  // namespace ashenvael::hell
