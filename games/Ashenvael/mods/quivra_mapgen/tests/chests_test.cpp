@@ -31,7 +31,7 @@ std::vector<std::string> drops(RealmWorld& w) {
   return out;
 }
 
-bool dropped(RealmWorld& w, const std::string& item) {
+bool dropped_named(RealmWorld& w, const std::string& item) {
   for (const std::string& d : drops(w))
     if (d.find("\"" + item + "\"") != std::string::npos || d.find(item + " ") != std::string::npos ||
         d.find(item + "\"") != std::string::npos)
@@ -91,7 +91,7 @@ TEST(DungeonChests, EachChestOpensByItsRule) {
       EXPECT_EQ(w.ts.node({0, 1, 0}), "air") << what;
       EXPECT_EQ(drops(w).size(), 1u) << what;
       if (c.gives) {
-        EXPECT_TRUE(dropped(w, c.gives)) << what;
+        EXPECT_TRUE(dropped_named(w, c.gives)) << what;
       }
     }
     EXPECT_EQ(w.ts.player("alice").get_wielded_item().count, c.keys_left) << what;

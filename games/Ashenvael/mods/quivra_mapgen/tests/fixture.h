@@ -29,4 +29,14 @@ struct RealmWorld : default_::test::World {
       : World(realm_mods(std::move(before), std::move(after)), std::move(o)) {}
 };
 
+// Dropped stacks naming the item.
+inline int dropped(RealmWorld& w, const std::string& item) {
+  int n = 0;
+  for (qv::ObjectHandle h : w.server().objects().all_objects()) {
+    auto* e = w.server().objects().get_entity(h);
+    if (e && e->name() == "__builtin:item" && e->last_staticdata().find(item) != std::string::npos) ++n;
+  }
+  return n;
+}
+
 }  // namespace ashenvael::quivra_mapgen::test

@@ -21,15 +21,6 @@ qv::ModSpec gear_stand_ins() {
           }};
 }
 
-int dropped(RealmWorld& w, const std::string& item) {
-  int n = 0;
-  for (qv::ObjectHandle h : w.server().objects().all_objects()) {
-    auto* e = w.server().objects().get_entity(h);
-    if (e && e->name() == "__builtin:item" && e->last_staticdata().find(item) != std::string::npos) ++n;
-  }
-  return n;
-}
-
 TEST(RealmNodes, ABigLilyFloatsOnWaterSourcesOnly) {
   const struct {
     const char* ground;

@@ -18,15 +18,6 @@ qv::ModSpec item_stand_ins() {
           }};
 }
 
-int dropped(RealmWorld& w, const std::string& item) {
-  int n = 0;
-  for (qv::ObjectHandle h : w.server().objects().all_objects()) {
-    auto* e = w.server().objects().get_entity(h);
-    if (e && e->name() == "__builtin:item" && e->last_staticdata().find(item) != std::string::npos) ++n;
-  }
-  return n;
-}
-
 TEST(Overrides, AShovelDigsTreasureFromDirtOnlyAndNeverOpensWhatItPoints) {
   const struct {
     const char* node;
