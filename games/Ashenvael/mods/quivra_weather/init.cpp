@@ -1,6 +1,9 @@
 // The weather: its record, draws, the per-step work, the ice sheet and the command.
 #include "games/Ashenvael/mods/quivra_weather/quivra_weather.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/core/text.h"
 #include "engine/world/search.h"
 #include "games/Ashenvael/mods/default/default.h"
@@ -102,14 +105,24 @@ void emit(Server& s, const Fall& f, Vec3f pos, const std::string& player) {
 void regular_sky(qv::PlayerObject& p) { p.set_sky({}); }
 
 // Eight probes near the player: water with air above takes an ice sheet, and each probe that
-// found water sends a flake.
+// found water sends a flake. One area search covers every probe's reach; each probe then takes
+// the nearest water of that list (the cube distance, as the nearest-node search measures it).
 void snow_freeze(Server& s, const Fall& snow, Vec3f pos, const std::string& player) {
   const Vec3s at = qv::round_to_node(pos);
   static const std::vector<std::string> waters = {"default:water_source", "default:river_water_source"};
+  constexpr int kProbeX = 7, kProbeY = 4, kReach = 10;
+  const Vec3s reach{kProbeX + kReach, kProbeY + kReach, kProbeX + kReach};
+  const std::vector<Vec3s> found = qv::find_nodes_in_area(s.map(), at - reach, at + reach, waters).positions;
   for (int i = 0; i < 8; ++i) {
-    const Vec3s probe = at + Vec3s{static_cast<int>(s.random().random(-7, 7)), static_cast<int>(s.random().random(-4, 4)),
-                                   static_cast<int>(s.random().random(-7, 7))};
-    const auto water = qv::find_node_near(s.map(), probe, 10, waters, true);
+    const Vec3s probe = at + Vec3s{static_cast<int>(s.random().random(-kProbeX, kProbeX)),
+                                   static_cast<int>(s.random().random(-kProbeY, kProbeY)),
+                                   static_cast<int>(s.random().random(-kProbeX, kProbeX))};
+    const Vec3s* water = nullptr;
+    int best = kReach + 1;
+    for (const Vec3s& w : found) {
+      const int d = std::max({std::abs(w.x - probe.x), std::abs(w.y - probe.y), std::abs(w.z - probe.z)});
+      if (d < best) best = d, water = &w;
+    }
     if (!water) continue;
     const Vec3s above = *water + Vec3s{0, 1, 0};
     if (s.node_info(above).name == "air") s.set_node(above, {.name = "quivra_weather:ice"});
