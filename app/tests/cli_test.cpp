@@ -1206,6 +1206,19 @@ TEST_F(Cli, FernholtGuardNamedAndHired) {
   EXPECT_TRUE(r.has(": braxmobs:rohan_guard")) << r.out;
 }
 
+// The weather's rain by day: the sky line gives its type, colour and clouds, and each step's
+// raindrops print one line per texture with its count.
+TEST_F(Cli, SkyAndParticleLinesTellTypeColourAndCounts) {
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf",
+            "static_spawnpoint = (0,9,0)\ndiy_world = true\nrandom_seed = 1\nenable_weather = true\n"
+            "default_privs = interact, shout, weather\n");
+  Outcome r = play(world, "/time 12000\n/change_weather rain\n.step 3\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("sky: sky type=plain color=177,177,177 clouds=true")) << r.out;
+  EXPECT_TRUE(r.has("particle: ") && r.has(" single particles of quivra_weather_rain_")) << r.out;
+}
+
 }  // namespace
 
 TEST_F(Cli, TheCreatureFrameworkLoadsAndItsRuneSaddleAndShearsCraft) {
