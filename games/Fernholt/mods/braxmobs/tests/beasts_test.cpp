@@ -1,5 +1,5 @@
 // The horses, ponies, wargs and animals through the server: the change of a wild creature into
-// its mount, the tamed sheep, and the meat's cooking and eating.
+// its mount, the tamed sheep, the animals' drops, and the meat's cooking and eating.
 #include "games/Fernholt/mods/braxmobs/mount.h"
 #include "games/Fernholt/mods/braxmobs/tests/fixture.h"
 
@@ -93,6 +93,36 @@ TEST(FernholtBeasts, MeatCooksAndOnlyTheCookedKindsAreEaten) {
   for (const char* food : {"braxmobs:meat", "braxmobs:pork_raw", "braxmobs:pork_cooked", "braxmobs:spiderpoison"})
     EXPECT_TRUE(w.reg().item(food)->on_use) << food;
   EXPECT_EQ(w.reg().item("braxmobs:dirty_shirt")->stack_max, 1);
+}
+
+TEST(FernholtBeasts, KilledAnimalsDropTheirMeatAndTheSheepItsWool) {
+  struct Case {
+    const char* kind;
+    const char* item;
+    int min, max;
+  };
+  const Case cases[] = {
+      {"braxmobs:sheep", "wool:white", 1, 1},       {"braxmobs:sheep", "braxmobs:meat_raw", 1, 2},
+      {"braxmobs:horse", "braxmobs:meat_raw", 2, 3}, {"braxmobs:chicken", "braxmobs:meat_raw", 1, 3},
+      {"braxmobs:pumba", "braxmobs:pork_raw", 1, 3}, {"braxmobs:rat", "braxmobs:meat_raw", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.item);
+    // White wool stands in for the wool mod's.
+    test::PeoplesWorld w(
+        [](qv::ModContext& ctx) { ctx.registry().register_craftitem(":wool:white", {.description = "Wool"}); });
+    const qv::ObjectHandle h = w.add(c.kind);
+    mobs::Mob m = w.mob(h);
+    m.self.health = 0;
+    ASSERT_EQ(mobs::check_for_death(m), std::optional<bool>(true));
+    int count = 0;
+    for (const std::string& s : w.items_near({3, 1.5f, 0})) {
+      const qv::ItemStack st = qv::ItemStack::from_string(w.reg(), s);
+      if (st.name == c.item) count += st.count;
+    }
+    EXPECT_GE(count, c.min);
+    EXPECT_LE(count, c.max);
+  }
 }
 
 }  // namespace
