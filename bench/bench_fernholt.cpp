@@ -377,9 +377,12 @@ void BM_LorienHandlersDue(benchmark::State& state) {
   b.server->map().update_lighting(lo, hi);
   b.server->set_time_of_day(0.9f);
   b.server->step(0.1f);
-  for (auto _ : state) b.server->step(150.0f);
+  // The four intervals (2, 2, 50 and 15 s) all divide 150 s: the longest step of each 150 s is
+  // the one in which all fall due. The first pass also finds each block's passing nodes.
+  state.counters["first_ms"] = qv::bench::longest_step_ms(*b.server, b.world.clock, 150);
+  for (auto _ : state) state.SetIterationTime(qv::bench::longest_step_ms(*b.server, b.world.clock, 150) / 1000);
 }
-BENCHMARK(BM_LorienHandlersDue)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LorienHandlersDue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A giant mallorn on stone, a new place each time.
 void BM_GiantMallorn(benchmark::State& state) {

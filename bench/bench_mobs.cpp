@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_server_world.h"
 #include "builtin/game/server_layer.h"
 #include "engine/core/clock.h"
 #include "engine/server/server.h"
@@ -216,10 +217,12 @@ void BM_MobsSpawnRulesDue(benchmark::State& state) {
     }
   w.server->map().update_lighting({0, 0, 0}, {159, 63, 159});
   w.server->step(0);
-  for (auto _ : state) w.server->step(30);
+  // The first pass also finds, per block, the nodes each rule's tests pass (kept afterwards).
+  state.counters["first_ms"] = qv::bench::longest_step_ms(*w.server, w.clock, 30);
+  for (auto _ : state) state.SetIterationTime(qv::bench::longest_step_ms(*w.server, w.clock, 30) / 1000);
   state.counters["creatures"] = static_cast<double>(w.server->objects().entity_count());
 }
-BENCHMARK(BM_MobsSpawnRulesDue)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MobsSpawnRulesDue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // ---------------------------------------------------------------- the creature catalogue
 
@@ -256,11 +259,14 @@ void BM_CatalogueSpawnRulesDue(benchmark::State& state) {
   w.server->step(0);
   int rules = 0;
   for (const auto& h : w.server->periodic_handler_defs()) rules += h.label.find(" spawning") != std::string::npos;
-  for (auto _ : state) w.server->step(300);
+  // The rules' intervals all divide 300 s: the longest step of each 300 s is the one in which all
+  // fall due. The first pass also finds, per block, the nodes each rule's tests pass.
+  state.counters["first_ms"] = qv::bench::longest_step_ms(*w.server, w.clock, 300);
+  for (auto _ : state) state.SetIterationTime(qv::bench::longest_step_ms(*w.server, w.clock, 300) / 1000);
   state.counters["rules"] = rules;
   state.counters["creatures"] = static_cast<double>(w.server->objects().entity_count());
 }
-BENCHMARK(BM_CatalogueSpawnRulesDue)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CatalogueSpawnRulesDue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The fairy's rule beside trees over a forest: 10 × 10 × 2 blocks with a trunk every 4 nodes.
 void BM_FairyTreeRule(benchmark::State& state) {

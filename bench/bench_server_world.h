@@ -4,6 +4,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -19,6 +21,19 @@ inline double thread_ms() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Runs the server through `seconds` in steps of 0.1 s, the clock moving along, and answers the
+// processor time of its longest step in ms: the step in which handlers of that interval fall due.
+inline double longest_step_ms(Server& server, ManualClock& clock, double seconds) {
+  double worst = 0;
+  for (long i = 0, n = std::lround(seconds * 10); i < n; ++i) {
+    clock.advance_seconds(0.1);
+    const double start = thread_ms();
+    server.step(0.1f);
+    worst = std::max(worst, thread_ms() - start);
+  }
+  return worst;
 }
 
 struct BenchWorld {

@@ -93,11 +93,12 @@ bool on_block_edge(Vec3s o) {
 }
 
 // The 3×3×3 blocks around one block, so that neighbours of its edge nodes are read without a
-// map lookup each. Actions never remove or replace blocks during a pass but may add some, so
-// the pointers are fetched again whenever the map's block count changed.
+// map lookup each. The pointers live in the block's memo from pass to pass and are fetched
+// again whenever the map's set of blocks changed.
 class Neighbourhood {
  public:
-  Neighbourhood(const Map& map, BlockPos centre) : map_(map), centre_(centre) {}
+  Neighbourhood(const Map& map, BlockPos centre, std::array<const MapBlock*, 27>& blocks, uint64_t& fetched_version)
+      : map_(map), centre_(centre), blocks_(blocks), fetched_version_(fetched_version) {}
 
   // Whether a node at `local` (inside the centre block) has one of its 26 neighbours in `set`.
   bool any_around(Vec3s local, ContentSet set) {
@@ -140,8 +141,8 @@ class Neighbourhood {
 
  private:
   void sync() {
-    if (map_.block_count() == fetched_count_) return;
-    fetched_count_ = map_.block_count();
+    if (map_.block_set_version() == fetched_version_) return;
+    fetched_version_ = map_.block_set_version();
     int n = 0;
     for (int dz = -1; dz <= 1; ++dz)
       for (int dy = -1; dy <= 1; ++dy)
@@ -154,11 +155,52 @@ class Neighbourhood {
 
   const Map& map_;
   BlockPos centre_;
-  size_t fetched_count_ = SIZE_MAX;
-  const MapBlock* blocks_[27] = {};
+  std::array<const MapBlock*, 27>& blocks_;
+  uint64_t& fetched_version_;
 };
 
+// The number of nodes passed over before the next pick, when each is picked with chance 1 in
+// `chance`: a geometric draw from one uniform draw.
+int64_t gap_draw(double log_keep, const std::function<uint32_t()>& random) {
+  const double u = (static_cast<double>(random()) + 0.5) / 4294967296.0;  // in (0, 1)
+  const double g = std::floor(std::log(u) / log_keep);
+  return g >= 1e9 ? int64_t{1'000'000'000} : static_cast<int64_t>(g);
+}
+
+// The bit index of the n-th (from 0) set bit of a word that has more than n set bits.
+int nth_set_bit(uint64_t word, int64_t n) {
+  for (; n > 0; --n) word &= word - 1;
+  return std::countr_zero(word);
+}
+
 }  // namespace
+
+bool PeriodicHandlers::pick_by_gaps(const NodeBits& from, int count, int chance, GapState& gap,
+                                    const std::function<uint32_t()>& random, NodeBits& out) {
+  // The gap left over from earlier blocks carries on: a geometric draw has no memory, so the
+  // picks are as if drawn node by node over all blocks in turn.
+  const double log_keep = std::log1p(-1.0 / chance);
+  if (gap.chance != chance) gap = {chance, gap_draw(log_keep, random)};
+  if (gap.left >= count) {
+    gap.left -= count;
+    return false;
+  }
+  out = {};
+  for (size_t w = 0; w < out.size(); ++w) {
+    uint64_t word = from[w];
+    if (!word) continue;
+    int64_t left = std::popcount(word);
+    while (gap.left < left) {
+      const int bit = nth_set_bit(word, gap.left);
+      out[w] |= uint64_t{1} << bit;
+      word &= bit == 63 ? 0 : ~uint64_t{0} << (bit + 1);
+      left = std::popcount(word);
+      gap.left = gap_draw(log_keep, random);
+    }
+    gap.left -= left;
+  }
+  return true;
+}
 
 struct PeriodicHandlers::BlockPass {
   PeriodicHandlerContext& ctx;
@@ -171,12 +213,15 @@ struct PeriodicHandlers::BlockPass {
   int wider = 0;   // and in the 3×3×3 blocks around it
   // While set, the memo's answers hold for this block (no action changed a content id yet).
   BlockMemo* memo = nullptr;
-  std::vector<std::pair<size_t, const NodeBits*>> due_bits;  // the memo's nodes of each due handler
+  // By handler index: the memo's nodes of each due handler, and for a due handler that draws
+  // gaps the nodes picked to run this pass (null for the others).
+  std::vector<const NodeBits*> due_bits;
+  std::vector<const NodeBits*> picked_bits;
+  std::vector<NodeBits> picked;  // what picked_bits points into
 
   bool memo_passes(size_t handler, int index) const {
-    for (const auto& [h, bits] : due_bits)
-      if (h == handler) return ((*bits)[index >> 6] >> (index & 63)) & 1;
-    return false;
+    const NodeBits* bits = due_bits[handler];
+    return bits && (((*bits)[index >> 6] >> (index & 63)) & 1);
   }
   bool memo_changed = false;  // the memo followed a change since the pass last read it
 
@@ -250,7 +295,8 @@ const PeriodicHandlers::Plan& PeriodicHandlers::plan_for(const std::vector<Due>&
     for (uint16_t h : by_content_[id]) {
       if (chance_of[h] == 0) continue;
       const auto& near = resolved_[h].neighbors;
-      plan_.entries.push_back({&defs_[h], h, near.empty() ? nullptr : near.data(), chance_of[h]});
+      plan_.entries.push_back({&defs_[h], h, near.empty() ? nullptr : near.data(), chance_of[h],
+                               defs_[h].draw_gaps && chance_of[h] > 1});
       plan_.wanted[id] = 1;
     }
   }
@@ -299,8 +345,8 @@ size_t PeriodicHandlers::run_block(PeriodicHandlerContext& ctx, BlockPos bp, con
   const Vec3s origin = block_origin(bp);
   if (plan.min_y > origin.y + kBlockSize - 1 || plan.max_y < origin.y) return 0;
   if (!holds_any(*block, plan.wanted)) return 0;
-  BlockPass pass{ctx, plan, bp, *block, origin, Neighbourhood(ctx.map, bp)};
   BlockMemo& memo = memos_[bp];
+  BlockPass pass{ctx, plan, bp, *block, origin, Neighbourhood(ctx.map, bp, memo.blocks, memo.blocks_version)};
   memo.used = steps_;
   follow_changes(pass, memo);
   pass.memo = &memo;
@@ -398,19 +444,51 @@ void PeriodicHandlers::remember_from_neighbors(BlockPass& pass, NodeBits& bits, 
 
 size_t PeriodicHandlers::run_remembered(BlockPass& pass) const {
   BlockMemo& memo = *pass.memo;
-  for (const Due& d : pass.plan.due) {
-    auto known = std::find_if(memo.passing.begin(), memo.passing.end(), [&](const auto& p) { return p.first == d.index; });
-    if (known == memo.passing.end()) remember(pass, d.index);
-  }
+  pass.due_bits.assign(defs_.size(), nullptr);
+  pass.picked_bits.assign(defs_.size(), nullptr);
+  for (const auto& [h, bits] : memo.passing) pass.due_bits[h] = &bits;
+  bool added = false;
   for (const Due& d : pass.plan.due)
-    for (const auto& [h, bits] : memo.passing)
-      if (h == d.index) pass.due_bits.emplace_back(h, &bits);
+    if (!pass.due_bits[d.index]) {
+      remember(pass, d.index);
+      added = true;
+    }
+  if (added)  // remember() grew the list: its elements moved
+    for (const auto& [h, bits] : memo.passing) pass.due_bits[h] = &bits;
+  pass.picked.reserve(pass.plan.due.size());
+  // The nodes to visit: a gap-drawing handler's picks, every other handler's passing nodes; due
+  // handlers with the same tests share their nodes, so each group counts once.
+  std::vector<const NodeBits*> visit;
+  std::vector<uint8_t> group_listed(defs_.size(), 0);
+  std::vector<int> group_count(defs_.size(), -1);  // the nodes passing a group's tests
+  gaps_.resize(defs_.size());
+  for (const Due& d : pass.plan.due) {
+    const NodeBits* bits = pass.due_bits[d.index];
+    const size_t group = resolved_[d.index].same_as;
+    if (defs_[d.index].draw_gaps && d.chance > 1) {
+      if (group_count[group] < 0) {
+        group_count[group] = 0;
+        for (uint64_t word : *bits) group_count[group] += std::popcount(word);
+      }
+      NodeBits picks;
+      if (!pick_by_gaps(*bits, group_count[group], d.chance, gaps_[d.index], pass.ctx.random, picks)) continue;
+      pass.picked.push_back(picks);
+      visit.push_back(pass.picked_bits[d.index] = &pass.picked.back());
+    } else if (!group_listed[group]) {
+      group_listed[group] = 1;
+      visit.push_back(bits);
+    }
+  }
+  auto word_at = [&](size_t w) {
+    uint64_t word = 0;
+    for (const NodeBits* bits : visit) word |= (*bits)[w];
+    return word;
+  };
   // The nodes in ascending index order, as a scan reaches them.
   pass.memo_changed = false;
   size_t ran = 0;
   for (size_t w = 0; w < std::tuple_size_v<NodeBits>; ++w) {
-    uint64_t word = 0;
-    for (const auto& [h, bits] : pass.due_bits) word |= (*bits)[w];
+    uint64_t word = word_at(w);
     while (word) {
       const int bit = std::countr_zero(word);
       word &= word - 1;
@@ -420,9 +498,7 @@ size_t PeriodicHandlers::run_remembered(BlockPass& pass) const {
       if (!pass.memo_changed) continue;
       // An action changed nodes: read the rest of this word again.
       pass.memo_changed = false;
-      word = 0;
-      for (const auto& [h, bits] : pass.due_bits) word |= (*bits)[w];
-      word &= bit == 63 ? 0 : ~uint64_t{0} << (bit + 1);
+      word = word_at(w) & (bit == 63 ? 0 : ~uint64_t{0} << (bit + 1));
     }
   }
   return ran;
@@ -461,7 +537,14 @@ size_t PeriodicHandlers::run_node(BlockPass& pass, int index) const {
     const Plan::Entry& entry = plan.entries[e];
     const PeriodicHandlerDef& def = *entry.def;
     if (pos.y < def.min_y || pos.y > def.max_y) continue;
-    auto drawn = [&] { return entry.chance <= 1 || pass.ctx.random() % static_cast<uint32_t>(entry.chance) == 0; };
+    auto drawn = [&] {
+      if (entry.chance <= 1) return true;
+      if (entry.gaps && pass.memo) {
+        const NodeBits* picks = pass.picked_bits[entry.handler];
+        return picks && (((*picks)[index >> 6] >> (index & 63)) & 1);
+      }
+      return pass.ctx.random() % static_cast<uint32_t>(entry.chance) == 0;
+    };
     auto has_neighbor = [&] {
       return !entry.neighbors ||
              (pass.memo ? pass.memo_passes(entry.handler, index) : pass.has_neighbor(index, {entry.neighbors}));
@@ -480,6 +563,7 @@ size_t PeriodicHandlers::run_node(BlockPass& pass, int index) const {
       if (pass.memo && !follow_changes(pass, *pass.memo)) {
         pass.memo = nullptr;
         pass.due_bits.clear();
+        pass.picked_bits.clear();
       }
     }
     ++ran;

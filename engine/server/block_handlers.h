@@ -64,6 +64,10 @@ struct PeriodicHandlerDef {
   // nodes pass is found from the neighbour-set nodes, each testing its 26 cells once, instead
   // of testing the 26 neighbours of every node.
   bool from_neighbors = false;
+  // Draw the gap to the next node that runs (a geometric draw) instead of one draw per node: the
+  // same distribution, but a handler with a large chance over many nodes (spawn rules) pays a
+  // few draws per block instead of one per node. Used while the block's passing nodes are known.
+  bool draw_gaps = false;
   int min_y = -32768;
   int max_y = 32767;
   // active_object_count: objects in the node's block; wider: in the 3×3×3 blocks around it.
@@ -126,6 +130,7 @@ class PeriodicHandlers {
       size_t handler;
       const uint8_t* neighbors;  // by content id, every id covered; null = none needed
       int chance;
+      bool gaps;  // picks its nodes by gap draws while the block's memo holds
     };
     std::vector<Due> due;
     std::vector<uint8_t> wanted;  // content id → some due handler takes it (the fast skip)
@@ -146,9 +151,20 @@ class PeriodicHandlers {
   // the 27 blocks that answer rests on.
   struct BlockMemo {
     std::array<BlockStamp, 27> around{};
+    std::array<const MapBlock*, 27> blocks{};  // the 27 blocks, as fetched at blocks_version
+    uint64_t blocks_version = ~uint64_t{0};
     std::vector<std::pair<size_t, NodeBits>> passing;  // (handler, nodes)
     uint64_t used = 0;                                  // steps_ at the last pass
   };
+  // A gap-drawing handler's nodes still to pass over before its next pick, at that chance.
+  struct GapState {
+    int chance = 0;
+    int64_t left = 0;
+  };
+  // Keeps each of the `count` set bits of `from` with chance 1 in `chance` by drawing the gaps
+  // between the kept ones; answers false (and `out` untouched) when none is kept.
+  static bool pick_by_gaps(const NodeBits& from, int count, int chance, GapState& gap,
+                           const std::function<uint32_t()>& random, NodeBits& out);
   size_t run_node(BlockPass& pass, int index) const;
   // Tests each node from `start` on as the pass reaches it.
   size_t scan(BlockPass& pass, int start) const;
@@ -171,6 +187,7 @@ class PeriodicHandlers {
   mutable std::vector<NodeInfo> infos_;  // content id → the node as actions see it
   std::vector<double> timers_;
   mutable std::unordered_map<BlockPos, BlockMemo> memos_;
+  mutable std::vector<GapState> gaps_;  // by handler
   uint64_t steps_ = 0;  // advance() calls, for forgetting memos of blocks no longer passed over
 };
 

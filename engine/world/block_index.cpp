@@ -3,6 +3,7 @@
 namespace qv {
 
 MapBlock* BlockIndex::insert(uint64_t key, std::unique_ptr<MapBlock> block) {
+  ++version_;
   if ((used_ + tombs_ + 1) * 2 > slots_.size()) grow();
   size_t mask = slots_.size() - 1;
   Slot* tomb = nullptr;
@@ -29,6 +30,7 @@ std::unique_ptr<MapBlock> BlockIndex::erase(uint64_t key) {
   for (size_t i = hash(key) & mask;; i = (i + 1) & mask) {
     Slot& s = slots_[i];
     if (s.key == key && s.block) {
+      ++version_;
       s.key = kTomb;
       --used_;
       ++tombs_;

@@ -34,6 +34,9 @@ class BlockIndex {
   // The removed block (null when absent).
   std::unique_ptr<MapBlock> erase(uint64_t key);
   size_t size() const { return used_; }
+  // Moves on whenever a block is added, replaced or removed: a block pointer fetched at the same
+  // version still points at the block of its key.
+  uint64_t version() const { return version_; }
 
   template <typename F>
   void for_each(F&& f) const {
@@ -58,6 +61,7 @@ class BlockIndex {
   std::vector<Slot> slots_;
   size_t used_ = 0;
   size_t tombs_ = 0;
+  uint64_t version_ = 0;
 };
 
 }  // namespace qv

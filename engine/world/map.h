@@ -129,6 +129,8 @@ class Map {
   size_t unload_unused(double game_time, const std::function<bool(BlockPos)>& keep);
   std::vector<BlockPos> loaded_blocks() const;
   size_t block_count() const { return index_.size(); }
+  // Moves on whenever a block is added, replaced or removed (pointers fetched before may dangle).
+  uint64_t block_set_version() const { return index_.version(); }
   bool is_corrupt(BlockPos b) const { return corrupt_.count(b) != 0; }
 
   // --- light (light.cpp) ---

@@ -114,21 +114,59 @@ TEST(PeriodicHandlers, PassesSeeChangesMadeBeforeAndDuringThem) {
 }
 
 TEST(PeriodicHandlers, ChanceIsOneInNUnderAFixedSeed) {
-  auto run = [] {
-    TestServer ts(test_content::with_content([](ModContext& ctx) { ctx.server().register_periodic_handler(counting_handler({}, 4)); }));
-    ts.join("alice");
-    std::string rows;
-    for (int z = 0; z < 16; ++z) rows += std::string(16, 'd') + (z < 15 ? "\n" : "");
-    ts.set_layers({0, 0, 0}, {rows}, {{'d', "testmod:dirt"}});
-    ts.step(10.0);
-    return ts->state<Hits>().at;
-  };
-  auto a = run();
-  auto b = run();
-  EXPECT_EQ(a, b) << "a fixed seed gives the same picks";
-  // 256 nodes × 10 passes at 1 in 4: about 640.
-  EXPECT_GT(a.size(), 560u);
-  EXPECT_LT(a.size(), 720u);
+  // Drawing the gaps between picks gives the same distribution as a draw per node.
+  for (bool gaps : {false, true}) {
+    auto run = [gaps] {
+      TestServer ts(test_content::with_content([gaps](ModContext& ctx) {
+        PeriodicHandlerDef def = counting_handler({}, 4);
+        def.draw_gaps = gaps;
+        ctx.server().register_periodic_handler(std::move(def));
+      }));
+      ts.join("alice");
+      std::string rows;
+      for (int z = 0; z < 16; ++z) rows += std::string(16, 'd') + (z < 15 ? "\n" : "");
+      ts.set_layers({0, 0, 0}, {rows}, {{'d', "testmod:dirt"}});
+      ts.step(10.0);
+      return ts->state<Hits>().at;
+    };
+    auto a = run();
+    auto b = run();
+    EXPECT_EQ(a, b) << "a fixed seed gives the same picks" << (gaps ? " (gaps)" : "");
+    // 256 nodes × 10 passes at 1 in 4: about 640.
+    EXPECT_GT(a.size(), 560u) << gaps;
+    EXPECT_LT(a.size(), 720u) << gaps;
+    int far = 0;
+    for (Vec3s p : a) far += p.z >= 8;
+    EXPECT_GT(far, 250) << "picks spread over the whole block" << (gaps ? " (gaps)" : "");
+  }
+}
+
+TEST(PeriodicHandlers, GapPicksAreRareOverManyBlocksAndSkipNodesChangedBeforeTheirTurn) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    PeriodicHandlerDef def = counting_handler({}, 2000);
+    def.draw_gaps = true;
+    // Each run takes away the dirt after it along x, before the pass reaches that node.
+    def.action = [count = def.action](Server& s, Vec3s pos, const NodeInfo& node, int a, int b) {
+      count(s, pos, node, a, b);
+      s.set_node(pos + Vec3s{1, 0, 0}, {"air", 0, 0});
+    };
+    ctx.server().register_periodic_handler(std::move(def));
+  }));
+  ts.join("alice");
+  ts.load_area({0, 0, 0}, {31, 15, 31});
+  std::string rows;
+  for (int z = 0; z < 32; ++z) rows += std::string(32, 'd') + (z < 31 ? "\n" : "");
+  std::vector<std::string> layers(16, rows);
+  ts.set_layers({0, 0, 0}, layers, {{'d', "testmod:dirt"}});
+  ts.step(20.0);
+  // 16,384 nodes × 20 passes at 1 in 2,000: about 164 (fewer as runs take dirt away).
+  const auto& at = ts->state<Hits>().at;
+  EXPECT_GT(at.size(), 100u);
+  EXPECT_LT(at.size(), 240u);
+  // Nothing brings dirt back: no run comes after the run that took its node away.
+  for (size_t i = 0; i < at.size(); ++i)
+    for (size_t j = i + 1; j < at.size(); ++j)
+      EXPECT_NE(at[j], (at[i] + Vec3s{1, 0, 0})) << "a run on a node taken away before its turn";
 }
 
 TEST(PeriodicHandlers, CatchUpAppliesMissedIntervalsWhenABlockReturns) {

@@ -138,6 +138,7 @@ void spawn(qv::ModContext& ctx, SpawnRule rule) {
   h.interval = rule.interval;
   h.catch_up = false;
   h.chance_first = true;
+  h.draw_gaps = true;
   if (rule.nodes == std::vector<std::string>{"air"} && !rule.neighbors.empty()) {
     h.nodenames = rule.neighbors;
     h.chance = 1;

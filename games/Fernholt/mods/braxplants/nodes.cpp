@@ -305,6 +305,7 @@ void register_fireflies(qv::ModContext& ctx) {
   ctx.server().register_periodic_handler({.label = "Fireflies", .nodenames = {"air"},
                                           .neighbors = {"braxplants:elanor", "braxplants:niphredil"},
                                           .interval = 15, .chance = 600, .chance_first = true, .from_neighbors = true,
+                                          .draw_gaps = true,
                                           .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, int, int) {
                                             spawn_fireflies(s, pos);
                                           }});

@@ -73,6 +73,7 @@ void spawn_specific(qv::ModContext& ctx, const std::string& name, std::vector<st
                                     .chance = chance,
                                     .catch_up = true,
                                     .chance_first = true,
+                                    .draw_gaps = true,
                                     .action = [rule](qv::Server& s, qv::Vec3s pos, const qv::NodeInfo&, int, int wider) {
                                       spawn_on(s, rule, pos, wider);
                                     },
