@@ -70,6 +70,16 @@ void register_lamp(qv::ModContext& ctx, const std::string& material, const std::
                    const std::string& top_texture, const std::string& texture, const std::string& material_code_name,
                    const std::string& race);
 
+// A guide book's stored record (kept in its item definition's ext); the page is the copy's.
+struct GuideRecord {
+  std::string title, owner, text;
+  int page_max = 1;
+  int text_len = 0;
+  std::string background;  // "" = the elven background
+};
+// A stored guide text read by the data-only reader; nothing when it is not a table.
+std::optional<GuideRecord> read_guide(const std::string& text);
+
 // Teleport stones: whether the 5 × 5 × 5 cube around pos holds 6 tilkal and 16 mithril blocks
 // at least; the networks file (written atomically; a damaged one is reported and set aside).
 bool check_blocks(qv::Server& server, qv::Vec3s pos);

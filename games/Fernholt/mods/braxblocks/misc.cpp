@@ -61,17 +61,19 @@ void register_rope(qv::ModContext& ctx) {
                    .paramtype = "light",
                    .walkable = false,
                    .climbable = true};
-  rope.after_place_node = [creative](Server& s, Vec3s pos, ObjectHandle placer, const ItemStack& stack,
-                                     const qv::PointedThing&) {
+  // The engine's placing puts the first node; the rest unrolls below it and costs one each.
+  rope.on_place = [creative](Server& s, ItemStack stack, ObjectHandle placer,
+                             const qv::PointedThing& pt) -> std::optional<ItemStack> {
+    if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
+    const qv::ItemDef* under = s.registry().item(s.node_info(pt.under).name);
+    const Vec3s at = under && under->buildable_to ? pt.under : pt.above;
     const int n = creative ? kRopeMax : stack.count;
-    const int added = unroll(s, pos, n, player_name(s, placer));
-    if (!creative)
-      if (qv::PlayerObject* p = s.player(placer)) {
-        ItemStack held = p->get_wielded_item();
-        held.count -= added;
-        p->set_wielded_item(held);
-      }
-    return false;
+    std::optional<ItemStack> left = qv::builtin::item_place_node(s, stack, placer, pt);
+    if (!left || s.node_info(at).name != kRope) return left;
+    const int added = unroll(s, at, n, player_name(s, placer));
+    if (!creative) left->count -= added;
+    if (left->count <= 0) return ItemStack();
+    return left;
   };
   rope.after_dig_node = [creative](Server& s, Vec3s pos, const qv::NodeInfo&, const qv::Value&, ObjectHandle digger) {
     qv::PlayerObject* p = s.player(digger);

@@ -82,24 +82,27 @@ Value networks_value(const std::map<std::string, Network>& networks) {
     if (!n.options.empty()) {
       Value opts = Value::table();
       for (const auto& [k, v] : n.options) opts.set(k, v);
-      rec.set("options", opts);
+      rec.set("options", std::move(opts));
     }
     for (const auto& [stone, pos] : n.stones) rec.set(stone, position_value(pos));
-    all.set(name, rec);
+    all.set(name, std::move(rec));
   }
-  return Value::array({all});
+  Value list = Value::table();
+  list.push(std::move(all));
+  return list;
 }
 
 std::optional<std::map<std::string, Network>> networks_from(const Value& v) {
   const Value& all = v.get(1);
   if (!all.is_table()) return std::nullopt;
   std::map<std::string, Network> out;
-  for (const auto& [key, rec] : all.entries()) {
+  // The hash parts are read in place: entries() would copy every nested table.
+  for (const auto& [key, rec] : all.hash_part()) {
     if (!key.is_string() || !rec.is_table()) continue;
     Network n{.owner = rec.get("owner").as_string()};
-    for (const auto& [ok, ov] : rec.get("options").entries())
+    for (const auto& [ok, ov] : rec.get("options").hash_part())
       if (ok.is_string() && ov.is_string()) n.options[ok.as_string()] = ov.as_string();
-    for (const auto& [sk, sv] : rec.entries()) {
+    for (const auto& [sk, sv] : rec.hash_part()) {
       if (!sk.is_string() || sk.as_string() == "owner" || sk.as_string() == "options") continue;
       if (auto p = position_of(sv)) n.stones[sk.as_string()] = *p;
     }

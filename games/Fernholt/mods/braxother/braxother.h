@@ -9,6 +9,7 @@
 //   dwarf-stone hut on top, then becomes `default:stone`. The shaft counts consecutive air,
 //   writes only loaded cells and leaves nodes with metadata alone.
 // - Seven mob spawners each add at most one creature above themselves when set, then vanish.
+// - `/credits` shows the credits form, its mod list and each listed mod's "license.txt".
 // - `braxother:blue_flame` follows the flames' shared life rule (builtin/game/flame_life.h) with
 //   the groups `flammableblue` (fuel) and `puts_out_braxother`, which no node carries yet; its
 //   6 × 6 × 6 areas play "fire_small" or "fire_large", refreshed whenever a flame is set or removed.
@@ -18,6 +19,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "builtin/game/fire_sounds.h"
 #include "engine/server/server.h"
@@ -40,6 +42,7 @@ struct SpawnChance {
 };
 
 struct State {
+  std::string mods_form;  // the credits' mod list, built once at load
   qv::builtin::fire_sounds::AreaSounds sounds;
   qv::ContentFilter flammable, puts_out;
   qv::ContentId blue_flame = qv::kContentIgnore;
@@ -55,8 +58,14 @@ bool flame_should_extinguish(qv::Server& server, qv::Vec3s pos);
 // The mine entrance of `braxother:stone` at pos (its construction handler).
 void build_mine_entrance(qv::Server& server, qv::Vec3s pos);
 
+// The credits: the 32 names of the mod list (a licence is shown only for these), and a licence
+// text as the licence view's list entries.
+extern const std::vector<std::string> kCreditedMods;
+std::string license_entries(const std::string& text);
+
 // Modules, in start-up order (init calls them).
 void init_mob_spawners(qv::ModContext& ctx);
+void init_credits(qv::ModContext& ctx);
 void init_blue_flame(qv::ModContext& ctx);
 void init_substitutes(qv::ModContext& ctx);
 

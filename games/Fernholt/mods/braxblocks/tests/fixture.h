@@ -11,12 +11,15 @@
 
 namespace fernholt::braxblocks::test {
 
+// The blocks mod's own folder (its guide texts live there).
+inline std::filesystem::path mod_dir() { return qv::testing::source_path(__FILE__).parent_path().parent_path(); }
+
 inline std::vector<qv::ModSpec> blocks_mods(std::vector<qv::ModSpec> extra = {}) {
   std::vector<qv::ModSpec> mods{{"stairs", {}, stairs::init},
                                 {"doors", {}, doors::init},
                                 {"flowers", {}, flowers::init},
                                 {"braxplants", {}, braxplants::init},
-                                {"braxblocks", {}, init}};
+                                {"braxblocks", mod_dir(), init}};
   for (auto& m : extra) mods.push_back(std::move(m));
   return mods;
 }

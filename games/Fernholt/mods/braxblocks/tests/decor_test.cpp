@@ -1,0 +1,196 @@
+// Decor, banners, race doors, lamps, rope and instruments through the real server.
+#include "games/Fernholt/mods/braxblocks/tests/fixture.h"
+
+namespace fernholt::braxblocks::test {
+namespace {
+
+using qv::Vec3s;
+
+// Protects every node with x >= 3 against "bob" (the base mod's test guard).
+// Protects the one node (6, -20, 0) against everybody.
+qv::ModSpec guarded_rope_node() {
+  return {"rope_guard", {}, [](qv::ModContext& ctx) {
+            ctx.server().protection().add_check([](Vec3s pos, const std::string&) -> std::optional<bool> {
+              if (pos == Vec3s{6, -20, 0}) return true;
+              return std::nullopt;
+            });
+          }};
+}
+
+struct Decor : ::testing::Test {
+  Decor() : w({default_::test::guard_for_bob(), guarded_rope_node()}) {
+    w.join_near_origin("alice");
+    w.ts.join("bob");
+    w.floor(8);
+  }
+  // `who` stands south of the cell and looks north (+z), wielding `item`.
+  void facing_north(const std::string& who, Vec3s cell, const std::string& item) {
+    w.ts.teleport(who, qv::Vec3f(cell + Vec3s(0, 0, -2)));
+    w.ts.player(who).set_look_yaw(0);
+    w.ts.wield(who, item);
+  }
+  int held(const std::string& who) { return w.ts.player(who).get_wielded_item().count; }
+  BlocksWorld w;
+};
+
+TEST_F(Decor, TheTombLiesOverTwoCellsOrNotAtAll) {
+  facing_north("alice", {0, 0, 0}, "braxblocks:dwarf_tomb_top 3");
+  w.set({0, 0, -1}, "default:stone");  // the foot cell, towards the placer, is blocked
+  w.ts.place("alice", {0, -1, 0}, {0, 0, 0});
+  EXPECT_EQ(w.at({0, 0, 0}), "air");
+  EXPECT_EQ(held("alice"), 3);
+  w.set({0, 0, -1}, "air");
+  w.ts.place("alice", {0, -1, 0}, {0, 0, 0});
+  EXPECT_EQ(w.at({0, 0, 0}), "braxblocks:dwarf_tomb_top");
+  EXPECT_EQ(w.at({0, 0, -1}), "braxblocks:dwarf_tomb_bottom");
+  EXPECT_EQ(held("alice"), 2);
+  // Bob's foot cell is protected, his head cell not: refused with a violation at the foot.
+  std::vector<Vec3s> violations;
+  w.ts->events().on_protection_violation.add(
+      [&](qv::Server&, Vec3s p, const std::string&) { violations.push_back(p); }, "test");
+  w.ts.teleport("bob", {2, 0, 2});
+  w.ts.player("bob").set_look_yaw(1.5708f);  // looking west (-x): the foot lies east of the head
+  w.ts.wield("bob", "braxblocks:dwarf_tomb_top");
+  w.ts.place("bob", {2, -1, 2}, {2, 0, 2});
+  EXPECT_EQ(w.at({2, 0, 2}), "air");
+  ASSERT_EQ(violations.size(), 1u);
+  EXPECT_EQ(violations[0], (Vec3s{3, 0, 2}));
+  // Digging the head takes the foot; a turned head leaves a foot that is not its own.
+  w.ts.wield("alice", "default:pick_steel");
+  w.ts.teleport("alice", {0, 0, -3});
+  w.ts.dig("alice", {0, 0, 0});
+  EXPECT_EQ(w.at({0, 0, -1}), "air");
+  w.set({5, 0, 5}, "braxblocks:dwarf_tomb_top", 1);
+  w.set({5, 0, 4}, "braxblocks:dwarf_tomb_bottom", 0);
+  w.ts->set_node({5, 0, 5}, {"air"});
+  EXPECT_EQ(w.at({5, 0, 4}), "braxblocks:dwarf_tomb_bottom");
+}
+
+TEST_F(Decor, ABannerNeedsAirAboveAndGoesWithItsTop) {
+  facing_north("alice", {0, 0, 0}, "braxblocks:banner_gondor 2");
+  w.set({0, 1, 0}, "default:stone");
+  w.ts.place("alice", {0, -1, 0}, {0, 0, 0});
+  EXPECT_EQ(w.at({0, 0, 0}), "air");
+  EXPECT_EQ(held("alice"), 2);
+  w.set({0, 1, 0}, "air");
+  w.ts.place("alice", {0, -1, 0}, {0, 0, 0});
+  EXPECT_EQ(w.at({0, 1, 0}), "braxblocks:banner_top_gondor");
+  EXPECT_EQ(held("alice"), 1);
+  w.ts.dig("alice", {0, 0, 0});
+  EXPECT_EQ(w.at({0, 1, 0}), "air");
+  EXPECT_EQ(w.reg().resolve_alias("braxother:tapestry_gondor"), "braxblocks:banner_gondor");
+  // Bob cannot hang one into protected cells.
+  facing_north("bob", {3, 0, 0}, "braxblocks:banner_rohan");
+  w.ts.place("bob", {3, -1, 0}, {3, 0, 0});
+  EXPECT_EQ(w.at({3, 0, 0}), "air");
+}
+
+TEST_F(Decor, RaceDoorsOpenAndAreDugOnlyByTheirPeopleAndWizards) {
+  struct Case {
+    const char* door;
+    const char* privilege;
+    bool opens;
+  } cases[] = {
+      {"braxblocks:elven_door", "GAMEelf", true},   {"braxblocks:human_door", "GAMEman", true},
+      {"braxblocks:orc_door", "GAMEwizard", true},  {"braxblocks:orc_door", "GAMEdwarf", false},
+      {"braxblocks:hobbit_door", "GAMEorc", false},
+  };
+  int x = -6;
+  for (const Case& c : cases) {
+    const Vec3s at(static_cast<int16_t>(x), 0, 0);
+    x += 2;
+    w.ts->set_player_privs("alice", {"interact", c.privilege});
+    facing_north("alice", at, c.door);
+    w.ts.place("alice", at + Vec3s(0, -1, 0), at);
+    ASSERT_EQ(w.at(at), std::string(c.door) + "_b_1");
+    w.ts.rightclick("alice", at);
+    EXPECT_EQ(w.ts->map().find_meta(at)->get_string("state") == "open", c.opens) << c.door << " " << c.privilege;
+    w.ts.wield("alice", "default:axe_steel");
+    EXPECT_EQ(static_cast<bool>(w.ts.dig("alice", at)), c.opens) << c.door << " " << c.privilege;
+  }
+}
+
+TEST_F(Decor, ALamppostStandsThreeHighAndComesDownWhole) {
+  facing_north("alice", {0, 0, 0}, "braxblocks:lamp_alder 3");
+  w.set({0, 2, 0}, "default:stone");
+  w.ts.place("alice", {0, -1, 0}, {0, 0, 0});
+  EXPECT_EQ(w.ts.chat_lines("alice").back(), "Not enough space for lamppost to be placed");
+  EXPECT_EQ(held("alice"), 3);
+  w.set({0, 2, 0}, "air");
+  w.ts.place("alice", {0, -1, 0}, {0, 0, 0});
+  EXPECT_EQ(w.at({0, 1, 0}), "braxblocks:lamp_middle_alder");
+  EXPECT_EQ(w.at({0, 2, 0}), "braxblocks:lamp_top_alder");
+  EXPECT_EQ(w.reg().item("braxblocks:lamp_top_alder")->light_source, 14);
+  w.ts.player("alice").inventory().set_list("main", std::vector<qv::ItemStack>(32));
+  w.ts.wield("alice", "default:axe_steel");
+  w.ts.dig("alice", {0, 2, 0});
+  EXPECT_EQ(w.at({0, 0, 0}), "air");
+  EXPECT_EQ(w.at({0, 1, 0}), "air");
+  int posts = 0;
+  for (const auto& s : w.ts.player("alice").inventory().get_stacks("main"))
+    if (s.name == "braxblocks:lamp_alder") posts += s.count;
+  EXPECT_EQ(posts, 1);
+  // A foot dug alone gives the post back and takes its middle and top.
+  w.set({4, 0, 4}, "braxblocks:lamp_pine");
+  w.set({4, 1, 4}, "braxblocks:lamp_middle_pine");
+  w.set({4, 2, 4}, "braxblocks:lamp_top_pine");
+  w.ts.teleport("alice", {4, 0, 2});
+  w.ts.dig("alice", {4, 0, 4});
+  EXPECT_EQ(w.at({4, 1, 4}), "air");
+  EXPECT_EQ(w.at({4, 2, 4}), "air");
+  EXPECT_EQ(w.reg().resolve_alias("braxother:tiny_lamp_wood_mallorn"), "braxblocks:small_lamp_mallorn");
+  EXPECT_FALSE(w.reg().is_known("braxblocks:lamp_mallorn_orc"));
+}
+
+TEST_F(Decor, RopeUnrollsThroughAirAndRollsUpIntoMain) {
+  // A shaft of three air cells below the placed rope, a floor under them.
+  for (int y = -4; y <= 1; ++y) w.set({0, y, 2}, y == -4 ? "default:stone" : "air");
+  w.set({0, 1, 3}, "default:stone");
+  facing_north("alice", {0, 0, 2}, "braxblocks:elven_rope 10");
+  w.ts.place("alice", {0, 1, 3}, {0, 0, 2});
+  for (int y = -3; y <= 0; ++y) EXPECT_EQ(w.at({0, static_cast<int16_t>(y), 2}), "braxblocks:elven_rope") << y;
+  EXPECT_EQ(held("alice"), 6);
+  w.ts.player("alice").inventory().set_list("main", std::vector<qv::ItemStack>(32));
+  w.ts.dig("alice", {0, -1, 2});
+  for (int y = -3; y <= 0; ++y) EXPECT_EQ(w.at({0, static_cast<int16_t>(y), 2}), "air") << y;
+  int ropes = 0;
+  for (const auto& s : w.ts.player("alice").inventory().get_stacks("main"))
+    if (s.name == "braxblocks:elven_rope") ropes += s.count;
+  EXPECT_EQ(ropes, 4);
+}
+
+TEST_F(Decor, AProtectedRopeNodeCutsTheColumnAndWhatDoesNotFitFalls) {
+  // A 30-node rope down x = 6 whose node at y = -20 is protected: digging at y = -10 rolls up the
+  // ten above and the nine down to the protected one.
+  for (int y = -29; y <= 0; ++y) w.set({6, static_cast<int16_t>(y), 0}, "braxblocks:elven_rope");
+  w.ts.teleport("alice", {6, -10, -1});
+  w.ts.player("alice").inventory().set_list("main", std::vector<qv::ItemStack>(32));
+  w.ts.dig("alice", {6, -10, 0});
+  int ropes = 0;
+  for (const auto& s : w.ts.player("alice").inventory().get_stacks("main"))
+    if (s.name == "braxblocks:elven_rope") ropes += s.count;
+  EXPECT_EQ(ropes, 20);
+  EXPECT_EQ(w.at({6, -20, 0}), "braxblocks:elven_rope");
+  EXPECT_EQ(w.at({6, -21, 0}), "braxblocks:elven_rope");
+  // A full "main": the rolled-up rope drops at the digger.
+  for (int y = -9; y <= 0; ++y) w.set({1, static_cast<int16_t>(y), 0}, "braxblocks:elven_rope");
+  w.ts.player("alice").inventory().set_list("main", std::vector<qv::ItemStack>(32, qv::ItemStack("default:dirt", 99)));
+  w.ts.teleport("alice", {1, -5, -1});
+  w.ts.dig("alice", {1, -5, 0});
+  EXPECT_EQ(default_::test::dropped_items(w, "braxblocks:elven_rope"), 10);
+}
+
+TEST_F(Decor, InstrumentsSound) {
+  w.set({0, 0, 0}, "braxblocks:gong");
+  w.ts.clear_events("alice");
+  w.ts.punch_node("alice", {0, 0, 0});
+  ASSERT_FALSE(w.ts.sounds("alice").empty());
+  EXPECT_EQ(w.ts.sounds("alice").back().spec.name, "gong");
+  w.ts.wield("alice", "braxblocks:whistle_jungle");
+  w.ts.use("alice");
+  EXPECT_EQ(w.ts.sounds("alice").back().spec.name, "G");
+  EXPECT_EQ(w.reg().item("braxblocks:whistle_jungle")->description, "Jungle (Note G) Whistle");
+}
+
+}  // namespace
+}  // namespace fernholt::braxblocks::test
