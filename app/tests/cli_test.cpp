@@ -251,6 +251,23 @@ TEST_F(Cli, FernholtHorseRiddenAndTakenBack) {
   EXPECT_TRUE(r.has("local: main (32): 1: braxmobs:horseh1")) << r.out;
 }
 
+// Fernholt's blocks from the console: a lamppost stands three nodes with its light, the palantir
+// guide opens at its first page, and the credits lead to a mod's licence.
+TEST_F(Cli, FernholtLamppostGuideAndCredits) {
+  const std::string script =
+      "/giveme braxblocks:lamp_wood\n.wield 1\n.place 0 8 2 above\n.node 0 11 2\n"
+      "/giveme braxblocks:palantir_guide\n.wield 1\n.use\n/credits\n.press mods\n.press braxblocks\n";
+  Outcome r = run({"play", "--world", flat_world("Fernholt"), "--game", "Fernholt", "--script",
+                   dir.write("play.script", script).string()});
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::string top = r.line_with("braxblocks:lamp_top_wood");
+  ASSERT_FALSE(top.empty()) << r.out;
+  EXPECT_NE(top.find("light=14"), std::string::npos) << top;
+  EXPECT_TRUE(r.has("Page 1 of 7")) << r.out;
+  EXPECT_TRUE(r.has("BRAX Credits:") && r.has("More info!!")) << r.out;
+  EXPECT_TRUE(r.has("License of braxblocks mod:")) << r.out;
+}
+
 // Lava poured beside water in Fernholt hardens: the source into obsidian, with its sound.
 TEST_F(Cli, FernholtLavaBesideWaterHardensIntoObsidian) {
   const std::string script =

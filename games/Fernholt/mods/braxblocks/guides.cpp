@@ -59,11 +59,11 @@ std::string page_text(const GuideRecord& rec, int page) {
 void show_reader(Server& s, const std::string& player, const GuideRecord& rec, int page) {
   const std::string bg = rec.background.empty() ? "gui_elfbg.png" : rec.background;
   const std::string form =
-      "size[10,8]background[0,0;10,8;" + bg + ";true]" + "text[0.5,0.3;9,0.6;" +
-      qv::colorize("yellow", qv::escape_form_text(rec.title)) + "]text[0.5,0.8;9,0.5;" +
-      qv::colorize("white", "by " + qv::escape_form_text(rec.owner)) + "]text[0.5,1.4;9,5.4;" +
+      "size[10,8]background[0,0;10,8;" + bg + ";true]" + "text[0.5,0.3;9,0.6;title;" +
+      qv::colorize("yellow", qv::escape_form_text(rec.title)) + "]text[0.5,0.8;9,0.5;author;" +
+      qv::colorize("white", "by " + qv::escape_form_text(rec.owner)) + "]text[0.5,1.4;9,5.4;page_text;" +
       qv::colorize("white", qv::escape_form_text(page_text(rec, page))) +
-      "]ma_button[3.5,7;1,0.8;book_prev;<]ma_button[5.5,7;1,0.8;book_next;>]text[4,6.8;3,0.5;" +
+      "]ma_button[3.5,7;1,0.8;;book_prev;<]ma_button[5.5,7;1,0.8;;book_next;>]text[4,6.4;3,0.5;page_number;" +
       qv::colorize("white", "Page " + std::to_string(page) + " of " + std::to_string(rec.page_max)) + "]";
   s.show_formspec(player, kForm, form);
 }

@@ -53,7 +53,7 @@ std::string credits_form() {
     for (const char* n : g.names) f += label(x + 0.3f, y += 0.45f, g.colour, n);
     y += 0.7f;
   }
-  return f + "ma_button[4.5,8;3,0.8;mods;" + qv::colorize("yellow", "More info!!") + "]";
+  return f + "ma_button[4.5,8;3,0.8;;mods;" + qv::colorize("yellow", "More info!!") + "]";
 }
 
 std::string mods_form() {
@@ -62,7 +62,7 @@ std::string mods_form() {
     const size_t col = i / 7, row = i % 7;
     const std::string& m = kCreditedMods[i];
     f += "ma_button[" + qv::format_number(0.3 + 2.3 * static_cast<double>(col)) + "," +
-         qv::format_number(1 + 1.0 * static_cast<double>(row)) + ";2.2,0.8;" + m + ";" +
+         qv::format_number(1 + 1.0 * static_cast<double>(row)) + ";2.2,0.8;;" + m + ";" +
          qv::colorize(kRowColours[row], m) + "]";
   }
   return f;
@@ -76,7 +76,7 @@ void show_license(Server& s, const std::string& player, const std::string& mod) 
   if (!text) return;
   s.show_formspec(player, kLicenseForm,
                   "size[12,9]" + std::string(kBackground) + label(0.5f, 0.2f, "#000000", "License of " + mod + " mod:") +
-                      "ma_button[9.5,0.1;2,0.8;back_to_mods;Back]textlist[0.5,1;11,7.5;license;" +
+                      "ma_button[9.5,0.1;2,0.8;;back_to_mods;Back]textlist[0.5,1;11,7.5;license;" +
                       license_entries(*text) + ";0;true]");
 }
 

@@ -159,6 +159,19 @@ TEST_F(Decor, RopeUnrollsThroughAirAndRollsUpIntoMain) {
   EXPECT_EQ(ropes, 4);
 }
 
+TEST(Rope, InCreativeModeOneRopeUnrollsTwoHundredAndTheStackStays) {
+  BlocksWorld w({}, {.settings = {{"creative_mode", "true"}}});
+  w.join_near_origin();
+  w.ts.load_area({-2, -220, -2}, {2, 4, 2});
+  w.set({0, 1, 1}, "default:stone");
+  w.ts.teleport("alice", {0, 1, -1});
+  w.ts.wield("alice", "braxblocks:elven_rope");
+  w.ts.place("alice", {0, 1, 1}, {0, 0, 1});
+  EXPECT_EQ(w.at({0, -199, 1}), "braxblocks:elven_rope");
+  EXPECT_EQ(w.at({0, -200, 1}), "air");
+  EXPECT_EQ(w.ts.player("alice").get_wielded_item().to_string(), "braxblocks:elven_rope");
+}
+
 TEST_F(Decor, AProtectedRopeNodeCutsTheColumnAndWhatDoesNotFitFalls) {
   // A 30-node rope down x = 6 whose node at y = -20 is protected: digging at y = -10 rolls up the
   // ten above and the nine down to the protected one.
