@@ -108,7 +108,8 @@ bool on_bed_form(Server& s, ObjectHandle sender, const std::string& formname, co
   // Forcing needs a sender in bed, at night, with more than half in bed and skipping on.
   const bool may_force = in_bed && !(t > kDayStart && t < kDayEnd) && connected(s).size() < 2 * st.player.size() &&
                          skip_enabled(s);
-  if (fields.contains("quit") || fields.contains("leave")) {
+  // Only a sleeper stands up: a morning form closed later must not carry its player back to bed.
+  if ((fields.contains("quit") || fields.contains("leave")) && in_bed) {
     lay_down(s, sender, {}, {}, false);
     refresh_forms(s, false);
   }

@@ -101,6 +101,17 @@ TEST_F(Beds, ForcingWakesEverySleeperAndOnlyASleeperAtNightMayForce) {
   EXPECT_NE(last_form(1).find("Good morning."), std::string::npos);
 }
 
+TEST_F(Beds, ClosingTheMorningFormLaterLeavesTheWokenPlayerWhereTheyWalked) {
+  players(3);
+  sleep(0);
+  sleep(1);
+  w.ts.send_fields("p0", "beds_form", {{"force", ""}, {"quit", "true"}});
+  ASSERT_FALSE(in_bed(1));
+  w.ts.teleport("p1", {5, 0, 5});
+  w.ts.send_fields("p1", "beds_form", {{"quit", "true"}});
+  EXPECT_EQ(w.ts.player("p1").get_pos(), (qv::Vec3f{5, 0, 5}));
+}
+
 TEST_F(Beds, ForcingByDayDoesNothing) {
   players(3);
   sleep(0);
