@@ -1,4 +1,5 @@
-// The realm's features on one core: a hell chunk rebuilt (noise, fill, ores, write-back with
+// The realm's features on one core: a realm chunk through all ten passes with one village placed
+// at most 25 ms; a hell chunk rebuilt (noise, fill, ores, write-back with
 // light) at most 12 ms; a weather run with 20 players on snow beside a lake at most 2 ms; 100
 // beamos runs with players in front at most 0.5 ms; a block of 500 flowers loading with capped
 // butterflies at most 1 ms. Times are processor time of the thread.
@@ -130,5 +131,27 @@ void BM_FlowerBlockLoad(benchmark::State& state) {
   state.counters["ms_per_load"] = total / n;
 }
 BENCHMARK(BM_FlowerBlockLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A realm chunk round the surface through terrain, decorations and all ten passes, then one
+// pine village placed on it with its creatures a tenth of a second later.
+void BM_RealmChunkWithVillage(benchmark::State& state) {
+  GameServer gs("realm-village-chunk");
+  if (!gs.ok) return state.SkipWithError("server did not start");
+  qv::Server& s = *gs.server;
+  const auto village = ashenvael::quivra_mapgen::structure_passes()[1];
+  double total = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const double t0 = thread_ms();
+    s.generation_queue().generate_chunk(s, qv::ChunkPos{Vec3s{2 * n, 0, 3}});
+    const Vec3s minp{-32 + 160 * n, -32, 208};
+    village.action(s, minp + Vec3s{30, 40, 30});
+    s.step(0.1f);
+    total += thread_ms() - t0;
+    ++n;
+  }
+  state.counters["ms_per_chunk"] = total / n;
+}
+BENCHMARK(BM_RealmChunkWithVillage)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
