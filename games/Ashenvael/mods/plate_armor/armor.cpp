@@ -76,6 +76,20 @@ void update_player_visuals(Server& server, ObjectHandle player) {
   default_::player_set_textures(server, player, {it->second.skin, it->second.armor, it->second.wielditem});
 }
 
+namespace {
+
+WornPiece worn_piece(const qv::Registry& reg, const ItemStack& stack) {
+  if (stack.empty()) return {};
+  const qv::ItemDef* def = stack.get_definition(reg);
+  if (!def) return {.name = stack.name};
+  return {.name = stack.name,
+          .heal = qv::group_value(def->groups, "armor_heal"),
+          .use = static_cast<int>(std::lround(qv::group_value(def->groups, "armor_use"))),
+          .tool = def->type == qv::ItemDef::Type::Tool};
+}
+
+}  // namespace
+
 void set_player_armor(Server& server, ObjectHandle player) {
   auto v = get_valid_player(server, player, "[set_player_armor]");
   if (!v) return;
@@ -149,7 +163,8 @@ void set_player_armor(Server& server, ObjectHandle player) {
   ArmorTextures& tex = a.textures[v->name];
   tex.armor = joined.empty() ? kTransparent : joined;
   tex.preview = preview;
-  a.def[v->name] = st;
+  for (int i = 0; i < list->size() && i < kSlots; ++i) st.pieces.push_back(worn_piece(reg, list->get_stack(i)));
+  a.def[v->name] = std::move(st);
   update_player_visuals(server, player);
 }
 
@@ -265,18 +280,21 @@ int on_hpchange(Server& server, ObjectHandle player, int change) {
   int count = 0;
   qv::InventoryList* worn = armor_list(*v->player);
   qv::InventoryList* shown = v->armor_inventory->inventory.get_list("armor");
+  ArmorStats& st = a.def[v->name];
   for (int i = 0; i < kSlots && i < worn->size(); ++i) {
     const ItemStack& current = worn->get_stack(i);
     if (current.empty()) continue;
-    const qv::ItemDef* def = current.get_definition(reg);
-    heal += def ? qv::group_value(def->groups, "armor_heal") : 0;
+    // The piece as read at the recompute, unless the slot changed since.
+    const bool known = i < static_cast<int>(st.pieces.size()) && st.pieces[i].name == current.name;
+    const WornPiece piece = known ? st.pieces[i] : worn_piece(reg, current);
+    heal += piece.heal;
     ++count;
-    if (!def || def->type != qv::ItemDef::Type::Tool) {
+    if (!piece.tool) {
       wear_sum += current.wear;  // items that are not tools take no wear
       continue;
     }
     ItemStack stack = current;
-    const int use = static_cast<int>(std::lround(qv::group_value(def->groups, "armor_use")));
+    const int use = piece.use;
     // The description is asked only for a piece about to break.
     const std::string description = stack.wear + use > qv::kMaxWear ? stack.get_description(reg) : std::string();
     const bool broke = stack.add_wear(use);
@@ -288,7 +306,6 @@ int on_hpchange(Server& server, ObjectHandle player, int change) {
       refresh(server, player);
     }
   }
-  ArmorStats& st = a.def[v->name];
   st.state = wear_sum;
   st.count = count;
   heal *= a.settings.heal_multiplier;

@@ -61,12 +61,21 @@ struct ArmorSettings {
 // skipped; every other line that does not read is answered as a warning and changes nothing.
 std::vector<std::string> read_armor_conf(std::string_view text, ArmorSettings& settings);
 
+// What a hit needs of one worn piece, read from its definition at the recompute.
+struct WornPiece {
+  std::string name;  // empty: the slot was empty
+  double heal = 0;   // armor_heal
+  int use = 0;       // armor_use, the wear a hit adds
+  bool tool = false;
+};
+
 struct ArmorStats {
   double state = 0;
   int count = 0;
   double level = 0, heal = 0;
   double jump = 1, speed = 1, gravity = 1;
   double fire = 0, water = 0, radiation = 0;
+  std::vector<WornPiece> pieces;  // by slot, as worn at the recompute
 };
 
 struct ArmorTextures {
