@@ -280,6 +280,35 @@ TEST_F(Cli, FernholtLavaBesideWaterHardensIntoObsidian) {
   EXPECT_TRUE(r.has("local: (0,9,3) default:obsidian")) << r.out;
 }
 
+// A Fernholt trader in play: the first right-click names it and opens its shop; the shop's name
+// stays with the trader, so the next session buys from it through that name: the good chosen,
+// paid with more gold than its price, taken, the change left in the payment.
+TEST_F(Cli, FernholtTraderGreetsAndSellsWithChange) {
+  const std::string world = flat_world("Fernholt");
+  Outcome first = run({"play", "--world", world, "--game", "Fernholt", "--script",
+                       dir.write("meet.script", "/spawnentity braxmobs:dwarf_trader\n.step 0.2\n"
+                                                ".rightclick object braxmobs:dwarf_trader\n").string()});
+  EXPECT_EQ(first.status, 0) << first.out;
+  const std::string greeting = first.line_with("> Hello, singleplayer, have a look at my wares.");
+  EXPECT_EQ(greeting.rfind("chat: [NPC] <Trader ", 0), 0u) << first.out;
+  EXPECT_TRUE(first.has("form: trade")) << first.out;
+  const std::string goods = first.line_with(" goods (3x5):");
+  const auto at = goods.find("detached:");
+  ASSERT_NE(at, std::string::npos) << first.out;
+  const std::string shop = goods.substr(at, goods.find(' ', at) - at);
+  // The stock is drawn anew in each run; row 3 (99 steel ingots for 25 gold) is there in this one.
+  const std::string script = "/giveme default:gold_ingot 30\n.step 0.2\n.rightclick object braxmobs:dwarf_trader\n"
+                             ".move " + shop + "/goods 3 " + shop + "/selection 1\n.inv " + shop + "/price\n"
+                             ".move main 1 " + shop + "/payment 1\n.move " + shop + "/takeaway 1 main 2\n"
+                             ".inv main\n.inv " + shop + "/payment\n";
+  Outcome buy = run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("buy.script", script).string()});
+  EXPECT_EQ(buy.status, 0) << buy.out;
+  EXPECT_TRUE(buy.has(greeting)) << "the same name in the next session\n" << buy.out;
+  EXPECT_TRUE(buy.has(shop + "/price (1): 1: default:gold_ingot 25")) << buy.out;
+  EXPECT_TRUE(buy.has("local: main (32): 2: default:steel_ingot 99")) << buy.out;
+  EXPECT_TRUE(buy.has(shop + "/payment (1): 1: default:gold_ingot 5")) << buy.out;
+}
+
 // Fernholt's generated world in play: placed grass takes the region's, a hobbit hole's placer
 // builds the hole, a stone substitute digs its way up and becomes stone, a blue flame is heard
 // and goes out.
