@@ -2,7 +2,11 @@
 // settings; daylight, armour and small blows; the spider's poison; the darkball's fire.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/braxmobs/creatures.h"
+#include "games/Fernholt/mods/braxmobs/peoples.h"
 #include "games/Fernholt/mods/braxmobs/tests/fixture.h"
 #include "games/Fernholt/mods/mobs/projectiles.h"
 
@@ -226,6 +230,92 @@ TEST(Darkball, FliesThroughAGuardAndBurnsWhereItStrikes) {
   EXPECT_NE(w.server().objects().get(guard), nullptr);
   EXPECT_EQ(w.ts.node({4, 1, 0}), "fire:basic_flame");
   EXPECT_EQ(w.ts.node({4, 0, 0}), "fire:basic_flame") << "the floor under flammable leaves burns too";
+}
+
+}  // namespace
+}  // namespace fernholt::braxmobs::test
+
+namespace fernholt::braxmobs::test {
+namespace {
+
+// Only the creatures with the guard death callback report a kill of the player they fought.
+TEST(CreatureDeath, KillsAreReportedOnlyByCreaturesThatReportThem) {
+  struct Case {
+    const char* kind;
+    bool reports;
+  };
+  const Case cases[] = {{"braxmobs:rohan_guard", true}, {"braxmobs:troll", false},  {"braxmobs:witch_king", true},
+                        {"braxmobs:nazgul", false},     {"braxmobs:dead_men", false}, {"braxmobs:ent", true},
+                        {"braxmobs:elf2", true}};
+  PeoplesWorld w;
+  w.join_with("victim", {"GAMEorc"});
+  w.ts.teleport("victim", {0.5f, 1, -3});
+  double expected = 0;
+  for (const Case& c : cases) {
+    mobs::Mob m = w.mob(w.add(c.kind, {0.5f, 1.5f, 0.5f}));
+    m.self.attack = w.ts.ref("victim");
+    m.self.state = "attack";
+    m.self.health = 0;
+    EXPECT_EQ(mobs::check_for_death(m), std::optional<bool>(true)) << c.kind;
+    expected += c.reports;
+    const qv::Value& kills = braxachievements::player_record(w.server(), "victim").get("kill");
+    EXPECT_EQ(kills.is_number() ? kills.as_number() : 0, expected) << c.kind;
+    w.ts.step(0.1);
+  }
+}
+
+// The Rohan guard and the orc answer their owner's punch with the orders form and keep their
+// health; the Gondor guard takes the blow.
+TEST(CreatureHooks, AnOwnersPunchOpensTheOrdersOfSomeGuardsAndHurtsOthers) {
+  struct Case {
+    const char* kind;
+    bool orders;
+  };
+  const Case cases[] = {{"braxmobs:rohan_guard", true}, {"braxmobs:orc", true}, {"braxmobs:gondor_guard", false},
+                        {"braxmobs:hobbit1", true}};
+  PeoplesWorld w;
+  w.join_with("owner", {"GAMEman"});
+  w.ts.teleport("owner", {0.5f, 1, -1.5f});
+  for (const Case& c : cases) {
+    const qv::ObjectHandle g = w.add(c.kind, {0.5f, 1.5f, 0.5f});
+    mobs::Mob m = w.mob(g);
+    m.self.own.owner = "owner";
+    m.self.tamed = true;
+    m.self.health = 20;
+    w.ts.clear_events("owner");
+    const qv::ToolCapabilities fist{.full_punch_interval = 1.0f, .damage_groups = {{"fleshy", 2}}};
+    w.server().objects().punch(w.server(), g, w.ts.ref("owner"), 1.0f, &fist, {0, 0, 1});
+    EXPECT_EQ(!w.last_form("owner", kSettingsForm).empty(), c.orders) << c.kind;
+    EXPECT_EQ(w.mob(g).self.health == 20, c.orders) << c.kind;
+    w.server().objects().remove(g);
+    w.ts.step(0.1);
+  }
+}
+
+// A wild guard gives a friendly player a name of its people and one of its sayings, the same
+// name each time; a player of a race that is no friend gets no answer.
+TEST(CreatureHooks, AWildDwarfSpeaksToDwarvesOnly) {
+  PeoplesWorld w;
+  w.join_with("durin", {"GAMEdwarf"});
+  w.join_with("grub", {"GAMEorc"});
+  w.ts.teleport("durin", {0.5f, 1, -1.5f});
+  w.ts.teleport("grub", {1.5f, 1, -1.5f});
+  const qv::ObjectHandle d = w.add("braxmobs:dwarf", {0.5f, 1.5f, 0.5f});
+  const PeopleTable* dwarves = people(w.server(), "dwarf");
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(w.server().rightclick_object(w.ts.ref("durin"), d).ok);
+  const std::string name = w.mob(d).self.field("game_name").as_string();
+  EXPECT_NE(std::find(dwarves->names.begin(), dwarves->names.end(), name), dwarves->names.end());
+  const auto lines = w.ts.chat_lines("durin");
+  int spoken = 0;
+  for (const std::string& l : lines) {
+    if (l.rfind("[NPC] <" + name + "> ", 0) != 0) continue;
+    const std::string saying = l.substr(name.size() + 9);
+    EXPECT_NE(std::find(dwarves->messages.begin(), dwarves->messages.end(), saying), dwarves->messages.end()) << l;
+    ++spoken;
+  }
+  EXPECT_EQ(spoken, 2);
+  ASSERT_TRUE(w.server().rightclick_object(w.ts.ref("grub"), d).ok);
+  for (const std::string& l : w.ts.chat_lines("grub")) EXPECT_EQ(l.find("[NPC]"), std::string::npos) << l;
 }
 
 }  // namespace
