@@ -60,7 +60,7 @@ void after_selection(Server& s, TradeCounters::Counter& c, Inventory& inv, const
     inv.set_stack(a.from_list, a.from_index, back);
   }
   if (a.from_list == "goods") c.from_slot = a.from_index;
-  const GoodsRow* row = row_for(c.rules.prices(s, player), sel);
+  const GoodsRow* row = row_for(c.rules.prices ? c.rules.prices(s, player) : c.rules.stock, sel);
   inv.set_stack("price", 0, row ? stack_of(row->price) : ItemStack());
   update_takeaway(inv);
 }
@@ -147,7 +147,7 @@ DetachedCallbacks counter_callbacks(const std::string& id) {
       c->from_slot = -1;
     }
     if (a.list == "payment") update_takeaway(d->inventory);
-    if (counter_empty(d->inventory)) c->holder.clear();
+    if (!c->rules.held_until_closed && counter_empty(d->inventory)) c->holder.clear();
   };
   return cb;
 }
@@ -187,6 +187,8 @@ DetachedInventory& open_counter(Server& server, const std::string& id, CounterRu
   server.state<TradeCounters>().counters[id] = {.rules = std::move(rules)};
   return d;
 }
+
+void claim_counter(Server& server, std::string_view id, ObjectHandle player) { claim(server, id, player); }
 
 std::string counter_holder(Server& server, std::string_view id) {
   const TradeCounters::Counter* c = counter_of(server, id);

@@ -35,8 +35,10 @@ using GoodsList = std::vector<GoodsRow>;
 
 struct CounterRules {
   GoodsList stock;  // stocking rows; row i stocks "goods" slot i
-  // The price list that prices a good for this player (never null).
+  // The price list that prices a good for this player; unset: the stocking rows.
   std::function<const GoodsList&(Server&, ObjectHandle player)> prices;
+  // The holder keeps the counter until the form closes or they leave, also when it is empty.
+  bool held_until_closed = false;
 };
 
 struct TradeCounters {
@@ -62,6 +64,9 @@ void add_goods(Server& server, Inventory& inv, const GoodsList& rows);
 std::string draw_shop_id(Server& server, const std::string& kind);
 // The counter of the id, created with its lists and stocked when it does not exist yet.
 DetachedInventory& open_counter(Server& server, const std::string& id, CounterRules rules);
+// The player becomes the counter's holder when nobody holds it (a shop whose customer is whoever
+// opens it first).
+void claim_counter(Server& server, std::string_view id, ObjectHandle player);
 // Who holds the counter now ("" when free or unknown).
 std::string counter_holder(Server& server, std::string_view id);
 // Gives back what the player holds on any counter (payment, selection) and frees them.

@@ -25,13 +25,8 @@ struct GoodsTable {
 const GoodsTable& human_goods();
 const GoodsTable& shopkeeper_goods();
 
-// Who uses a trader's inventory now.
-struct Shop {
-  std::string customer;
-};
 struct TraderState {
-  std::map<std::string, Shop> shops;  // by inventory id
-  std::set<std::string> ids;          // ids of the traders met this run
+  std::set<std::string> ids;  // ids of the traders met this run
 };
 
 // Whether the payment covers the price.

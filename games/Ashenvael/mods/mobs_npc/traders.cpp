@@ -1,10 +1,11 @@
 // The traders: the trader (base goods for gold ingots) and the shopkeeper (adventure gear for
 // rupees), each with its free-standing inventory, stocked by chance at the first right-click of a
-// server run, and the trade carried out by the inventory's handlers.
+// server run, and the trade carried out by the shared trader's counter (builtin/game/trade.h).
 //
 // One customer at a time: whoever opens a trader whose inventory nobody uses becomes its
 // customer; the moves, puts and takes of anyone else are refused until the customer closes the
 // form or leaves, when the payment goes back to the customer and the selection back to the stock.
+#include "builtin/game/trade.h"
 #include "builtin/orvendel/server.h"
 #include "games/Ashenvael/mods/mobs_npc/internal.h"
 
@@ -13,8 +14,6 @@ namespace ashenvael::mobs_npc {
 namespace {
 
 using mobs::Mob;
-
-constexpr int kTakeLimit = 99;
 
 const GoodsTable kHumanGoods = {
     .items = {{{"default:apple 10", "default:gold_ingot 2", 10},
@@ -57,92 +56,11 @@ std::string player_name(qv::Server& s, qv::ObjectHandle ref) {
   return p ? p->name() : "";
 }
 
-// An item string as a stack; the name need not be registered (a good of a mod not loaded).
-qv::ItemStack stack_of(const std::string& text) { return qv::ItemStack::parse(text).value_or(qv::ItemStack()); }
-
-bool serves(qv::Server& s, const std::string& id, qv::ObjectHandle player) {
-  const auto& shops = s.state<TraderState>().shops;
-  auto it = shops.find(id);
-  return it != shops.end() && !it->second.customer.empty() && it->second.customer == player_name(s, player);
-}
-
-void update_takeaway(qv::Inventory& inv) {
-  if (check_pay(inv))
-    inv.set_stack("takeaway", 0, inv.get_stack("selection", 0));
-  else
-    inv.set_stack("takeaway", 0, {});
-}
-
-// The goods row whose text is the selection exactly (the last one when several match).
-const Good* row_for(const GoodsTable& table, const qv::ItemStack& selected) {
-  const std::string text = selected.name + " " + std::to_string(selected.count);
-  const Good* found = nullptr;
-  for (const Good& g : table.items)
-    if (text == g.good) found = &g;
-  return found;
-}
-
-void after_selection(qv::Inventory& inv, const GoodsTable& table, const qv::InventoryAction& a) {
-  qv::ItemStack sel = inv.get_stack("selection", 0);
-  if (sel.count > a.count) {
-    qv::ItemStack back = sel;
-    back.count = sel.count - a.count;
-    sel.count = a.count;
-    inv.set_stack("selection", 0, sel);
-    inv.set_stack(a.from_list, a.from_index, back);
-  }
-  const Good* row = row_for(table, sel);
-  inv.set_stack("price", 0, row ? stack_of(row->price) : qv::ItemStack());
-  update_takeaway(inv);
-}
-
-void after_purchase(qv::Inventory& inv) {
-  const qv::ItemStack pay = inv.get_stack("payment", 0);
-  const int price = inv.get_stack("price", 0).count;
-  inv.set_stack("selection", 0, {});
-  inv.set_stack("price", 0, {});
-  inv.set_stack("takeaway", 0, {});
-  inv.set_stack("payment", 0, pay.count - price > 0 ? qv::ItemStack(pay.name, pay.count - price) : qv::ItemStack());
-}
-
-qv::DetachedCallbacks shop_callbacks(const std::string& id, const GoodsTable* table) {
-  qv::DetachedCallbacks cb;
-  cb.allow_move = [id](qv::Server& s, const qv::InventoryAction& a, qv::ObjectHandle player) {
-    if (!serves(s, id, player) || a.to_list != "selection") return 0;
-    for (const char* closed : {"price", "payment", "takeaway", "identifier"})
-      if (a.from_list == closed) return 0;
-    const qv::DetachedInventory* inv = s.detached().get(id);
-    if (!inv || a.count != inv->inventory.get_stack(a.from_list, a.from_index).count) return 0;
-    return a.count;
-  };
-  cb.allow_put = [id](qv::Server& s, const qv::InventoryAction& a, qv::ObjectHandle player) {
-    if (!serves(s, id, player) || a.list != "payment") return 0;
-    return std::min(a.stack.count, kTakeLimit);
-  };
-  cb.allow_take = [id](qv::Server& s, const qv::InventoryAction& a, qv::ObjectHandle player) {
-    if (!serves(s, id, player)) return 0;
-    if (a.list == "payment") return std::min(a.stack.count, kTakeLimit);
-    if (a.list != "takeaway") return 0;
-    // The bought goods go only whole.
-    const qv::DetachedInventory* inv = s.detached().get(id);
-    const int whole = inv ? inv->inventory.get_stack("takeaway", 0).count : 0;
-    return a.stack.count == whole ? std::min(whole, kTakeLimit) : 0;
-  };
-  cb.on_move = [id, table](qv::Server& s, const qv::InventoryAction& a, qv::ObjectHandle) {
-    qv::DetachedInventory* inv = s.detached().get(id);
-    if (inv && a.from_list == "goods" && a.to_list == "selection") after_selection(inv->inventory, *table, a);
-  };
-  cb.on_put = [id](qv::Server& s, const qv::InventoryAction& a, qv::ObjectHandle) {
-    qv::DetachedInventory* inv = s.detached().get(id);
-    if (inv && a.list == "payment") update_takeaway(inv->inventory);
-  };
-  cb.on_take = [id](qv::Server& s, const qv::InventoryAction& a, qv::ObjectHandle) {
-    qv::DetachedInventory* inv = s.detached().get(id);
-    if (!inv) return;
-    if (a.list == "takeaway") after_purchase(inv->inventory);
-    if (a.list == "payment") update_takeaway(inv->inventory);
-  };
-  return cb;
+// The goods table as the counter's stocking and price rows.
+qv::builtin::GoodsList rows_of(const GoodsTable& table) {
+  qv::builtin::GoodsList rows;
+  for (const Good& g : table.items) rows.push_back({.goods = g.good, .price = g.price, .absence = g.rarity});
+  return rows;
 }
 
 std::string draw_id(qv::Server& s, const std::string& kind) {
@@ -176,50 +94,12 @@ std::string trade_form(const std::string& id, const std::string& name) {
          "list[current_player;main;0.3,4.2;8,4;]";
 }
 
-// A good back into the first empty goods slot, whole, so its row still prices it.
-void restock(qv::Server& s, qv::Inventory& inv, const qv::ItemStack& good) {
-  for (int i = 0; i < inv.get_size("goods"); ++i)
-    if (inv.get_stack("goods", i).empty()) {
-      inv.set_stack("goods", i, good);
-      return;
-    }
-  inv.add_item(s.registry(), "goods", good);
-}
-
-// The payment back to the customer, the selection back into the stock, the slots cleared.
-void close_shop(qv::Server& s, const std::string& id, qv::ObjectHandle player) {
-  TraderState& st = s.state<TraderState>();
-  auto it = st.shops.find(id);
-  if (it == st.shops.end()) return;
-  it->second.customer.clear();
-  qv::DetachedInventory* inv = s.detached().get(id);
-  if (!inv) return;
-  qv::Inventory& i = inv->inventory;
-  if (const qv::ItemStack pay = i.get_stack("payment", 0); !pay.empty()) qv::builtin::add_item_to_player(s, player, pay);
-  if (const qv::ItemStack sel = i.get_stack("selection", 0); !sel.empty()) restock(s, i, sel);
-  for (const char* l : {"selection", "price", "payment", "takeaway"}) i.set_stack(l, 0, {});
-}
-
-void close_shops_of(qv::Server& s, qv::ObjectHandle player) {
-  const std::string name = player_name(s, player);
-  std::vector<std::string> open;
-  for (const auto& [id, shop] : s.state<TraderState>().shops)
-    if (!name.empty() && shop.customer == name) open.push_back(id);
-  for (const std::string& id : open) close_shop(s, id, player);
-}
-
 }  // namespace
 
-bool check_pay(const qv::Inventory& inv) {
-  const qv::ItemStack& pay = inv.get_stack("payment", 0);
-  const qv::ItemStack& price = inv.get_stack("price", 0);
-  return pay.name == price.name && price.count > 0 && price.count <= pay.count;
-}
+bool check_pay(const qv::Inventory& inv) { return qv::builtin::check_pay(inv); }
 
 void add_goods(qv::Server& server, qv::Inventory& inv, const GoodsTable& table) {
-  for (size_t i = 0; i < table.items.size(); ++i)
-    if (server.random().random(0, 100) > table.items[i].rarity)
-      inv.set_stack("goods", static_cast<int>(i), stack_of(table.items[i].good));
+  qv::builtin::add_goods(server, inv, rows_of(table));
 }
 
 void mobs_trader(Mob& m, qv::ObjectHandle clicker, const GoodsTable& table) {
@@ -241,30 +121,14 @@ void mobs_trader(Mob& m, qv::ObjectHandle clicker, const GoodsTable& table) {
     e.nametag = "Trader " + name;
     mobs::update_tag(m);
   }
-  if (!s.detached().get(id)) {
-    qv::DetachedInventory& inv = s.detached().create(id, shop_callbacks(id, &table));
-    inv.inventory.set_size("goods", 15);
-    for (const char* l : {"selection", "price", "payment", "takeaway"}) inv.inventory.set_size(l, 1);
-    add_goods(s, inv.inventory, table);
-  }
-  Shop& shop = st.shops[id];
-  if (shop.customer.empty()) shop.customer = who;
+  qv::builtin::open_counter(s, id, {.stock = rows_of(table), .held_until_closed = true});
+  qv::builtin::claim_counter(s, id, clicker);
   s.chat_send_player(who, "[NPC] <Trader " + name + "> Hi, " + who + ", " +
                               qv::builtin::fgettext(s, "have a look at my wares."));
   s.show_formspec(who, kTradeForm, trade_form(id, name));
 }
 
-void register_trade_form(qv::ModContext& ctx) {
-  qv::Server& server = ctx.server();
-  server.add_callback(server.events().on_player_receive_fields,
-                      [](qv::Server& s, qv::ObjectHandle player, const std::string& formname, const qv::FormFields& f) {
-                        if (formname != kTradeForm || !f.count("quit")) return false;
-                        close_shops_of(s, player);
-                        return true;
-                      });
-  server.add_callback(server.events().on_leaveplayer,
-                      [](qv::Server& s, qv::ObjectHandle player, bool) { close_shops_of(s, player); });
-}
+void register_trade_form(qv::ModContext& ctx) { qv::builtin::hook_counter_release(ctx.server(), kTradeForm); }
 
 const GoodsTable& human_goods() { return kHumanGoods; }
 const GoodsTable& shopkeeper_goods() { return kShopkeeperGoods; }
