@@ -23,16 +23,14 @@ int ground_height(int x, int z) {
   return 12 + static_cast<int>(std::lround(2.5 * std::sin(x * 0.19) + 2 * std::cos(z * 0.23)));
 }
 
-// Guards of the shape the peoples' records have: NPCs of a race on the guard step, hard to kill
-// so the fight lasts the whole run.
-void guard_kinds(qv::ModContext& ctx) {
-  const std::array<float, 6> box{-0.35f, -1.0f, -0.35f, 0.35f, 0.8f, 0.35f};
-  for (const auto& [name, race] : {std::pair{"benchguards:orc", "GAMEorc"}, std::pair{"benchguards:elf", "GAMEelf"}})
-    mobs::register_mob(ctx, name,
-                       {.type = "npc", .race = race, .attack_type = "dogfight", .attacks_monsters = true,
-                        .hp_min = 100000, .hp_max = 100000, .damage = 1, .reach = 2, .view_range = 12,
-                        .walk_chance = 30, .textures = {{"g.png"}}, .collisionbox = box,
-                        .do_custom = braxmobs::do_custom_guard, .on_die = braxmobs::guard_die});
+// The game's own orc and elf guard, made hard to kill so the fight lasts the whole run.
+qv::ObjectHandle add_guard(qv::Server& s, qv::Vec3f pos, const char* kind) {
+  const qv::ObjectHandle ref = s.objects().add_entity(s, pos, kind);
+  if (auto m = mobs::get_mob(s, ref)) {
+    m->self.own.hp_max = 100000;
+    m->self.health = 100000;
+  }
+  return ref;
 }
 
 struct GuardWorld {
@@ -45,7 +43,6 @@ struct GuardWorld {
     world.settings.set("active_block_range", "1");
     world.settings.set("block_unload_timeout", "1000000");
     world.config.game.mods.push_back({"benchguards", world.root, [](qv::ModContext& ctx) {
-                                        guard_kinds(ctx);
                                         ctx.server().generation_queue().settings().set("mg_name", "singlenode", true);
                                       }});
     world.config.builtin_layer = qv::builtin::server_layer_modules();
@@ -83,8 +80,8 @@ void BM_FernholtGuardsFighting(benchmark::State& state) {
   qv::Server& s = *w.server;
   // Two armies facing each other across a 6-node gap, ten files of ten.
   for (int i = 0; i < 100; ++i) {
-    s.objects().add_entity(s, w.ground(8 + (i % 10) * 8, 38 + (i / 10) % 5), "benchguards:orc");
-    s.objects().add_entity(s, w.ground(8 + (i % 10) * 8, 46 + (i / 10) % 5), "benchguards:elf");
+    add_guard(s, w.ground(8 + (i % 10) * 8, 38 + (i / 10) % 5), "braxmobs:orc");
+    add_guard(s, w.ground(8 + (i % 10) * 8, 46 + (i / 10) % 5), "braxmobs:elf");
   }
   // 50 owned elf guards of 10 connected owners, standing apart at the far edge.
   auto& table = braxmobs::state(s).player_guards;
@@ -93,7 +90,7 @@ void BM_FernholtGuardsFighting(benchmark::State& state) {
     if (qv::PlayerObject* p = s.player(s.join(owner))) p->set_pos(w.ground(8 + o * 8, 84));
     for (int g = 0; g < 5; ++g) {
       const std::string name = "guard" + std::to_string(g);
-      const qv::ObjectHandle ref = s.objects().add_entity(s, w.ground(6 + o * 8 + g, 88), "benchguards:elf");
+      const qv::ObjectHandle ref = add_guard(s, w.ground(6 + o * 8 + g, 88), "braxmobs:elf");
       if (auto m = mobs::get_mob(s, ref)) {
         m->self.own.owner = owner;
         m->self.own.order = "stand";
