@@ -320,3 +320,27 @@ TEST(CreatureHooks, AWildDwarfSpeaksToDwarvesOnly) {
 
 }  // namespace
 }  // namespace fernholt::braxmobs::test
+
+namespace fernholt::braxmobs::test {
+namespace {
+
+// A darkball is armed only from its eighth step: a player right at the shooter is safe before.
+TEST(Darkball, CannotHitAPlayerDuringItsFirstSevenSteps) {
+  PeoplesWorld w([](qv::ModContext& ctx) {
+    ctx.registry().register_node(":fire:basic_flame", {.description = "Flame", .walkable = false});
+  });
+  w.join_with("alice", {"GAMEman"});
+  w.ts.teleport("alice", {0.5f, 1, 0.5f});
+  const qv::ObjectHandle ball = w.server().objects().add_entity(w.server(), {0.5f, 1.5f, 0.5f}, kDarkball);
+  mobs::arm_arrow(w.server(), ball);
+  for (int i = 0; i < 7; ++i) w.ts.step(0.1);
+  EXPECT_NE(w.server().objects().get(ball), nullptr);
+  EXPECT_EQ(w.ts.node({0, 2, 0}), "air");
+  w.ts.step(0.1);
+  EXPECT_EQ(w.server().objects().get(ball), nullptr);
+  EXPECT_EQ(w.ts.node({1, 2, 1}), "fire:basic_flame") << "the air round the ball burns";
+  EXPECT_EQ(w.ts.node({0, 0, 0}), "default:stone");
+}
+
+}  // namespace
+}  // namespace fernholt::braxmobs::test
