@@ -154,6 +154,7 @@ void apply_rates(Server& server) {
 }
 
 void init(qv::ModContext& ctx) {
+  register_cauldron(ctx);
   Server& server = ctx.server();
   server.add_callback(server.events().on_joinplayer, on_join);
   server.add_callback(server.events().on_leaveplayer, on_leave);

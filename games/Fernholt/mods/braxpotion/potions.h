@@ -18,6 +18,7 @@ struct PotionInfo {
 
 const PotionInfo* potion_info(qv::Server& server, const std::string& item);
 
+void register_cauldron(qv::ModContext& ctx);
 void register_families(qv::ModContext& ctx);
 
 }  // namespace fernholt::braxpotion

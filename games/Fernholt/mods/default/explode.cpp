@@ -18,7 +18,7 @@ using qv::Vec3f;
 constexpr const char* kLava = "default:lava_source";
 constexpr const char* kFlame = "fire:basic_flame";
 constexpr const char* kDigGroups[] = {"cracky", "crumbly", "choppy", "snappy", "oddly_breakable_by_hand",
-                                      "dig_immediate", "bendy", "fleshy"};
+                                      "dig_immediate", "bendy", "fleshy", "very_hard"};
 
 // Nodes a blast leaves: the edge of the loaded world and solid nodes nothing can dig (the
 // cloud); liquids go like anything else.

@@ -1,4 +1,5 @@
-// The glass bottle and its recipe: three bottles from three glass blocks in a V.
+// The glass bottle and its recipe (three bottles from three glass blocks in a V), the drinking
+// glass that the potion mod gives its drawing action, and glass fragments that cook into glass.
 #include "engine/craft/craft.h"
 #include "games/Fernholt/mods/vessels/vessels.h"
 
@@ -12,6 +13,16 @@ void init(qv::ModContext& ctx) {
   ctx.server().crafts().register_craft({.type = qv::CraftType::Shaped,
                                         .output = std::string(kGlassBottle) + " 3",
                                         .recipe = {{glass, "", glass}, {"", glass, ""}}},
+                                       ctx.mod_name());
+  ctx.registry().register_craftitem("vessels:drinking_glass", {.description = "Drinking Glass (empty)",
+                                                               .inventory_image = "vessels_drinking_glass_inv.png",
+                                                               .groups = {{"vessel", 1}}});
+  ctx.registry().register_craftitem("vessels:glass_fragments", {.description = "Pile of Glass Fragments",
+                                                                .inventory_image = "vessels_glass_fragments.png"});
+  ctx.server().crafts().register_craft(
+      {.type = qv::CraftType::Cooking, .output = glass, .input = "vessels:glass_fragments"}, ctx.mod_name());
+  ctx.server().crafts().register_craft({.type = qv::CraftType::Shaped, .output = "vessels:drinking_glass 14",
+                                        .recipe = {{glass, "", glass}, {glass, "", glass}, {glass, glass, glass}}},
                                        ctx.mod_name());
 }
 
