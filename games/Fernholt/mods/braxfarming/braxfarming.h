@@ -5,7 +5,8 @@
 // the node below is "farming:soil_wet" and the light rule passes; the full-grown node never
 // changes by itself. The corn grows three cells tall through four handlers of its own.
 // Load order of the content: corn, berries, cabbage, athelas, potato, tomatoes, turnips,
-// pipeweed, melon, barley, then the recipes, then the bowls, dishes, pipe and orc goods.
+// pipeweed, melon, barley, then the recipes, the five mushrooms on decaying wood, then the bowls,
+// dishes, pipe and orc goods.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/inventory/stack.h"
+#include "engine/random/pcg.h"
 #include "engine/server/server.h"
 
 namespace fernholt::braxfarming {
@@ -57,10 +59,25 @@ struct PipeState {
   std::vector<std::string> pipeweed{"braxfarming:pipeweed_cooked"};
 };
 
+// The mushrooms' spread offsets (−1, 0 or 1): one sequence from the seed 111, made when the mod
+// loads (so it restarts at every start) and shared by the five colours in the order their steps
+// fire. Draws come from `forced` first while it holds any (tests).
+struct SpreadSequence {
+  qv::Pcg32 random{111};
+  std::vector<int> forced;
+  int next() {
+    if (forced.empty()) return random.range(-1, 1);
+    const int v = forced.front();
+    forced.erase(forced.begin());
+    return v;
+  }
+};
+
 // Content modules, in load order.
 void register_crops(qv::ModContext& ctx);
 void register_corn(qv::ModContext& ctx);
 void register_recipes(qv::ModContext& ctx);
+void register_mushrooms(qv::ModContext& ctx);
 void register_kitchen(qv::ModContext& ctx);
 
 void init(qv::ModContext& ctx);

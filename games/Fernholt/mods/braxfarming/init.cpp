@@ -58,6 +58,7 @@ void init(qv::ModContext& ctx) {
   register_corn(ctx);
   register_crops(ctx);
   register_recipes(ctx);
+  register_mushrooms(ctx);
   register_kitchen(ctx);
 }
 

@@ -5,6 +5,7 @@
 #include "builtin/game/item.h"
 #include "engine/core/text.h"
 #include "games/Fernholt/mods/braxpotion/braxpotion.h"
+#include "games/Fernholt/mods/braxpotion/brewing.h"
 #include "games/Fernholt/mods/braxpotion/potions.h"
 
 namespace fernholt::braxpotion {
@@ -169,6 +170,7 @@ void init(qv::ModContext& ctx) {
   ctx.registry().register_chatcommand("effect", {.params = "none", .description = "get effect info",
                                                  .func = effect_command});
   register_families(ctx);
+  register_brewing(ctx);
 }
 
 }  // namespace fernholt::braxpotion
