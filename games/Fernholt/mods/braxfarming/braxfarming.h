@@ -49,11 +49,6 @@ std::optional<qv::ItemStack> hoe_on_use(qv::Server& server, qv::ItemStack stack,
 // The corn's four steps, by the node they fire on (corn_1, corn_2, corn_3, corn_22).
 void corn_step(qv::Server& server, qv::Vec3s pos, const qv::NodeInfo& node);
 
-// Stamina's `change` as the orc food calls it; until the stamina mod sets it, nothing happens.
-struct PlayerCalls {
-  std::function<bool(qv::Server&, qv::ObjectHandle player, int change)> stamina_change;
-};
-
 // Item names the pipe smokes.
 struct PipeState {
   std::vector<std::string> pipeweed{"braxfarming:pipeweed_cooked"};

@@ -6,6 +6,7 @@
 #include "engine/craft/craft.h"
 #include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/braxfarming/braxfarming.h"
+#include "games/Fernholt/mods/stamina/stamina.h"
 
 namespace fernholt::braxfarming {
 
@@ -56,9 +57,8 @@ ItemStack take_one(Server& server, ObjectHandle user, ItemStack stack) {
 
 std::optional<ItemStack> eat_orc_food(Server& server, ItemStack stack, ObjectHandle user, const PointedThing&) {
   stack = take_one(server, user, std::move(stack));
-  auto& calls = server.state<PlayerCalls>();
-  if (server.settings().get_bool("enable_damage").value_or(false) && calls.stamina_change)
-    calls.stamina_change(server, user, 20);
+  if (server.settings().get_bool("enable_damage").value_or(false) && stamina::exists(server))
+    stamina::change(server, user, 20);
   show_pictures(server, user, "orc_food.png", "orc_food1.png");
   return stack;
 }

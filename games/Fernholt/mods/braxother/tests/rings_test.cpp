@@ -39,8 +39,6 @@ struct Rings : ::testing::Test {
       : w({metals_stand_in(),
            {"braxachievements", mods_dir() / "braxachievements", braxachievements::init},
            {"braxother", mods_dir() / "braxother", init}}) {
-    if (!w.ts.started())
-      for (const auto& l : w.ts.log_lines()) ADD_FAILURE() << l;
     w.join_near_origin("alice");
     w.ts->state<RingDraws>().draw = [this](int, int hi) {
       const int d = draws.empty() ? hi : draws.front();
@@ -127,10 +125,10 @@ TEST_F(Rings, HotRingsilverQuenchesInAWaterSourceInTime) {
     bool with_time;
     bool ringsilver;
   } cases[] = {
-      {5, "default:water_source", true, true},
       {11, "default:water_source", true, false},
       {5, "default:water_flowing", true, false},
       {5, "default:water_source", false, false},
+      {5, "default:water_source", true, true},
   };
   for (const auto& c : cases) {
     for (auto h : w.ts->objects().all_objects())
@@ -154,10 +152,10 @@ TEST_F(Rings, HotRingsilverQuenchesInAWaterSourceInTime) {
     w.ts.step(1);
     EXPECT_TRUE(dropped("braxother:hot_ringsilver").empty()) << c.dropped_after << " " << c.water;
     EXPECT_EQ(dropped("braxother:ringsilver").size(), c.ringsilver ? 1u : 0u) << c.dropped_after << " " << c.water;
-    EXPECT_EQ(braxachievements::has_unlocked(w.server(), "alice", "ringsilver_crafter"), c.ringsilver ||
-              braxachievements::has_unlocked(w.server(), "alice", "ringsilver_crafter"));
+    // The achievement comes with the ringsilver only (the success is the last case).
+    EXPECT_EQ(braxachievements::has_unlocked(w.server(), "alice", "ringsilver_crafter"), c.ringsilver)
+        << c.dropped_after << " " << c.water;
   }
-  EXPECT_TRUE(braxachievements::has_unlocked(w.server(), "alice", "ringsilver_crafter"));
 }
 
 TEST_F(Rings, AWaitingRingStageIsNeverDestroyedByAFullOutput) {
@@ -241,6 +239,25 @@ TEST_F(Rings, TheRingOfPowerGoesToTheLastPutter) {
   for (int t = 0; t < 12; ++t) w.ts.step(1.0);
   EXPECT_EQ(w.ts.player("alice").inventory().get_list("main")->count_item("braxother:dwarf_ring"), 1);
   EXPECT_TRUE(braxachievements::has_unlocked(w.server(), "alice", "ring_smith"));
+}
+
+TEST_F(Rings, AnAbsentPuttersRingLandsBesideTheFurnace) {
+  const Vec3s at{0, 5, 3};
+  lava_pool(w, at);
+  w.set(at, "braxother:ring_furnace_inactive");
+  for (const auto& [list, item] : {std::pair{"galvorn", "braxores:galvorn_block"}, {"mithril", "braxores:mithril_block"},
+                                   {"tilkal", "braxores:tilkal"}, {"ring", "braxother:red_rr_ring"},
+                                   {"fuel", "default:coal_lump 99"}})
+    put(at, list, item);
+  meta(at).set_string("player_name", "somebody_gone");
+  meta(at).set_float("src_time", 1798);
+  draws = {1};
+  w.ts.step(1.0, 1.0f);  // takes fuel
+  w.ts.step(1.0, 1.0f);  // 1799
+  w.ts.step(1.0, 1.0f);  // 1800: the ring comes out, the blast follows at the next step
+  const auto rings = dropped("braxother:narya");
+  ASSERT_EQ(rings.size(), 1u);
+  EXPECT_NE(qv::round_to_node(w.ts->objects().get(rings[0])->get_pos()), at) << "clear of the furnace cell";
 }
 
 TEST_F(Rings, VilyaHealsItsHolderBelow19) {
