@@ -1250,6 +1250,32 @@ TEST_F(Cli, FernholtGuardNamedAndHired) {
   EXPECT_TRUE(r.has("notice: Hire success")) << r.out;
   EXPECT_TRUE(r.has("default:gold_ingot 7 |")) << r.out;
   EXPECT_TRUE(r.has(": braxmobs:rohan_guard")) << r.out;
+// Fernholt's armour, bags and stamina as a player meets them: a helmet worn from the hotbar, a
+// chestplate refused on the head slot, the armour page and the bags page, a large bag's 24 slots
+// that keep it in its slot while they hold an item, and the stamina bar losing a level at full
+// health, then spider poison eaten from the hand turning its icon and costing a health point.
+TEST_F(Cli, FernholtArmourBagsAndStamina) {
+  const std::string script =
+      "/giveme braxarmor:helmet_steel\n/giveme braxarmor:chestplate_steel\n/giveme braxinventory:large\n.step 1.5\n"
+      ".move main 1 detached:armor:singleplayer/armor 1\n.move main 2 detached:armor:singleplayer/armor 1\n"
+      ".inventory\n.press bags\n.move main 3 detached:bags:singleplayer/bag1 1\n.inv bag1contents\n"
+      ".move main 2 bag1contents 1\n.move detached:bags:singleplayer/bag1 1 main 10\n.press main\n.hud\n.step 5\n"
+      "/giveme braxmobs:spiderpoison\n.wield 1\n.use\n.pos\n";
+  Outcome r = run({"play", "--world", flat_world("Fernholt"), "--game", "Fernholt", "--script",
+                   dir.write("play.script", script).string()});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("local: moved main 1 to detached:armor:singleplayer/armor 1")) << r.out;
+  EXPECT_TRUE(r.has("local: cannot move: putting is not allowed")) << r.out;
+  EXPECT_TRUE(r.has("local: form| inventory detached:armor:singleplayer armor (1x4):")) << r.out;
+  EXPECT_TRUE(r.has("local: form|   1: braxarmor:helmet_steel")) << r.out;
+  EXPECT_TRUE(r.has("form: custom")) << r.out;
+  EXPECT_TRUE(r.has("local: bag1contents (24): empty")) << r.out;
+  EXPECT_TRUE(r.has("local: cannot move: taking is not allowed")) << r.out;
+  EXPECT_TRUE(r.has("form: armor")) << r.out;
+  EXPECT_TRUE(r.has("local: #2 statbar name=stamina text=stamina_hud_fg.png number=20")) << r.out;
+  EXPECT_TRUE(r.has("hud: change #2 number=19")) << r.out;
+  EXPECT_TRUE(r.has("hud: change #2 text=stamina_hud_poison.png")) << r.out;
+  EXPECT_TRUE(r.has("damage: hp 20 -> 19")) << r.out;
 }
 
 // The weather's rain by day: the sky line gives its type, colour and clouds, and each step's

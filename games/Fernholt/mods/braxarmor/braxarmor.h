@@ -121,6 +121,8 @@ std::vector<std::string> read_armor_conf(std::string_view text, ArmorSettings& s
 std::optional<ValidPlayer> get_valid_player(qv::Server& server, qv::ObjectHandle player, std::string_view tag);
 void set_player_armor(qv::Server& server, qv::ObjectHandle player);
 void update_armor(qv::Server& server, qv::ObjectHandle player);
+// The per-step callback: the armour step for every connected player once ARMOR_UPDATE_TIME passed.
+void armor_step(qv::Server& server, float dtime);
 // The player's stats; null before the player's first join.
 const ArmorStats* armor_stats(qv::Server& server, const std::string& player);
 const ArmorTextures* armor_textures(qv::Server& server, const std::string& player);
@@ -187,6 +189,8 @@ std::optional<std::string> get_preview(qv::Server& server, const std::string& pl
 std::string get_item_texture(qv::Server& server, const std::string& item);
 // Redraws the wielded-item layer when the wielded item's name changed since the last look.
 void update_wielded_item(qv::Server& server, qv::ObjectHandle player);
+// The per-step callback: a look at every connected player's hand every two seconds.
+void wieldview_step(qv::Server& server, float dtime);
 
 // The transform table's data: item name and code of the engine's transform modifier.
 struct WieldTransform {

@@ -8,10 +8,8 @@ namespace fernholt::braxarmor {
 void register_model(qv::Server& server);
 bool on_skin_fields(qv::Server& server, qv::ObjectHandle player, const std::string& formname,
                     const qv::FormFields& fields);
-void wieldview_step(qv::Server& server, float dtime);
 void wieldview_join(qv::Server& server, qv::ObjectHandle player);
 void load_armor_settings(qv::ModContext& ctx);
-void armor_step(qv::Server& server, float dtime);
 void register_armor(qv::ModContext& ctx);
 void register_shields(qv::ModContext& ctx);
 void init_armor_slots(qv::ModContext& ctx);

@@ -107,24 +107,6 @@ void health_tick(qv::Server& server) {
   }
 }
 
-void stamina_globaltimer(qv::Server& server, float dtime) {
-  StaminaModState& s = st(server);
-  s.move_timer += dtime;
-  s.hunger_timer += dtime;
-  s.health_timer += dtime;
-  if (s.move_timer > STAMINA_MOVE_TICK) {
-    move_tick(server);
-    s.move_timer = 0;
-  }
-  if (s.hunger_timer > STAMINA_TICK) {
-    hunger_tick(server);
-    s.hunger_timer = 0;
-  }
-  if (s.health_timer > STAMINA_HEALTH_TICK) {
-    health_tick(server);
-    s.health_timer = 0;
-  }
-}
 
 void on_join(qv::Server& server, qv::ObjectHandle player) {
   qv::PlayerObject* p = server.player(player);
@@ -177,6 +159,25 @@ void register_player_handlers(qv::ModContext& ctx) {
 }
 
 }  // namespace
+
+void stamina_globaltimer(qv::Server& server, float dtime) {
+  StaminaModState& s = st(server);
+  s.move_timer += dtime;
+  s.hunger_timer += dtime;
+  s.health_timer += dtime;
+  if (s.move_timer > STAMINA_MOVE_TICK) {
+    move_tick(server);
+    s.move_timer = 0;
+  }
+  if (s.hunger_timer > STAMINA_TICK) {
+    hunger_tick(server);
+    s.hunger_timer = 0;
+  }
+  if (s.health_timer > STAMINA_HEALTH_TICK) {
+    health_tick(server);
+    s.health_timer = 0;
+  }
+}
 
 bool exists(qv::Server& server) { return st(server).exists; }
 

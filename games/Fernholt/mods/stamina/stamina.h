@@ -88,6 +88,8 @@ std::optional<qv::ItemStack> eat_step(qv::Server& server, int food, const std::s
                                       qv::ItemStack stack, qv::ObjectHandle player, const qv::PointedThing& pointed);
 // Applies or lifts the sprint physics; false without a record.
 bool set_sprinting(qv::Server& server, const std::string& player, bool sprinting);
+// The per-step callback: the movement, hunger and health ticks.
+void stamina_globaltimer(qv::Server& server, float dtime);
 // Adds exhaustion; past 160 it starts again from 0 and costs one level.
 void exhaust_player(qv::Server& server, qv::ObjectHandle player, double amount);
 
