@@ -1,6 +1,7 @@
 // "armor.conf": plain settings lines, read strictly; anything else is warned about and skipped.
 #include <cmath>
 
+#include "builtin/game/setting_lines.h"
 #include "engine/core/serialize.h"
 #include "engine/core/text.h"
 #include "games/Ashenvael/mods/plate_armor/plate_armor.h"
@@ -9,19 +10,7 @@ namespace ashenvael::plate_armor {
 
 namespace {
 
-std::optional<double> number(std::string_view v) {
-  std::string text(v);
-  char* end = nullptr;
-  const double d = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(d)) return std::nullopt;
-  return d;
-}
-
-std::optional<bool> boolean(std::string_view v) {
-  if (v == "true") return true;
-  if (v == "false") return false;
-  return std::nullopt;
-}
+using qv::builtin::setting_number;
 
 std::optional<qv::Value> table(std::string_view v) {
   if (v.empty() || v.front() != '{') return std::nullopt;
@@ -58,11 +47,7 @@ std::optional<std::vector<FireNode>> fire_nodes(std::string_view v) {
 
 // Applies one NAME = VALUE; false when the name is unknown or the value does not fit it.
 bool apply(ArmorSettings& s, std::string_view name, std::string_view value) {
-  struct NumberSetting {
-    const char* name;
-    double ArmorSettings::* field;
-  };
-  static const NumberSetting kNumbers[] = {
+  static const qv::builtin::NumberSetting<ArmorSettings> kNumbers[] = {
       {"ARMOR_INIT_DELAY", &ArmorSettings::init_delay},
       {"ARMOR_BONES_DELAY", &ArmorSettings::bones_delay},
       {"ARMOR_UPDATE_TIME", &ArmorSettings::update_time},
@@ -70,27 +55,12 @@ bool apply(ArmorSettings& s, std::string_view name, std::string_view value) {
       {"ARMOR_HEAL_MULTIPLIER", &ArmorSettings::heal_multiplier},
       {"ARMOR_RADIATION_MULTIPLIER", &ArmorSettings::radiation_multiplier},
   };
-  struct BoolSetting {
-    const char* name;
-    bool ArmorSettings::* field;
-  };
-  static const BoolSetting kBools[] = {{"ARMOR_DROP", &ArmorSettings::drop},
-                                       {"ARMOR_DESTROY", &ArmorSettings::destroy},
-                                       {"ARMOR_FIRE_PROTECT", &ArmorSettings::fire_protect}};
-  for (const auto& n : kNumbers)
-    if (name == n.name) {
-      auto d = number(value);
-      if (d) s.*n.field = *d;
-      return d.has_value();
-    }
-  for (const auto& b : kBools)
-    if (name == b.name) {
-      auto v = boolean(value);
-      if (v) s.*b.field = *v;
-      return v.has_value();
-    }
+  static const qv::builtin::BoolSetting<ArmorSettings> kBools[] = {{"ARMOR_DROP", &ArmorSettings::drop},
+                                                                   {"ARMOR_DESTROY", &ArmorSettings::destroy},
+                                                                   {"ARMOR_FIRE_PROTECT", &ArmorSettings::fire_protect}};
+  if (auto done = qv::builtin::apply_setting_field<ArmorSettings>(s, kNumbers, kBools, name, value)) return *done;
   if (name == "ARMOR_INIT_TIMES") {
-    auto d = number(value);
+    auto d = setting_number(value);
     if (!d || *d < 0 || *d > 1000 || *d != std::floor(*d)) return false;
     s.init_times = static_cast<int>(*d);
     return true;
@@ -111,19 +81,8 @@ bool apply(ArmorSettings& s, std::string_view name, std::string_view value) {
 }  // namespace
 
 std::vector<std::string> read_armor_conf(std::string_view text, ArmorSettings& settings) {
-  std::vector<std::string> warnings;
-  int line_no = 0;
-  for (std::string_view raw : qv::split(text, '\n', false)) {
-    ++line_no;
-    std::string_view line = qv::trim(raw);
-    if (line.empty() || line.front() == '#' || qv::starts_with(line, "--")) continue;
-    const size_t eq = line.find('=');
-    const std::string_view name = eq == std::string_view::npos ? line : qv::trim(line.substr(0, eq));
-    const std::string_view value = eq == std::string_view::npos ? std::string_view{} : qv::trim(line.substr(eq + 1));
-    if (eq == std::string_view::npos || !apply(settings, name, value))
-      warnings.push_back("line " + std::to_string(line_no) + " skipped: " + std::string(line));
-  }
-  return warnings;
+  return qv::builtin::read_setting_lines(
+      text, [&](std::string_view name, std::string_view value) { return apply(settings, name, value); });
 }
 
 }  // namespace ashenvael::plate_armor

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/fs.h"
+#include "builtin/game/setting_lines.h"
 #include "engine/core/text.h"
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
 
@@ -44,11 +45,6 @@ void set_armor_groups(qv::PlayerObject& p, double level) {
   p.set_armor_groups(std::move(groups));
 }
 
-std::optional<double> number(std::string_view v) {
-  auto d = qv::parse_number(v);
-  return d && std::isfinite(*d) ? d : std::nullopt;
-}
-
 }  // namespace
 
 std::string armor_inventory_name(const std::string& player) { return "armor:" + player; }
@@ -56,58 +52,26 @@ std::string bags_inventory_name(const std::string& player) { return "bags:" + pl
 std::string clothing_inventory_name(const std::string& player) { return "clothing:" + player; }
 
 std::vector<std::string> read_armor_conf(std::string_view text, ArmorSettings& s) {
-  struct NumberSetting {
-    const char* name;
-    double ArmorSettings::* field;
-  };
-  static const NumberSetting kNumbers[] = {
+  using Numbers = qv::builtin::NumberSetting<ArmorSettings>;
+  using Bools = qv::builtin::BoolSetting<ArmorSettings>;
+  static const Numbers kNumbers[] = {
       {"ARMOR_INIT_DELAY", &ArmorSettings::init_delay},
       {"ARMOR_BONES_DELAY", &ArmorSettings::bones_delay},
       {"ARMOR_UPDATE_TIME", &ArmorSettings::update_time},
       {"ARMOR_LEVEL_MULTIPLIER", &ArmorSettings::level_multiplier},
       {"ARMOR_HEAL_MULTIPLIER", &ArmorSettings::heal_multiplier},
   };
-  struct BoolSetting {
-    const char* name;
-    bool ArmorSettings::* field;
-  };
-  static const BoolSetting kBools[] = {{"ARMOR_DROP", &ArmorSettings::drop},
-                                       {"ARMOR_DESTROY", &ArmorSettings::destroy},
-                                       {"ARMOR_FIRE_PROTECT", &ArmorSettings::fire_protect}};
-  auto apply = [&](std::string_view name, std::string_view value) {
-    for (const auto& n : kNumbers)
-      if (name == n.name) {
-        auto d = number(value);
-        if (d) s.*n.field = *d;
-        return d.has_value();
-      }
-    for (const auto& b : kBools)
-      if (name == b.name) {
-        if (value != "true" && value != "false") return false;
-        s.*b.field = value == "true";
-        return true;
-      }
-    if (name == "ARMOR_INIT_TIMES") {
-      auto d = number(value);
-      if (!d || *d < 0 || *d > 1000 || *d != std::floor(*d)) return false;
-      s.init_times = static_cast<int>(*d);
-      return true;
-    }
-    return false;
-  };
-  std::vector<std::string> warnings;
-  int line_no = 0;
-  for (std::string_view raw : qv::split(text, '\n', false)) {
-    ++line_no;
-    const std::string_view line = qv::trim(raw);
-    if (line.empty() || line.front() == '#') continue;
-    const size_t eq = line.find('=');
-    const std::string_view name = eq == std::string_view::npos ? line : qv::trim(line.substr(0, eq));
-    const std::string_view value = eq == std::string_view::npos ? "" : qv::trim(line.substr(eq + 1));
-    if (eq == std::string_view::npos || !apply(name, value))
-      warnings.push_back("line " + std::to_string(line_no) + ": " + std::string(line));
-  }
-  return warnings;
+  static const Bools kBools[] = {{"ARMOR_DROP", &ArmorSettings::drop},
+                                 {"ARMOR_DESTROY", &ArmorSettings::destroy},
+                                 {"ARMOR_FIRE_PROTECT", &ArmorSettings::fire_protect}};
+  return qv::builtin::read_setting_lines(text, [&](std::string_view name, std::string_view value) {
+    if (auto done = qv::builtin::apply_setting_field<ArmorSettings>(s, kNumbers, kBools, name, value)) return *done;
+    if (name != "ARMOR_INIT_TIMES") return false;  // ARMOR_FIRE_NODES among them: not settable here
+    auto d = qv::builtin::setting_number(value);
+    if (!d || *d < 0 || *d > 1000 || *d != std::floor(*d)) return false;
+    s.init_times = static_cast<int>(*d);
+    return true;
+  });
 }
 
 std::optional<ValidPlayer> get_valid_player(qv::Server& server, qv::ObjectHandle player, std::string_view tag) {
@@ -266,7 +230,7 @@ void load_armor_settings(qv::ModContext& ctx) {
     auto text = qv::read_file(path);
     if (!text) continue;
     for (const std::string& w : read_armor_conf(*text, settings))
-      server.log().warning("braxarmor: " + path.string() + " " + w + " is skipped");
+      server.log().warning("braxarmor: " + path.string() + " " + w);
   }
   if (!settings.fire_protect) return;
   // Only the armour step hurts players in hot nodes.

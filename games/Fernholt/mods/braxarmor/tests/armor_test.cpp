@@ -130,8 +130,8 @@ TEST(ArmorConf, LinesAreReadStrictlyAndTheWorldFileWins) {
   EXPECT_EQ(s.init_times, 1);
   EXPECT_FALSE(s.destroy);
   EXPECT_EQ(s.fire_nodes.size(), 4u);
-  EXPECT_EQ(warnings, (std::vector<std::string>{"line 5: ARMOR_INIT_TIMES = 1.5", "line 6: ARMOR_FIRE_NODES = {}",
-                                                "line 7: ARMOR_DESTROY = maybe", "line 8: nonsense"}));
+  EXPECT_EQ(warnings, (std::vector<std::string>{"line 5 skipped: ARMOR_INIT_TIMES = 1.5", "line 6 skipped: ARMOR_FIRE_NODES = {}",
+                                                "line 7 skipped: ARMOR_DESTROY = maybe", "line 8 skipped: nonsense"}));
 
   ArmorWorld w({}, {.start = false});
   std::filesystem::create_directories(w.ts.dir().path() / "world");
@@ -140,7 +140,7 @@ TEST(ArmorConf, LinesAreReadStrictlyAndTheWorldFileWins) {
   w.join();
   ASSERT_TRUE(w.wear("alice", "braxarmor:helmet_steel", 0).ok);
   EXPECT_EQ(w.stats().level, 20);
-  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Warning, "line 2: bad line is skipped"));
+  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Warning, "line 2 skipped: bad line"));
 }
 
 TEST(ArmorFire, HotNodesHurtThroughTheArmourStepOnly) {
