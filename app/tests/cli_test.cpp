@@ -1250,6 +1250,8 @@ TEST_F(Cli, FernholtGuardNamedAndHired) {
   EXPECT_TRUE(r.has("notice: Hire success")) << r.out;
   EXPECT_TRUE(r.has("default:gold_ingot 7 |")) << r.out;
   EXPECT_TRUE(r.has(": braxmobs:rohan_guard")) << r.out;
+}
+
 // Fernholt's armour, bags and stamina as a player meets them: a helmet worn from the hotbar, a
 // chestplate refused on the head slot, the armour page and the bags page, a large bag's 24 slots
 // that keep it in its slot while they hold an item, and the stamina bar losing a level at full
