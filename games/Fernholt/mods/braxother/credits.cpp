@@ -26,14 +26,16 @@ struct CreditGroup {
   bool right;
 };
 
+// The project's contributors by role: teams, not invented people.
 const CreditGroup kGroups[] = {
-    {"Main Developers:", "#109e03", {"Maren Holt", "Ivo Brandvik"}, false},
+    {"Main Developers:", "#109e03", {"The Quorvane founders", "The Quorvane engine team"}, false},
     {"Other Developers:",
      "#03159e",
-     {"Tamsin Creed", "Oskar Lindqvist", "Noor Haddad", "Felix Amaro", "Wren Okafor", "Jules Marchetti"},
+     {"The Fernholt world team", "The Fernholt peoples team", "The Fernholt gear team", "The Fernholt crafting team",
+      "The Fernholt blocks team", "The Ashenvael team"},
      false},
-    {"Model Makers:", "#9e0310", {"Sela Varga", "Dario Esposito"}, true},
-    {"Main Texture Makers:", "#67039e", {"Hanne Ruud", "Pim de Boer", "Many others!"}, true},
+    {"Model Makers:", "#9e0310", {"The Quorvane model team", "The Fernholt model team"}, true},
+    {"Main Texture Makers:", "#67039e", {"The Quorvane texture team", "The Fernholt texture team", "Many others!"}, true},
 };
 
 const char* const kRowColours[] = {"red", "orange", "yellow", "#109e03", "blue", "purple", "#c804cc"};
