@@ -168,8 +168,11 @@ void BM_FernholtSpawnRulesDue(benchmark::State& state) {
   }
   // The first pass also finds, per block, the nodes each rule's tests pass (kept afterwards).
   state.counters["first_ms"] = qv::bench::longest_step_ms(*w.server, w.world.clock, 30);
-  for (auto _ : state) state.SetIterationTime(qv::bench::longest_step_ms(*w.server, w.world.clock, 30) / 1000);
-  state.counters["creatures"] = static_cast<double>(w.server->objects().entity_count());
+  for (auto _ : state) {
+    qv::bench::remove_entities(*w.server);  // each pass spawns into the same world
+    state.SetIterationTime(qv::bench::longest_step_ms(*w.server, w.world.clock, 30) / 1000);
+  }
+  state.counters["spawned"] = static_cast<double>(w.server->objects().entity_count());
 }
 BENCHMARK(BM_FernholtSpawnRulesDue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -145,7 +145,7 @@ void BM_MobsStep200Creatures(benchmark::State& state) {
     ++steps;
   }
   state.counters["worst_ms"] = worst;
-  state.counters["creatures"] = static_cast<double>(w.server->objects().entity_count());
+  state.counters["spawned"] = static_cast<double>(w.server->objects().entity_count());
 }
 BENCHMARK(BM_MobsStep200Creatures)->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -219,8 +219,11 @@ void BM_MobsSpawnRulesDue(benchmark::State& state) {
   w.server->step(0);
   // The first pass also finds, per block, the nodes each rule's tests pass (kept afterwards).
   state.counters["first_ms"] = qv::bench::longest_step_ms(*w.server, w.clock, 30);
-  for (auto _ : state) state.SetIterationTime(qv::bench::longest_step_ms(*w.server, w.clock, 30) / 1000);
-  state.counters["creatures"] = static_cast<double>(w.server->objects().entity_count());
+  for (auto _ : state) {
+    qv::bench::remove_entities(*w.server);  // each pass spawns into the same world
+    state.SetIterationTime(qv::bench::longest_step_ms(*w.server, w.clock, 30) / 1000);
+  }
+  state.counters["spawned"] = static_cast<double>(w.server->objects().entity_count());
 }
 BENCHMARK(BM_MobsSpawnRulesDue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -262,9 +265,12 @@ void BM_CatalogueSpawnRulesDue(benchmark::State& state) {
   // The rules' intervals all divide 300 s: the longest step of each 300 s is the one in which all
   // fall due. The first pass also finds, per block, the nodes each rule's tests pass.
   state.counters["first_ms"] = qv::bench::longest_step_ms(*w.server, w.clock, 300);
-  for (auto _ : state) state.SetIterationTime(qv::bench::longest_step_ms(*w.server, w.clock, 300) / 1000);
+  for (auto _ : state) {
+    qv::bench::remove_entities(*w.server);  // each pass spawns into the same world
+    state.SetIterationTime(qv::bench::longest_step_ms(*w.server, w.clock, 300) / 1000);
+  }
   state.counters["rules"] = rules;
-  state.counters["creatures"] = static_cast<double>(w.server->objects().entity_count());
+  state.counters["spawned"] = static_cast<double>(w.server->objects().entity_count());
 }
 BENCHMARK(BM_CatalogueSpawnRulesDue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

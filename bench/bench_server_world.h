@@ -36,6 +36,13 @@ inline double longest_step_ms(Server& server, ManualClock& clock, double seconds
   return worst;
 }
 
+// Removes every object but the players (the next step lets them go): a benchmark that spawns
+// creatures starts each iteration from the same world.
+inline void remove_entities(Server& server) {
+  for (ObjectHandle ref : server.objects().all_objects())
+    if (!server.player(ref)) server.objects().remove(ref);
+}
+
 struct BenchWorld {
   BenchWorld(const std::string& name, GameSpec game, const std::string& mg_name, uint64_t seed = 1)
       : root(std::filesystem::temp_directory_path() /
