@@ -33,13 +33,16 @@ bool on_nametag_fields(qv::Server& server, qv::ObjectHandle player, const std::s
   auto m = get_mob(server, remembered.mob);
   // Only a creature that still exists and is still the sender's is renamed.
   if (!m || m->self.owner() != p->name()) return true;
+  if (!st.creative) {
+    // The tag comes from what the hand holds now: the hand may have changed while the form was
+    // open, and writing the remembered stack back would replace whatever it holds.
+    qv::ItemStack held = p->get_wielded_item();
+    if (held.name != kNametag) return true;
+    held.take_item(1);
+    p->set_wielded_item(held);
+  }
   m->self.nametag = it->second;
   update_tag(*m);
-  if (!st.creative) {
-    qv::ItemStack tag = remembered.tag;
-    tag.take_item(1);
-    p->set_wielded_item(tag);
-  }
   return true;
 }
 

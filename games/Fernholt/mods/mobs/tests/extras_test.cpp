@@ -99,6 +99,19 @@ TEST(MobNametag, OnlyTheOwnerNamesTheCreatureWithATag) {
   w.ts.send_fields("alice", "mobs_nametag", {{"name", "Dolly"}, {"mob_rename", "Rename"}});
   EXPECT_EQ(m.object.properties().nametag, "Dolly");
   EXPECT_EQ(w.ts.player("alice").get_wielded_item().count, 1);
+
+  // The hand changes while the form is open: the tag is taken from what is held at the rename,
+  // and with no tag in hand nothing is renamed and the held stack stays.
+  w.server().rightclick_object(w.ts.ref("alice"), m.ref);
+  w.ts.wield("alice", "mobs:nametag 5");
+  w.ts.send_fields("alice", "mobs_nametag", {{"name", "Molly"}, {"mob_rename", "Rename"}});
+  EXPECT_EQ(m.object.properties().nametag, "Molly");
+  EXPECT_EQ(w.ts.player("alice").get_wielded_item().to_string(), "mobs:nametag 4");
+  w.server().rightclick_object(w.ts.ref("alice"), m.ref);
+  w.ts.wield("alice", "default:stick 7");
+  w.ts.send_fields("alice", "mobs_nametag", {{"name", "Polly"}, {"mob_rename", "Rename"}});
+  EXPECT_EQ(m.object.properties().nametag, "Molly");
+  EXPECT_EQ(w.ts.player("alice").get_wielded_item().to_string(), "default:stick 7");
 }
 
 }  // namespace
