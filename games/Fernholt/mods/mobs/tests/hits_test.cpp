@@ -2,6 +2,7 @@
 // immunity, wear, knock-back, flight, retaliation and the call for help by race, death and drops.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numbers>
 
 #include "games/Fernholt/mods/mobs/tests/fixture.h"
@@ -217,6 +218,44 @@ TEST(MobDeath, DropsRollPerEntryToolsComeOneAStackAndTheTagShowsHealth) {
   EXPECT_FALSE(w.exists(m.ref));
   EXPECT_EQ(w.items_near(at, 4), (std::vector<std::string>{"farming:wheat", "farming:wheat 2", "testmobs:sword",
                                                            "testmobs:sword"}));
+}
+
+// A creature's blast round (0, 3, 0), radius 2: every node one away lies inside whatever the
+// ragged edge draws. Stone goes; obsidian, a protected node and a chest holding items stay; a
+// node with a blast hook is handed to it; a protected centre spares everything.
+TEST(MobExplosion, SparesProtectedNodesFullContainersAndHookedNodes) {
+  for (bool centre_protected : {false, true}) {
+    auto hooked = std::make_shared<std::vector<qv::Vec3s>>();
+    CreatureWorld w({}, {}, [hooked, centre_protected](qv::ModContext& ctx) {
+      qv::NodeDef def{.description = "Hooked", .groups = {{"cracky", 1}}};
+      def.ext.set(BlastHook{.on_blast = [hooked](qv::Server&, qv::Vec3s p) { hooked->push_back(p); }});
+      ctx.registry().register_node("testmobs:hooked", std::move(def));
+      ctx.server().protection().add_check(
+          [centre_protected](qv::Vec3s p, const std::string& name) -> std::optional<bool> {
+            if (!name.empty()) return std::nullopt;
+            if (p == qv::Vec3s{-1, 3, 0} || (centre_protected && p == qv::Vec3s{0, 3, 0})) return true;
+            return std::nullopt;
+          });
+    });
+    w.set({1, 3, 0}, "default:stone");
+    w.set({-1, 3, 0}, "default:stone");
+    w.set({0, 4, 0}, "default:obsidian");
+    w.set({0, 3, 1}, "testmobs:hooked");
+    w.set({0, 3, -1}, "default:chest");
+    qv::NodeMeta* meta = w.server().map().meta({0, 3, -1});
+    ASSERT_NE(meta, nullptr);
+    meta->inventory().set_size("main", 32);
+    meta->inventory().add_item(w.reg(), "main", qv::ItemStack("default:stone", 5));
+    explosion(w.server(), {0, 3, 0}, 2);
+    const std::string why = centre_protected ? " (centre protected)" : "";
+    EXPECT_EQ(w.ts.node({1, 3, 0}), centre_protected ? "default:stone" : "air") << why;
+    EXPECT_EQ(w.ts.node({-1, 3, 0}), "default:stone") << "protected" << why;
+    EXPECT_EQ(w.ts.node({0, 4, 0}), "default:obsidian") << why;
+    EXPECT_EQ(w.ts.node({0, 3, 1}), "testmobs:hooked") << why;
+    const std::vector<qv::Vec3s> handed = centre_protected ? std::vector<qv::Vec3s>{} : std::vector<qv::Vec3s>{{0, 3, 1}};
+    EXPECT_EQ(*hooked, handed) << why;
+    EXPECT_EQ(w.ts.node({0, 3, -1}), "default:chest") << "a chest holding items" << why;
+  }
 }
 
 }  // namespace
