@@ -230,6 +230,50 @@ TEST_F(Cli, FernholtBoatSteeredWithKeys) {
   EXPECT_TRUE(r.has("local: main (32): 1: boats:row_boat")) << r.out;
 }
 
+// A new Fernholt player chooses a race: the chooser at the first join only, the orc's line and
+// race, no race privilege shown, the immunity notices; an ally box ticked stays ticked after a
+// restart; a revive's immunity; race privileges neither granted nor accepted by name.
+TEST_F(Cli, FernholtRaceChooserImmunityAlliesAndPrivileges) {
+  const std::string world = dir.file("races").string();
+  auto count = [](const Outcome& r, std::string_view text) {
+    int n = 0;
+    for (const auto& l : r.lines) n += l.find(text) != std::string::npos;
+    return n;
+  };
+  Outcome first = run({"play", "--world", world, "--game", "Fernholt", "--script",
+                       dir.write("first.script", ".step 2\n.press orc gender=Female\n/race\n/privs\n.step 6\n"
+                                                 "/allies\n.check GAMEman_GAMEorc true\n")
+                           .string()});
+  EXPECT_EQ(first.status, 0) << first.out;
+  EXPECT_EQ(count(first, "form: race_selector"), 1) << first.out;
+  EXPECT_TRUE(first.has("chat: You are now a member of the race of orcs, go forth into the world.")) << first.out;
+  EXPECT_TRUE(first.has("chat: Race of singleplayer: Orc")) << first.out;
+  const std::string privs = first.line_with("chat: Privileges of singleplayer:");
+  ASSERT_FALSE(privs.empty()) << first.out;
+  EXPECT_EQ(privs.find("GAME"), std::string::npos) << privs;
+  EXPECT_EQ(count(first, "[5 Minutes] You are immune to damage now, venture to a safe area and Good luck!"), 2)
+      << first.out;
+  EXPECT_TRUE(first.has("[ ] Orcs (GAMEman_GAMEorc)")) << first.out;
+
+  Outcome again = run({"play", "--world", world, "--game", "Fernholt", "--script",
+                       dir.write("again.script", ".step 3\n/race\n/allies\n/kill\n.step 1\n.respawn 2\n.step 1\n"
+                                                 "/grant singleplayer GAMEorc\n/grantme fly,GAMEfoo\n/privs\n")
+                           .string()});
+  EXPECT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(count(again, "form: race_selector"), 0) << "no chooser at a later join\n" << again.out;
+  EXPECT_TRUE(again.has("chat: Race of singleplayer: Orc")) << again.out;
+  EXPECT_TRUE(again.has("[x] Orcs (GAMEman_GAMEorc)")) << "the ticked box was saved\n" << again.out;
+  EXPECT_TRUE(again.has("[ ] Men (GAMEorc_GAMEman)")) << again.out;
+  EXPECT_TRUE(again.has("add hp protect 180") || again.err.find("add hp protect 180") != std::string::npos)
+      << again.out << again.err;
+  EXPECT_TRUE(again.has("[3 Minutes] You are immune to damage now")) << again.out;
+  EXPECT_TRUE(again.has("chat: Unknown privilege: GAMEfoo")) << again.out;
+  for (const auto& l : again.lines)
+    if (l.find("chat: Privileges of singleplayer:") != std::string::npos) {
+      EXPECT_EQ(l.find("GAME"), std::string::npos) << l;
+    }
+}
+
 // A horse in Fernholt: placed from the item, mounted, ridden forward with `.keys up`, and
 // punched back into "main" by its rider.
 TEST_F(Cli, FernholtHorseRiddenAndTakenBack) {
