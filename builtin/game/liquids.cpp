@@ -4,7 +4,7 @@ namespace qv::builtin {
 
 Tile animated_tile(const std::string& image, float length, bool backface_culling) {
   Tile t(image);
-  t.animation = TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = length};
+  t.animation = TileAnimation::vertical_frames(length);
   t.backface_culling = backface_culling;
   return t;
 }

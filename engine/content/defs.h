@@ -94,6 +94,10 @@ struct TileAnimation {
   std::string type;  // "vertical_frames", "sheet_2d"
   int aspect_w = 16, aspect_h = 16;
   float length = 1.0f;
+  // Frames stacked top to bottom, each `aspect` pixels square, the loop lasting `length` seconds.
+  static TileAnimation vertical_frames(float length, int aspect = 16) {
+    return {"vertical_frames", aspect, aspect, length};
+  }
 };
 
 struct Tile {
@@ -106,6 +110,12 @@ struct Tile {
   Tile() = default;
   Tile(const char* n) : name(n) {}
   Tile(std::string n) : name(std::move(n)) {}
+  // An image of vertical frames (see TileAnimation::vertical_frames).
+  static Tile animated(std::string image, float length, int aspect = 16) {
+    Tile t(std::move(image));
+    t.animation = TileAnimation::vertical_frames(length, aspect);
+    return t;
+  }
 };
 
 // A box in node coordinates, -0.5..0.5 for a full node.

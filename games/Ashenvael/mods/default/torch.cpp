@@ -40,7 +40,7 @@ qv::NodeDef torch_node(const char* desc, const char* mesh, const char* tile, qv:
   qv::Groups g{{"choppy", 2}, {"dig_immediate", 3}, {"flammable", 1}, {"attached_node", 1}, {"torch", 1}};
   if (hidden) g["not_in_creative_inventory"] = 1;
   qv::Tile t(tile);
-  t.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 3.3f};
+  t.animation = qv::TileAnimation::vertical_frames(3.3f);
   return {.description = desc, .inventory_image = "default_torch_on_floor.png",
           .wield_image = "default_torch_on_floor.png", .groups = g, .light_source = kTorchLight,
           .sounds = node_sound_wood_defaults(), .on_place = torch_place, .drawtype = "mesh", .tiles = {t},

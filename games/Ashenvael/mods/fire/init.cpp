@@ -62,7 +62,7 @@ NodeDef flame_node(std::string description, qv::Groups groups) {
       .damage_per_second = 4,
       .drop = "",
   };
-  def.tiles[0].animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 1};
+  def.tiles[0].animation = qv::TileAnimation::vertical_frames(1);
   def.ext.set(default_::blast_proof());
   return def;
 }

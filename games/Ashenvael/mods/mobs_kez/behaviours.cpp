@@ -203,6 +203,8 @@ bool ganon_step(Mob& m, float) {
   if (memo.checked_at < 0 || now - memo.checked_at >= kSphereMemoSeconds) {
     memo.near = any_sphere_near(m.server, m.pos());
     memo.checked_at = now;
+    // Memos of Ganons that are gone (killed, unloaded) go with the next search.
+    std::erase_if(st.ganon_spheres, [&](const auto& e) { return !m.server.objects().get(e.first); });
   }
   if (!memo.near || m.self.get_health() > 100) return true;
   m.self.health = 200;

@@ -30,7 +30,7 @@ void register_retro_blocks(qv::Server& server) {
        {{"cracky", 1}, {"hook", 1}}},
   });
   qv::Tile torch("quivra_mapgen_torch.png");
-  torch.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 32, .aspect_h = 32, .length = 0.5f};
+  torch.animation = qv::TileAnimation::vertical_frames(0.5f, 32);
   reg.register_node("quivra_mapgen:dungeon_torch", {.description = "Dungeon Torch",
                                                     .inventory_image = "quivra_mapgen_torch_inv.png",
                                                     .wield_image = "quivra_mapgen_torch_inv.png",

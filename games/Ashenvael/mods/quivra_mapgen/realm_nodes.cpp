@@ -115,7 +115,7 @@ void register_swamp_nodes(qv::Registry& reg) {
                .liquid_range = 0,
                .post_effect_color = {.a = 103, .r = 80, .g = 50, .b = 50},
                .alpha = 160};
-  heal.tiles[0].animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 2.0f};
+  heal.tiles[0].animation = qv::TileAnimation::vertical_frames(2.0f);
   heal.drop.item = "";
   reg.register_node("quivra_mapgen:healwater_src", heal);
   // A low vent: base plate, a smaller plate and four low walls about the opening.

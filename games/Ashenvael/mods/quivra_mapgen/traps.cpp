@@ -125,7 +125,7 @@ void register_traps(Server& server, const std::string&) {
                    .liquid_alternative_source = "quivra_mapgen:sinkingsand",
                    .liquid_viscosity = 8,
                    .liquid_range = 0};
-  sand.tiles[0].animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 1.0f};
+  sand.tiles[0].animation = qv::TileAnimation::vertical_frames(1.0f);
   reg.register_node("quivra_mapgen:sinkingsand", sand);
   const struct {
     const char* name;

@@ -267,7 +267,7 @@ void register_tools(qv::ModContext& ctx) {
                                                           .inventory_image = "quivratools_dungeon_spawner2.png",
                                                           .on_use = dungeon_spawner_use});
   qv::Tile fire("quivratools_fire.png");
-  fire.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 32, .aspect_h = 32, .length = 1.0f};
+  fire.animation = qv::TileAnimation::vertical_frames(1.0f, 32);
   reg.register_node("quivratools:fire", {.description = "Magical Fire",
                                          .inventory_image = "quivratools_fire_inv.png",
                                          .wield_image = "quivratools_fire_inv.png",

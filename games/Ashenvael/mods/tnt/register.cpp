@@ -106,7 +106,7 @@ NodeDef lit_node(const TntDefinition& def) {
 std::vector<qv::Tile> trail_tiles(const std::array<const char*, 4>& names, bool animated) {
   std::vector<qv::Tile> tiles(names.begin(), names.end());
   if (animated)
-    for (qv::Tile& t : tiles) t.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 1};
+    for (qv::Tile& t : tiles) t.animation = qv::TileAnimation::vertical_frames(1);
   return tiles;
 }
 

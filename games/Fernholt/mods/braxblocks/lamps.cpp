@@ -24,7 +24,7 @@ struct TorchRow {
 
 qv::Tile animated(const std::string& image, float length) {
   qv::Tile t = tile(image);
-  t.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = length};
+  t.animation = qv::TileAnimation::vertical_frames(length);
   return t;
 }
 
@@ -198,7 +198,7 @@ void register_lamp(qv::ModContext& ctx, const std::string& material, const std::
   mid.drop.item = "";
   ctx.registry().register_node(middle, std::move(mid));
   qv::Tile lantern = tile(texture);
-  lantern.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 1.5f};
+  lantern.animation = qv::TileAnimation::vertical_frames(1.5f);
   lantern.backface_culling = false;
   auto lantern_node = [&](const std::string& desc, const qv::Groups& groups) {
     return qv::NodeDef{.description = desc,

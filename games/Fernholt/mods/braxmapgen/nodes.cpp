@@ -62,7 +62,7 @@ struct DarkWater {
 qv::Tile flow_tile(bool culling) {
   qv::Tile t("braxmapgen_black_water_flow.png");
   t.backface_culling = culling;
-  t.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 1};
+  t.animation = qv::TileAnimation::vertical_frames(1);
   return t;
 }
 

@@ -25,14 +25,12 @@ void burn(Server& server, Vec3s pos) {
 }
 
 qv::NodeDef blue_flame_def() {
-  qv::Tile tile("braxother_blue_flame_animated.png");
-  tile.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 1};
   return {.description = "Blue Flame",
           .inventory_image = "braxother_blue_flame.png",
           .groups = {{"igniterblue", 2}, {"dig_immediate", 3}, {"hot", 3}},
           .light_source = 14,
           .drawtype = "firelike",
-          .tiles = {tile},
+          .tiles = {qv::Tile::animated("braxother_blue_flame_animated.png", 1)},
           .paramtype = "light",
           .walkable = false,
           .buildable_to = true,

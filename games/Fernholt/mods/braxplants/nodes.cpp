@@ -290,7 +290,7 @@ void spawn_fireflies(Server& s, Vec3s pos) {
 
 void register_fireflies(qv::ModContext& ctx) {
   qv::Tile tile("braxplants_fireflies.png");
-  tile.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 2};
+  tile.animation = qv::TileAnimation::vertical_frames(2);
   report(ctx, ctx.registry().register_node("braxplants:fireflies",
                                            {.description = "Fireflies",
                                             .groups = {{"dig_immediate", 3}},

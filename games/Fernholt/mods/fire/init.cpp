@@ -51,14 +51,12 @@ void burn(Server& server, Vec3s pos) {
 }
 
 qv::NodeDef flame_def() {
-  qv::Tile tile("fire_basic_flame_animated.png");
-  tile.animation = qv::TileAnimation{.type = "vertical_frames", .aspect_w = 16, .aspect_h = 16, .length = 1};
   return {.description = "Fire",
           .inventory_image = "fire_basic_flame.png",
           .groups = {{"igniter", 2}, {"dig_immediate", 3}, {"hot", 3}},
           .light_source = 14,
           .drawtype = "firelike",
-          .tiles = {tile},
+          .tiles = {qv::Tile::animated("fire_basic_flame_animated.png", 1)},
           .paramtype = "light",
           .walkable = false,
           .buildable_to = true,

@@ -135,6 +135,18 @@ TEST(Ganon, ASphereSetNearHimCountsWithinASecond) {
   EXPECT_EQ(w.mob(ganon).self.get_health(), 200);
 }
 
+TEST(Ganon, ASphereMemoGoesWithItsGanon) {
+  RosterWorld w;
+  const qv::ObjectHandle first = w.add("mobs_kez:ganon");
+  w.ts.step(0.1);
+  w.server().objects().remove(first);
+  w.ts.step(0.1);
+  w.add("mobs_kez:ganon");
+  w.ts.step(0.1);
+  w.ts.step(1.2);
+  EXPECT_EQ(w.server().state<State>().ganon_spheres.size(), 1u);
+}
+
 TEST(Mimics, AChestWakesIntoAMimicThatSleepsAgainAsAFacingChest) {
   for (const char* chest : {kMimicChest, kMimicChest2}) {
     SCOPED_TRACE(chest);

@@ -213,40 +213,23 @@ std::optional<ItemStack> place_on_lava(Server& s, ItemStack stack, ObjectHandle 
   return qv::builtin::item_place(s, std::move(stack), placer, pt);
 }
 
-qv::NodeDef ring_furnace_node(bool active) {
-  qv::Groups groups{{"forbidden", 1}, {"very_hard", 1}, {"creative", 1}};
-  if (active) groups["not_in_creative_inventory"] = 1;
-  const std::string side = "braxother_ring_furnace_side.png";
-  const std::string front = std::string("braxother_ring_furnace_front_") + (active ? "active" : "inactive") + ".png";
-  qv::NodeDef def{.description = "Ring Furnace", .groups = groups, .on_place = place_on_lava,
-                  .tiles = {side, side, side, side, side, front}, .paramtype2 = "facedir",
-                  .is_ground_content = false, .drop = kIdle};
-  def.on_construct = [](Server& s, Vec3s pos) {
-    qv::NodeMeta* meta = s.map().meta(pos);
-    if (!meta) return;
-    for (const char* l : {"galvorn", "mithril", "tilkal", "ring", "fuel"}) meta->inventory().set_size(l, 1);
-    meta->set_string("infotext", "Ringsilver Furnace");
-    meta->set_string("formspec", furnace_forms().idle_form);
-    s.map().mark_modified(pos);
-  };
-  def.on_timer = [](Server& s, Vec3s pos, float) { return furnace_tick(s, pos); };
-  def.allow_metadata_inventory_put = [](Server& s, Vec3s, const std::string& list, int, const ItemStack& st,
-                                        ObjectHandle) { return allow_put(s, list, st); };
-  def.allow_metadata_inventory_move = [](Server&, Vec3s, const std::string&, int, const std::string&, int, int,
-                                         ObjectHandle) { return 0; };
-  def.on_metadata_inventory_put = [](Server& s, Vec3s pos, const std::string&, int, const ItemStack&, ObjectHandle who) {
-    if (qv::NodeMeta* meta = s.map().meta(pos)) meta->set_string("player_name", qv::builtin::player_name_of(s, who));
-    braxblocks::start_machine(s, pos);
-  };
-  def.can_dig = [](Server& s, Vec3s pos, ObjectHandle) {
-    return braxblocks::lists_empty(s, pos, {"galvorn", "mithril", "tilkal", "ring", "fuel"});
-  };
+const RingMachineDef& ring_furnace() {
+  static const RingMachineDef def{.description = "Ring Furnace",
+                                  .image = "braxother_ring_furnace",
+                                  .groups = {{"forbidden", 1}, {"very_hard", 1}, {"creative", 1}},
+                                  .lists = {"galvorn", "mithril", "tilkal", "ring", "fuel"},
+                                  .idle_node = kIdle,
+                                  .idle_form = furnace_forms().idle_form,
+                                  .tick = furnace_tick,
+                                  .allow_put = allow_put,
+                                  .records_player = true,
+                                  .on_place = place_on_lava};
   return def;
 }
 
 void register_ring_furnace(qv::ModContext& ctx) {
-  ctx.registry().register_node(kIdle, ring_furnace_node(false));
-  ctx.registry().register_node(kActive, ring_furnace_node(true));
+  ctx.registry().register_node(kIdle, ring_machine_node(ring_furnace(), false));
+  ctx.registry().register_node(kActive, ring_machine_node(ring_furnace(), true));
   const std::string G = "braxores:galvorn_block", M = "braxores:mithril_block", S = "default:steelblock",
                     T = "braxores:tilkal";
   ctx.server().crafts().register_craft(

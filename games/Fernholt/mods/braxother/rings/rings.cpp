@@ -1,6 +1,8 @@
 // The rings of power: Vilya heals its holder, Narya is followed, Nenya is armour of every kind,
 // the dwarven ring doubles hand-smelted ingots.
+#include "builtin/game/item.h"
 #include "engine/craft/craft.h"
+#include "games/Fernholt/mods/braxblocks/crafting.h"
 #include "games/Fernholt/mods/braxother/braxother.h"
 #include "games/Fernholt/mods/braxother/rings/rings.h"
 
@@ -43,6 +45,41 @@ void vilya_step(qv::Server& server, float dtime) {
     if (!p || p->get_hp() <= 0 || p->get_hp() >= 19 || p->get_wielded_item().name != kVilya) continue;
     server.objects().set_hp(server, ref, 20);
   }
+}
+
+qv::NodeDef ring_machine_node(const RingMachineDef& def, bool active) {
+  qv::Groups groups = def.groups;
+  if (active) groups["not_in_creative_inventory"] = 1;
+  const std::string side = def.image + "_side.png";
+  const std::string front = def.image + "_front_" + (active ? "active" : "inactive") + ".png";
+  qv::NodeDef node{.description = def.description, .groups = groups, .on_place = def.on_place,
+                   .tiles = {side, side, side, side, side, front}, .paramtype2 = "facedir",
+                   .is_ground_content = false, .drop = def.idle_node};
+  node.on_construct = [lists = def.lists, form = def.idle_form](qv::Server& s, qv::Vec3s pos) {
+    qv::NodeMeta* meta = s.map().meta(pos);
+    if (!meta) return;
+    for (const std::string& l : lists) meta->inventory().set_size(l, 1);
+    meta->set_string("infotext", "Ringsilver Furnace");
+    meta->set_string("formspec", form);
+    s.map().mark_modified(pos);
+  };
+  node.on_timer = [tick = def.tick](qv::Server& s, qv::Vec3s pos, float) { return tick(s, pos); };
+  node.allow_metadata_inventory_put = [allow = def.allow_put](qv::Server& s, qv::Vec3s, const std::string& list, int,
+                                                              const qv::ItemStack& st, qv::ObjectHandle) {
+    return allow(s, list, st);
+  };
+  node.allow_metadata_inventory_move = [](qv::Server&, qv::Vec3s, const std::string&, int, const std::string&, int,
+                                          int, qv::ObjectHandle) { return 0; };
+  node.on_metadata_inventory_put = [records = def.records_player](qv::Server& s, qv::Vec3s pos, const std::string&,
+                                                                  int, const qv::ItemStack&, qv::ObjectHandle who) {
+    if (records)
+      if (qv::NodeMeta* meta = s.map().meta(pos)) meta->set_string("player_name", qv::builtin::player_name_of(s, who));
+    braxblocks::start_machine(s, pos);
+  };
+  node.can_dig = [lists = def.lists](qv::Server& s, qv::Vec3s pos, qv::ObjectHandle) {
+    return braxblocks::lists_empty(s, pos, lists);
+  };
+  return node;
 }
 
 void init_rings(qv::ModContext& ctx) {

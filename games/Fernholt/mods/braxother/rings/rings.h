@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/server/server.h"
 
@@ -27,6 +29,24 @@ float random_break(qv::Server& server, qv::Vec3s pos, int n, const std::string& 
 
 // Whether the nine nodes below pos are lava sources.
 bool lava_below(qv::Server& server, qv::Vec3s pos);
+
+// The node of a ring machine (the ringsilver and the ring furnace): a facedir block whose front
+// shows whether it burns, with one-slot lists, a timer tick, puts checked by `allow_put`, no
+// moves between lists, dug only with every list empty, dropping its idle node.
+struct RingMachineDef {
+  std::string description;
+  std::string image;  // the textures' prefix: "<image>_side.png", "<image>_front_[in]active.png"
+  qv::Groups groups;  // besides `not_in_creative_inventory` on the burning node
+  std::vector<std::string> lists;
+  std::string idle_node;
+  std::string idle_form;
+  std::function<bool(qv::Server&, qv::Vec3s)> tick;
+  std::function<int(qv::Server&, const std::string& list, const qv::ItemStack&)> allow_put;
+  bool records_player = false;  // a put writes the putter's name into "player_name"
+  std::function<std::optional<qv::ItemStack>(qv::Server&, qv::ItemStack, qv::ObjectHandle, const qv::PointedThing&)>
+      on_place;
+};
+qv::NodeDef ring_machine_node(const RingMachineDef& def, bool active);
 
 void init_rings(qv::ModContext& ctx);
 void init_gems(qv::ModContext& ctx);

@@ -113,34 +113,15 @@ int allow_put(Server& s, const std::string& list, const ItemStack& st) {
   return 0;
 }
 
-qv::NodeDef furnace_node(bool active) {
-  qv::Groups groups{{"forbidden", 1}, {"cracky", 2}};
-  if (active) groups["not_in_creative_inventory"] = 1;
-  const std::string side = "braxother_ringsilver_furnace_side.png";
-  const std::string front =
-      std::string("braxother_ringsilver_furnace_front_") + (active ? "active" : "inactive") + ".png";
-  qv::NodeDef def{.description = "Ringsilver Furnace", .groups = groups,
-                  .tiles = {side, side, side, side, side, front}, .paramtype2 = "facedir",
-                  .is_ground_content = false, .drop = kIdle};
-  def.on_construct = [](Server& s, Vec3s pos) {
-    qv::NodeMeta* meta = s.map().meta(pos);
-    if (!meta) return;
-    for (const char* l : {"goldsilver", "mithril", "roughrock", "fuel"}) meta->inventory().set_size(l, 1);
-    meta->set_string("infotext", "Ringsilver Furnace");
-    meta->set_string("formspec", forms().idle_form);
-    s.map().mark_modified(pos);
-  };
-  def.on_timer = [](Server& s, Vec3s pos, float) { return tick(s, pos); };
-  def.allow_metadata_inventory_put = [](Server& s, Vec3s, const std::string& list, int, const ItemStack& st,
-                                        ObjectHandle) { return allow_put(s, list, st); };
-  def.allow_metadata_inventory_move = [](Server&, Vec3s, const std::string&, int, const std::string&, int, int,
-                                         ObjectHandle) { return 0; };
-  def.on_metadata_inventory_put = [](Server& s, Vec3s pos, const std::string&, int, const ItemStack&, ObjectHandle) {
-    braxblocks::start_machine(s, pos);
-  };
-  def.can_dig = [](Server& s, Vec3s pos, ObjectHandle) {
-    return braxblocks::lists_empty(s, pos, {"goldsilver", "mithril", "roughrock", "fuel"});
-  };
+const RingMachineDef& ringsilver_furnace() {
+  static const RingMachineDef def{.description = "Ringsilver Furnace",
+                                  .image = "braxother_ringsilver_furnace",
+                                  .groups = {{"forbidden", 1}, {"cracky", 2}},
+                                  .lists = {"goldsilver", "mithril", "roughrock", "fuel"},
+                                  .idle_node = kIdle,
+                                  .idle_form = forms().idle_form,
+                                  .tick = tick,
+                                  .allow_put = allow_put};
   return def;
 }
 
@@ -210,8 +191,8 @@ void init_ringsilver(qv::ModContext& ctx) {
                         mod);
   braxblocks::add_craft(ctx.server(), "braxother:goldsilver",
                         {.recipe = {"braxother:pure_silver", "braxother:pure_gold"}, .time = 30});
-  ctx.registry().register_node(kIdle, furnace_node(false));
-  ctx.registry().register_node(kActive, furnace_node(true));
+  ctx.registry().register_node(kIdle, ring_machine_node(ringsilver_furnace(), false));
+  ctx.registry().register_node(kActive, ring_machine_node(ringsilver_furnace(), true));
   const std::string O = "default:obsidian";
   crafts.register_craft({.type = qv::CraftType::Shaped, .output = kIdle,
                          .recipe = {{O, O, O}, {O, "default:furnace", O}, {O, O, O}}},
