@@ -9,6 +9,7 @@
 #include "builtin/game/server_layer.h"
 #include "engine/mapgen/generation_queue.h"
 #include "games/Ashenvael/game.h"
+#include "games/Ashenvael/mods/hell/hell.h"
 #include "games/Ashenvael/mods/quivra_mapgen/quivra_mapgen.h"
 #include "games/Ashenvael/mods/quivra_weather/quivra_weather.h"
 
@@ -31,10 +32,19 @@ struct GameServer {
   bool ok = false;
 };
 
-// Whole hell chunks (the engine's terrain first, then the rebuild), a new one each time.
+// Whole hell chunks, a new one each time: the engine's terrain, then the hell's rebuild. The
+// rebuild is timed on its own between the mod's two console lines ("Hell generated at" before
+// it reads the chunk, "Hell generated chunk in" after the geysers).
 void BM_HellChunk(benchmark::State& state) {
   GameServer gs("realm-hell");
   if (!gs.ok) return state.SkipWithError("server did not start");
+  double rebuild = 0, rebuild_started = 0;
+  gs.server->state<ashenvael::hell::State>().print = [&](const std::string& line) {
+    if (line.starts_with("Hell generated at"))
+      rebuild_started = thread_ms();
+    else
+      rebuild += thread_ms() - rebuild_started;
+  };
   double total = 0;
   int n = 0;
   for (auto _ : state) {
@@ -43,7 +53,8 @@ void BM_HellChunk(benchmark::State& state) {
     total += thread_ms() - t0;
     ++n;
   }
-  state.counters["ms_per_chunk_with_terrain"] = total / n;
+  state.counters["ms_rebuild"] = rebuild / n;
+  state.counters["ms_with_terrain"] = total / n;
 }
 BENCHMARK(BM_HellChunk)->Unit(benchmark::kMillisecond)->Iterations(6);
 

@@ -390,17 +390,21 @@ float GenerationQueue::get_heat(Vec3s pos) { return climate().heat(pos.x, pos.z)
 float GenerationQueue::get_humidity(Vec3s pos) { return climate().humidity(pos.x, pos.z); }
 
 void GenerationQueue::generate_ores(VoxelBuffer& vm, Vec3s minp, Vec3s maxp) {
-  const VoxelBox& area = vm.area();
   std::vector<ContentId> content = vm.get_data();
   std::vector<uint8_t> param2 = vm.get_param2_data();
+  generate_ores(vm.area(), content, param2, minp, maxp);
+  vm.set_data(content);
+  vm.set_param2_data(param2);
+}
+
+void GenerationQueue::generate_ores(const VoxelBox& area, std::vector<ContentId>& content, std::vector<uint8_t>& param2,
+                                    Vec3s minp, Vec3s maxp) {
   const auto& biomes = mapgen_.resolved().biomes;
   OreArea target{area, content, param2, [&](int x, int z) {
                    float h = climate().heat(x, z), m = climate().humidity(x, z);
                    return select_biome(biomes, h, m, {x, 0, z});
                  }};
   qv::generate_ores(mapgen_.resolved(), settings_.seed(), target, minp, maxp);
-  vm.set_data(content);
-  vm.set_param2_data(param2);
 }
 
 void GenerationQueue::place_schematic(Vec3s pos, const Schematic& s, const PlaceOptions& opts) {

@@ -128,6 +128,9 @@ class GenerationQueue {
   std::optional<int> get_spawn_level(int x, int z);
   // Runs every registered ore again over [minp, maxp] of the buffer.
   void generate_ores(VoxelBuffer& vm, Vec3s minp, Vec3s maxp);
+  // The same over content and param2 arrays laid out by `area` (a pass that keeps its own copy).
+  void generate_ores(const VoxelBox& area, std::vector<ContentId>& content, std::vector<uint8_t>& param2, Vec3s minp,
+                     Vec3s maxp);
   // A schematic into the world; cells in chunks not generated yet are kept pending for them.
   // No node hooks. Light and liquids are updated over the box.
   void place_schematic(Vec3s pos, const Schematic& s, const PlaceOptions& opts);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
+#include "engine/world/direction.h"
 #include "engine/world/map.h"
 
 namespace qv {
@@ -98,16 +100,163 @@ size_t VoxelBuffer::changed_count() const {
 
 namespace {
 
-// A neighbour below or beside that a liquid could spread into: air, a floodable node or flowing
-// liquid.
-bool can_flow_out(const Map& map, Vec3s p) {
-  for (Vec3s d : {Vec3s{0, -1, 0}, Vec3s{1, 0, 0}, Vec3s{-1, 0, 0}, Vec3s{0, 0, 1}, Vec3s{0, 0, -1}}) {
-    const Node n = map.get_node(p + d);
-    if (n.is_ignore()) continue;
-    const NodeTraits& t = map.traits_at(p + d);
-    if (n.content == kContentAir || t.floodable || t.liquid == LiquidKind::Flowing) return true;
+// The map's nodes around a buffer's area, its blocks looked up once: a write-back reads every
+// written cell's neighbours, mostly inside the area. Reads outside it go to the map.
+class AreaReader {
+ public:
+  AreaReader(Map& map, const VoxelBox& area)
+      : map_(map),
+        min_(area.min),
+        bx_(area.size_x() / kBlockSize),
+        by_(area.size_y() / kBlockSize),
+        bz_(area.size_z() / kBlockSize),
+        area_(area),
+        blocks_(static_cast<size_t>(bx_) * by_ * bz_) {
+    refresh();
   }
-  return false;
+  // Looks the blocks up again (after something may have added or removed blocks).
+  void refresh() {
+    version_ = map_.block_set_version();
+    for (int z = 0; z < bz_; ++z)
+      for (int y = 0; y < by_; ++y)
+        for (int x = 0; x < bx_; ++x)
+          blocks_[(static_cast<size_t>(z) * by_ + y) * bx_ + x] =
+              map_.get_block(block_of(min_ + Vec3s{x * kBlockSize, y * kBlockSize, z * kBlockSize}));
+  }
+  // The loaded block holding p, a cell of the area; null when it is not loaded.
+  MapBlock* block(Vec3s p) const {
+    const int x = (p.x - min_.x) >> 4, y = (p.y - min_.y) >> 4, z = (p.z - min_.z) >> 4;
+    return blocks_[(static_cast<size_t>(z) * by_ + y) * bx_ + x];
+  }
+  Node get(Vec3s p) const {
+    if (!area_.contains(p)) return map_.get_node(p);
+    const MapBlock* b = block(p);
+    return b ? b->get(block_index(p)) : kIgnoreNode;
+  }
+  bool stale() const { return version_ != map_.block_set_version(); }
+
+ private:
+  Map& map_;
+  Vec3s min_;
+  int bx_, by_, bz_;
+  VoxelBox area_;
+  std::vector<MapBlock*> blocks_;
+  uint64_t version_ = 0;
+};
+
+// What the liquid pass of a write-back needs of a content, looked up once per content.
+// kOpen: air or floodable; kSolid: none of the others.
+enum : uint8_t { kSource = 1, kFlowing = 2, kOpen = 4, kSolid = 8 };
+
+std::vector<uint8_t> liquid_flags(const NodeTable& nodes) {
+  std::vector<uint8_t> flags(nodes.size());
+  for (size_t c = 0; c < flags.size(); ++c) {
+    const NodeTraits& t = nodes.traits(static_cast<ContentId>(c));
+    flags[c] = (t.liquid == LiquidKind::Source ? kSource : 0) | (t.liquid == LiquidKind::Flowing ? kFlowing : 0) |
+               (c == kContentAir || t.floodable ? kOpen : 0);
+    if (!flags[c]) flags[c] = kSolid;
+  }
+  return flags;
+}
+
+}  // namespace
+
+namespace {
+
+// Calls fn(index, position) for each set bit of a bitmap over `area`, in index order; a row's
+// position is worked out once, its cells follow in x.
+template <typename Fn>
+void for_each_marked(const VoxelBox& area, const std::vector<uint64_t>& bits, Fn&& fn) {
+  const size_t row = area.y_stride();
+  size_t row_start = 0, row_end = 0;
+  Vec3s row_pos;
+  for (size_t w = 0; w < bits.size(); ++w)
+    for (uint64_t word = bits[w]; word; word &= word - 1) {
+      const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(word));
+      if (i >= row_end) {
+        row_start = i - i % row;
+        row_end = row_start + row;
+        row_pos = area.position(row_start);
+      }
+      fn(i, Vec3s{static_cast<int16_t>(row_pos.x + static_cast<int>(i - row_start)), row_pos.y, row_pos.z});
+    }
+}
+
+// Queues the liquids the written cells (the bitmap over the reader's area) wake, in index order.
+// A liquid cell is queued when flowing, or when a source has a neighbour below or beside it
+// could spread into (air, floodable or flowing): a source walled in by solid nodes and sources
+// has nowhere to go, so a buried lava or water mass of a whole chunk stays off the queue. Any
+// other cell wakes the liquids beside it and itself when a liquid may now enter it (air or
+// floodable), only the flowing ones when it is solid.
+void queue_written_liquids(Map& map, const AreaReader& reader, const VoxelBox& area,
+                           const std::vector<uint64_t>& written) {
+  const std::vector<uint8_t> flags = liquid_flags(map.nodes());
+  const uint8_t unknown = flags.size() > kContentUnknown ? flags[kContentUnknown] : 0;
+  auto flag_of = [&](Node n) { return n.content < flags.size() ? flags[n.content] : unknown; };
+  // What a neighbour must be for a cell to matter, by the cell's own flags.
+  auto needed_by = [](uint8_t here) -> uint8_t {
+    return ((here & kFlowing) ? 0xff : 0) | ((here & kSource) ? kOpen | kFlowing : 0) |
+           ((here & kOpen) ? kSource | kFlowing : 0) | ((here & kSolid) ? kFlowing : 0);
+  };
+  // Per block of the area: whether a written cell of it can matter, from the flags of every
+  // content in it and its six neighbours (a block that is not loaded reads "ignore").
+  auto block_flags = [&](BlockPos b) -> uint8_t {
+    const MapBlock* mb = map.get_block(b);
+    if (!mb) return flag_of(kIgnoreNode);
+    uint8_t f = 0;
+    for (ContentId c : mb->contents()) f |= c < flags.size() ? flags[c] : unknown;
+    return f;
+  };
+  const int bx = area.size_x() / kBlockSize, by = area.size_y() / kBlockSize, bz = area.size_z() / kBlockSize;
+  std::vector<uint8_t> matters(static_cast<size_t>(bx) * by * bz);
+  bool any = false;
+  for (int z = 0; z < bz; ++z)
+    for (int y = 0; y < by; ++y)
+      for (int x = 0; x < bx; ++x) {
+        const BlockPos b = block_of(area.min + Vec3s{static_cast<int16_t>(x * kBlockSize),
+                                                     static_cast<int16_t>(y * kBlockSize),
+                                                     static_cast<int16_t>(z * kBlockSize)});
+        const uint8_t own = block_flags(b);
+        uint8_t near = own;
+        for (Vec3s d : kSixDirs) near |= block_flags({b.p + d});
+        const bool m = (near & needed_by(own)) != 0;
+        matters[(static_cast<size_t>(z) * by + y) * bx + x] = m;
+        any |= m;
+      }
+  if (!any) return;
+  constexpr int kRow = kBlockSize, kLayer = kBlockSize * kBlockSize;
+  // Below and the four sides (the ways a source spreads), then those of a cell wakes.
+  const Vec3s spread_dirs[5] = {{0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  const int spread_steps[5] = {-kRow, 1, -1, kLayer, -kLayer};
+  const Vec3s wake_dirs[5] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
+  const int wake_steps[5] = {1, -1, kRow, kLayer, -kLayer};
+  for_each_marked(area, written, [&](size_t, Vec3s p) {
+    const int x = (p.x - area.min.x) >> 4, y = (p.y - area.min.y) >> 4, z = (p.z - area.min.z) >> 4;
+    if (!matters[(static_cast<size_t>(z) * by + y) * bx + x]) return;
+    const MapBlock* block = reader.block(p);
+    if (!block) return;
+    const Node* data = block->data();
+    const int i = block_index(p);
+    const uint8_t here = flag_of(data[i]);
+    const int lx = p.x & 15, ly = p.y & 15, lz = p.z & 15;
+    const bool interior = lx > 0 && ly > 0 && lz > 0 && lx < 15 && ly < 15 && lz < 15;
+    auto beside = [&](const Vec3s& d, int step) { return interior ? data[i + step] : reader.get(p + d); };
+    if (here & (kSource | kFlowing)) {
+      bool flows = here & kFlowing;
+      for (int k = 0; k < 5 && !flows; ++k) {
+        const Node n = beside(spread_dirs[k], spread_steps[k]);
+        flows = !n.is_ignore() && (flag_of(n) & (kOpen | kFlowing));
+      }
+      if (flows) map.queue_liquid(p);
+      return;
+    }
+    for (int k = 0; k < 5; ++k) {
+      const uint8_t f = flag_of(beside(wake_dirs[k], wake_steps[k]));
+      if (!(f & (kSource | kFlowing)) || (!(here & kOpen) && !(f & kFlowing))) continue;
+      map.queue_liquid(p + wake_dirs[k]);
+      map.queue_liquid(p);
+    }
+  });
 }
 
 }  // namespace
@@ -115,49 +264,45 @@ bool can_flow_out(const Map& map, Vec3s p) {
 WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light, OverwrittenMeta meta) {
   WriteBackResult result;
   Vec3s lo{32767, 32767, 32767}, hi{-32768, -32768, -32768};
-  std::vector<Vec3s> written;
-  for (size_t w = 0; w < dirty_.size(); ++w) {
-    uint64_t bits = dirty_[w];
-    while (bits) {
-      size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-      bits &= bits - 1;
-      Vec3s p = area_.position(i);
-      if (meta == OverwrittenMeta::Clear && !nodes_[i].is_ignore() && map.get_node(p).content != nodes_[i].content) {
-        map.remove_meta(p);
-        map.stop_timer(p);
-      }
-      if (nodes_[i].is_ignore() || !map.set_node_raw(p, nodes_[i])) {
-        if (on_unwritten && !nodes_[i].is_ignore()) on_unwritten(p, nodes_[i]);
-        ++result.skipped;
-        continue;
-      }
-      ++result.written;
-      written.push_back(p);
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  // The marks become the set of written cells: a cell that could not be written loses its mark.
+  std::vector<uint64_t> written(dirty_.size(), 0);
+  std::swap(written, dirty_);
+  AreaReader reader(map, area_);
+  MapBlock* block = nullptr;
+  int block_key = -1;  // the area block of `block`
+  for_each_marked(area_, written, [&](size_t i, Vec3s p) {
+    const Node n = nodes_[i];
+    if (meta == OverwrittenMeta::Clear && !n.is_ignore() && map.get_node(p).content != n.content) {
+      map.remove_meta(p);
+      map.stop_timer(p);
     }
-    dirty_[w] = 0;
-  }
-  if (written.empty()) return result;
+    const int key = ((p.z - area_.min.z) >> 4 << 20) | ((p.y - area_.min.y) >> 4 << 10) | ((p.x - area_.min.x) >> 4);
+    if (key != block_key) {
+      block_key = key;
+      block = reader.block(p);
+    }
+    if (n.is_ignore() || !block) {
+      if (on_unwritten && !n.is_ignore()) {
+        on_unwritten(p, n);
+        if (reader.stale()) {
+          reader.refresh();
+          block_key = -1;
+        }
+      }
+      ++result.skipped;
+      written[i >> 6] &= ~(uint64_t{1} << (i & 63));
+      return;
+    }
+    block->set(block_index(p), n);
+    block->modified = true;
+    ++result.written;
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  });
+  if (result.written == 0) return result;
   if (update_light) map.update_lighting(lo, hi);
-  for (Vec3s p : written) {
-    const LiquidKind kind = map.traits_at(p).liquid;
-    if (kind != LiquidKind::None) {
-      // A source walled in by solid nodes and sources has nowhere to go: a buried lava or water
-      // mass of a whole chunk stays off the queue.
-      if (kind == LiquidKind::Flowing || can_flow_out(map, p)) map.queue_liquid(p);
-      continue;
-    }
-    // A cell a liquid may now enter wakes the liquids beside it; a solid one only the flowing ones.
-    const NodeTraits& here = map.traits_at(p);
-    const bool open = map.get_node(p).content == kContentAir || here.floodable;
-    for (Vec3s d : {Vec3s{1, 0, 0}, Vec3s{-1, 0, 0}, Vec3s{0, 1, 0}, Vec3s{0, 0, 1}, Vec3s{0, 0, -1}}) {
-      const LiquidKind beside = map.traits_at(p + d).liquid;
-      if (beside == LiquidKind::None || (!open && beside != LiquidKind::Flowing)) continue;
-      map.queue_liquid(p + d);
-      map.queue_liquid(p);
-    }
-  }
+  if (reader.stale()) reader.refresh();
+  queue_written_liquids(map, reader, area_, written);
   return result;
 }
 

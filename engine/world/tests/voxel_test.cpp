@@ -97,6 +97,36 @@ TEST(VoxelBuffer, AWalledInSourceMassStaysOffTheLiquidQueueWhileOneWithAnOutletI
   }
 }
 
+// One cell written at the east face of a block of sand, its neighbour across the face already in
+// the map: the write-back looks into the next block to tell whether a liquid wakes.
+TEST(VoxelBuffer, AWrittenCellWakesTheLiquidAcrossABlockFaceOnlyWhereItCouldFlow) {
+  const struct {
+    const char* written;  // at (15, 4, 4)
+    const char* beside;   // at (16, 4, 4), the next block
+    size_t queued;
+  } cases[] = {
+      {"t:water_source", "air", 1},          // a source with an outlet over the face
+      {"t:water_source", "t:stone", 0},      // walled in
+      {"t:stone", "t:water_flowing", 2},     // a solid wakes a flowing neighbour and itself
+      {"t:stone", "t:water_source", 0},      // ... but not a source
+      {"air", "t:water_source", 2},          // an opened cell wakes a source beside it
+      {"t:water_flowing", "t:stone", 1},     // flowing is always queued
+  };
+  for (const auto& c : cases) {
+    TestWorld w;
+    w.load_area({0, 0, 0}, {31, 15, 15});
+    for (int z = 0; z <= 15; ++z)
+      for (int y = 0; y <= 15; ++y)
+        for (int x = 0; x <= 31; ++x) w.map.set_node_raw({x, y, z}, w.node("t:sand"));
+    w.map.set_node_raw({16, 4, 4}, w.node(c.beside));
+    VoxelBuffer vm;
+    vm.read_from_map(w.map, {0, 0, 0}, {15, 15, 15});
+    vm.set_node({15, 4, 4}, w.node(c.written));
+    vm.write_to_map(w.map);
+    EXPECT_EQ(w.map.liquid_queue_size(), c.queued) << c.written << " beside " << c.beside;
+  }
+}
+
 TEST(VoxelBuffer, ClearsMetadataAndTimersOnlyWhereAskedAndTheContentChanged) {
   struct Case {
     const char* what;

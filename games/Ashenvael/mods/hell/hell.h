@@ -11,7 +11,12 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/random/noise.h"
+#include "engine/world/voxel.h"
 
 #include "engine/server/server.h"
 
@@ -23,10 +28,19 @@ inline constexpr int kGeyserChance = 500;
 
 enum class Sky { Unknown, Regular, Red };
 
+// Work arrays of the chunk rebuild, kept from chunk to chunk.
+struct RebuildScratch {
+  qv::VoxelBuffer buffer;
+  std::vector<qv::ContentId> content;
+  std::vector<uint8_t> param2;
+  std::optional<qv::FractalNoiseMap> caves;
+};
+
 struct State {
   float sky_color_timer = 0;
   std::map<std::string, Sky, std::less<>> sky;  // per player name
   std::function<void(const std::string&)> print;  // standard output unless a test sets it
+  RebuildScratch rebuild;
 };
 
 // Strictly inside the band.

@@ -89,23 +89,30 @@ void rebuild_chunk(Server& s, Vec3s minp, Vec3s maxp) {
   if (minp.y > kTop || maxp.y < kBottom) return;
   const auto started = std::chrono::steady_clock::now();
   print(s, "Hell generated at (" + std::to_string(minp.x) + " " + std::to_string(minp.y) + " " + std::to_string(minp.z) + ")");
-  qv::GenerationQueue& gen = s.generation_queue();
-  qv::VoxelBuffer* vm = gen.current_voxel_buffer();
   const auto sand = s.registry().content_id(kSand);
   const auto fill = s.registry().content_id(maxp.y < kLavaLevel ? "default:lava_source" : "air");
-  if (!vm || !sand || !fill) return;
-  const int edge = maxp.x - minp.x + 1;
-  qv::FractalNoiseMap noise(kCaveNoise, s.seed(), {edge, edge, edge});
-  const std::vector<float>& caves = noise.calc_3d(minp.x, minp.y, minp.z);
-  std::vector<qv::ContentId> data = vm->get_data();
-  const qv::VoxelBox& area = vm->area();
+  if (!sand || !fill) return;
+  // One buffer over the chunk (its blocks are all there: it has just been made), filled from
+  // one noise map, the ores run over its arrays, one write-back with light.
+  RebuildScratch& work = state(s).rebuild;
+  const qv::Vec3s size{static_cast<int16_t>(maxp.x - minp.x + 1), static_cast<int16_t>(maxp.y - minp.y + 1),
+                       static_cast<int16_t>(maxp.z - minp.z + 1)};
+  if (!work.caves || work.caves->size() != size) work.caves.emplace(kCaveNoise, s.seed(), size);
+  const std::vector<float>& caves = work.caves->calc_3d(minp.x, minp.y, minp.z);
+  qv::VoxelBuffer& vm = work.buffer;
+  const qv::VoxelBox& area = vm.read_from_map(s.map(), minp, maxp);
+  work.content = vm.get_data();
+  work.param2 = vm.get_param2_data();
   size_t ni = 0;
   for (int z = minp.z; z <= maxp.z; ++z)
-    for (int y = minp.y; y <= maxp.y; ++y)
-      for (int x = minp.x; x <= maxp.x; ++x, ++ni) data[area.index({x, y, z})] = caves[ni] > 0 ? *fill : *sand;
-  vm->set_data(data);
-  gen.generate_ores(*vm, minp, maxp);
-  vm->write_to_map(s.map());
+    for (int y = minp.y; y <= maxp.y; ++y) {
+      qv::ContentId* row = work.content.data() + area.index(minp.x, y, z);
+      for (int x = 0; x < size.x; ++x, ++ni) row[x] = caves[ni] > 0 ? *fill : *sand;
+    }
+  s.generation_queue().generate_ores(area, work.content, work.param2, minp, maxp);
+  vm.set_data(work.content);
+  vm.set_param2_data(work.param2);
+  vm.write_to_map(s.map());
   // The geyser rule once over the new ground: blocks saved after the handler became known
   // never meet it at a load.
   for (Vec3s p : qv::find_nodes_in_area_under_air(s.map(), minp, maxp, {kSand}).positions) maybe_geyser(s, p);
