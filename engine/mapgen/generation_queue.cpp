@@ -77,6 +77,7 @@ std::optional<int> GenerationQueue::get_spawn_level(int x, int z) {
 
 bool GenerationQueue::is_generated(ChunkPos c) {
   if (generated_.count(c)) return true;
+  if (ungenerated_.count(c)) return false;
   MapBlock* b = map_.generate_block(chunk_first_block(c), 0);
   if (b && b->generated) {
     generated_.insert(c);
@@ -84,6 +85,7 @@ bool GenerationQueue::is_generated(ChunkPos c) {
     if (pending_.erase(c)) pending_dirty_ = true;
     return true;
   }
+  ungenerated_.insert(c);
   return false;
 }
 
@@ -289,6 +291,7 @@ void GenerationQueue::commit(ChunkResult& r) {
   bool whole = true;  // every block of the chunk is in the map
   for (auto& b : r.blocks) whole &= map_.insert_block(std::move(b)) != nullptr;
   generated_.insert(r.chunk);
+  ungenerated_.erase(r.chunk);
 
   // Writes other chunks left for this one, then this chunk's writes into its neighbours.
   std::vector<Vec3s> changed;

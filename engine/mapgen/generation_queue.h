@@ -184,6 +184,9 @@ class GenerationQueue {
   int threads_ = 0;
   std::vector<Handler> handlers_;
   std::set<ChunkPos> generated_;
+  // Chunks found neither in the map nor in the store as generated: only this queue's commit
+  // makes a chunk generated, so the answer holds until then and the store is asked once.
+  std::set<ChunkPos> ungenerated_;
   std::map<ChunkPos, std::vector<Spill>> pending_;
   std::filesystem::path pending_path_;  // empty: pending writes are not kept between runs
   bool pending_dirty_ = false;          // changed since the file was read or written
