@@ -21,8 +21,9 @@ bool holds_any(const MapBlock& b, const ContentFilter& filter) {
   return false;
 }
 
-// Block by block, passing over blocks that hold none of the listed nodes; the matches are then
-// put in the visiting order the header gives (z, then y, then x ascending).
+// Layer of blocks by layer (along z), passing over blocks that hold none of the listed nodes,
+// rows of nodes visited in the order the header gives (z, then y, then x ascending), so the
+// matches need no sorting; matches are counted by content id and named once at the end.
 AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::string>& names, AirSide side) {
   AreaSearch out;
   Vec3s min = lower(a, b), max = upper(a, b);
@@ -36,34 +37,51 @@ AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::strin
     if (n.rfind("group:", 0) != 0) out.counts[n] = 0;
   if (filter.empty()) return out;
   const Vec3s bmin = block_of(min).p, bmax = block_of(max).p;
+  const int nbx = bmax.x - bmin.x + 1, nby = bmax.y - bmin.y + 1;
   const int dy = side == AirSide::Above ? 1 : -1;
-  for (int bz = bmin.z; bz <= bmax.z; ++bz)
+  std::vector<const MapBlock*> layer(static_cast<size_t>(nbx) * nby);
+  std::vector<uint32_t> hits;  // by content id
+  for (int bz = bmin.z; bz <= bmax.z; ++bz) {
+    bool any = false;
     for (int by = bmin.y; by <= bmax.y; ++by)
       for (int bx = bmin.x; bx <= bmax.x; ++bx) {
         const MapBlock* block = map.get_block(BlockPos{Vec3s{bx, by, bz}});
-        if (!block || !holds_any(*block, filter)) continue;
-        const Vec3s o = block_origin(BlockPos{Vec3s{bx, by, bz}});
-        const Vec3s lo = upper(min, o), hi = lower(max, o + Vec3s{kBlockSize - 1, kBlockSize - 1, kBlockSize - 1});
-        for (int z = lo.z; z <= hi.z; ++z)
-          for (int y = lo.y; y <= hi.y; ++y)
-            for (int x = lo.x; x <= hi.x; ++x) {
+        if (block && !holds_any(*block, filter)) block = nullptr;
+        layer[static_cast<size_t>(by - bmin.y) * nbx + (bx - bmin.x)] = block;
+        any |= block != nullptr;
+      }
+    if (!any) continue;
+    const int z_lo = std::max<int>(min.z, bz * kBlockSize), z_hi = std::min<int>(max.z, bz * kBlockSize + kBlockSize - 1);
+    for (int z = z_lo; z <= z_hi; ++z)
+      for (int by = bmin.y; by <= bmax.y; ++by) {
+        const int y_lo = std::max<int>(min.y, by * kBlockSize), y_hi = std::min<int>(max.y, by * kBlockSize + kBlockSize - 1);
+        const MapBlock* const* row = &layer[static_cast<size_t>(by - bmin.y) * nbx];
+        for (int y = y_lo; y <= y_hi; ++y)
+          for (int bx = bmin.x; bx <= bmax.x; ++bx) {
+            const MapBlock* block = row[bx - bmin.x];
+            if (!block) continue;
+            const int x_lo = std::max<int>(min.x, bx * kBlockSize),
+                      x_hi = std::min<int>(max.x, bx * kBlockSize + kBlockSize - 1);
+            const int q_y = y + dy;
+            const bool q_inside = (q_y & ~15) == by * kBlockSize;
+            for (int x = x_lo; x <= x_hi; ++x) {
               const Vec3s p{x, y, z};
-              if (!filter.contains(block->get(block_index(p)).content)) continue;
+              const ContentId c = block->get(block_index(p)).content;
+              if (!filter.contains(c)) continue;
               if (side != AirSide::None) {
-                const Vec3s q{x, y + dy, z};
-                const bool inside = (q.y & ~15) == o.y;
-                const ContentId c = inside ? block->get(block_index(q)).content : map.get_node(q).content;
-                if (c != kContentAir) continue;
+                const Vec3s q{x, q_y, z};
+                const ContentId above_or_below = q_inside ? block->get(block_index(q)).content : map.get_node(q).content;
+                if (above_or_below != kContentAir) continue;
               }
               out.positions.push_back(p);
+              if (c >= hits.size()) hits.resize(c + 1u, 0);
+              ++hits[c];
             }
+          }
       }
-  std::sort(out.positions.begin(), out.positions.end(), [](Vec3s l, Vec3s r) {
-    if (l.z != r.z) return l.z < r.z;
-    if (l.y != r.y) return l.y < r.y;
-    return l.x < r.x;
-  });
-  for (const Vec3s& p : out.positions) ++out.counts[map.nodes().name(map.get_node(p).content)];
+  }
+  for (size_t c = 0; c < hits.size(); ++c)
+    if (hits[c]) out.counts[map.nodes().name(static_cast<ContentId>(c))] += static_cast<int>(hits[c]);
   return out;
 }
 
