@@ -150,6 +150,10 @@ void BM_RealmChunkWithVillage(benchmark::State& state) {
   if (!gs.ok) return state.SkipWithError("server did not start");
   qv::Server& s = *gs.server;
   const auto village = ashenvael::quivra_mapgen::structure_passes()[1];
+  // Made once, away from the measured ones: the schematics, search tables and the collision
+  // shapes of every node (built at the first step).
+  s.generation_queue().generate_chunk(s, qv::ChunkPos{Vec3s{-20, 0, -20}});
+  s.step(0.1f);
   double total = 0;
   int n = 0;
   for (auto _ : state) {

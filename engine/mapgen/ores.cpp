@@ -150,6 +150,19 @@ void stratum(const ResolvedOre& o, OreWriter& w, Vec3s lo, Vec3s hi, uint64_t se
     }
 }
 
+// Whether any node in the box is one the ore may replace. An ore with nothing to replace places
+// nothing, and its draws come from its own generator, so it is passed over without changing
+// any other ore's result.
+bool holds_replaceable(const ResolvedOre& ore, const OreArea& t, Vec3s lo, Vec3s hi) {
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int y = lo.y; y <= hi.y; ++y) {
+      const ContentId* row = &t.content[t.area.index(lo.x, y, z)];
+      for (int i = 0, n = hi.x - lo.x + 1; i < n; ++i)
+        if (ore.wherein.contains(row[i])) return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 size_t generate_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& t, Vec3s minp, Vec3s maxp) {
@@ -159,6 +172,7 @@ size_t generate_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& t, Vec
   Vec3s hi{std::min(maxp.x, t.area.max.x), std::min<int>(std::min(maxp.y, t.area.max.y), d.y_max),
            std::min(maxp.z, t.area.max.z)};
   if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return 0;
+  if (!holds_replaceable(ore, t, lo, hi)) return 0;
   uint64_t seed = hash_seed(world_seed, 0x0e5 + ore.index);
   Pcg32 rng(combine_seed(seed, minp), ore.index);
   OreWriter w(ore, t, lo, hi);
