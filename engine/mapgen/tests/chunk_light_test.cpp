@@ -99,6 +99,19 @@ TEST(ChunkLight, JoinedLightEqualsAFullRecomputeInEveryOrder) {
            for (int x = -10; x < 10; ++x) e.map().set_node_raw({x, 48, z}, Node(*e.map().nodes().id("test:glass")));
          e.generate_chunk(mid);
        }},
+      // A roof over part of the chunk made below, written before the chunk above exists: only
+      // the columns it shades and the light round them change below.
+      {"roof over part of the chunk below",
+       [=](GenerationQueue& e) {
+         e.generate_chunk(mid);
+         const Node stone(*e.map().nodes().id("test:stone"));
+         // An overhang beside the roof, lit from under it through the side until the roof comes.
+         for (int z = 0; z < 12; ++z)
+           for (int x = 12; x < 20; ++x) e.map().set_node({x, 30, z}, stone);
+         for (int z = 0; z < 12; ++z)
+           for (int x = 0; x < 12; ++x) e.write_node({x, 48, z}, stone, true);
+         e.generate_chunk(up);
+       }},
       {"structure waiting for its chunk",
        [=](GenerationQueue& e) {
          e.generate_chunk(mid);
