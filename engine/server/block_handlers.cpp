@@ -53,6 +53,7 @@ struct ContentSet {
 NodeInfo node_info(const NodeTable& nodes, Node n) { return {nodes.name(n.content), n.param1, n.param2}; }
 
 constexpr double kTimeEpsilon = 1e-6;
+constexpr int kCentreBlock = 13;  // of the 27 blocks around a block
 
 // The 26 neighbour offsets, faces first: a neighbour condition is usually met by a face.
 struct Offsets {
@@ -179,8 +180,12 @@ bool PeriodicHandlers::pick_by_gaps(const NodeBits& from, int count, int chance,
                                     const std::function<uint32_t()>& random, NodeBits& out) {
   // The gap left over from earlier blocks carries on: a geometric draw has no memory, so the
   // picks are as if drawn node by node over all blocks in turn.
-  const double log_keep = std::log1p(-1.0 / chance);
-  if (gap.chance != chance) gap = {chance, gap_draw(log_keep, random)};
+  if (gap.chance != chance) {
+    gap.chance = chance;
+    gap.log_keep = std::log1p(-1.0 / chance);
+    gap.left = gap_draw(gap.log_keep, random);
+  }
+  const double log_keep = gap.log_keep;
   if (gap.left >= count) {
     gap.left -= count;
     return false;
@@ -215,9 +220,10 @@ struct PeriodicHandlers::BlockPass {
   BlockMemo* memo = nullptr;
   // By handler index: the memo's nodes of each due handler, and for a due handler that draws
   // gaps the nodes picked to run this pass (null for the others).
-  std::vector<const NodeBits*> due_bits;
-  std::vector<const NodeBits*> picked_bits;
-  std::vector<NodeBits> picked;  // what picked_bits points into
+  std::vector<const NodeBits*>& due_bits;
+  std::vector<const NodeBits*>& picked_bits;
+  std::vector<NodeBits>& picked;  // what picked_bits points into
+  Scratch* scratch = nullptr;
 
   bool memo_passes(size_t handler, int index) const {
     const NodeBits* bits = due_bits[handler];
@@ -234,9 +240,12 @@ struct PeriodicHandlers::BlockPass {
     return false;
   }
 
-  void set_bit(NodeBits& bits, int index, bool on) const {
+  // Answers the change in the number of set bits (-1, 0 or 1).
+  int set_bit(NodeBits& bits, int index, bool on) const {
     const uint64_t bit = uint64_t{1} << (index & 63);
-    bits[index >> 6] = on ? bits[index >> 6] | bit : bits[index >> 6] & ~bit;
+    const uint64_t was = bits[index >> 6];
+    bits[index >> 6] = on ? was | bit : was & ~bit;
+    return static_cast<int>(on) - static_cast<int>((was & bit) != 0);
   }
 
   // Counted once per block, at the first action that runs there.
@@ -346,7 +355,15 @@ size_t PeriodicHandlers::run_block(PeriodicHandlerContext& ctx, BlockPos bp, con
   if (plan.min_y > origin.y + kBlockSize - 1 || plan.max_y < origin.y) return 0;
   if (!holds_any(*block, plan.wanted)) return 0;
   BlockMemo& memo = memos_[bp];
-  BlockPass pass{ctx, plan, bp, *block, origin, Neighbourhood(ctx.map, bp, memo.blocks, memo.blocks_version)};
+  if (scratch_.size() <= depth_) scratch_.push_back(std::make_unique<Scratch>());
+  Scratch& scratch = *scratch_[depth_];
+  struct Nested {
+    size_t& depth;
+    ~Nested() { --depth; }
+  } nested{++depth_};
+  BlockPass pass{ctx,     plan, bp, *block, origin, Neighbourhood(ctx.map, bp, memo.blocks, memo.blocks_version),
+                 -1,      0,    nullptr,  scratch.due_bits, scratch.picked_bits, scratch.picked};
+  pass.scratch = &scratch;
   memo.used = steps_;
   follow_changes(pass, memo);
   pass.memo = &memo;
@@ -361,10 +378,17 @@ bool PeriodicHandlers::follow_changes(BlockPass& pass, BlockMemo& memo) const {
   for (int i = 0; i < 27 && followed; ++i) {
     if (now[i] == memo.around[i]) continue;
     const MapBlock* b = pass.around.block(i);
-    followed = b && now[i].serial == memo.around[i].serial &&
-               b->changes_since(memo.around[i].version, [&](int index) {
-                 redo_around(pass, memo, pass.around.origin(i) + index_offset(index));
-               });
+    if (b && now[i].serial == memo.around[i].serial &&
+        b->changes_since(memo.around[i].version, [&](int index) {
+          redo_around(pass, memo, pass.around.origin(i) + index_offset(index));
+        }))
+      continue;
+    // A neighbour block that came, went or changed past its log: only the nodes beside it and
+    // only the neighbour tests can answer otherwise.
+    if (i == kCentreBlock)
+      followed = false;
+    else
+      redo_beside(pass, memo, i);
   }
   memo.around = now;
   if (!followed) memo.passing.clear();
@@ -378,9 +402,43 @@ void PeriodicHandlers::redo_around(BlockPass& pass, BlockMemo& memo, Vec3s chang
     for (int y = std::max(0, l.y - 1); y <= std::min(kBlockSize - 1, l.y + 1); ++y)
       for (int x = std::max(0, l.x - 1); x <= std::min(kBlockSize - 1, l.x + 1); ++x) {
         const int index = (z * kBlockSize + y) * kBlockSize + x;
-        for (auto& [h, bits] : memo.passing) pass.set_bit(bits, index, passes(pass, h, data[index].content, index));
+        for (auto& p : memo.passing) p.count += pass.set_bit(p.nodes, index, passes(pass, p.handler, data[index].content, index));
         pass.memo_changed = true;
       }
+}
+
+void PeriodicHandlers::redo_beside(BlockPass& pass, BlockMemo& memo, int neighbour) const {
+  auto& passing = memo.passing;
+  // Handlers with the same tests answer alike: the first of each group is asked, the rest copy.
+  std::vector<size_t> lead(passing.size());
+  for (size_t j = 0; j < passing.size(); ++j) {
+    lead[j] = j;
+    for (size_t e = 0; e < j; ++e)
+      if (resolved_[passing[e].handler].same_as == resolved_[passing[j].handler].same_as) {
+        lead[j] = e;
+        break;
+      }
+  }
+  const int k[3] = {neighbour % 3 - 1, neighbour / 3 % 3 - 1, neighbour / 9 - 1};
+  int lo[3], hi[3];
+  for (int a = 0; a < 3; ++a) {
+    lo[a] = k[a] > 0 ? kBlockSize - 1 : 0;
+    hi[a] = k[a] < 0 ? 0 : kBlockSize - 1;
+  }
+  const Node* data = pass.block.data();
+  for (int z = lo[2]; z <= hi[2]; ++z)
+    for (int y = lo[1]; y <= hi[1]; ++y)
+      for (int x = lo[0]; x <= hi[0]; ++x) {
+        const int index = (z * kBlockSize + y) * kBlockSize + x;
+        for (size_t j = 0; j < passing.size(); ++j) {
+          auto& p = passing[j];
+          if (resolved_[p.handler].neighbors.empty()) continue;
+          const bool on = lead[j] == j ? passes(pass, p.handler, data[index].content, index)
+                                       : ((passing[lead[j]].nodes[index >> 6] >> (index & 63)) & 1) != 0;
+          p.count += pass.set_bit(p.nodes, index, on);
+        }
+      }
+  pass.memo_changed = true;
 }
 
 bool PeriodicHandlers::passes(BlockPass& pass, size_t h, ContentId c, int index) const {
@@ -392,21 +450,26 @@ bool PeriodicHandlers::passes(BlockPass& pass, size_t h, ContentId c, int index)
 void PeriodicHandlers::remember(BlockPass& pass, size_t h) const {
   const Resolved& r = resolved_[h];
   // A handler with the same tests already remembered in this block: its nodes are these.
-  for (const auto& [other, known] : pass.memo->passing)
-    if (other != h && resolved_[other].same_as == r.same_as) {
-      const NodeBits copy = known;
-      pass.memo->passing.emplace_back(h, copy);
+  for (const auto& known : pass.memo->passing)
+    if (known.handler != h && resolved_[known.handler].same_as == r.same_as) {
+      const BlockMemo::Passing copy{h, known.nodes, known.count};
+      pass.memo->passing.push_back(copy);
       return;
     }
-  NodeBits& bits = pass.memo->passing.emplace_back(h, NodeBits{}).second;
+  BlockMemo::Passing& passing = pass.memo->passing.emplace_back(BlockMemo::Passing{h, NodeBits{}, 0});
+  NodeBits& bits = passing.nodes;
   const ContentSet nodes{r.nodes.data()};
   const bool near_needed = !r.neighbors.empty();
   const ContentSet near{near_needed ? r.neighbors.data() : nullptr};
   if (!holds_any(pass.block, r.nodes) || (near_needed && !pass.around.any_holds(near))) return;
   const Node* data = pass.block.data();
-  if (near_needed && defs_[h].from_neighbors) return remember_from_neighbors(pass, bits, nodes.table, near.table);
-  for (int i = 0; i < kBlockVolume; ++i)
-    if (nodes.has(data[i].content) && (!near_needed || pass.has_neighbor(i, near))) pass.set_bit(bits, i, true);
+  if (near_needed && defs_[h].from_neighbors) {
+    remember_from_neighbors(pass, bits, nodes.table, near.table);
+  } else {
+    for (int i = 0; i < kBlockVolume; ++i)
+      if (nodes.has(data[i].content) && (!near_needed || pass.has_neighbor(i, near))) pass.set_bit(bits, i, true);
+  }
+  for (uint64_t word : bits) passing.count += std::popcount(word);
 }
 
 void PeriodicHandlers::remember_from_neighbors(BlockPass& pass, NodeBits& bits, const uint8_t* node_table,
@@ -444,41 +507,71 @@ void PeriodicHandlers::remember_from_neighbors(BlockPass& pass, NodeBits& bits, 
 
 size_t PeriodicHandlers::run_remembered(BlockPass& pass) const {
   BlockMemo& memo = *pass.memo;
+  Scratch& scratch = *pass.scratch;
   pass.due_bits.assign(defs_.size(), nullptr);
   pass.picked_bits.assign(defs_.size(), nullptr);
-  for (const auto& [h, bits] : memo.passing) pass.due_bits[h] = &bits;
+  pass.picked.clear();
+  std::vector<const BlockMemo::Passing*>& passing_of = scratch.passing_of;
+  passing_of.assign(defs_.size(), nullptr);
+  auto point_at_memo = [&] {
+    for (const auto& p : memo.passing) {
+      pass.due_bits[p.handler] = &p.nodes;
+      passing_of[p.handler] = &p;
+    }
+  };
+  point_at_memo();
   bool added = false;
   for (const Due& d : pass.plan.due)
     if (!pass.due_bits[d.index]) {
       remember(pass, d.index);
       added = true;
     }
-  if (added)  // remember() grew the list: its elements moved
-    for (const auto& [h, bits] : memo.passing) pass.due_bits[h] = &bits;
-  pass.picked.reserve(pass.plan.due.size());
+  if (added) point_at_memo();  // remember() grew the list: its elements moved
   // The nodes to visit: a gap-drawing handler's picks, every other handler's passing nodes; due
-  // handlers with the same tests share their nodes, so each group counts once.
-  std::vector<const NodeBits*> visit;
-  std::vector<uint8_t> group_listed(defs_.size(), 0);
-  std::vector<int> group_count(defs_.size(), -1);  // the nodes passing a group's tests
+  // handlers with the same tests share their nodes, so each group counts once. A handler with no
+  // passing node here is looked at again only when an action changes nodes.
+  std::vector<const NodeBits*>& visit = scratch.visit;
+  visit.clear();
+  std::vector<const BlockMemo::Passing*>& idle = scratch.idle;
+  idle.clear();
+  std::vector<uint8_t>& group_listed = scratch.group_listed;
+  group_listed.assign(defs_.size(), 0);
   gaps_.resize(defs_.size());
+  pass.picked.reserve(pass.plan.due.size());  // picked_bits point into it
   for (const Due& d : pass.plan.due) {
-    const NodeBits* bits = pass.due_bits[d.index];
-    const size_t group = resolved_[d.index].same_as;
+    const int count = passing_of[d.index]->count;
     if (defs_[d.index].draw_gaps && d.chance > 1) {
-      if (group_count[group] < 0) {
-        group_count[group] = 0;
-        for (uint64_t word : *bits) group_count[group] += std::popcount(word);
+      // Most blocks hold fewer passing nodes than the gap left: no pick, no bit is read.
+      GapState& gap = gaps_[d.index];
+      if (gap.chance == d.chance && gap.left >= count) {
+        gap.left -= count;
+        continue;
       }
-      NodeBits picks;
-      if (!pick_by_gaps(*bits, group_count[group], d.chance, gaps_[d.index], pass.ctx.random, picks)) continue;
-      pass.picked.push_back(picks);
-      visit.push_back(pass.picked_bits[d.index] = &pass.picked.back());
-    } else if (!group_listed[group]) {
-      group_listed[group] = 1;
-      visit.push_back(bits);
+      NodeBits& picks = pass.picked.emplace_back();
+      if (!pick_by_gaps(*pass.due_bits[d.index], count, d.chance, gap, pass.ctx.random, picks)) {
+        pass.picked.pop_back();
+        continue;
+      }
+      visit.push_back(pass.picked_bits[d.index] = &picks);
+    } else if (count == 0) {
+      idle.push_back(passing_of[d.index]);
+    } else if (!group_listed[resolved_[d.index].same_as]) {
+      group_listed[resolved_[d.index].same_as] = 1;
+      visit.push_back(pass.due_bits[d.index]);
     }
   }
+  // After an action: the idle handlers that nodes now pass join the visit.
+  auto wake_idle = [&] {
+    std::erase_if(idle, [&](const BlockMemo::Passing* p) {
+      if (p->count == 0) return false;
+      const size_t group = resolved_[p->handler].same_as;
+      if (!group_listed[group]) {
+        group_listed[group] = 1;
+        visit.push_back(&p->nodes);
+      }
+      return true;
+    });
+  };
   auto word_at = [&](size_t w) {
     uint64_t word = 0;
     for (const NodeBits* bits : visit) word |= (*bits)[w];
@@ -498,6 +591,7 @@ size_t PeriodicHandlers::run_remembered(BlockPass& pass) const {
       if (!pass.memo_changed) continue;
       // An action changed nodes: read the rest of this word again.
       pass.memo_changed = false;
+      wake_idle();
       word = word_at(w) & (bit == 63 ? 0 : ~uint64_t{0} << (bit + 1));
     }
   }

@@ -15,8 +15,10 @@
 // Which nodes of a block pass a handler's node and neighbour tests follows from the content ids
 // of the block and its 26 neighbours alone, so a pass keeps that answer per block and handler
 // and uses it again while none of those 27 blocks changed a content id (MapBlock's serial and
-// content_version). An action that changes one makes the rest of that block's pass test each
-// node again, as it reaches it.
+// content_version): the nodes around each changed node are tested again, and a neighbour block
+// that came, went or was replaced has the neighbour tests of the nodes beside it done again. Only
+// a change of the block itself past its change log makes the rest of its pass test each node as
+// it reaches it.
 //
 // Block-load handlers run when a block becomes active after it was loaded. Without
 // run_at_every_load a handler runs on a block only when that block was last saved before the
@@ -34,6 +36,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -153,13 +156,30 @@ class PeriodicHandlers {
     std::array<BlockStamp, 27> around{};
     std::array<const MapBlock*, 27> blocks{};  // the 27 blocks, as fetched at blocks_version
     uint64_t blocks_version = ~uint64_t{0};
-    std::vector<std::pair<size_t, NodeBits>> passing;  // (handler, nodes)
-    uint64_t used = 0;                                  // steps_ at the last pass
+    struct Passing {
+      size_t handler;
+      NodeBits nodes;
+      int count;  // the set bits of nodes
+    };
+    std::vector<Passing> passing;
+    uint64_t used = 0;  // steps_ at the last pass
   };
   // A gap-drawing handler's nodes still to pass over before its next pick, at that chance.
   struct GapState {
     int chance = 0;
+    double log_keep = 0;  // log(1 - 1 / chance)
     int64_t left = 0;
+  };
+  // What a block's pass works in, kept from block to block so the pass allocates nothing. An
+  // action that starts another pass (a block activated inside it) gets the next one.
+  struct Scratch {
+    std::vector<const NodeBits*> due_bits;     // by handler
+    std::vector<const NodeBits*> picked_bits;  // by handler
+    std::vector<NodeBits> picked;
+    std::vector<const NodeBits*> visit;
+    std::vector<uint8_t> group_listed;  // by handler
+    std::vector<const BlockMemo::Passing*> passing_of;  // by handler
+    std::vector<const BlockMemo::Passing*> idle;        // due handlers no node passes yet
   };
   // Keeps each of the `count` set bits of `from` with chance 1 in `chance` by drawing the gaps
   // between the kept ones; answers false (and `out` untouched) when none is kept.
@@ -178,6 +198,9 @@ class PeriodicHandlers {
   // or forgets every answer when the changes are not all listed (false).
   bool follow_changes(BlockPass& pass, BlockMemo& memo) const;
   void redo_around(BlockPass& pass, BlockMemo& memo, Vec3s changed) const;
+  // Redoes the neighbour tests of the centre block's nodes that touch neighbour block `neighbour`
+  // (0..26) after that block came, went or was replaced.
+  void redo_beside(BlockPass& pass, BlockMemo& memo, int neighbour) const;
   bool passes(BlockPass& pass, size_t handler, ContentId c, int index) const;
 
   std::vector<PeriodicHandlerDef> defs_;
@@ -188,6 +211,8 @@ class PeriodicHandlers {
   std::vector<double> timers_;
   mutable std::unordered_map<BlockPos, BlockMemo> memos_;
   mutable std::vector<GapState> gaps_;  // by handler
+  mutable std::vector<std::unique_ptr<Scratch>> scratch_;  // by depth of nested passes
+  mutable size_t depth_ = 0;
   uint64_t steps_ = 0;  // advance() calls, for forgetting memos of blocks no longer passed over
 };
 

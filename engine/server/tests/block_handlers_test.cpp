@@ -113,6 +113,54 @@ TEST(PeriodicHandlers, PassesSeeChangesMadeBeforeAndDuringThem) {
   EXPECT_EQ(pass(), (std::vector<Vec3s>{})) << "all moss gone";
 }
 
+// A handler that no node of a block passes when its pass starts still runs on a node that an
+// earlier action of the same pass makes pass.
+TEST(PeriodicHandlers, NodesMadeDuringAPassMeetHandlersThatHadNoneThere) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.server().register_periodic_handler(
+        {.label = "moss drops dirt",
+         .nodenames = {"testmod:moss"},
+         .interval = 1,
+         .chance = 1,
+         .action = [](Server& s, Vec3s pos, const NodeInfo&, int, int) {
+           if (s.node_info(pos + Vec3s{1, 0, 0}).name == "air") s.set_node(pos + Vec3s{1, 0, 0}, {"testmod:dirt", 0, 0});
+         }});
+    ctx.server().register_periodic_handler(counting_handler({}, 1));
+  }));
+  ts.join("alice");
+  ts.load_area({0, 0, 0}, {15, 15, 15});
+  ts.set_layers({2, 0, 0}, {"m."}, {{'m', "testmod:moss"}});
+  ts.step(1.0);
+  EXPECT_EQ(ts->state<Hits>().at, (std::vector<Vec3s>{{3, 0, 0}}));
+}
+
+// A block that comes, is replaced or goes beside a block changes what its edge nodes' neighbour
+// tests answer, from the next pass on.
+TEST(PeriodicHandlers, NeighbourTestsFollowBlocksReplacedBeside) {
+  TestServer ts(test_content::with_content(
+      [](ModContext& ctx) { ctx.server().register_periodic_handler(counting_handler({"testmod:moss"}, 1)); }));
+  ts.join("alice");
+  ts.load_area({0, 0, 0}, {31, 15, 15});
+  ts.set_layers({31, 0, 0}, {"d"}, {{'d', "testmod:dirt"}});  // dirt on the face towards block (2, 0, 0)
+  const ContentId moss = *ts->registry().content_id("testmod:moss");
+  struct Case {
+    const char* beside;  // what block (2, 0, 0) becomes
+    int runs;
+  };
+  const Case kCases[] = {{"moss", 1}, {"air", 0}, {"gone", 0}, {"moss", 1}};
+  for (const Case& c : kCases) {
+    const BlockPos beside{{2, 0, 0}};
+    const std::string what = c.beside;
+    if (what == "gone")
+      ts->map().unload_block(beside, 0);
+    else
+      ts->map().create_block(beside, Node(what == "moss" ? moss : kContentAir));
+    ts->state<Hits>().count = 0;
+    ts.step(1.0);
+    EXPECT_EQ(ts->state<Hits>().count, c.runs) << "beside " << what;
+  }
+}
+
 TEST(PeriodicHandlers, ChanceIsOneInNUnderAFixedSeed) {
   // Drawing the gaps between picks gives the same distribution as a draw per node.
   for (bool gaps : {false, true}) {
