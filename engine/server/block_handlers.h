@@ -71,6 +71,10 @@ struct PeriodicHandlerDef {
   // same distribution, but a handler with a large chance over many nodes (spawn rules) pays a
   // few draws per block instead of one per node. Used while the block's passing nodes are known.
   bool draw_gaps = false;
+  // Asked once per pass, before any node: false skips the pass. For a handler whose action
+  // would change nothing anywhere at this moment (a swap by the time of day that is not due),
+  // so its nodes are not visited one by one for nothing.
+  std::function<bool(Server&)> wanted_now;
   int min_y = -32768;
   int max_y = 32767;
   // active_object_count: objects in the node's block; wider: in the 3×3×3 blocks around it.

@@ -304,8 +304,16 @@ void Server::step(float dtime) {
   if (shutdown_requested_) shutdown();
 }
 
+void Server::drop_unwanted_passes(std::vector<PeriodicHandlers::Due>& due) {
+  std::erase_if(due, [&](const PeriodicHandlers::Due& d) {
+    const auto& wanted = periodic_handlers_.defs()[d.index].wanted_now;
+    return wanted && !wanted(*this);
+  });
+}
+
 void Server::run_periodic_handlers(float dtime) {
   auto due = periodic_handlers_.advance(dtime);
+  drop_unwanted_passes(due);
   if (due.empty() || active_.empty()) return;
   std::unordered_map<BlockPos, int> counts;
   for (ObjectHandle r : objects_->all_objects())
@@ -371,6 +379,7 @@ void Server::activate_block(BlockPos b) {
   }
   if (inactive > 0) {
     auto due = periodic_handlers_.catch_up(inactive);
+    drop_unwanted_passes(due);
     if (!due.empty()) {
       PeriodicHandlerContext ctx{*this, *map_, [this] { return pcg_.next(); }, nullptr};
       periodic_handlers_.run_block(ctx, b, due);

@@ -328,6 +328,8 @@ class Server final : private MapHooks, private ObjectHooks {
   void activate_block(BlockPos b);
   void ensure_block(BlockPos b);
   void run_periodic_handlers(float dtime);
+  // Leaves out the due handlers whose wanted_now answers false.
+  void drop_unwanted_passes(std::vector<PeriodicHandlers::Due>& due);
   const NodeDef* def_at(Vec3s pos, NodeInfo* info = nullptr) const;
   bool within_reach(const PlayerObject& p, Vec3s pos, const ItemStack& wielded) const;
   bool within_reach(const PlayerObject& p, Vec3f point, const ItemStack& wielded) const;

@@ -255,6 +255,29 @@ std::vector<ModSpec> block_load_mods(bool with_handlers) {
   });
 }
 
+struct Wanted {
+  bool now = false;
+};
+
+// A handler's wanted_now is asked at each due pass; while it answers false the pass is left out
+// and the interval still runs on.
+TEST(PeriodicHandlers, APassNotWantedNowIsLeftOut) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    PeriodicHandlerDef def = counting_handler({}, 1);
+    def.wanted_now = [](Server& s) { return s.state<Wanted>().now; };
+    ctx.server().register_periodic_handler(std::move(def));
+  }));
+  ts.join("alice");
+  ts.set_layers({0, 0, 0}, {"dd"}, {{'d', "testmod:dirt"}});
+  ts.step(3.0);
+  EXPECT_EQ(ts->state<Hits>().count, 0);
+  ts->state<Wanted>().now = true;
+  ts.step(0.5);
+  EXPECT_EQ(ts->state<Hits>().count, 0) << "the next pass is due at 4 s";
+  ts.step(0.5);
+  EXPECT_EQ(ts->state<Hits>().count, 2);
+}
+
 TEST(BlockLoadHandlers, RunOncePerBlockAcrossRestartsUnlessAtEveryLoad) {
   TestServer ts(block_load_mods(false));
   ts.join("alice");

@@ -255,7 +255,7 @@ void init_nodes(qv::ModContext& ctx) {
                                     .interval = 2, .chance = 1,
                                     .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, int, int) { adopt_grass(s, pos); }});
   server.register_periodic_handler({.label = "Grass smothering", .nodenames = {"group:braxmapgen_grass"},
-                                    .interval = 2, .chance = 20,
+                                    .interval = 2, .chance = 20, .draw_gaps = true,
                                     .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, int, int) { smother_grass(s, pos); }});
   register_tomb_pass(ctx);
   register_ruins(ctx);

@@ -82,6 +82,12 @@ qv::NodeDef moon_def(const MoonRow& r) {
   return def;
 }
 
+// Whether a node of the lit (or dark) form turns into its partner at time of day t.
+bool swap_due(float t, bool lit) {
+  const MoonForm want = moon_form_at(t);
+  return want != MoonForm::Keep && (want == MoonForm::Lit) != lit;
+}
+
 }  // namespace
 
 MoonForm moon_form_at(float t) {
@@ -101,10 +107,11 @@ void register_moon_letters(qv::ModContext& ctx) {
          .interval = 1,
          .chance = 1,
          .catch_up = false,
+         // Every node of one form gets the same answer from the time of day: while it keeps
+         // the form, the pass is skipped whole.
+         .wanted_now = [lit](qv::Server& s) { return swap_due(s.time_of_day(), lit); },
          .action = [lit, partner](qv::Server& s, qv::Vec3s pos, const qv::NodeInfo& node, int, int) {
-           const MoonForm want = moon_form_at(s.time_of_day());
-           if (want == MoonForm::Keep || (want == MoonForm::Lit) == lit) return;
-           swap_form(s, pos, node, partner);
+           if (swap_due(s.time_of_day(), lit)) swap_form(s, pos, node, partner);
          }});
   }
 }

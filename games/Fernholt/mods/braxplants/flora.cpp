@@ -209,7 +209,7 @@ void init_ground_plants(qv::ModContext& ctx) {
   ctx.server().register_periodic_handler(
       {.label = "Flora spread", .nodenames = {"group:flora"},
        .neighbors = {"default:dirt_with_grass", "default:desert_sand", "group:braxmapgen_grass"}, .interval = 50,
-       .chance = 25, .action = [](Server& s, Vec3s pos, const qv::NodeInfo& node, int, int) { spread(s, pos, node); }});
+       .chance = 25, .draw_gaps = true, .action = [](Server& s, Vec3s pos, const qv::NodeInfo& node, int, int) { spread(s, pos, node); }});
   report(ctx, ctx.registry().register_craftitem("braxplants:honey", {.description = "Honey",
                                                                       .inventory_image = "braxplants_honey.png",
                                                                       .on_use = qv::builtin::item_eat(1)}));

@@ -374,6 +374,7 @@ void init_nodes(qv::ModContext& ctx) {
       .nodenames = {"default:dirt"},
       .interval = 2,
       .chance = 200,
+      .draw_gaps = true,
       .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, int, int) { dirt_to_grass(s, pos); },
   });
   server.register_periodic_handler({
@@ -381,6 +382,7 @@ void init_nodes(qv::ModContext& ctx) {
       .nodenames = {"default:dirt_with_grass"},
       .interval = 2,
       .chance = 20,
+      .draw_gaps = true,
       .action = [](Server& s, Vec3s pos, const qv::NodeInfo&, int, int) { grass_to_dirt(s, pos); },
   });
 }
