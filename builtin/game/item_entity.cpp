@@ -21,8 +21,41 @@ constexpr float kStopSpeed = 0.05f;
 
 EntityObject* entity_of(Server& server, ObjectHandle ref) { return entity_named(server, ref, kItemEntityName); }
 
-float ttl_of(Server& server) {
-  return static_cast<float>(server.settings().get_number("item_entity_ttl").value_or(kDefaultItemEntityTtl));
+// What the item step asks of every node it stands in or on, by content id, and the time to live
+// as last read from the settings: thousands of items ask each step.
+struct ItemStepFacts {
+  struct NodeFacts {
+    bool lava = false;
+    bool flowing = false;
+    int slippery = 0;
+  };
+  std::vector<NodeFacts> nodes;
+  uint64_t settings_version = ~uint64_t{0};
+  float ttl = 0;
+};
+
+float ttl_of(Server& server, ItemStepFacts& facts) {
+  if (facts.settings_version != server.settings().version()) {
+    facts.ttl = static_cast<float>(server.settings().get_number("item_entity_ttl").value_or(kDefaultItemEntityTtl));
+    facts.settings_version = server.settings().version();
+  }
+  return facts.ttl;
+}
+
+ItemStepFacts::NodeFacts facts_of(const NodeDef& def) {
+  return {.lava = group_rating(def.groups, "lava") > 0,
+          .flowing = def.liquidtype == "flowing",
+          .slippery = group_rating(def.groups, "slippery")};
+}
+
+// The facts of a node kind; the table is made once the registry holds every node.
+ItemStepFacts::NodeFacts node_facts(Server& server, ItemStepFacts& facts, ContentId id) {
+  const Registry& reg = server.registry();
+  if (facts.nodes.size() != reg.node_count()) {
+    facts.nodes.clear();
+    for (size_t i = 0; i < reg.node_count(); ++i) facts.nodes.push_back(facts_of(reg.node(static_cast<ContentId>(i))));
+  }
+  return id < facts.nodes.size() ? facts.nodes[id] : facts_of(reg.node(id));
 }
 
 const NodeDef& node_def_at(Server& server, Vec3s p, Node* out = nullptr) {
@@ -138,7 +171,8 @@ void on_step(Server& server, ObjectHandle self, float dtime, const CollisionMove
   ItemEntity* data = e ? e->data<ItemEntity>() : nullptr;
   if (!data) return;
   data->age += dtime;
-  const float ttl = ttl_of(server);
+  ItemStepFacts& facts = server.state<ItemStepFacts>();
+  const float ttl = ttl_of(server, facts);
   if (data->itemstring.empty() || (ttl > 0 && data->age > ttl)) {
     server.objects().remove(self);
     return;
@@ -146,7 +180,8 @@ void on_step(Server& server, ObjectHandle self, float dtime, const CollisionMove
   const Vec3s p = round_to_node(e->get_pos());
   Node hn;
   const NodeDef& here = node_def_at(server, p, &hn);
-  if (group_rating(here.groups, "lava") > 0) {
+  const ItemStepFacts::NodeFacts here_facts = node_facts(server, facts, hn.content);
+  if (here_facts.lava) {
     server.objects().sound_play({"builtin_item_lava", 1.0f, 1.0f},
                                 SoundParams{.pos = e->get_pos(), .gain = 1.0f, .max_hear_distance = 8});
     data->itemstring.clear();
@@ -159,14 +194,14 @@ void on_step(Server& server, ObjectHandle self, float dtime, const CollisionMove
     return;
   }
   Vec3f vel = e->get_velocity();
-  if (here.liquidtype == "flowing") {
+  if (here_facts.flowing) {
     const Vec3f dir = flow_direction(server, p, here, hn);
     e->set_velocity({dir.x * kFlowSpeed, vel.y, dir.z * kFlowSpeed});
     return;
   }
   if (!moveresult || !moveresult->touching_ground) return;
   const Vec3s below = round_to_node(e->get_pos() - Vec3f{0, 0.35f, 0});
-  const int slippery = group_rating(node_def_at(server, below).groups, "slippery");
+  const int slippery = node_facts(server, facts, server.map().get_node(below).content).slippery;
   const float rate = slippery > 0 ? 0.5f / static_cast<float>(slippery) : kGroundFriction;
   const float keep = std::max(0.0f, 1.0f - rate * dtime);
   vel.x *= keep;

@@ -116,6 +116,7 @@ bool Settings::load_file(const std::filesystem::path& path) {
 }
 
 bool Settings::load_text(std::string_view text) {
+  ++version_;
   lines_.clear();
   problems_.clear();
   modified_ = false;
@@ -217,6 +218,7 @@ bool Settings::set(std::string_view key, std::string_view value) {
     if (trim(l) == kMultiline) return false;
   }
   modified_ = true;
+  ++version_;
   auto it = index_.find(key);
   if (it != index_.end()) {
     Line& l = lines_[it->second];
@@ -235,12 +237,14 @@ bool Settings::remove(std::string_view key) {
   lines_.erase(std::remove_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.key == key; }), lines_.end());
   if (lines_.size() == before) return false;
   modified_ = true;
+  ++version_;
   reindex();
   return true;
 }
 
 void Settings::set_default(std::string_view key, std::string_view value) {
   defaults_[std::string(key)] = std::string(value);
+  ++version_;
 }
 
 std::vector<std::string> Settings::keys() const {

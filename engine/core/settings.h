@@ -15,6 +15,7 @@
 // Not thread-safe: one owner (the server or the menu) uses it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -85,6 +86,9 @@ class Settings {
   bool save();
   bool save_to(const std::filesystem::path& path) const;
   bool modified() const { return modified_; }
+  // Moves on with every change of what the store answers, so a reader may keep a value it read
+  // until then.
+  uint64_t version() const { return version_; }
   const std::filesystem::path& path() const { return path_; }
 
   static bool is_valid_key(std::string_view key);
@@ -107,6 +111,7 @@ class Settings {
   std::vector<SettingsProblem> problems_;
   std::filesystem::path path_;
   bool modified_ = false;
+  uint64_t version_ = 0;
 };
 
 }  // namespace qv

@@ -148,6 +148,15 @@ class ClientEvents {
   void push(ParticleEvent e) { add(particles, ClientEventType::Particle, std::move(e)); }
   void push(HealthEvent e) { add(health, ClientEventType::Health, std::move(e)); }
   void push(SkyEvent e) { add(sky, ClientEventType::Sky, std::move(e)); }
+  // A HUD change, made in place in the list: a HUD refreshing many lines sends thousands a second.
+  void push_hud_change(uint32_t id, const std::string& field, Value value) {
+    order.push_back({ClientEventType::Hud, hud.size()});
+    HudEvent& e = hud.emplace_back();
+    e.kind = HudEvent::Kind::Change;
+    e.id = id;
+    e.field = field;
+    e.value = std::move(value);
+  }
   bool empty() const {
     return chat.empty() && forms.empty() && hud.empty() && sounds.empty() && particles.empty() && health.empty() &&
            sky.empty() && deaths == 0;

@@ -137,7 +137,7 @@ uint32_t PlayerObject::hud_add(const HudElement& e) {
 bool PlayerObject::hud_change(uint32_t id, const std::string& field, Value value) {
   auto it = hud_.find(id);
   if (it == hud_.end() || !set_hud_field(it->second, field, value)) return false;
-  events_->push(HudEvent{HudEvent::Kind::Change, id, {}, field, std::move(value)});
+  events_->push_hud_change(id, field, std::move(value));
   return true;
 }
 

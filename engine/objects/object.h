@@ -26,6 +26,7 @@
 #include "engine/objects/object_grid.h"
 #include "engine/objects/player_meta.h"
 #include "engine/objects/properties.h"
+#include "engine/objects/resting_move.h"
 
 namespace qv {
 
@@ -151,6 +152,7 @@ class EntityObject final : public ServerObject {
   const EntityDef* def_;
   std::any data_;
   std::string staticdata_;
+  RestingMove resting_;  // its last move when that left it where it was
 };
 
 struct PlayerControls {

@@ -118,6 +118,7 @@ struct ObjectManager::Impl {
   std::vector<NodeFacts> facts;
   std::vector<ObjectBox> boxes;
   std::unordered_map<uint64_t, std::vector<uint32_t>> grid;  // cell → index into boxes
+  CollisionMoveResult last_move;  // the result of the entity move just made
   std::map<BlockPos, std::vector<StoredObject>> last_stored;  // what each active block holds on disk
   std::map<BlockPos, std::vector<StoredObject>> unknown;      // stored objects of unregistered names
 
@@ -251,6 +252,15 @@ ServerObject* ObjectManager::get(ObjectHandle ref) {
 }
 
 ServerObject* ObjectManager::find_object(uint32_t id) const {
+  // Ids are handed out ascending and appended, so with no removal after it an object stands as
+  // far from the end as its id is from the last one.
+  if (!objects_.empty() && id <= objects_.back().first) {
+    const size_t from_end = objects_.back().first - id;
+    if (from_end < objects_.size()) {
+      const auto& guess = objects_[objects_.size() - 1 - from_end];
+      if (guess.first == id) return guess.second.get();
+    }
+  }
   auto it = std::lower_bound(objects_.begin(), objects_.end(), id,
                              [](const auto& entry, uint32_t wanted) { return entry.first < wanted; });
   return it != objects_.end() && it->first == id ? it->second.get() : nullptr;
@@ -571,33 +581,21 @@ constexpr int kEntityFreeViscosity = 1;
 void ObjectManager::step_entity(Server& srv, EntityObject& e, float dtime) {
   ObjectHandle self = e.ref();
   const ObjectProperties& pr = e.props_;
-  CollisionMoveResult res;
+  const CollisionMoveResult* res_seen = nullptr;
+  bool at_rest = false;  // it stayed where it was, so the spatial index has it right
   bool physical = pr.physical && !e.attach_;
   if (e.attach_) {
     follow_parent(e);
   } else if (!impl_->map->is_loaded(round_to_node(e.pos_))) {
     physical = false;  // frozen until its block is loaded
   } else if (pr.physical) {
-    Aabb here = Aabb::at(e.pos_, pr.collisionbox);
-    Vec3f reach = e.vel_ * dtime;
-    Aabb area{here.min - Vec3f{1, 1, 1} + Vec3f{std::min(reach.x, 0.f), std::min(reach.y, 0.f), std::min(reach.z, 0.f)},
-              here.max + Vec3f{1, 1, 1} + Vec3f{std::max(reach.x, 0.f), std::max(reach.y, 0.f), std::max(reach.z, 0.f)}};
-    std::vector<ObjectBox> others;
-    if (pr.collide_with_objects) others = object_boxes_near(area, self);
-    MoveInput in{pr.collisionbox, pr.stepheight, true, others, self};
-    // A thick liquid slows the body: it covers 1 / viscosity of the way its velocity asks and
-    // keeps that velocity (creatures steer by it). Water (viscosity 1) leaves entities as fast as
-    // they were, since creatures swim by their own rules.
-    const int viscosity = impl_->viscosity_in(*impl_->map, e.pos_, pr.collisionbox).value_or(0);
-    const float thickness = 1.0f + static_cast<float>(std::max(0, viscosity - kEntityFreeViscosity));
-    Vec3f vel = e.vel_ / thickness;
-    res = move_box(*impl_->world, in, e.pos_, vel, e.accel_ / thickness, dtime);
-    e.vel_ = vel * thickness;
+    res_seen = move_physical(e, dtime);
+    at_rest = res_seen == e.resting_.kept();
   } else {
     e.pos_ += e.vel_ * dtime + e.accel_ * (0.5f * dtime * dtime);
     e.vel_ += e.accel_ * dtime;
   }
-  e.set_pos(e.pos_);  // the spatial index follows the move
+  if (!at_rest) e.set_pos(e.pos_);  // the spatial index follows the move
   constexpr float kTau = 2 * std::numbers::pi_v<float>;
   if (pr.automatic_rotate != 0) e.rot_.y = std::fmod(e.rot_.y + pr.automatic_rotate * dtime, kTau);
   if (pr.automatic_face_movement_dir && !e.attach_ && std::hypot(e.vel_.x, e.vel_.z) > 0.001f) {
@@ -607,7 +605,45 @@ void ObjectManager::step_entity(Server& srv, EntityObject& e, float dtime) {
     if (max_turn > 0) diff = std::clamp(diff, -max_turn * dtime * kTau / 360, max_turn * dtime * kTau / 360);
     e.rot_.y = std::remainder(e.rot_.y + diff, kTau);
   }
-  if (e.def().on_step) e.def().on_step(srv, self, dtime, physical ? &res : nullptr);
+  if (e.def().on_step) e.def().on_step(srv, self, dtime, physical ? res_seen : nullptr);
+}
+
+const CollisionMoveResult* ObjectManager::move_physical(EntityObject& e, float dtime) {
+  const ObjectProperties& pr = e.props_;
+  const Map& map = *impl_->map;
+  Aabb here = Aabb::at(e.pos_, pr.collisionbox);
+  Vec3f reach = e.vel_ * dtime;
+  Aabb area{here.min - Vec3f{1, 1, 1} + Vec3f{std::min(reach.x, 0.f), std::min(reach.y, 0.f), std::min(reach.z, 0.f)},
+            here.max + Vec3f{1, 1, 1} + Vec3f{std::max(reach.x, 0.f), std::max(reach.y, 0.f), std::max(reach.z, 0.f)}};
+  std::vector<ObjectBox> others;
+  if (pr.collide_with_objects) others = object_boxes_near(area, e.ref());
+  const MoveKey key{e.pos_, e.vel_, e.accel_, dtime, pr.collisionbox, pr.stepheight};
+  // A body at rest among nodes that did not change since it came to rest stays at rest.
+  if (others.empty())
+    if (const CollisionMoveResult* kept = e.resting_.recall(map, key)) return kept;
+  MoveInput in{pr.collisionbox, pr.stepheight, true, others, e.ref()};
+  // A thick liquid slows the body: it covers 1 / viscosity of the way its velocity asks and
+  // keeps that velocity (creatures steer by it). Water (viscosity 1) leaves entities as fast as
+  // they were, since creatures swim by their own rules.
+  const int viscosity = impl_->viscosity_in(map, e.pos_, pr.collisionbox).value_or(0);
+  const float thickness = 1.0f + static_cast<float>(std::max(0, viscosity - kEntityFreeViscosity));
+  Vec3f vel = e.vel_ / thickness;
+  const Vec3f accel = e.accel_ / thickness;
+  std::optional<NodeRange> read = others.empty() ? move_read_range(in, e.pos_, vel, accel, dtime) : std::nullopt;
+  CollisionMoveResult res = move_box(*impl_->world, in, e.pos_, vel, accel, dtime);
+  e.vel_ = vel * thickness;
+  if (!read) {
+    e.resting_.forget();
+    impl_->last_move = std::move(res);
+    return &impl_->last_move;
+  }
+  // The viscosity above looked at the node just over the feet too.
+  const Vec3s feet = round_to_node(key.pos + Vec3f{0, 0.1f, 0});
+  read->min = {std::min(read->min.x, feet.x), std::min(read->min.y, feet.y), std::min(read->min.z, feet.z)};
+  read->max = {std::max(read->max.x, feet.x), std::max(read->max.y, feet.y), std::max(read->max.z, feet.z)};
+  e.resting_.remember(map, key, *read, e.pos_, e.vel_, res);
+  impl_->last_move = std::move(res);
+  return &impl_->last_move;
 }
 
 

@@ -189,6 +189,8 @@ class ObjectManager {
   Impl& impl(const Map& map);
   void die_entity(Server& srv, EntityObject& e, ObjectHandle killer);
   void step_entity(Server& srv, EntityObject& e, float dtime);
+  // Moves a physical entity through the world; the result stays valid until the next move.
+  const CollisionMoveResult* move_physical(EntityObject& e, float dtime);
   void step_player(Server& srv, PlayerObject& p, float dtime, const Map& map);
   MovementSettings movement_settings() const;
   // "fall", "node_damage NODE", "punch by NAME", ... for the player's health event.

@@ -301,19 +301,29 @@ void move_axis(Pass& p, int axis, float d, const std::vector<Candidate>& cands, 
 
 float horizontal_distance(Vec3f a, Vec3f b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-void gather(const CollisionWorld& world, const MoveInput& in, const Aabb& box, Vec3f disp,
-            std::vector<NodeCollisionBox>& scratch, std::vector<Candidate>& cands) {
+// What one pass sweeps through: the box stretched along its displacement, and up by stepheight.
+Aabb swept_area(const MoveInput& in, const Aabb& box, Vec3f disp) {
   Aabb area = box;
   for (int a = 0; a < 3; ++a) {
     float d = comp(disp, a);
     (d < 0 ? comp(area.min, a) : comp(area.max, a)) += d;
   }
   area.max.y += in.stepheight;
+  return area;
+}
+
+// The cells a pass collects boxes from. Boxes may reach past their own cell (fences upwards, wide
+// rims and connected arms sideways), so one node further on every side.
+NodeRange gathered_cells(const Aabb& area) {
   auto lo = [](float v) { return node_coord(v); };
-  // Boxes may reach past their own cell (fences upwards, wide rims and connected arms sideways),
-  // so look one node further on every side.
-  Vec3s nmin{lo(area.min.x - kEps) - 1, lo(area.min.y - kEps) - 1, lo(area.min.z - kEps) - 1};
-  Vec3s nmax{lo(area.max.x + kEps) + 1, lo(area.max.y + kEps) + 1, lo(area.max.z + kEps) + 1};
+  return {{lo(area.min.x - kEps) - 1, lo(area.min.y - kEps) - 1, lo(area.min.z - kEps) - 1},
+          {lo(area.max.x + kEps) + 1, lo(area.max.y + kEps) + 1, lo(area.max.z + kEps) + 1}};
+}
+
+void gather(const CollisionWorld& world, const MoveInput& in, const Aabb& box, Vec3f disp,
+            std::vector<NodeCollisionBox>& scratch, std::vector<Candidate>& cands) {
+  const Aabb area = swept_area(in, box, disp);
+  const auto [nmin, nmax] = gathered_cells(area);
   // Only what reaches into the swept area can stop the move; the outer ring's boxes mostly do not.
   const Aabb grown{area.min - Vec3f{kEps, kEps, kEps}, area.max + Vec3f{kEps, kEps, kEps}};
   scratch.clear();
@@ -372,6 +382,17 @@ void one_pass(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3
 }
 
 }  // namespace
+
+std::optional<NodeRange> move_read_range(const MoveInput& in, Vec3f pos, Vec3f vel, Vec3f accel, float dtime) {
+  if (!in.collide || !(dtime > 0)) return std::nullopt;
+  const Vec3f disp = vel * dtime + accel * (0.5f * dtime * dtime);
+  if (std::max({std::fabs(disp.x), std::fabs(disp.y), std::fabs(disp.z)}) > kMaxPassDistance) return std::nullopt;
+  NodeRange r = gathered_cells(swept_area(in, Aabb::at(pos, in.box), disp));
+  // Connected arms look at the neighbour past each collected cell.
+  r.min = r.min - Vec3s{1, 1, 1};
+  r.max = r.max + Vec3s{1, 1, 1};
+  return r;
+}
 
 CollisionMoveResult move_box(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3f& vel, Vec3f accel,
                              float dtime) {

@@ -109,4 +109,11 @@ struct MoveInput {
 CollisionMoveResult move_box(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3f& vel, Vec3f accel,
                              float dtime);
 
+// The nodes (inclusive) whose content and param2 move_box reads for this move; none when the move
+// takes more than one pass or collides with nothing.
+struct NodeRange {
+  Vec3s min, max;
+};
+std::optional<NodeRange> move_read_range(const MoveInput& in, Vec3f pos, Vec3f vel, Vec3f accel, float dtime);
+
 }  // namespace qv

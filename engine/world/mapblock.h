@@ -57,6 +57,7 @@ class MapBlock {
       recount_ = true;
       changes_[++content_version_ % kChangeLog] = static_cast<uint16_t>(index);
     }
+    if (slot.content != n.content || slot.param2 != n.param2) ++shape_version_;
     slot = n;
   }
   // For bulk writes: the caller may change any node through the pointer until its next read of
@@ -64,6 +65,7 @@ class MapBlock {
   Node* data() {
     recount_ = true;
     bulk_version_ = ++content_version_;
+    ++shape_version_;
     return nodes_.data();
   }
   // For writes of light (param1) only: content ids stay as they are.
@@ -75,6 +77,9 @@ class MapBlock {
     return contents_;
   }
   uint64_t content_version() const { return content_version_; }
+  // Moves on whenever a node's content or param2 may have changed (what its shape depends on);
+  // light alone leaves it.
+  uint64_t shape_version() const { return shape_version_; }
   // Calls fn(index) for each node whose content changed after `version`, oldest first; false
   // (calling nothing) when they are not all known: too many, or a bulk write among them.
   template <typename Fn>
@@ -108,6 +113,7 @@ class MapBlock {
   static constexpr uint64_t kChangeLog = 64;
   uint64_t content_version_ = 0;
   uint64_t bulk_version_ = 0;  // content_version_ at the last writable data()
+  uint64_t shape_version_ = 0;
   uint64_t serial_ = 0;
   std::array<uint16_t, kChangeLog> changes_{};  // node index of content change v at v % kChangeLog
   std::array<Node, kBlockVolume> nodes_;

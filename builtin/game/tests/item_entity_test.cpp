@@ -109,6 +109,65 @@ TEST_F(ItemEntityTest, SlidesFartherOnSlipperyNodes) {
   EXPECT_GT(s().objects().get(on_ice)->get_pos().x, s().objects().get(on_stone)->get_pos().x + 0.5f);
 }
 
+// An item at rest stays exactly where it is while nothing around it changes, and moves in the very
+// step after a node its box rests on changes (content or param2), also across a block border.
+TEST(ItemAtRestTest, MovesInTheStepAfterItsFloorChanges) {
+  auto add_turnable_slab = [](ModContext& ctx) {
+    ctx.registry().register_node("t:turnslab", {.type = ItemDef::Type::Node, .drawtype = "nodebox",
+                                                .paramtype2 = "facedir",
+                                                .node_box = {.type = "fixed", .fixed = {{-0.5f, -0.5f, -0.5f, 0.5f, 0.0f, 0.5f}}}});
+  };
+  constexpr uint8_t kUpsideDown = 20;  // the half box turned to the top of the cell
+  struct Case {
+    const char* name;
+    Vec3f drop_at;
+    std::function<void(Map&, const NodeTable&)> before, change;
+    float rest_y;   // where it lies before the change
+    bool moves;     // in the step right after the change
+    float final_y;  // where it lies in the end
+  };
+  const Case kCases[] = {
+      {"a node elsewhere in its block changes", {0, 1, 0}, {},
+       [](Map& m, const NodeTable& n) { m.set_node({2, 1, 2}, Node(*n.id("t:stone"))); }, 0.8f, false, 0.8f},
+      {"its floor is dug", {0, 1, 0}, {}, [](Map& m, const NodeTable&) { m.remove_node({0, 0, 0}); }, 0.8f, true,
+       -1.2f},
+      {"its floor becomes a slab", {0, 1, 0}, {},
+       [](Map& m, const NodeTable& n) { m.set_node({0, 0, 0}, Node(*n.id("t:slab"))); }, 0.8f, true, 0.3f},
+      {"the floor in the next block is dug", {-0.3f, 1, 0},
+       [](Map& m, const NodeTable&) { m.remove_node({0, 0, 0}); },
+       [](Map& m, const NodeTable&) { m.remove_node({-1, 0, 0}); }, 0.8f, true, -1.2f},
+      {"the slab under it turns over", {0, 2, 0},
+       [](Map& m, const NodeTable& n) { m.set_node({0, 1, 0}, Node(*n.id("t:turnslab"), 0, kUpsideDown)); },
+       [](Map& m, const NodeTable& n) { m.swap_node({0, 1, 0}, Node(*n.id("t:turnslab"), 0, 0)); }, 1.8f, true,
+       1.3f},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto ts = make_server({}, add_turnable_slab);
+    Server& s = ts->server();
+    std::string layer;
+    for (int r = 0; r < 7; ++r) layer += std::string(7, 's') + (r < 6 ? "\n" : "");
+    ts->set_layers({-3, -2, -3}, {layer, layer, layer}, {{'s', "t:stone"}});  // y = -2, -1 and 0
+    s.map().remove_node({0, -1, 0});
+    s.map().remove_node({-1, -1, 0});  // the holes it falls into, onto y = -2
+    if (c.before) c.before(s.map(), s.map().nodes());
+    const ObjectHandle item = add_item(s, c.drop_at, ItemStack("t:dirt"));
+    ts->step(2.0);
+    const ServerObject* o = s.objects().get(item);
+    ASSERT_NE(o, nullptr);
+    const Vec3f rest = o->get_pos();
+    EXPECT_NEAR(rest.y, c.rest_y, 0.01f);
+    ts->step(0.5);
+    EXPECT_EQ(o->get_pos(), rest);  // at rest it does not creep
+    c.change(s.map(), s.map().nodes());
+    ts->step(0.1);
+    if (c.moves) EXPECT_LT(o->get_pos().y, rest.y - 0.01f);
+    else EXPECT_EQ(o->get_pos(), rest);
+    ts->step(2.0);
+    EXPECT_NEAR(o->get_pos().y, c.final_y, 0.01f);
+  }
+}
+
 TEST_F(ItemEntityTest, RecordSurvivesARestart) {
   ObjectHandle item = add_item(s(), {0, 1, 0}, ItemStack("t:dirt", 9));
   item_entity(s(), item)->collect = true;
