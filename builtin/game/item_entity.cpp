@@ -25,6 +25,7 @@ EntityObject* entity_of(Server& server, ObjectHandle ref) { return entity_named(
 // as last read from the settings: thousands of items ask each step.
 struct ItemStepFacts {
   struct NodeFacts {
+    bool known = false;
     bool lava = false;
     bool flowing = false;
     int slippery = 0;
@@ -42,20 +43,18 @@ float ttl_of(Server& server, ItemStepFacts& facts) {
   return facts.ttl;
 }
 
-ItemStepFacts::NodeFacts facts_of(const NodeDef& def) {
-  return {.lava = group_rating(def.groups, "lava") > 0,
-          .flowing = def.liquidtype == "flowing",
-          .slippery = group_rating(def.groups, "slippery")};
-}
-
-// The facts of a node kind; the table is made once the registry holds every node.
+// The facts of a node kind, worked out at its first use (items step only once the registry is final).
 ItemStepFacts::NodeFacts node_facts(Server& server, ItemStepFacts& facts, ContentId id) {
-  const Registry& reg = server.registry();
-  if (facts.nodes.size() != reg.node_count()) {
-    facts.nodes.clear();
-    for (size_t i = 0; i < reg.node_count(); ++i) facts.nodes.push_back(facts_of(reg.node(static_cast<ContentId>(i))));
+  if (id >= facts.nodes.size()) facts.nodes.resize(static_cast<size_t>(id) + 1);
+  ItemStepFacts::NodeFacts& f = facts.nodes[id];
+  if (!f.known) {
+    const NodeDef& def = server.registry().node(id);
+    f = {.known = true,
+         .lava = group_rating(def.groups, "lava") > 0,
+         .flowing = def.liquidtype == "flowing",
+         .slippery = group_rating(def.groups, "slippery")};
   }
-  return id < facts.nodes.size() ? facts.nodes[id] : facts_of(reg.node(id));
+  return f;
 }
 
 const NodeDef& node_def_at(Server& server, Vec3s p, Node* out = nullptr) {
