@@ -1,6 +1,9 @@
 // The realm's traps: the beamos shooting laser bolts along its facing, spikes and sinking sand
 // that hurt whoever stands in them, and the monster stones that release a boss (refused on
 // protected land).
+#include <algorithm>
+#include <vector>
+
 #include "builtin/game/item.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/quivra_mapgen/node_helpers.h"
@@ -28,23 +31,38 @@ Vec3f watch_direction(uint8_t facing) {
   }
 }
 
-void add_bolt(Server& s, Vec3f at, Vec3f velocity) {
-  const ObjectHandle h = s.objects().add_entity(s, at, "quivra_mapgen:laser");
-  if (auto* e = s.objects().get_entity(h)) e->set_velocity(velocity);
+void add_bolt(Server& s, Vec3s pos, uint8_t facing) {
+  const ObjectHandle h = s.objects().add_entity(s, Vec3f(pos), "quivra_mapgen:laser");
+  if (auto* e = s.objects().get_entity(h)) e->set_velocity(watch_direction(facing) * kBoltSpeed);
 }
 
-void volley(Server& s, Vec3f at, Vec3f velocity) {
-  s.objects().sound_play({.name = "Laser"}, {.pos = at, .gain = 0.5f, .max_hear_distance = 10});
-  add_bolt(s, at, velocity);
-  for (int i = 1; i <= 5; ++i) s.after(0.1 * i, [at, velocity](Server& sv) { add_bolt(sv, at, velocity); });
+// The later bolts are delayed calls holding only the beamos position and facing, small enough
+// to sit inside their function object without an allocation of their own.
+void volley(Server& s, Vec3s pos, uint8_t facing) {
+  s.objects().sound_play({.name = "Laser"}, {.pos = Vec3f(pos), .gain = 0.5f, .max_hear_distance = 10});
+  add_bolt(s, pos, facing);
+  for (int i = 1; i <= 5; ++i) s.after(0.1 * i, [pos, facing](Server& sv) { add_bolt(sv, pos, facing); });
 }
 
+// The players near the five watch points are looked up once, in a box round all five; each
+// point then takes those within distance 1 of it, by id as a radius search gives them.
 void beamos_watch(Server& s, Vec3s pos, const qv::NodeInfo& node) {
   const Vec3f p(pos);
   const Vec3f d = watch_direction(node.param2);
-  for (int n = 1; n <= 5; ++n)
-    for (ObjectHandle h : s.objects().get_objects_inside_radius(p + d * static_cast<float>(n) + Vec3f{0, -0.5f, 0}, 1))
-      if (s.objects().get_player(h)) volley(s, p, d * kBoltSpeed);
+  const Vec3f first = p + d + Vec3f{0, -0.5f, 0}, last = p + d * 5.0f + Vec3f{0, -0.5f, 0};
+  const Vec3f lo{std::min(first.x, last.x) - 1, std::min(first.y, last.y) - 1, std::min(first.z, last.z) - 1};
+  const Vec3f hi{std::max(first.x, last.x) + 1, std::max(first.y, last.y) + 1, std::max(first.z, last.z) + 1};
+  std::vector<Vec3f> players;
+  for (ObjectHandle h : s.objects().get_objects_in_area(lo, hi))
+    if (const qv::PlayerObject* player = s.objects().get_player(h)) players.push_back(player->get_pos());
+  if (players.empty()) return;
+  for (int n = 1; n <= 5; ++n) {
+    const Vec3f point = p + d * static_cast<float>(n) + Vec3f{0, -0.5f, 0};
+    for (const Vec3f& at : players) {
+      const Vec3f off = at - point;
+      if (off.dot(off) <= 1.0f) volley(s, pos, node.param2);
+    }
+  }
 }
 
 void bolt_step(Server& s, ObjectHandle self, float, const qv::CollisionMoveResult*) {
