@@ -69,23 +69,4 @@ void init_misc(ModContext& ctx) {
   });
 }
 
-void relight_blocks(Server& server, const std::set<BlockPos>& blocks) {
-  if (blocks.empty()) return;
-  Vec3s lo = block_origin(*blocks.begin()), hi = lo;
-  for (const BlockPos& b : blocks) {
-    const Vec3s o = block_origin(b);
-    lo = {std::min(lo.x, o.x), std::min(lo.y, o.y), std::min(lo.z, o.z)};
-    hi = {std::max(hi.x, o.x), std::max(hi.y, o.y), std::max(hi.z, o.z)};
-  }
-  const Vec3s top = hi + Vec3s{kBlockSize - 1, kBlockSize - 1, kBlockSize - 1};
-  const long long box = static_cast<long long>(top.x - lo.x + 1) * (top.y - lo.y + 1) * (top.z - lo.z + 1);
-  constexpr long long kBlockVolume = kBlockSize * kBlockSize * kBlockSize;
-  if (box <= 4 * kBlockVolume * static_cast<long long>(blocks.size())) {
-    server.map().update_lighting(lo, top);
-    return;
-  }
-  for (const BlockPos& b : blocks)
-    server.map().update_lighting(block_origin(b), block_origin(b) + Vec3s{kBlockSize - 1, kBlockSize - 1, kBlockSize - 1});
-}
-
 }  // namespace qv::builtin

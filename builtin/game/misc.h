@@ -34,9 +34,4 @@ std::string format_text(const char* text, const std::string& value);
 
 void init_misc(ModContext& ctx);
 
-// Recomputes the light of these blocks once, for mods that change many nodes with raw writes
-// (no hooks run) and want one light update instead of one per node: one box when the blocks lie
-// close together, else block by block.
-void relight_blocks(Server& server, const std::set<BlockPos>& blocks);
-
 }  // namespace qv::builtin

@@ -33,6 +33,19 @@ int scale_day(int level, float time_of_day) {
   return static_cast<int>(std::lround(level * share));
 }
 
+// The light a light-passing node of traits t at p gets from its six neighbours.
+uint8_t brightest_from_neighbours(const Map& map, Vec3s p, LightBank bank, const NodeTraits& t) {
+  int best = 0;
+  for (Vec3s d : kSixDirs) {
+    const std::optional<Node> m = map.get_node_or_none(p + d);
+    if (!m || !light_relevant(map.nodes().traits(m->content))) continue;
+    const int level = m->light(bank);
+    const bool sun = bank == LightBank::Day && level == kLightMax && d == Vec3s{0, 1, 0} && t.sunlight_propagates;
+    best = std::max(best, sun ? level : level - 1);
+  }
+  return static_cast<uint8_t>(best);
+}
+
 }  // namespace
 
 std::optional<int> Map::get_node_light(Vec3s p, float time_of_day) const {
@@ -69,42 +82,57 @@ void Map::spread_light(std::vector<Vec3s>& queue, LightBank bank) {
   constexpr int kSteps[6] = {1, -1, kBlockSize, -kBlockSize, kBlockSize * kBlockSize, -kBlockSize * kBlockSize};
   constexpr int kDownIndex = 3;
   static_assert(kSixDirs[kDownIndex] == kDown);
-  for (size_t i = 0; i < queue.size(); ++i) {
-    const Vec3s q = queue[i];
-    MapBlock* qb = block_at(q);
+  // Buckets by level: a node spreads only once it holds the highest level it will get, so
+  // however many sources overlap, each node is written once per level it settles at.
+  auto& buckets = light_buckets_;
+  int top = 0;
+  for (const Vec3s q : queue) {
+    const MapBlock* qb = block_at(q);
     if (!qb) continue;
-    const int qi = block_index(q);
-    const Node qn = qb->get(qi);
+    const Node qn = qb->get(block_index(q));
     if (!light_relevant(nodes_.traits(qn.content))) continue;
     const int level = qn.light(bank);
     if (level <= 1) continue;
-    // Away from the block's faces every neighbour is in the same block: no map lookup.
-    const int lx = q.x & 15, ly = q.y & 15, lz = q.z & 15;
-    const bool inner = lx > 0 && ly > 0 && lz > 0 && lx < kBlockSize - 1 && ly < kBlockSize - 1 && lz < kBlockSize - 1;
-    for (int k = 0; k < 6; ++k) {
-      const Vec3s m = q + kSixDirs[k];
-      MapBlock* b = inner ? qb : block_at(m);
-      if (!b) continue;
-      const int mi = inner ? qi + kSteps[k] : block_index(m);
-      Node mn = b->get(mi);
-      const NodeTraits& mt = nodes_.traits(mn.content);
-      if (!mt.light_propagates) continue;
-      int next = (bank == LightBank::Day && level == kLightMax && k == kDownIndex && mt.sunlight_propagates)
-                     ? kLightMax
-                     : level - 1;
-      if (next <= mn.light(bank)) continue;
-      mn.set_light(bank, static_cast<uint8_t>(next));
-      b->set(mi, mn);
-      b->modified = true;
-      queue.push_back(m);
+    buckets[level].push_back(q);
+    top = std::max(top, level);
+  }
+  queue.clear();
+  for (int level = top; level > 1; --level) {
+    std::vector<Vec3s>& bucket = buckets[level];
+    for (size_t i = 0; i < bucket.size(); ++i) {
+      const Vec3s q = bucket[i];
+      MapBlock* qb = block_at(q);
+      if (!qb) continue;
+      const int qi = block_index(q);
+      if (qb->get(qi).light(bank) != level) continue;  // raised since: it spreads from a higher bucket
+      // Away from the block's faces every neighbour is in the same block: no map lookup.
+      const int lx = q.x & 15, ly = q.y & 15, lz = q.z & 15;
+      const bool inner =
+          lx > 0 && ly > 0 && lz > 0 && lx < kBlockSize - 1 && ly < kBlockSize - 1 && lz < kBlockSize - 1;
+      for (int k = 0; k < 6; ++k) {
+        const Vec3s m = q + kSixDirs[k];
+        MapBlock* b = inner ? qb : block_at(m);
+        if (!b) continue;
+        const int mi = inner ? qi + kSteps[k] : block_index(m);
+        Node mn = b->get(mi);
+        const NodeTraits& mt = nodes_.traits(mn.content);
+        if (!mt.light_propagates) continue;
+        const int next =
+            (bank == LightBank::Day && level == kLightMax && k == kDownIndex && mt.sunlight_propagates)
+                ? kLightMax
+                : level - 1;
+        if (next <= mn.light(bank)) continue;
+        mn.set_light(bank, static_cast<uint8_t>(next));
+        b->set(mi, mn);
+        b->modified = true;
+        buckets[next].push_back(m);
+      }
     }
+    bucket.clear();
   }
 }
 
-void Map::unspread_light(Vec3s p, uint8_t old_level, LightBank bank, std::vector<Vec3s>& relight) {
-  std::vector<UnlitNode>& queue = unlit_;
-  queue.clear();
-  queue.push_back({p, old_level});
+void Map::unspread_light(std::vector<UnlitNode>& queue, LightBank bank, std::vector<Vec3s>& relight) {
   for (size_t i = 0; i < queue.size(); ++i) {
     const UnlitNode it = queue[i];
     for (Vec3s d : kSixDirs) {
@@ -136,6 +164,11 @@ void Map::unspread_light(Vec3s p, uint8_t old_level, LightBank bank, std::vector
 void Map::relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const NodeTraits& new_t) {
   MapBlock* b = block_at(p);
   if (!b) return;
+  if (light_batch_depth_ > 0) {
+    light_changes_.push_back({p, old.param1, light_relevant(old_t), old_t.light_propagates,
+                              old_t.sunlight_propagates, old_t.light_source});
+    return;
+  }
   // A node that lets light through as the old one did and shines at least as brightly only adds
   // light: nothing that reached other nodes before goes away, so only the new light spreads
   // (lighting a flame in a lit forest touches a few nodes instead of unlighting and relighting
@@ -143,7 +176,11 @@ void Map::relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const
   const bool only_brighter = light_relevant(old_t) && old_t.light_propagates == new_t.light_propagates &&
                              old_t.sunlight_propagates == new_t.sunlight_propagates &&
                              new_t.light_source >= old_t.light_source;
+  // The night bank holds no sunlight: a change of sunlight passing alone leaves it as it is.
+  const bool sunlight_only = light_relevant(old_t) && old_t.light_propagates == new_t.light_propagates &&
+                             old_t.light_source == new_t.light_source;
   for (LightBank bank : kBanks) {
+    if (sunlight_only && bank == LightBank::Night) continue;
     Node n = b->get(block_index(p));
     uint8_t old_level = light_relevant(old_t) ? old.light(bank) : 0;
     uint8_t own = new_t.light_source;
@@ -162,13 +199,78 @@ void Map::relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const
     }
     std::vector<Vec3s>& relight = relight_;
     relight.clear();
-    if (old_level > 0) unspread_light(p, old_level, bank, relight);
+    unlit_.clear();
+    if (old_level > 0) {
+      unlit_.push_back({p, old_level});
+      unspread_light(unlit_, bank, relight);
+    }
+    if (unlit_.size() == 1 && new_t.light_propagates) {
+      // Only this node lost light (a crop ripening into a stage that stops sunlight): every lit
+      // neighbour keeps its light, so this node takes the best its neighbours give and spreads.
+      n.set_light(bank, std::max(own, brightest_from_neighbours(*this, p, bank, new_t)));
+      b->set(block_index(p), n);
+      brightened_.clear();
+      brightened_.push_back(p);
+      spread_light(brightened_, bank);
+      continue;
+    }
     if (light_relevant(new_t)) {
       relight.push_back(p);
       for (Vec3s d : kSixDirs) relight.push_back(p + d);
     }
     spread_light(relight, bank);
   }
+}
+
+void Map::relight_batch() {
+  std::vector<LightChange>& changes = light_changes_;
+  if (changes.empty()) return;
+  // A node changed more than once counts once, with its light and traits from before the batch.
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const LightChange& a, const LightChange& b) { return a.pos < b.pos; });
+  changes.erase(std::unique(changes.begin(), changes.end(),
+                            [](const LightChange& a, const LightChange& b) { return a.pos == b.pos; }),
+                changes.end());
+  for (LightBank bank : kBanks) {
+    // New and brighter light spreads first; taking away the old light afterwards then stops
+    // wherever the new light reaches at least as high, so a light moved by one node unlights
+    // only the half of its old reach that the new one does not cover.
+    brightened_.clear();
+    relight_.clear();
+    unlit_.clear();
+    for (const LightChange& c : changes) {
+      MapBlock* b = block_at(c.pos);
+      if (!b) continue;
+      const int i = block_index(c.pos);
+      Node n = b->get(i);
+      const NodeTraits& nt = nodes_.traits(n.content);
+      const uint8_t old_level = c.old_relevant ? static_cast<uint8_t>(bank == LightBank::Day ? c.old_param1 & 0x0f
+                                                                                             : c.old_param1 >> 4)
+                                               : 0;
+      uint8_t own = nt.light_source;
+      if (bank == LightBank::Day && nt.sunlight_propagates && sky_above_unloaded(c.pos)) own = kLightMax;
+      const bool only_brighter = c.old_relevant && c.old_propagates == nt.light_propagates &&
+                                 c.old_sunlight == nt.sunlight_propagates && nt.light_source >= c.old_source;
+      if (only_brighter) {
+        n.set_light(bank, std::max(old_level, own));
+        b->set(i, n);
+        brightened_.push_back(c.pos);
+        continue;
+      }
+      if (light_relevant(nt)) {
+        n.set_light(bank, own);
+        b->set(i, n);
+        if (own > 0) brightened_.push_back(c.pos);
+        relight_.push_back(c.pos);
+        for (Vec3s d : kSixDirs) relight_.push_back(c.pos + d);
+      }
+      if (old_level > 0) unlit_.push_back({c.pos, old_level});
+    }
+    spread_light(brightened_, bank);
+    unspread_light(unlit_, bank, relight_);
+    spread_light(relight_, bank);
+  }
+  changes.clear();
 }
 
 void Map::update_lighting(Vec3s min, Vec3s max) {

@@ -76,13 +76,32 @@ bool Map::swap_node(Vec3s p, Node n) {
 }
 
 void Map::write_with_updates(Vec3s p, Node old, Node n) {
+  write_lit(p, old, n);
+  queue_liquids_around(p);
+}
+
+bool Map::set_node_lit(Vec3s p, Node n) {
+  const std::optional<Node> old = get_node_or_none(p);
+  if (!old) return false;
+  write_lit(p, *old, n);
+  return true;
+}
+
+void Map::relight_raw_write(Vec3s p, Node old) {
+  const std::optional<Node> now = get_node_or_none(p);
+  if (!now) return;
+  const NodeTraits& ot = nodes_.traits(old.content);
+  const NodeTraits& nt = nodes_.traits(now->content);
+  if (!same_light_traits(ot, nt)) relight_after_change(p, old, ot, nt);
+}
+
+void Map::write_lit(Vec3s p, Node old, Node n) {
   const NodeTraits& ot = nodes_.traits(old.content);
   const NodeTraits& nt = nodes_.traits(n.content);
   bool light_node = nt.light_propagates || nt.light_source > 0;
   if (light_node) n.param1 = old.param1;  // the map owns light; relight fixes it below
   set_node_raw(p, n);
   if (!same_light_traits(ot, nt)) relight_after_change(p, old, ot, nt);
-  queue_liquids_around(p);
 }
 
 void Map::queue_liquids_around(Vec3s p) {

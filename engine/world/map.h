@@ -9,6 +9,13 @@
 //  - swap_node: content and param2 only; metadata and timer stay; only on_node_changed runs.
 //  - remove_node: set_node to air.
 //  - set_node_raw: no hooks, no metadata change, no light or liquid update (bulk writes).
+//  - set_node_lit: as set_node_raw, but the light is kept right (bulk writes of lights).
+// Light batches: while a Map::LightBatch lives, node changes record what they changed instead
+// of relighting; when the outermost batch ends, one removal pass over all the light that went
+// and one level-ordered spread from all the light that stays or came relight them together,
+// with the same result as relighting after each change. Hooks and handlers that run inside a
+// batch (on_construct, after_destruct, on_node_changed, node timers) see the light as it was
+// before the batch until it ends.
 // Nesting: hooks may call set_node. Up to kMaxHookDepth nested set_node calls run at once; a
 // deeper one is queued and runs, in call order, when the outermost set_node finishes, so a
 // chain of any length never grows the stack (the deep caller sees its change only later).
@@ -87,6 +94,9 @@ class Map {
     b->modified = true;
     return true;
   }
+  bool set_node_lit(Vec3s p, Node n);
+  // Relights after a raw write at p that replaced `old`, for bulk writers that relight later.
+  void relight_raw_write(Vec3s p, Node old);
 
   // --- node metadata ---
   // The metadata at p, created empty when absent; null when not loaded.
@@ -140,6 +150,19 @@ class Map {
   std::optional<int> get_artificial_light(Vec3s p) const;
   // Recomputes both light banks of the box from scratch, then spreads light out of it.
   void update_lighting(Vec3s min, Vec3s max);
+  // Node changes made while one lives relight together when the outermost one ends. Nestable.
+  class LightBatch {
+   public:
+    explicit LightBatch(Map& map) : map_(map) { ++map_.light_batch_depth_; }
+    ~LightBatch() {
+      if (--map_.light_batch_depth_ == 0) map_.relight_batch();
+    }
+    LightBatch(const LightBatch&) = delete;
+    LightBatch& operator=(const LightBatch&) = delete;
+
+   private:
+    Map& map_;
+  };
 
   // --- liquids (liquid.cpp) ---
   void queue_liquid(Vec3s p);
@@ -181,18 +204,31 @@ class Map {
   void run_set(Vec3s p, Node n);
   // Writes n at p keeping the map's light rules, then updates light and liquids.
   void write_with_updates(Vec3s p, Node old, Node n);
+  // Writes n at p keeping the map's light rules and updates light (no liquids).
+  void write_lit(Vec3s p, Node old, Node n);
   void queue_liquids_around(Vec3s p);
   std::string serialize_block(const MapBlock& b) const;
 
   // light.cpp
   void relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const NodeTraits& new_t);
   bool sky_above_unloaded(Vec3s p) const;
+  // Brightens outward from the queued nodes, highest level first, so each node settles once.
   void spread_light(std::vector<Vec3s>& queue, LightBank bank);
-  void unspread_light(Vec3s p, uint8_t old_level, LightBank bank, std::vector<Vec3s>& relight);
   struct UnlitNode {
     Vec3s pos;
     uint8_t level;  // its light before it was taken away
   };
+  // Takes away the light that came from the queued nodes' old levels; nodes lit from elsewhere
+  // that border the dark go to relight.
+  void unspread_light(std::vector<UnlitNode>& queue, LightBank bank, std::vector<Vec3s>& relight);
+  // A node change inside a light batch: its light and traits before the batch.
+  struct LightChange {
+    Vec3s pos;
+    uint8_t old_param1;
+    bool old_relevant, old_propagates, old_sunlight;
+    uint8_t old_source;
+  };
+  void relight_batch();
   // liquid.cpp
   bool update_liquid_at(Vec3s p);
 
@@ -217,6 +253,9 @@ class Map {
   // nodes they touch.
   std::vector<UnlitNode> unlit_;
   std::vector<Vec3s> relight_, brightened_;
+  std::vector<Vec3s> light_buckets_[16];
+  int light_batch_depth_ = 0;
+  std::vector<LightChange> light_changes_;
 };
 
 }  // namespace qv

@@ -111,5 +111,126 @@ TEST(Light, BulkRecomputeSpreadsIntoTheSurroundings) {
   EXPECT_EQ(w.map.get_node({20, 3, 3}).light(LightBank::Night), 7);
 }
 
+
+// Two blocks high and wide: a stone floor at y = 0, a stone roof at y = 12 with one hole at
+// (20, 12, 20), and a wall at x = 16 (on a block border) with a doorway at z = 8..9, y = 1..3.
+struct HallWorld : TestWorld {
+  static constexpr Vec3s kMax{31, 31, 31};
+  HallWorld() {
+    load_area({0, 0, 0}, kMax);
+    const ContentId stone = id("t:stone");
+    for (int z = 0; z <= 31; ++z)
+      for (int x = 0; x <= 31; ++x) {
+        map.set_node_raw({x, 0, z}, Node{stone});
+        if (x != 20 || z != 20) map.set_node_raw({x, 12, z}, Node{stone});
+      }
+    for (int z = 0; z <= 31; ++z)
+      for (int y = 1; y <= 11; ++y)
+        if (!(y <= 3 && (z == 8 || z == 9))) map.set_node_raw({16, y, z}, Node{stone});
+    map.update_lighting({0, 0, 0}, kMax);
+  }
+  // Both banks of every node that holds light (the light of other nodes means nothing).
+  std::vector<uint8_t> light() const {
+    std::vector<uint8_t> out;
+    for (int z = 0; z <= kMax.z; ++z)
+      for (int y = 0; y <= kMax.y; ++y)
+        for (int x = 0; x <= kMax.x; ++x) {
+          const Node n = map.get_node({x, y, z});
+          const NodeTraits& t = nodes.traits(n.content);
+          out.push_back(t.light_propagates || t.light_source > 0 ? n.param1 : 0);
+        }
+    return out;
+  }
+};
+
+struct Change {
+  Vec3s pos;
+  const char* node;
+};
+
+TEST(Light, ABatchOfChangesLightsAsChangingNodeByNode) {
+  struct Case {
+    const char* what;
+    std::vector<Change> before, changes;
+  } cases[] = {
+      {"a torch placed", {}, {{{10, 3, 10}, "t:torch"}}},
+      {"two overlapping torches", {}, {{{10, 3, 10}, "t:torch"}, {{12, 3, 10}, "t:torch"}}},
+      {"a torch taken away", {{{10, 3, 10}, "t:torch"}}, {{{10, 3, 10}, "air"}}},
+      {"one of two overlapping torches taken away",
+       {{{10, 3, 10}, "t:torch"}, {{11, 3, 10}, "t:torch"}},
+       {{{10, 3, 10}, "air"}}},
+      {"a torch moved across the block border",
+       {{{15, 3, 8}, "t:torch"}},
+       {{{15, 3, 8}, "air"}, {{16, 3, 8}, "t:torch"}}},
+      {"a torch moved three times, each cell changed twice",
+       {{{4, 2, 4}, "t:torch"}},
+       {{{4, 2, 4}, "air"},
+        {{5, 2, 4}, "t:torch"},
+        {{5, 2, 4}, "air"},
+        {{6, 2, 4}, "t:torch"},
+        {{6, 2, 4}, "air"},
+        {{7, 2, 4}, "t:torch"}}},
+      {"a sunlight column opened", {}, {{{8, 12, 8}, "air"}}},
+      {"a sunlight column closed", {}, {{{20, 12, 20}, "t:stone"}}},
+      {"glass and a flower in the sunlight column", {}, {{{20, 12, 20}, "t:glass"}, {{20, 5, 20}, "t:flower"}}},
+      {"a torch in the sunlight column, then the column closed above it",
+       {},
+       {{{20, 6, 20}, "t:torch"}, {{20, 12, 20}, "t:stone"}}},
+      {"still water in the sunlit column beside a torch", {{{21, 1, 20}, "t:torch"}}, {{{20, 1, 20}, "t:still_source"}}},
+      {"still water at the top of the sunlit column", {}, {{{20, 11, 20}, "t:still_source"}}},
+      {"the wall opened beside a torch", {{{14, 5, 5}, "t:torch"}}, {{{16, 5, 5}, "air"}, {{16, 6, 5}, "air"}}},
+      {"the doorway closed between two torches",
+       {{{14, 2, 8}, "t:torch"}, {{18, 2, 9}, "t:torch"}},
+       {{{16, 1, 8}, "t:stone"}, {{16, 2, 8}, "t:stone"}, {{16, 3, 8}, "t:stone"}, {{16, 1, 9}, "t:stone"},
+        {{16, 2, 9}, "t:stone"}, {{16, 3, 9}, "t:stone"}}},
+      {"stone put in and taken out again", {{{10, 3, 10}, "t:torch"}}, {{{11, 3, 10}, "t:stone"}, {{11, 3, 10}, "air"}}},
+      {"a torch replaced by stone, stone by a torch",
+       {{{10, 3, 10}, "t:torch"}, {{13, 3, 10}, "t:stone"}},
+       {{{10, 3, 10}, "t:stone"}, {{13, 3, 10}, "t:torch"}}},
+      {"everything at once",
+       {{{10, 3, 10}, "t:torch"}, {{15, 3, 8}, "t:torch"}, {{14, 5, 5}, "t:torch"}},
+       {{{10, 3, 10}, "air"},
+        {{12, 3, 10}, "t:torch"},
+        {{15, 3, 8}, "air"},
+        {{16, 3, 8}, "t:torch"},
+        {{8, 12, 8}, "air"},
+        {{20, 12, 20}, "t:stone"},
+        {{16, 5, 5}, "air"},
+        {{9, 11, 8}, "t:torch"},
+        {{8, 12, 8}, "t:glass"},
+        {{12, 3, 10}, "t:flower"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HallWorld by_node, batched;
+    for (HallWorld* w : {&by_node, &batched})
+      for (const Change& ch : c.before) w->map.set_node(ch.pos, w->node(ch.node));
+    for (const Change& ch : c.changes) by_node.map.set_node(ch.pos, by_node.node(ch.node));
+    {
+      Map::LightBatch batch(batched.map);
+      for (const Change& ch : c.changes) batched.map.set_node(ch.pos, batched.node(ch.node));
+    }
+    const std::vector<uint8_t> want = by_node.light();
+    EXPECT_TRUE(batched.light() == want);
+    by_node.map.update_lighting({0, 0, 0}, HallWorld::kMax);
+    EXPECT_TRUE(by_node.light() == want);
+  }
+}
+
+TEST(Light, NestedBatchesRelightWhenTheOutermostEnds) {
+  HallWorld w;
+  {
+    Map::LightBatch outer(w.map);
+    {
+      Map::LightBatch inner(w.map);
+      w.map.set_node({10, 3, 10}, w.node("t:torch"));
+    }
+    EXPECT_EQ(w.map.get_artificial_light({11, 3, 10}), 0);  // inside the batch: the old light
+    w.map.set_node_lit({8, 12, 8}, w.node("air"));
+  }
+  EXPECT_EQ(w.map.get_artificial_light({11, 3, 10}), 12);
+  EXPECT_EQ(w.map.get_node({8, 1, 8}).light(LightBank::Day), 15);
+}
+
 }  // namespace
 }  // namespace qv

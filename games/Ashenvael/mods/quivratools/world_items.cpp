@@ -40,36 +40,24 @@ const Beacon kBeacons[] = {
 Vec3s above(Vec3s p) { return {p.x, static_cast<int16_t>(p.y + 1), p.z}; }
 
 // Raises the light column from `from` upward through the unbroken run of air, in one loop of
-// raw writes and one relight of the column itself: new lights only brighten what is around
-// them, so recomputing the column and spreading out of it is enough. No handler nests.
+// writes relit together when it ends. No handler nests.
 void raise_column(Server& s, Vec3s from, qv::ContentId light) {
-  Vec3s top = from;
-  bool any = false;
+  qv::Map::LightBatch batch(s.map());
   for (Vec3s p = from; p.y < kColumnTop && p.y < qv::kWorldMax; p = above(p)) {
     if (!s.map().is_loaded(p) || s.map().get_node(p).content != qv::kContentAir) break;
-    s.map().set_node_raw(p, qv::Node{light});
-    s.map().mark_modified(p);
-    top = p;
-    any = true;
+    s.map().set_node_lit(p, qv::Node{light});
   }
-  if (any) s.map().update_lighting(from, top);
 }
 
-// Takes the column of `light` nodes starting at `from` down in one loop of raw writes, then
-// relights the box the column's light could reach (12 around it), so none of it stays behind.
+// Takes the column of `light` nodes starting at `from` down in one loop of writes relit
+// together when it ends, so none of its light stays behind.
 void lower_column(Server& s, Vec3s from, qv::ContentId light) {
-  Vec3s top = from;
-  bool any = false;
+  qv::Map::LightBatch batch(s.map());
   for (Vec3s p = from; p.y <= qv::kWorldMax; p = above(p)) {
     if (!s.map().is_loaded(p) || s.map().get_node(p).content != light) break;
-    s.map().set_node_raw(p, qv::kAirNode);
-    s.map().mark_modified(p);
-    top = p;
-    any = true;
+    s.map().set_node_lit(p, qv::kAirNode);
     if (p.y == qv::kWorldMax) break;
   }
-  constexpr int16_t kReach = 12;
-  if (any) s.map().update_lighting(from - Vec3s{kReach, kReach, kReach}, top + Vec3s{kReach, kReach, kReach});
 }
 
 void register_beacons(qv::ModContext& ctx) {

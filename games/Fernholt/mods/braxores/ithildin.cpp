@@ -1,6 +1,5 @@
 // The moon-letter nodes: four pairs of a lit night form ("_1") and a dark day form ("_0"),
 // swapped by the time of day every second wherever the world is active.
-#include "builtin/game/misc.h"
 #include "games/Fernholt/mods/braxores/braxores.h"
 #include "games/Fernholt/mods/default/default.h"
 
@@ -34,23 +33,27 @@ constexpr MoonRow kMoonRows[] = {
 constexpr int kLitLight = 8;
 
 // A dusk or dawn pass swaps thousands of nodes: each is written without hooks (the nodes have
-// none) and the blocks it touched are relit once, at the start of the next step.
+// none) and all of them relight together in one light batch, at the start of the next step.
 struct MoonLetterSwaps {
-  std::set<qv::BlockPos> touched;
+  std::vector<std::pair<qv::Vec3s, qv::Node>> swapped;  // each with the node it replaced
   bool relight_due = false;
 };
 
 void swap_form(qv::Server& s, qv::Vec3s pos, const qv::NodeInfo& node, const std::string& partner) {
   const std::optional<qv::ContentId> id = s.registry().content_id(partner);
-  if (!id || !s.map().set_node_raw(pos, qv::Node(*id, node.param1, node.param2))) return;
+  const std::optional<qv::Node> old = s.map().get_node_or_none(pos);
+  if (!id || !old || !s.map().set_node_raw(pos, qv::Node(*id, node.param1, node.param2))) return;
   MoonLetterSwaps& st = s.state<MoonLetterSwaps>();
-  st.touched.insert(qv::block_of(pos));
+  st.swapped.emplace_back(pos, *old);
   if (st.relight_due) return;
   st.relight_due = true;
   s.after(0, [](qv::Server& srv) {
     MoonLetterSwaps& swaps = srv.state<MoonLetterSwaps>();
-    qv::builtin::relight_blocks(srv, swaps.touched);
-    swaps.touched.clear();
+    {
+      qv::Map::LightBatch batch(srv.map());
+      for (const auto& [p, replaced] : swaps.swapped) srv.map().relight_raw_write(p, replaced);
+    }
+    swaps.swapped.clear();
     swaps.relight_due = false;
   });
 }

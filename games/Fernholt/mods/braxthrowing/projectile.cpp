@@ -108,8 +108,11 @@ std::optional<qv::Vec3f> stop_before(qv::Server& s, const ProjectileKind& k, qv:
   return stop;
 }
 
+// The light's removal and placement relight together, so what the old and the new light share
+// is not taken away and given back.
 void carry_light(qv::Server& s, const ProjectileData& d, qv::Vec3f pos, qv::ContentId light) {
   const qv::Vec3s cell = qv::round_to_node(pos);
+  qv::Map::LightBatch batch(s.map());
   if (d.lastpos) {
     const qv::Vec3s last = qv::round_to_node(*d.lastpos);
     if (last == cell) return;

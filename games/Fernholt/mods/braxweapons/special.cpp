@@ -108,6 +108,7 @@ qv::ItemStack whip_disc(qv::Server& s, qv::ItemStack whip, qv::ObjectHandle user
   if (!p) return whip;
   const std::string name = p->name();
   const qv::Vec3s centre = qv::round_to_node(p->get_pos());
+  qv::Map::LightBatch batch(s.map());  // the flames' light spreads once, after the last
   for (const auto& [x, z] : disc_columns()) {
     for (int y = kDiscTop; y >= kDiscBottom; --y) {
       const qv::Vec3s pos = centre + qv::Vec3s{x, y, z};
