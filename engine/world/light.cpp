@@ -214,10 +214,9 @@ void Map::relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const
       spread_light(brightened_, bank);
       continue;
     }
-    if (light_relevant(new_t)) {
-      relight.push_back(p);
-      for (Vec3s d : kSixDirs) relight.push_back(p + d);
-    }
+    if (light_relevant(new_t)) relight.push_back(p);
+    if (new_t.light_propagates)
+      for (Vec3s d : kSixDirs) relight.push_back(p + d);  // light enters it from around
     spread_light(relight, bank);
   }
 }
@@ -261,13 +260,22 @@ void Map::relight_batch() {
         n.set_light(bank, own);
         b->set(i, n);
         if (own > 0) brightened_.push_back(c.pos);
-        relight_.push_back(c.pos);
-        for (Vec3s d : kSixDirs) relight_.push_back(c.pos + d);
       }
       if (old_level > 0) unlit_.push_back({c.pos, old_level});
     }
     spread_light(brightened_, bank);
+    const size_t seeds = unlit_.size();
     unspread_light(unlit_, bank, relight_);
+    if (unlit_.size() == seeds) relight_.clear();  // nothing went dark around: no border to refill
+    // A changed node that lets light in takes what its neighbours give.
+    for (const LightChange& c : changes) {
+      const std::optional<Node> n = get_node_or_none(c.pos);
+      if (!n || !nodes_.traits(n->content).light_propagates) continue;
+      if (c.old_relevant && c.old_propagates && c.old_sunlight == nodes_.traits(n->content).sunlight_propagates &&
+          nodes_.traits(n->content).light_source >= c.old_source)
+        continue;  // only brighter: it kept its light
+      for (Vec3s d : kSixDirs) relight_.push_back(c.pos + d);
+    }
     spread_light(relight_, bank);
   }
   changes.clear();
