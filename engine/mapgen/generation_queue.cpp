@@ -362,9 +362,10 @@ void GenerationQueue::run_handlers(Server& server, ChunkResult& r) {
   std::unique_ptr<VoxelBuffer> outer_vm = std::move(current_vm_);
   current_ = &r;
   for (const Handler& h : handlers_) {
-    current_vm_.reset();
+    if (current_vm_) spare_vm_ = std::move(current_vm_);
     h.fn(server, r.minp, r.maxp, r.blockseed);
   }
+  if (current_vm_) spare_vm_ = std::move(current_vm_);
   current_vm_ = std::move(outer_vm);
   current_ = outer;
 }
@@ -372,7 +373,7 @@ void GenerationQueue::run_handlers(Server& server, ChunkResult& r) {
 VoxelBuffer* GenerationQueue::current_voxel_buffer() {
   if (!current_) return nullptr;
   if (!current_vm_) {
-    current_vm_ = std::make_unique<VoxelBuffer>();
+    current_vm_ = spare_vm_ ? std::move(spare_vm_) : std::make_unique<VoxelBuffer>();
     const Vec3s m{kChunkMargin, kChunkMargin, kChunkMargin};
     current_vm_->read_from_map(map_, current_->minp - m, current_->maxp + m);
     // Cells of the margin in chunks not made yet wait for them, forced, like a tree's spill.

@@ -192,6 +192,7 @@ class GenerationQueue {
   bool pending_dirty_ = false;          // changed since the file was read or written
   const ChunkResult* current_ = nullptr;
   std::unique_ptr<VoxelBuffer> current_vm_;
+  std::unique_ptr<VoxelBuffer> spare_vm_;  // a finished handler's buffer, its room reused by the next
 };
 
 }  // namespace qv

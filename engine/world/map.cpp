@@ -234,6 +234,7 @@ MapBlock* Map::create_block(BlockPos b, Node fill) {
   if (!in_world(block_origin(b)) || is_corrupt(b)) return nullptr;
   auto made = std::make_unique<MapBlock>(b, fill);
   made->set_serial(next_block_serial_++);
+  not_stored_.erase(pack_block_key(b));
   MapBlock* block = index_.insert(pack_block_key(b), std::move(made));
   block->modified = true;
   reset_cache();
@@ -246,6 +247,7 @@ MapBlock* Map::insert_block(std::unique_ptr<MapBlock> block) {
   block->modified = true;
   block->set_serial(next_block_serial_++);
   if (!block->timers.empty()) timed_blocks_.insert(pack_block_key(b));
+  not_stored_.erase(pack_block_key(b));
   MapBlock* placed = index_.insert(pack_block_key(b), std::move(block));
   reset_cache();
   return placed;
@@ -256,8 +258,13 @@ LoadStatus Map::load_block(BlockPos b, double game_time) {
   if (get_block(b)) return LoadStatus::AlreadyLoaded;
   if (!store_) return LoadStatus::NoStore;
   if (is_corrupt(b)) return LoadStatus::Corrupt;
+  const uint64_t key = pack_block_key(b);
+  if (not_stored_.count(key)) return LoadStatus::NotStored;
   StoreLoad loaded = store_->load(b);
-  if (loaded.status == StoreStatus::Missing) return LoadStatus::NotStored;
+  if (loaded.status == StoreStatus::Missing) {
+    not_stored_.insert(key);
+    return LoadStatus::NotStored;
+  }
   std::string error = loaded.error;
   BlockDecode decoded;
   if (loaded.status == StoreStatus::Ok) {

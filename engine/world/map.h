@@ -29,6 +29,7 @@
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -65,7 +66,10 @@ class Map {
   Map& operator=(const Map&) = delete;
 
   void set_hooks(MapHooks* hooks) { hooks_ = hooks; }
-  void set_store(BlockStore* store) { store_ = store; }
+  void set_store(BlockStore* store) {
+    store_ = store;
+    not_stored_.clear();
+  }
   const NodeTable& nodes() const { return nodes_; }
   NodeTable& nodes() { return nodes_; }
 
@@ -242,6 +246,10 @@ class Map {
   // so that advancing timers does not visit every loaded block.
   std::unordered_set<uint64_t> timed_blocks_;
   std::set<BlockPos> corrupt_;
+  // Keys the store answered missing for: only this map puts blocks in its store, and only blocks
+  // it holds, so they stay missing until a block is made there (a map chunk's margin asks again
+  // and again for the blocks of chunks not generated yet).
+  std::unordered_set<uint64_t> not_stored_;
   mutable uint64_t cache_key_ = ~uint64_t{0};
   mutable const MapBlock* cache_block_ = nullptr;
   int hook_depth_ = 0;

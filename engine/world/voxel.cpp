@@ -1,6 +1,7 @@
 #include "engine/world/voxel.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <utility>
 
@@ -9,21 +10,31 @@
 
 namespace qv {
 
+namespace {
+// A block row of "ignore", copied where a block is absent (a plain copy, as for present blocks).
+constexpr std::array<Node, kBlockSize> kIgnoreRow = [] {
+  std::array<Node, kBlockSize> row{};
+  row.fill(kIgnoreNode);
+  return row;
+}();
+}  // namespace
+
 VoxelBox VoxelBuffer::read_from_map(Map& map, Vec3s pmin, Vec3s pmax, double game_time) {
   BlockPos bmin = block_of(pmin), bmax = block_of(pmax);
   area_ = VoxelBox(block_origin(bmin), block_origin(bmax) + Vec3s{15, 15, 15});
-  nodes_.assign(area_.volume(), kIgnoreNode);
+  // Every cell is written below (a block's nodes or "ignore"), so the room is only resized.
+  nodes_.resize(area_.volume());
   dirty_.assign((area_.volume() + 63) / 64, 0);
   for (int bz = bmin.p.z; bz <= bmax.p.z; ++bz)
     for (int by = bmin.p.y; by <= bmax.p.y; ++by)
       for (int bx = bmin.p.x; bx <= bmax.p.x; ++bx) {
         const MapBlock* b = map.generate_block({{bx, by, bz}}, game_time);
-        if (!b) continue;
         Vec3s o = block_origin({{bx, by, bz}});
         for (int z = 0; z < kBlockSize; ++z)
           for (int y = 0; y < kBlockSize; ++y) {
-            const Node* src = b->data() + (z * kBlockSize + y) * kBlockSize;
-            std::copy(src, src + kBlockSize, nodes_.begin() + area_.index(o.x, o.y + y, o.z + z));
+            auto dst = nodes_.begin() + static_cast<std::ptrdiff_t>(area_.index(o.x, o.y + y, o.z + z));
+            const Node* src = b ? b->data() + (z * kBlockSize + y) * kBlockSize : kIgnoreRow.data();
+            std::copy(src, src + kBlockSize, dst);
           }
       }
   return area_;

@@ -68,6 +68,14 @@ class VoxelBuffer {
 
   std::optional<Node> get_node(Vec3s p) const;
   bool set_node(Vec3s p, Node n);
+  // The cell at an index of the area (no bounds test), and a write there, marked when it
+  // changes: bulk passes work on the buffer in place instead of copying its arrays out and in.
+  const Node& at(size_t i) const { return nodes_[i]; }
+  void set_at(size_t i, Node n) {
+    if (nodes_[i] == n) return;
+    nodes_[i] = n;
+    mark(i);
+  }
 
   std::vector<ContentId> get_data() const;
   std::vector<uint8_t> get_light_data() const;

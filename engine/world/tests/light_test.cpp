@@ -53,11 +53,13 @@ TEST(Light, TorchSpreadsMinusOnePerNodeUnderAClosedRoof) {
   EXPECT_EQ(w.map.get_natural_light({3, 1, 3}, 0.5f), 0);
 }
 
-TEST(Light, IncrementalChangesMatchAFullRecompute) {
-  struct Step {
-    const char* what;
-    std::function<void(RoofWorld&)> change;
-  } steps[] = {
+struct Step {
+  const char* what;
+  std::function<void(RoofWorld&)> change;
+};
+
+const std::vector<Step>& roof_steps() {
+  static const std::vector<Step> steps = {
       {"place a torch", [](RoofWorld& w) { w.map.set_node({3, 1, 3}, w.node("t:torch")); }},
       {"a second torch in its light", [](RoofWorld& w) { w.map.set_node({5, 1, 3}, w.node("t:torch")); }},
       {"remove the first torch", [](RoofWorld& w) { w.map.remove_node({3, 1, 3}); }},
@@ -70,8 +72,12 @@ TEST(Light, IncrementalChangesMatchAFullRecompute) {
       {"close the roof", [](RoofWorld& w) { w.map.set_node({8, 5, 8}, w.node("t:stone")); }},
       {"wall in the light", [](RoofWorld& w) { w.map.set_node({8, 3, 8}, w.node("t:stone")); }},
   };
+  return steps;
+}
+
+TEST(Light, IncrementalChangesMatchAFullRecompute) {
   RoofWorld incremental(false);
-  for (const auto& step : steps) {
+  for (const auto& step : roof_steps()) {
     SCOPED_TRACE(step.what);
     step.change(incremental);
     std::vector<Layer> got = incremental.snapshot();
@@ -79,6 +85,23 @@ TEST(Light, IncrementalChangesMatchAFullRecompute) {
     EXPECT_EQ(got, incremental.snapshot());
   }
   EXPECT_EQ(incremental.map.get_node({8, 1, 8}).light(LightBank::Day), 0);
+}
+
+TEST(Light, BatchedChangesMatchNodeByNodeChanges) {
+  // The first n steps made one by one, and the same steps inside a light batch (nested once).
+  for (size_t n : {1u, 3u, 5u, 6u, 8u, 11u}) {
+    SCOPED_TRACE(n);
+    RoofWorld one_by_one(false), batched(false);
+    {
+      Map::LightBatch outer(batched.map);
+      for (size_t i = 0; i < n; ++i) {
+        roof_steps()[i].change(one_by_one);
+        Map::LightBatch inner(batched.map);
+        roof_steps()[i].change(batched);
+      }
+    }
+    EXPECT_EQ(batched.snapshot(), one_by_one.snapshot());
+  }
 }
 
 TEST(Light, NodeLightFollowsTheTimeOfDay) {

@@ -245,6 +245,27 @@ TEST(MapBlocks, SavedBlocksComeBackWithTheirContent) {
   EXPECT_EQ(w.map.load_block({{5, 5, 5}}, 13), LoadStatus::NotStored);
 }
 
+TEST(MapBlocks, ABlockAnsweredMissingLoadsOnceItWasMadeAndSaved) {
+  TestWorld w;
+  MemoryBlockStore store;
+  w.map.set_store(&store);
+  const BlockPos b{{2, 0, 0}};
+  EXPECT_EQ(w.map.load_block(b, 0), LoadStatus::NotStored);
+  EXPECT_EQ(w.map.load_block(b, 0), LoadStatus::NotStored) << "asked again";
+  w.map.create_block(b, Node{kContentAir});
+  w.map.set_node({33, 1, 1}, w.node("t:sand"));
+  ASSERT_TRUE(w.map.unload_block(b, 1));
+  EXPECT_EQ(w.map.load_block(b, 2), LoadStatus::Loaded);
+  EXPECT_EQ(w.map.get_node({33, 1, 1}).content, w.id("t:sand"));
+  // A new store is asked afresh.
+  const BlockPos c{{3, 0, 0}};
+  EXPECT_EQ(w.map.load_block(c, 3), LoadStatus::NotStored);
+  MemoryBlockStore other;
+  other.blocks[c] = store.blocks[b];
+  w.map.set_store(&other);
+  EXPECT_EQ(w.map.load_block(c, 4), LoadStatus::Loaded);
+}
+
 TEST(Support, FallingAndAttachedNodes) {
   TestWorld w;
   w.load_area({0, 0, 0}, {15, 15, 15});

@@ -33,6 +33,13 @@ TEST(VoxelBuffer, ReadsWholeBlocksAndIgnoreWhereNothingIsLoaded) {
   EXPECT_EQ(vm.get_node({32, 0, 0}), std::nullopt);
   EXPECT_FALSE(vm.set_node({-1, 0, 0}, w.node("t:stone")));
   EXPECT_FALSE(vm.set_data(std::vector<ContentId>(3)));
+  // Read again over the same room where the stone's block is now absent: "ignore", no stone left.
+  vm.set_node({3, 4, 5}, w.node("t:stone"));
+  vm.read_from_map(w.map, {18, 2, 2}, {40, 3, 3});
+  EXPECT_EQ(vm.get_node({18, 0, 0})->content, kContentIgnore);
+  EXPECT_EQ(vm.changed_count(), 0u);
+  vm.read_from_map(w.map, {2, 2, 2}, {20, 3, 3});
+  EXPECT_EQ(vm.get_node({3, 4, 5})->content, w.id("t:stone"));
 }
 
 TEST(VoxelBuffer, BuffersOverOneAreaKeepEachOthersWrites) {

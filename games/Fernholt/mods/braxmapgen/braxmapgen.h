@@ -20,6 +20,7 @@
 
 #include "engine/core/value.h"
 #include "engine/server/server.h"
+#include "games/Fernholt/mods/tessarch/tessarch.h"
 
 namespace fernholt::braxmapgen {
 
@@ -67,6 +68,7 @@ struct Building {
   qv::Vec3s center;
   qv::Vec3s bbox_min, bbox_max;  // the box relative to the request position
   bool enabled = false;
+  std::vector<tessarch::Entry> entries;  // its nodes, read once from its file
 };
 struct BuildingRequest {
   std::string name;

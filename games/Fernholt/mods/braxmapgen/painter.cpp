@@ -123,14 +123,15 @@ void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
   qv::GenerationQueue& gq = server.generation_queue();
   qv::VoxelBuffer* vm = gq.current_voxel_buffer();
   if (!vm) return;
-  const qv::NodeTable& nodes = server.map().nodes();
-  auto id = [&](const char* n) { return nodes.id(n).value_or(qv::kContentIgnore); };
+  Canvas c(server, *vm);
+  auto id = [&](const char* n) { return c.id(n); };
   const Ids ids{qv::kContentAir, id("default:mapgen_stone"), id("default:snowblock"), id("default:water_source"),
                 id("default:river_water_source"), id("braxmapgen:blacksource"), id("braxmapgen:black_river_source")};
+  const qv::ContentId sand = id("default:sand"), plain_grass = id("default:dirt_with_grass");
+  // Each region's top and filler, looked up once a chunk.
+  std::array<qv::ContentId, 14> region_top{}, region_filler{};
+  for (size_t b = 1; b < regions().size(); ++b) region_top[b] = id(regions()[b].top), region_filler[b] = id(regions()[b].filler);
   const qv::VoxelBox& area = vm->area();
-  std::vector<qv::ContentId> data = vm->get_data();
-  std::vector<uint8_t> param2 = vm->get_param2_data();
-  Canvas c{server, area, data, param2};
   const int wl = gq.settings().water_level();
   const qv::FractalNoise third(kThirdNoise, server.seed());
   const auto* heat = gq.current_heatmap();
@@ -138,6 +139,7 @@ void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
   const int side = maxp.x - minp.x + 1;
   Heights heights{minp, side, std::vector<int>(static_cast<size_t>(side * side), INT32_MIN)};
   std::vector<Top> tops;
+  tops.reserve(static_cast<size_t>(side * side));
 
   for (int z = minp.z; z <= maxp.z; ++z)
     for (int x = minp.x; x <= maxp.x; ++x) {
@@ -148,32 +150,33 @@ void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
       const Region& region = regions()[static_cast<size_t>(biome)];
       bool open = false;  // the cell above is air or water
       bool top_found = false;
+      const size_t column_top = area.index(x, maxp.y + 1, z);
       for (int y = maxp.y + 1; y >= minp.y; --y) {
-        const size_t i = area.index(x, y, z);
-        const qv::ContentId n = data[i];
+        const size_t i = column_top - static_cast<size_t>(maxp.y + 1 - y) * area.y_stride();
+        const qv::ContentId n = c.content(i);
         if (y > maxp.y) {
           open = n == ids.air || n == ids.water || n == ids.river_water || n == qv::kContentIgnore;
           continue;
         }
-        if (biome == kMordor && n == ids.water) c.put_index(i, "braxmapgen:blacksource");
-        if (biome == kMordor && n == ids.river_water) c.put_index(i, "braxmapgen:black_river_source");
+        if (biome == kMordor && n == ids.water) c.put_id(i, ids.black_water);
+        if (biome == kMordor && n == ids.river_water) c.put_id(i, ids.black_river);
         const bool ground = n == ids.placeholder || n == ids.snowblock;
         if (ground && open) {
           const bool shore = region.grass && y >= wl - 2 && y <= wl + 1;
-          const bool in_air = data[area.index(x, y + 1, z)] == ids.air;
-          const char* top = shore ? "default:sand"
-                            : region.grass && in_air && y >= wl + 2 && y <= wl + 30 && c.whole(1, kGrassSprinkleOneIn) == 1
-                                ? "default:dirt_with_grass"
-                                : region.top;
-          if (!in_air && !shore) top = region.filler;
-          c.put_index(i, top);
+          const bool in_air = c.content(i + area.y_stride()) == ids.air;
+          qv::ContentId top = shore ? sand
+                              : region.grass && in_air && y >= wl + 2 && y <= wl + 30 && c.whole(1, kGrassSprinkleOneIn) == 1
+                                  ? plain_grass
+                                  : region_top[static_cast<size_t>(biome)];
+          if (!in_air && !shore) top = region_filler[static_cast<size_t>(biome)];
+          c.put_id(i, top);
           if (in_air && !top_found) {
             tops.push_back({x, y, z, biome});
             heights.y[col] = y;
             top_found = true;
           }
         } else if (n == ids.placeholder) {
-          c.put_index(i, region.filler);
+          c.put_id(i, region_filler[static_cast<size_t>(biome)]);
         }
         open = n == ids.air || n == ids.water || n == ids.river_water;
       }
@@ -203,9 +206,9 @@ void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
   for (const Top& t : tops) {
     const Region& region = regions()[static_cast<size_t>(t.biome)];
     const size_t above = area.index(t.x, t.y + 1, t.z);
-    if (data[above] != ids.air) continue;
-    const qv::ContentId ground = data[area.index(t.x, t.y, t.z)];
-    if (ground == nodes.id("default:sand").value_or(qv::kContentIgnore)) {
+    if (c.content(above) != ids.air) continue;
+    const qv::ContentId ground = c.content(area.index(t.x, t.y, t.z));
+    if (ground == sand) {
       if (t.y == wl + 1 && c.whole(1, 20) == 1 && t.y + 4 <= area.max.y) braxmapgen_papyrus(c, t.x, t.y + 1, t.z);
       continue;
     }
@@ -214,7 +217,7 @@ void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
     for (const Chance& ch : region.trees) {
       if ((roll -= ch.per_mille) > 0) continue;
       const VoxelTree* tree = voxel_tree(ch.what);
-      if (tree && fits(area, t.x, t.y + 1, t.z, *tree) && data[area.index(t.x, t.y + 2, t.z)] == ids.air)
+      if (tree && fits(area, t.x, t.y + 1, t.z, *tree) && c.content(area.index(t.x, t.y + 2, t.z)) == ids.air)
         tree->build(c, t.x, t.y + 1, t.z);
       done = true;
       break;
@@ -228,10 +231,8 @@ void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
     }
     if (t.biome == kMirkwood && c.whole(1, kFogOneIn) == 1 && t.y + 3 <= area.max.y)
       for (int dy = 2; dy <= 3; ++dy)
-        if (data[area.index(t.x, t.y + dy, t.z)] == ids.air) c.put(t.x, t.y + dy, t.z, "braxmapgen:fog");
+        if (c.content(area.index(t.x, t.y + dy, t.z)) == ids.air) c.put(t.x, t.y + dy, t.z, "braxmapgen:fog");
   }
-  vm->set_data(data);
-  vm->set_param2_data(param2);
   vm->write_to_map(server.map());
 }
 

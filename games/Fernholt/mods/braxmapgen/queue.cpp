@@ -76,8 +76,10 @@ void load_buildings(Server& server) {
   QueueState& s = st(server);
   for (const BuildingRow& row : kBuildings) {
     Building b{row.name, row.build, row.area_owner, row.area_name, row.center, {}, {}, false};
-    if (auto text = read_building(server, b)) {
-      auto box = tessarch::allocate({0, 0, 0}, *text);
+    auto text = read_building(server, b);
+    auto entries = text ? tessarch::load_schematic(*text) : std::nullopt;
+    if (text) {
+      auto box = entries ? std::optional(tessarch::allocate_with_nodes({0, 0, 0}, *entries)) : std::nullopt;
       if (box && box->count > 0 && tessarch::box_allowed(*box)) {
         auto rel = [&](const long long c[3]) {
           return Vec3s{static_cast<int>(c[0] - row.center.x), static_cast<int>(c[1] - row.center.y),
@@ -86,6 +88,7 @@ void load_buildings(Server& server) {
         b.bbox_min = rel(box->low);
         b.bbox_max = rel(box->high);
         b.enabled = true;
+        b.entries = std::move(*entries);
       } else {
         server.log().error("braxmapgen: the building file of '" + b.name + "' does not read; the building is disabled");
       }
@@ -260,8 +263,7 @@ void place_building(Server& server, const Building& b, Vec3s pos) {
     server.log().warning("braxmapgen: '" + b.name + "' at " + qv::to_string(pos) + " would reach into protected land; dropped");
     return;
   }
-  auto text = read_building(server, b);
-  if (!text || !tessarch::deserialize(server, pos - b.center, *text)) {
+  if (!b.enabled || !tessarch::place_entries(server, pos - b.center, b.entries)) {
     server.log().error("braxmapgen: '" + b.name + "' could not be placed");
     return;
   }

@@ -10,11 +10,24 @@ void Canvas::put(int x, int y, int z, std::string_view name, uint8_t p2) {
   put_index(area.index(x, y, z), name, p2);
 }
 
-void Canvas::put_index(size_t i, std::string_view name, uint8_t p2) {
-  const auto id = server.map().nodes().id(name);
-  if (!id || i >= data.size()) return;
-  data[i] = *id;
-  param2[i] = p2;
+qv::ContentId Canvas::id(std::string_view name) {
+  if (auto it = ids_.find(name); it != ids_.end()) return it->second;
+  const qv::ContentId id = server.map().nodes().id(name).value_or(qv::kContentIgnore);
+  ids_.emplace(std::string(name), id);
+  return id;
+}
+
+void Canvas::put_id(size_t i, qv::ContentId id, uint8_t p2) {
+  if (id == qv::kContentIgnore || i >= volume()) return;
+  if (buffer_) {
+    qv::Node n = buffer_->at(i);
+    n.content = id;
+    n.param2 = p2;
+    buffer_->set_at(i, n);
+    return;
+  }
+  (*data_)[i] = id;
+  (*param2_)[i] = p2;
 }
 
 int Canvas::whole(int lo, int hi) { return server.pcg().range(lo, hi); }
@@ -44,7 +57,7 @@ struct Pick {
 void pick(Canvas& c, size_t i, std::initializer_list<Pick> choices) {
   const Pick& p = *(choices.begin() + (c.whole(1, static_cast<int>(choices.size())) - 1));
   if (p.shape < 0) {
-    const uint8_t kept = i < c.param2.size() ? c.param2[i] : 0;
+    const uint8_t kept = i < c.volume() ? c.param2(i) : 0;
     c.put_index(i, p.node, kept);
   } else {
     c.put_index(i, p.node, static_cast<uint8_t>(p.shape));

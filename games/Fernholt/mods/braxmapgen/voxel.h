@@ -7,7 +7,10 @@
 // the mod builds when the mods are loaded; names not registered are skipped.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/server/server.h"
@@ -15,17 +18,39 @@
 
 namespace fernholt::braxmapgen {
 
-// The painter's view of one buffer.
-struct Canvas {
+// The painter's view of one buffer: either separate content and param2 arrays of an area, or a
+// voxel buffer written in place (so the painter copies nothing out and back). Names resolve to
+// content ids once per canvas.
+class Canvas {
+ public:
+  Canvas(qv::Server& server, const qv::VoxelBox& area, std::vector<qv::ContentId>& data, std::vector<uint8_t>& param2)
+      : server(server), area(area), data_(&data), param2_(&param2) {}
+  Canvas(qv::Server& server, qv::VoxelBuffer& buffer) : server(server), area(buffer.area()), buffer_(&buffer) {}
+
   qv::Server& server;
   const qv::VoxelBox& area;
-  std::vector<qv::ContentId>& data;
-  std::vector<uint8_t>& param2;
+
+  size_t volume() const { return buffer_ ? area.volume() : data_->size(); }
+  qv::ContentId content(size_t i) const { return buffer_ ? buffer_->at(i).content : (*data_)[i]; }
+  uint8_t param2(size_t i) const { return buffer_ ? buffer_->at(i).param2 : (*param2_)[i]; }
+  // The content id of a name; kContentIgnore when it is not registered.
+  qv::ContentId id(std::string_view name);
   // Writes a node by name at (x, y, z) with param2; nothing outside the area or for an unknown name.
   void put(int x, int y, int z, std::string_view name, uint8_t p2 = 0);
-  void put_index(size_t i, std::string_view name, uint8_t p2 = 0);
+  void put_index(size_t i, std::string_view name, uint8_t p2 = 0) { put_id(i, id(name), p2); }
+  void put_id(size_t i, qv::ContentId id, uint8_t p2 = 0);
   int whole(int lo, int hi);
   double real();
+
+ private:
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::vector<qv::ContentId>* data_ = nullptr;
+  std::vector<uint8_t>* param2_ = nullptr;
+  qv::VoxelBuffer* buffer_ = nullptr;
+  std::unordered_map<std::string, qv::ContentId, NameHash, std::equal_to<>> ids_;
 };
 
 // The thirteen regions.

@@ -344,11 +344,17 @@ bool box_allowed(const Box& box) {
 std::optional<size_t> deserialize(qv::Server& server, Vec3s origin, std::string_view value) {
   auto nodes = load_schematic(value);
   if (!nodes) return std::nullopt;
-  const Box box = allocate_with_nodes(origin, *nodes);
+  return place_entries(server, origin, *nodes);
+}
+
+std::optional<size_t> place_entries(qv::Server& server, Vec3s origin, const std::vector<Entry>& nodes) {
+  const Box box = allocate_with_nodes(origin, nodes);
   if (!box_allowed(box)) return std::nullopt;
-  if (nodes->empty()) return 0;
+  if (nodes.empty()) return 0;
   load_box(server, corner(box.low), corner(box.high));
-  for (const Entry& e : *nodes) {
+  // One relight of the written box once every node stands, not one light update per node.
+  qv::Map::LightBatch batch(server.map());
+  for (const Entry& e : nodes) {
     const Vec3s p{static_cast<int16_t>(origin.x + e.x), static_cast<int16_t>(origin.y + e.y),
                   static_cast<int16_t>(origin.z + e.z)};
     server.set_node(p, {e.name, static_cast<uint8_t>(e.param1.value_or(0)), static_cast<uint8_t>(e.param2.value_or(0))});
@@ -358,7 +364,7 @@ std::optional<size_t> deserialize(qv::Server& server, Vec3s origin, std::string_
       server.map().mark_modified(p);
     }
   }
-  return nodes->size();
+  return nodes.size();
 }
 
 std::string write_text(const std::vector<Entry>& entries) {

@@ -63,6 +63,8 @@ std::optional<Box> allocate(qv::Vec3s origin_pos, std::string_view value);
 // Places the text; the number of entries, or nothing (nothing placed) when it cannot be read or
 // its box is refused.
 std::optional<size_t> deserialize(qv::Server& server, qv::Vec3s origin_pos, std::string_view value);
+// Places entries already read (a stored building kept in memory) as deserialize places a text.
+std::optional<size_t> place_entries(qv::Server& server, qv::Vec3s origin_pos, const std::vector<Entry>& nodes);
 // The box (corners in any order) as version-5 text; nothing when the box is refused.
 std::optional<Serialized> serialize(qv::Server& server, qv::Vec3s pos1, qv::Vec3s pos2);
 

@@ -1,5 +1,6 @@
 // The building queue: order, readiness, placement, fills, restarts and damaged files.
 #include "engine/core/fs.h"
+#include "engine/core/serialize.h"
 #include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
 #include "games/Fernholt/mods/braxother/braxother.h"
 #include "games/Fernholt/mods/bucket/bucket.h"
@@ -127,6 +128,45 @@ TEST_F(Queue, APlacedHobbitHoleIsBuiltThenFurnishedAndThePlacerUsedUp) {
   EXPECT_EQ(chests, 2);
   EXPECT_EQ(furnaces, 1);
   EXPECT_EQ(at({0, -2, 0}), "default:dirt") << "the ground substitutes settled";
+}
+
+TEST_F(Queue, APlacedBuildingEqualsTheSameNodesSetOneByOne) {
+  const Building* hole = find_building(w.server(), "Hobbit Hole");
+  ASSERT_TRUE(hole && hole->enabled);
+  // Two equal stone floors; the hole placed on one, its stored nodes set one by one on the other.
+  const Vec3s placed{0, 1, 36}, by_hand{0, 1, -12};
+  for (Vec3s pos : {placed, by_hand})
+    for (int z = hole->bbox_min.z - 1; z <= hole->bbox_max.z + 1; ++z)
+      for (int x = hole->bbox_min.x - 1; x <= hole->bbox_max.x + 1; ++x)
+        for (int y = -4; y <= 0; ++y) set({pos.x + x, y, pos.z + z}, "default:stone");
+  place_building(w.server(), *hole, placed);
+  const auto text = qv::read_file(st().mod_path / "data" / "schems" / (hole->build + ".tsa"));
+  ASSERT_TRUE(text);
+  const auto entries = tessarch::load_schematic(*text);
+  ASSERT_TRUE(entries);
+  const Vec3s origin = by_hand - hole->center;
+  for (const tessarch::Entry& e : *entries) {
+    const Vec3s p = origin + Vec3s{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y), static_cast<int16_t>(e.z)};
+    w.ts->set_node(p, {e.name, static_cast<uint8_t>(e.param1.value_or(0)), static_cast<uint8_t>(e.param2.value_or(0))});
+    if (e.meta) w.ts->map().meta(p)->from_table(*e.meta);
+  }
+  auto meta_text = [&](Vec3s p) {
+    const qv::NodeMeta* m = w.ts->map().find_meta(p);
+    return m ? qv::serialize(m->to_table()) : std::string();
+  };
+  int furnished = 0;
+  for (int z = hole->bbox_min.z - 1; z <= hole->bbox_max.z + 1; ++z)
+    for (int y = hole->bbox_min.y - 1; y <= hole->bbox_max.y + 1; ++y)
+      for (int x = hole->bbox_min.x - 1; x <= hole->bbox_max.x + 1; ++x) {
+        const Vec3s a = placed + Vec3s{x, y, z}, b = by_hand + Vec3s{x, y, z};
+        const qv::Node na = w.ts->map().get_node(a), nb = w.ts->map().get_node(b);
+        ASSERT_EQ(at(a), at(b)) << qv::to_string(a);
+        ASSERT_EQ(na.param2, nb.param2) << qv::to_string(a);
+        ASSERT_EQ(na.param1, nb.param1) << "light or param1 at " << qv::to_string(a);
+        ASSERT_EQ(meta_text(a), meta_text(b)) << qv::to_string(a);
+        furnished += !meta_text(a).empty();
+      }
+  EXPECT_GT(furnished, 0) << "the hole holds nodes with metadata";
 }
 
 TEST_F(Queue, AQueuedRequestSurvivesARestart) {
