@@ -66,6 +66,7 @@ TEST_F(Braxother, AGroundSubstituteOverACaveGrowsItsColumnToTheFloor) {
 
 TEST_F(Braxother, AGroundSubstituteBesideItsRealNodeBecomesIt) {
   set({3, 5, 3}, "default:dirt");
+  set({3, 6, 3}, "default:stone");  // covered, so the real dirt never turns to grass meanwhile
   set({4, 5, 3}, "braxother:dirt");
   set({4, 4, 3}, "default:stone");
   w.ts.step(151, 0.5f);
