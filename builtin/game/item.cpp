@@ -148,6 +148,7 @@ uint8_t rotate_param2(Vec3s under, Vec3s above, Vec3f placer_look, bool invert_w
 std::optional<ItemStack> rotate_and_place(Server& server, ItemStack stack, ObjectHandle placer,
                                           const PointedThing& pointed, bool invert_wall) {
   if (pointed.type != PointedThing::Type::Node) return std::nullopt;
+  if (server.pass_click_to_node(placer, pointed)) return std::nullopt;
   Vec3f look{0, 0, 1};
   if (const PlayerObject* p = server.objects().get_player(placer)) look = p->get_look_dir();
   const uint8_t p2 = rotate_param2(pointed.under, pointed.above, look, invert_wall);

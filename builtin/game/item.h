@@ -49,6 +49,17 @@ std::optional<ItemStack> item_place_node(Server& server, ItemStack stack, Object
 uint8_t rotate_param2(Vec3s under, Vec3s above, Vec3f placer_look, bool invert_wall = false);
 std::optional<ItemStack> rotate_and_place(Server& server, ItemStack stack, ObjectHandle placer,
                                           const PointedThing& pointed, bool invert_wall = false);
+// An item's place action that first hands the click where the plain placement does: to the
+// pointed node's stored form or right-click handler unless the placer sneaks (placeable things:
+// seeds, saplings, doors, buckets, keys); tools that act on the node itself take it.
+template <typename Fn>
+ItemPlaceFn passing_click(Fn fn) {
+  return [fn = std::move(fn)](Server& server, ItemStack stack, ObjectHandle placer,
+                              const PointedThing& pointed) -> std::optional<ItemStack> {
+    if (server.pass_click_to_node(placer, pointed)) return std::nullopt;
+    return fn(server, std::move(stack), placer, pointed);
+  };
+}
 // Right-click with an item: the pointed node's on_rightclick (unless the placer sneaks), else a
 // node item is placed; an object is right-clicked.
 std::optional<ItemStack> item_place(Server& server, ItemStack stack, ObjectHandle placer, const PointedThing& pointed,

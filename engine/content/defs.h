@@ -218,14 +218,14 @@ struct ItemDef {
   std::optional<std::string> node_placement_prediction;
   std::string mod_origin;  // the mod that registered it
 
+  // The item's own place action: it takes the right-click on a node. Without one the plain
+  // placement first hands the click to the pointed node's stored form or right-click handler
+  // (unless the placer sneaks); an action that should do the same says so (builtin passing_click).
   ItemPlaceFn on_place;
   ItemPlaceFn on_secondary_use;
   ItemUseFn on_use;
   ItemDropFn on_drop;
   ItemAfterUseFn after_use;
-  // true: placing always runs on_place, never handing the click to the pointed node's
-  // right-click handler or stored form first (tools that act on the node itself).
-  bool place_skips_rightclick = false;
 
   // ---- node fields (used when type is Node) ----
   std::string drawtype = "normal";

@@ -209,6 +209,7 @@ PlayerObject* ObjectManager::add_player(const std::string& name) {
   p->events_ = &events_[name];
   auto* raw = static_cast<PlayerObject*>(insert(std::move(p)));
   players_.push_back(raw->ref());
+  player_objects_.push_back(raw);
   return raw;
 }
 
@@ -232,7 +233,10 @@ bool ObjectManager::remove(ObjectHandle ref) {
   }
   o->removed_ = true;
   pending_removal_.push_back(ref.id);
-  if (o->is_player()) std::erase(players_, ref);
+  if (o->is_player()) {
+    std::erase(players_, ref);
+    std::erase(player_objects_, static_cast<PlayerObject*>(o));
+  }
   return true;
 }
 
@@ -287,10 +291,8 @@ PlayerObject* ObjectManager::get_player(std::string_view name) {
 }
 
 const PlayerObject* ObjectManager::get_player(std::string_view name) const {
-  for (ObjectHandle r : players_) {
-    auto* p = static_cast<const PlayerObject*>(get(r));
-    if (p && p->name() == name) return p;
-  }
+  for (const PlayerObject* p : player_objects_)
+    if (p->name() == name) return p;
   return nullptr;
 }
 
@@ -305,6 +307,17 @@ std::vector<ObjectHandle> ObjectManager::get_objects_inside_radius(Vec3f pos, fl
     if (o->removed_) continue;
     Vec3f d = o->pos_ - pos;
     if (d.dot(d) <= r2) out.push_back(o->ref_);
+  }
+  return out;
+}
+
+std::vector<PlayerObject*> ObjectManager::players_in_area(Vec3f min, Vec3f max) {
+  std::vector<PlayerObject*> out;
+  for (const ServerObject* o : grid_.candidates(min, max)) {
+    const Vec3f p = o->pos_;
+    if (o->is_player() && !o->removed_ && p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y &&
+        p.z >= min.z && p.z <= max.z)
+      out.push_back(static_cast<PlayerObject*>(const_cast<ServerObject*>(o)));
   }
   return out;
 }
@@ -865,10 +878,8 @@ void ObjectManager::deactivate_all(Server& srv, Map& map) {
 
 std::vector<PlayerObject*> ObjectManager::players_near(Vec3f pos, float range, const std::string& exclude) {
   std::vector<PlayerObject*> out;
-  for (ObjectHandle r : players_) {
-    PlayerObject* p = get_player(r);
-    if (p && p->name() != exclude && p->pos_.distance(pos) <= range) out.push_back(p);
-  }
+  for (PlayerObject* p : player_objects_)
+    if (p->pos_.distance(pos) <= range && (exclude.empty() || p->name() != exclude)) out.push_back(p);
   return out;
 }
 

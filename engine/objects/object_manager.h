@@ -124,6 +124,8 @@ class ObjectManager {
   std::vector<ObjectHandle> get_connected_players() const { return players_; }
   std::vector<ObjectHandle> get_objects_inside_radius(Vec3f pos, float radius) const;
   std::vector<ObjectHandle> get_objects_in_area(Vec3f min, Vec3f max) const;
+  // The players inside the box (edges included), by id ascending, looked up through the grid.
+  std::vector<PlayerObject*> players_in_area(Vec3f min, Vec3f max);
   std::vector<ObjectHandle> all_objects() const;
   size_t entity_count() const;
   // Nodes and objects (selection boxes, pointable) along the segment, nearest first. Nodes are
@@ -212,6 +214,7 @@ class ObjectManager {
   std::vector<std::pair<uint32_t, std::unique_ptr<ServerObject>>> objects_;
   ObjectGrid grid_;                                               // where they are, for area queries
   std::vector<ObjectHandle> players_;                             // join order
+  std::vector<PlayerObject*> player_objects_;                     // the same players, same order
   std::vector<uint32_t> pending_removal_;
   std::set<BlockPos> active_blocks_;
   std::map<std::string, ClientEvents, std::less<>> events_;

@@ -203,6 +203,17 @@ std::optional<ItemStack> Server::item_place_node(ItemStack stack, ObjectHandle p
   return stack;
 }
 
+std::optional<ActionResult> Server::pass_click_to_node(ObjectHandle placer, const PointedThing& pointed) {
+  if (pointed.type != PointedThing::Type::Node) return std::nullopt;
+  const PlayerObject* p = objects_->get_player(placer);
+  if (!p || p->get_player_control().sneak) return std::nullopt;
+  const NodeDef* under = def_at(pointed.under);
+  if (!under) return std::nullopt;
+  const NodeMeta* meta = map_->find_meta(pointed.under);
+  if ((meta && !meta->get_string("formspec").empty()) || under->on_rightclick) return rightclick_node(placer, pointed.under);
+  return std::nullopt;
+}
+
 ActionResult Server::place(ObjectHandle player, const PointedThing& pointed) {
   auto* p = objects_->get_player(player);
   if (auto why = cannot_act(p)) return *why;
@@ -212,17 +223,14 @@ ActionResult Server::place(ObjectHandle player, const PointedThing& pointed) {
   if (!within_reach(*p, pointed.under, wielded)) return ActionResult::fail("the node is out of reach");
   const NodeDef* under = def_at(pointed.under);
   if (!under) return ActionResult::fail("the node is not loaded");
-  const ItemDef* wielded_def = wielded.get_definition(registry_);
-  if (!p->get_player_control().sneak && !(wielded_def && wielded_def->place_skips_rightclick)) {
-    const NodeMeta* meta = map_->find_meta(pointed.under);
-    if ((meta && !meta->get_string("formspec").empty()) || under->on_rightclick) return rightclick_node(player, pointed.under);
-  }
-  if (wielded.empty()) return ActionResult::fail("nothing to place");
   const ItemDef* idef = wielded.get_definition(registry_);
+  // An item's own place action takes the click; only the plain placement hands it on.
   if (idef && idef->on_place) {
     wield_result(player, idef->on_place(*this, wielded, player, pointed));
     return ActionResult::success();
   }
+  if (auto taken = pass_click_to_node(player, pointed)) return *taken;
+  if (wielded.empty()) return ActionResult::fail("nothing to place");
   if (!idef || idef->type != ItemDef::Type::Node) {
     if (item_defaults_.place) {
       wield_result(player, item_defaults_.place(*this, wielded, player, pointed));

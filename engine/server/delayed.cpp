@@ -10,21 +10,49 @@ constexpr double kDueEpsilon = 1e-9;
 }  // namespace
 
 DelayedHandle DelayedCalls::after(double seconds, Fn fn, std::string mod) {
-  DelayedHandle h{next_id_++};
-  const double due_at = now_ + std::max(0.0, seconds);
-  jobs_.emplace(h.id, Job{due_at, std::move(fn), std::move(mod)});
-  queue_.push({due_at, h.id});
-  return h;
+  uint32_t slot;
+  if (free_.empty()) {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    slot = free_.back();
+    free_.pop_back();
+  }
+  Job& job = slots_[slot];
+  job.due_at = now_ + std::max(0.0, seconds);
+  job.fn = std::move(fn);
+  job.mod = std::move(mod);
+  job.order = next_order_++;
+  job.uses += 1;
+  job.live = true;
+  queue_.push({job.due_at, job.order, slot, job.uses});
+  return handle_of(slot, job.uses);
+}
+
+const DelayedCalls::Job* DelayedCalls::live_slot(DelayedHandle h) const {
+  const uint64_t slot = h.id & 0xffffffffu;
+  if (!h || slot >= slots_.size()) return nullptr;
+  const Job& job = slots_[slot];
+  return job.live && job.uses == (h.id >> 32) ? &job : nullptr;
+}
+
+void DelayedCalls::release(uint32_t slot) {
+  Job& job = slots_[slot];
+  job.live = false;
+  job.fn = nullptr;
+  free_.push_back(slot);
 }
 
 bool DelayedCalls::cancel(DelayedHandle h) {
-  if (jobs_.erase(h.id) == 0) return false;
+  if (!live_slot(h)) return false;
+  release(static_cast<uint32_t>(h.id & 0xffffffffu));
   // Many calls made and cancelled long before their time would leave the queue full of
   // entries for nothing: then it is rebuilt from the pending calls.
-  if (queue_.size() > 2 * jobs_.size() + 64) {
+  if (queue_.size() > 2 * size() + 64) {
     std::vector<Entry> live;
-    live.reserve(jobs_.size());
-    for (const auto& [id, job] : jobs_) live.push_back({job.due_at, id});
+    live.reserve(size());
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].live) live.push_back({slots_[i].due_at, slots_[i].order, i, slots_[i].uses});
     queue_ = decltype(queue_)(std::greater<Entry>(), std::move(live));
   }
   return true;
@@ -32,21 +60,23 @@ bool DelayedCalls::cancel(DelayedHandle h) {
 
 void DelayedCalls::run_due(Server& server, float dtime) {
   now_ += dtime;
-  // Calls registered while these run get ids above the last one seen here and wait for a later
-  // step (they are due no sooner than now_, so the queue gives them up only then).
-  std::vector<uint64_t> due;
-  while (!queue_.empty() && queue_.top().first - now_ <= kDueEpsilon) {
-    const uint64_t id = queue_.top().second;
+  // Calls registered while these run come later in the order than every one taken here and wait
+  // for a later step (they are due no sooner than now_, so the queue gives them up only then).
+  due_.clear();
+  while (!queue_.empty() && queue_.top().due_at - now_ <= kDueEpsilon) {
+    if (matches(queue_.top())) due_.push_back(queue_.top());
     queue_.pop();
-    if (jobs_.count(id)) due.push_back(id);
   }
-  std::sort(due.begin(), due.end());  // registration order
-  for (uint64_t id : due) {
+  std::sort(due_.begin(), due_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  // A call may make more calls (the slots may grow) and run_due is not entered again meanwhile,
+  // so the list is walked by index.
+  const size_t n = due_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Entry e = due_[i];
     // A call earlier in this batch may have cancelled this one.
-    auto it = jobs_.find(id);
-    if (it == jobs_.end()) continue;
-    Fn fn = std::move(it->second.fn);
-    jobs_.erase(it);
+    if (!matches(e)) continue;
+    Fn fn = std::move(slots_[e.slot].fn);
+    release(e.slot);
     if (fn) fn(server);
   }
 }

@@ -277,7 +277,13 @@ class Server final : private MapHooks, private ObjectHooks {
   // How long the player's wielded item (or the hand) takes to dig the node; none when it cannot.
   // A client punches the node, holds its dig for this long, then sends the dig.
   std::optional<float> dig_time(ObjectHandle player, Vec3s pos) const;
+  // The right-click with the wielded item: the item's own place action when it has one, else the
+  // plain placement (pass_click_to_node first, then the node item placed or the server layer's).
   ActionResult place(ObjectHandle player, const PointedThing& pointed);
+  // What the plain placement does first: unless the placer sneaks, a pointed node with a stored
+  // form or a right-click handler takes the click (rightclick_node; the hand gets its result).
+  // Answers that result, or none when the click was not taken.
+  std::optional<ActionResult> pass_click_to_node(ObjectHandle placer, const PointedThing& pointed);
   // Punches a node in reach and starts digging it.
   ActionResult punch_node(ObjectHandle player, Vec3s pos);
   ActionResult punch_object(ObjectHandle player, ObjectHandle target);

@@ -141,6 +141,55 @@ TEST(PlayerActions, StoredFormWinsAndNodeFormFieldsGoToTheNode) {
   EXPECT_EQ(ts->state<Log2>().lines, (std::vector<std::string>{"rightclick", "fields x", "list mod:form"}));
 }
 
+// The right-click with an item on a node: the item's own place action takes it; only the plain
+// placement hands it to a node with a right-click handler or a stored form, unless the placer
+// sneaks (then it places).
+TEST(PlayerActions, AnItemsOwnPlaceActionTakesTheClickAndOnlyThePlainPlacementHandsItOn) {
+  const struct {
+    const char* item;
+    bool sneak;
+    Vec3s target;  // (0, 0, 0) moss with a right-click handler, (1, 0, 0) stone holding a form
+    const char* logged;
+    size_t forms;
+    const char* above;  // what stands above the target afterwards
+  } cases[] = {
+      {"testmod:shovel", false, {0, 0, 0}, "shovel", 0, "air"},
+      {"testmod:shovel", false, {1, 0, 0}, "shovel", 0, "air"},
+      {"testmod:shovel", true, {0, 0, 0}, "shovel", 0, "air"},
+      {"testmod:dirt", false, {0, 0, 0}, "opened", 0, "air"},
+      {"testmod:dirt", false, {1, 0, 0}, "", 1, "air"},
+      {"testmod:dirt", true, {0, 0, 0}, "", 0, "testmod:dirt"},
+      {"testmod:dirt", true, {1, 0, 0}, "", 0, "testmod:dirt"},
+  };
+  for (const auto& c : cases) {
+    TestServer ts(test_content::with_content([](ModContext& ctx) {
+      ctx.registry().override_node("testmod:moss", [](NodeDef& d) {
+        d.on_rightclick = [](Server& s, Vec3s, const NodeInfo&, ObjectHandle, ItemStack, const PointedThing&) {
+          s.state<Log2>().lines.push_back("opened");
+          return std::optional<ItemStack>{};
+        };
+      });
+      ctx.registry().register_tool("testmod:shovel",
+                                   {.on_place = [](Server& s, ItemStack, ObjectHandle, const PointedThing&) {
+                                     s.state<Log2>().lines.push_back("shovel");
+                                     return std::optional<ItemStack>{};
+                                   }});
+    }));
+    ts.join("alice");
+    ts.teleport("alice", {0, 1, 2});
+    ts.set_layers({0, 0, 0}, {"ms"}, {{'m', "testmod:moss"}, {'s', "testmod:stone"}});
+    ts->map().meta({1, 0, 0})->set_string("formspec", "size[1,1]");
+    ts.wield("alice", c.item);
+    ts.set_sneak("alice", c.sneak);
+    const std::string label = std::string(c.item) + (c.sneak ? " sneaking" : "") + " on " + ts.node(c.target);
+    EXPECT_TRUE(ts.place("alice", c.target, c.target + Vec3s{0, 1, 0}).ok) << label;
+    const auto& lines = ts->state<Log2>().lines;
+    EXPECT_EQ(lines.empty() ? "" : lines.back(), c.logged) << label;
+    EXPECT_EQ(ts.forms("alice").size(), c.forms) << label;
+    EXPECT_EQ(ts.node(c.target + Vec3s{0, 1, 0}), c.above) << label;
+  }
+}
+
 TEST(PlayerActions, NodeFormNamesPastTheLimitsNameNoNode) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
     ctx.registry().override_node("testmod:moss", [](NodeDef& d) {

@@ -77,9 +77,9 @@ qv::NodeDef half_def(const BedDef& def, bool bottom, const std::string& partner,
 void register_bed(qv::ModContext& ctx, const std::string& name, const BedDef& def) {
   const std::string bottom = name + "_bottom", top = name + "_top";
   qv::NodeDef b = half_def(def, true, top, bottom);
-  b.on_place = [bottom, top](Server& s, ItemStack stack, ObjectHandle placer, const PointedThing& pointed) {
+  b.on_place = qv::builtin::passing_click([bottom, top](Server& s, ItemStack stack, ObjectHandle placer, const PointedThing& pointed) {
     return place_bed(s, std::move(stack), placer, pointed, bottom, top);
-  };
+  });
   for (auto& [n, d] : {std::pair{bottom, std::move(b)}, std::pair{top, half_def(def, false, bottom, bottom)}})
     if (auto r = ctx.registry().register_node(":" + n, d); !r) ctx.server().log().error("beds: " + r.error);
   ctx.server().crafts().register_craft({.output = bottom, .recipe = def.recipe}, ctx.mod_name());

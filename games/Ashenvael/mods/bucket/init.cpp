@@ -133,7 +133,7 @@ void register_liquid(qv::ModContext& ctx, LiquidDef def) {
   if (def.itemname.empty()) return;
   qv::ItemDef item{.description = def.name, .inventory_image = def.inventory_image, .groups = def.groups,
                    .stack_max = 1, .liquids_pointable = true};
-  item.on_place = pour(def.source);
+  item.on_place = qv::builtin::passing_click(pour(def.source));
   if (auto r = ctx.registry().register_craftitem(":" + def.itemname, std::move(item)); !r)
     ctx.server().log().error("bucket: " + r.error);
 }

@@ -48,7 +48,7 @@ void reel_in(Server& s, Vec3s pos, const qv::NodeInfo& node, ObjectHandle punche
 void init_rope(qv::ModContext& ctx) {
   Server& s = ctx.server();
   qv::NodeDef d{.description = "Rope", .inventory_image = "cravelle_rope_inv.png", .wield_image = "cravelle_rope_inv.png",
-                .groups = {{"dig_immediate", 3}, {"flammable", 3}}, .on_place = unroll,
+                .groups = {{"dig_immediate", 3}, {"flammable", 3}}, .on_place = qv::builtin::passing_click(unroll),
                 .tiles = {"cravelle_rope.png"}, .walkable = false, .climbable = true,
                 .selection_box = {.type = "fixed", .fixed = {{-0.15f, -0.5f, -0.15f, 0.15f, 0.5f, 0.15f}}}};
   register_(s, "rope", {.node = std::move(d), .drawtype = "plantlike"});

@@ -73,9 +73,9 @@ void init_sitting(qv::ModContext& ctx) {
   qv::NodeDef cushion = seat({.description = "Cushion",
                               .groups = {{"snappy", 3}, {"flammable", 3}, {"fall_damage_add_percent", -50}},
                               .on_place =
-                                  [](Server& s, ItemStack stack, ObjectHandle placer, const qv::PointedThing& pointed) {
+                                  qv::builtin::passing_click([](Server& s, ItemStack stack, ObjectHandle placer, const qv::PointedThing& pointed) {
                                     return qv::builtin::rotate_and_place(s, std::move(stack), placer, pointed);
-                                  },
+                                  }),
                               .tiles = {"cravelle_cushion.png"},
                               .node_box = {.type = "fixed", .fixed = {slab_y(-0.5f, 0.5f)}}});
   register_(s, "cushion", {.node = std::move(cushion)});

@@ -130,9 +130,9 @@ void register_shape(Server& s, const std::string& block, const Shape& shape) {
                 .tiles = {base->tiles.empty() ? qv::Tile{} : qv::Tile{base->tiles[0].name}}, .paramtype = "light",
                 .paramtype2 = "facedir", .is_ground_content = false, .sunlight_propagates = true,
                 .node_box = {.type = "fixed", .fixed = shape.boxes}};
-  d.on_place = [](Server& s, ItemStack stack, ObjectHandle placer, const qv::PointedThing& pointed) {
+  d.on_place = qv::builtin::passing_click([](Server& s, ItemStack stack, ObjectHandle placer, const qv::PointedThing& pointed) {
     return qv::builtin::rotate_and_place(s, std::move(stack), placer, pointed);
-  };
+  });
   const std::string target = block + "_" + shape.name;
   if (auto r = s.registry().register_node(":" + target, std::move(d)); !r) s.log().error("cravelle: " + r.error);
   s.registry().register_alias("cravelle:" + std::string(shape.name) + "_" + name, target);

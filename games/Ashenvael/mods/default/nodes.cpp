@@ -143,9 +143,9 @@ std::vector<NodeDef> tree_nodes() {
                    .groups = {{"tree", 1}, {"choppy", sp.choppy}, {"oddly_breakable_by_hand", 1},
                               {"flammable", sp.flammable}},
                    .sounds = node_sound_wood_defaults(),
-                   .on_place = [](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
+                   .on_place = qv::builtin::passing_click([](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
                      return qv::builtin::rotate_and_place(s, std::move(st), p, pt);
-                   },
+                   }),
                    .tiles = {"default_" + trunk + "_top.png", "default_" + trunk + "_top.png", "default_" + trunk + ".png"},
                    .paramtype2 = "facedir", .is_ground_content = false});
     out.push_back({.name = sp.planks, .description = sp.planks_desc,
@@ -170,10 +170,10 @@ std::vector<NodeDef> tree_nodes() {
                    .groups = {{"snappy", 2}, {"dig_immediate", 3}, {"flammable", sp.flammable},
                               {"attached_node", 1}, {"sapling", 1}},
                    .sounds = node_sound_leaves_defaults(),
-                   .on_place = [name = std::string(sp.sapling), lo = sp.box_min, hi = sp.box_max](
+                   .on_place = qv::builtin::passing_click([name = std::string(sp.sapling), lo = sp.box_min, hi = sp.box_max](
                                    Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
                      return sapling_on_place(s, std::move(st), p, pt, name, lo, hi, 4);
-                   },
+                   }),
                    .drawtype = "plantlike", .tiles = {sap}, .paramtype = "light", .walkable = false,
                    .sunlight_propagates = true, .selection_box = fixed_box(sel), .visual_scale = 1.0f,
                    .on_construct = [](Server& s, Vec3s pos) {
@@ -260,7 +260,7 @@ void add_grass_stages(std::vector<NodeDef>& out, const std::string& prefix, cons
     NodeDef d = plant(prefix + std::to_string(stage), desc, g, image, {-6 * k16, -0.5f, -6 * k16, 6 * k16, top, 6 * k16});
     d.tiles = {"default_" + short_name(prefix) + std::to_string(stage) + ".png"};
     if (stage == 1)
-      d.on_place = random_stage_place(prefix);
+      d.on_place = qv::builtin::passing_click(random_stage_place(prefix));
     else
       d.drop = prefix + "1";
     out.push_back(std::move(d));
@@ -271,9 +271,9 @@ std::vector<NodeDef> plant_nodes() {
   std::vector<NodeDef> out;
   out.push_back({.name = "default:cactus", .description = "Cactus", .groups = {{"snappy", 1}, {"choppy", 3}},
                  .sounds = node_sound_wood_defaults(),
-                 .on_place = [](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
+                 .on_place = qv::builtin::passing_click([](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
                    return qv::builtin::rotate_and_place(s, std::move(st), p, pt);
-                 },
+                 }),
                  .tiles = {"default_cactus_top.png", "default_cactus_top.png", "default_cactus_side.png"},
                  .paramtype2 = "facedir"});
   NodeDef papyrus = plant("default:papyrus", "Papyrus", {{"snappy", 3}, {"flammable", 2}}, "default_papyrus.png",

@@ -181,7 +181,7 @@ void init_tools(qv::ModContext& ctx) {
                                     .inventory_image = "default_key.png",
                                     .groups = {{"key", 1}, {"not_in_creative_inventory", 1}},
                                     .stack_max = 1,
-                                    .on_place = key_place,
+                                    .on_place = qv::builtin::passing_click(key_place),
                                     .on_secondary_use = [](Server&, ItemStack, ObjectHandle, const PointedThing&) {
                                       return std::optional<ItemStack>();
                                     },

@@ -43,7 +43,7 @@ qv::NodeDef torch_node(const char* desc, const char* mesh, const char* tile, qv:
   t.animation = qv::TileAnimation::vertical_frames(3.3f);
   return {.description = desc, .inventory_image = "default_torch_on_floor.png",
           .wield_image = "default_torch_on_floor.png", .groups = g, .light_source = kTorchLight,
-          .sounds = node_sound_wood_defaults(), .on_place = torch_place, .drawtype = "mesh", .tiles = {t},
+          .sounds = node_sound_wood_defaults(), .on_place = qv::builtin::passing_click(torch_place), .drawtype = "mesh", .tiles = {t},
           .paramtype = "light", .paramtype2 = "wallmounted", .walkable = false, .floodable = true,
           .sunlight_propagates = true, .selection_box = {.type = "fixed", .fixed = {sel}}, .mesh = mesh,
           .drop = kTorch, .on_flood = torch_flood};

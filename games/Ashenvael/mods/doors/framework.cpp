@@ -312,10 +312,10 @@ void register_(Server& server, std::string name, DoorDef def) {
                                          .description = def.description,
                                          .inventory_image = def.inventory_image,
                                          .on_place =
-                                             [name, protected_door](Server& s, ItemStack stack, ObjectHandle placer,
+                                             qv::builtin::passing_click([name, protected_door](Server& s, ItemStack stack, ObjectHandle placer,
                                                                     const PointedThing& pt) {
                                                return place_door(s, name, protected_door, std::move(stack), placer, pt);
-                                             },
+                                             }),
                                      });
   if (!def.recipe.empty())
     server.crafts().register_craft({.output = name, .recipe = def.recipe}, server.current_modname());

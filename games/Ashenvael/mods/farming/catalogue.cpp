@@ -51,7 +51,7 @@ void register_seed(qv::ModContext& ctx, const std::string& name, const std::stri
                                       .inventory_image = image,
                                       .wield_image = image,
                                       .groups = {{"seed", 1}, {"snappy", 3}, {"attached_node", 1}},
-                                      .on_place = plants(stage),
+                                      .on_place = qv::builtin::passing_click(plants(stage)),
                                       .drawtype = "signlike",
                                       .tiles = {image},
                                       .paramtype = "light",
@@ -65,7 +65,7 @@ void register_items(qv::ModContext& ctx, const std::vector<ItemRow>& rows) {
   for (const ItemRow& r : rows) {
     qv::ItemDef def{.description = r.description, .inventory_image = r.image};
     if (r.eat > 0) def.on_use = qv::builtin::item_eat(r.eat);
-    if (r.plants) def.on_place = plants(r.plants);
+    if (r.plants) def.on_place = qv::builtin::passing_click(plants(r.plants));
     ctx.registry().register_craftitem(r.name, std::move(def));
   }
 }

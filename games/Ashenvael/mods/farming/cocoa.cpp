@@ -47,9 +47,9 @@ void init_cocoa(qv::ModContext& ctx) {
   reg.register_craftitem("farming:cocoa_beans",
                          {.description = "Cocoa Beans",
                           .inventory_image = "farming_cocoa_beans.png",
-                          .on_place = [](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
+                          .on_place = qv::builtin::passing_click([](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
                             return place_cocoa(s, std::move(st), p, pt, "farming:cocoa_1");
-                          }});
+                          })});
   const std::vector<catalogue::Entry> drops[] = {
       {{"farming:cocoa_beans", 2}}, {{"farming:cocoa_beans"}}, {{"farming:cocoa_beans 2"}, {"farming:cocoa_beans", 2}}};
   for (int i = 1; i <= 3; ++i) {

@@ -197,9 +197,9 @@ std::optional<PlantNames> register_plant(qv::ModContext& ctx, const std::string&
                      .inventory_image = def.inventory_image,
                      .wield_image = def.inventory_image,
                      .groups = {{"seed", 1}, {"snappy", 3}, {"attached_node", 1}},
-                     .on_place = [first](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
+                     .on_place = qv::builtin::passing_click([first](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
                        return place_seed(s, std::move(st), p, pt, first);
-                     },
+                     }),
                      .drawtype = "signlike",
                      .tiles = {def.inventory_image},
                      .paramtype = "light",

@@ -40,14 +40,14 @@ void init_grapes(qv::ModContext& ctx) {
   const qv::Box select = ctx.state<Farming>().select;
   reg.register_craftitem("farming:grapes", {.description = "Grapes",
                                             .inventory_image = "farming_grapes.png",
-                                            .on_place = place_grapes,
+                                            .on_place = qv::builtin::passing_click(place_grapes),
                                             .on_use = qv::builtin::item_eat(2)});
   reg.register_node("farming:trellis",
                     {.description = "Trellis (place on soil before planting grapes)",
                      .inventory_image = "farming_trellis.png",
                      .groups = {{"snappy", 3}, {"flammable", 2}, {"attached_node", 1}, {"not_in_creative_inventory", 1}},
                      .sounds = default_::node_sound_leaves_defaults(),
-                     .on_place = place_trellis,
+                     .on_place = qv::builtin::passing_click(place_trellis),
                      .drawtype = "plantlike",
                      .tiles = {"farming_trellis.png"},
                      .paramtype = "light",

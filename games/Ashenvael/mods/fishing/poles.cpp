@@ -152,8 +152,7 @@ void init_poles(qv::ModContext& ctx) {
                              },
                              .on_use = [kind](Server& s, ItemStack st, ObjectHandle u, const PointedThing& pt) {
                                return cast(s, std::move(st), u, pt, kind);
-                             },
-                             .place_skips_rightclick = true});
+                             }});
     const std::string simple = "fishing_pole_" + kind.name + "_simple.png";
     reg.register_node(name + "_deco",
                       {.description = S(kind.desc),

@@ -102,7 +102,7 @@ NodeDef waterlily() {
               .sunlight_propagates = true,
               .node_box = {.type = "fixed", .fixed = {{-0.5f, -0.5f, -0.5f, 0.5f, -15.0f / 32, 0.5f}}},
               .selection_box = {.type = "fixed", .fixed = {{-7 * k16, -0.5f, -7 * k16, 7 * k16, -15.0f / 32, 7 * k16}}}};
-  def.on_place = place_waterlily;
+  def.on_place = qv::builtin::passing_click(place_waterlily);
   return def;
 }
 

@@ -1,5 +1,6 @@
 // The Deku mask: its item and its entity.
 #include "games/Ashenvael/mods/masks/masks.h"
+#include "builtin/game/item.h"
 
 namespace ashenvael::masks {
 
@@ -34,11 +35,11 @@ void init(qv::ModContext& ctx) {
   qv::Server& s = ctx.server();
   ctx.registry().register_craftitem(kMaskItem, {.description = "Deku Mask",
                                                 .inventory_image = "masks_deku_inv.png",
-                                                .on_place = [](Server& srv, qv::ItemStack, ObjectHandle user,
+                                                .on_place = qv::builtin::passing_click([](Server& srv, qv::ItemStack, ObjectHandle user,
                                                                const qv::PointedThing&) -> std::optional<qv::ItemStack> {
                                                   take_off(srv, user);
                                                   return std::nullopt;
-                                                },
+                                                }),
                                                 .on_use = put_on});
   s.objects().register_entity(kMask, {.initial_properties = {.hp_max = 1,
                                                             .physical = false,

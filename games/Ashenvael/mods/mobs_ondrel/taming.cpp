@@ -1,6 +1,7 @@
 // Spawn eggs, capture, protection runes, feeding and taming, name tags and old-name aliases.
 #include <cmath>
 
+#include "builtin/game/item.h"
 #include "builtin/orvendel/server.h"
 #include "engine/core/serialize.h"
 #include "engine/forms/escape.h"
@@ -111,15 +112,15 @@ void register_egg(qv::ModContext& ctx, const std::string& mob, const std::string
   const bool creative = s.state<MobsState>().creative;
   qv::ItemDef plain{.type = qv::ItemDef::Type::Craft, .description = description, .inventory_image = img};
   if (creative && hide) plain.groups["not_in_creative_inventory"] = 1;
-  plain.on_place = [mob](qv::Server& sv, qv::ItemStack st, qv::ObjectHandle placer, const qv::PointedThing& pt) {
+  plain.on_place = qv::builtin::passing_click([mob](qv::Server& sv, qv::ItemStack st, qv::ObjectHandle placer, const qv::PointedThing& pt) {
     return place_egg(sv, std::move(st), placer, pt, mob, false);
-  };
+  });
   ctx.registry().register_craftitem(":" + mob, std::move(plain));
   qv::ItemDef tamed{.type = qv::ItemDef::Type::Craft, .description = description + " (Tamed)", .inventory_image = img,
                     .groups = {{"not_in_creative_inventory", 1}}, .stack_max = 1};
-  tamed.on_place = [mob](qv::Server& sv, qv::ItemStack st, qv::ObjectHandle placer, const qv::PointedThing& pt) {
+  tamed.on_place = qv::builtin::passing_click([mob](qv::Server& sv, qv::ItemStack st, qv::ObjectHandle placer, const qv::PointedThing& pt) {
     return place_egg(sv, std::move(st), placer, pt, mob, true);
-  };
+  });
   ctx.registry().register_craftitem(":" + mob + "_set", std::move(tamed));
 }
 

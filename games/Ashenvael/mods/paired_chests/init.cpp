@@ -245,9 +245,9 @@ void take_over_placing(qv::ModContext& ctx, const Kind& k) {
   const qv::ItemDef* chest = ctx.registry().item(k.chest);
   qv::ItemPlaceFn kept = chest ? chest->on_place : nullptr;
   ctx.registry().override_item(k.chest, [&k, kept](qv::ItemDef& def) {
-    def.on_place = [&k, kept](Server& s, ItemStack stack, ObjectHandle placer, const PointedThing& pointed) {
+    def.on_place = qv::builtin::passing_click([&k, kept](Server& s, ItemStack stack, ObjectHandle placer, const PointedThing& pointed) {
       return place_chest(s, std::move(stack), placer, pointed, k, kept);
-    };
+    });
   });
 }
 

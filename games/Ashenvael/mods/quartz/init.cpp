@@ -41,8 +41,8 @@ void register_nodes(qv::Registry& reg) {
       {.description = "Quartz Pillar",
        .groups = kBlockGroups,
        .sounds = stone,
-       .on_place = [](qv::Server& s, qv::ItemStack st, qv::ObjectHandle p,
-                      const qv::PointedThing& pt) { return qv::builtin::rotate_and_place(s, std::move(st), p, pt); },
+       .on_place = qv::builtin::passing_click([](qv::Server& s, qv::ItemStack st, qv::ObjectHandle p,
+                      const qv::PointedThing& pt) { return qv::builtin::rotate_and_place(s, std::move(st), p, pt); }),
        .tiles = kPillarImages,
        .paramtype2 = "facedir"});
 }

@@ -114,10 +114,7 @@ void register_overrides(Server& server, const std::string&) {
   for (const char* shovel : {"default:shovel_wood", "default:shovel_stone", "default:shovel_steel", "default:shovel_bronze",
                              "default:shovel_mese", "default:shovel_diamond"})
     if (reg.item(shovel))
-      reg.override_item(shovel, [](qv::ItemDef& d) {
-        d.on_place = treasure_dig;
-        d.place_skips_rightclick = true;
-      });
+      reg.override_item(shovel, [](qv::ItemDef& d) { d.on_place = treasure_dig; });
   for (int i = 1; i <= 5; ++i)
     override_if_present(reg, "default:grass_" + std::to_string(i), [](NodeDef& d) {
       d.drop = "";

@@ -2,7 +2,6 @@
 // that hurt whoever stands in them, and the monster stones that release a boss (refused on
 // protected land).
 #include <algorithm>
-#include <vector>
 
 #include "builtin/game/item.h"
 #include "games/Ashenvael/mods/default/default.h"
@@ -37,7 +36,7 @@ void add_bolt(Server& s, Vec3s pos, uint8_t facing) {
 }
 
 // The later bolts are delayed calls holding only the beamos position and facing, small enough
-// to sit inside their function object without an allocation of their own.
+// to need no allocation of their own.
 void volley(Server& s, Vec3s pos, uint8_t facing) {
   s.objects().sound_play({.name = "Laser"}, {.pos = Vec3f(pos), .gain = 0.5f, .max_hear_distance = 10});
   add_bolt(s, pos, facing);
@@ -52,14 +51,12 @@ void beamos_watch(Server& s, Vec3s pos, const qv::NodeInfo& node) {
   const Vec3f first = p + d + Vec3f{0, -0.5f, 0}, last = p + d * 5.0f + Vec3f{0, -0.5f, 0};
   const Vec3f lo{std::min(first.x, last.x) - 1, std::min(first.y, last.y) - 1, std::min(first.z, last.z) - 1};
   const Vec3f hi{std::max(first.x, last.x) + 1, std::max(first.y, last.y) + 1, std::max(first.z, last.z) + 1};
-  std::vector<Vec3f> players;
-  for (ObjectHandle h : s.objects().get_objects_in_area(lo, hi))
-    if (const qv::PlayerObject* player = s.objects().get_player(h)) players.push_back(player->get_pos());
-  if (players.empty()) return;
+  const std::vector<qv::PlayerObject*> near = s.objects().players_in_area(lo, hi);
+  if (near.empty()) return;
   for (int n = 1; n <= 5; ++n) {
     const Vec3f point = p + d * static_cast<float>(n) + Vec3f{0, -0.5f, 0};
-    for (const Vec3f& at : players) {
-      const Vec3f off = at - point;
+    for (const qv::PlayerObject* player : near) {
+      const Vec3f off = player->get_pos() - point;
       if (off.dot(off) <= 1.0f) volley(s, pos, node.param2);
     }
   }

@@ -80,8 +80,6 @@ void init(qv::ModContext& ctx) {
                      const PointedThing& pt) { return handler(s, std::move(st), u, pt, RotateMode::Axis); },
       .on_use = [](Server& s, ItemStack st, ObjectHandle u,
                    const PointedThing& pt) { return handler(s, std::move(st), u, pt, RotateMode::Face); },
-      // The place action turns the node; it never opens it.
-      .place_skips_rightclick = true,
   };
   reg.register_tool("screwdriver:screwdriver", std::move(tool));
   ctx.server().crafts().register_craft({.type = qv::CraftType::Shaped,

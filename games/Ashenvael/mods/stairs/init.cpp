@@ -2,6 +2,7 @@
 // nodes with their replace handler, aliases, and the dungeon stair of the map generator.
 #include <cmath>
 
+#include "builtin/game/item.h"
 #include "builtin/game/stairs.h"
 #include "engine/craft/craft.h"
 #include "games/Ashenvael/mods/stairs/placement.h"
@@ -82,13 +83,13 @@ void register_stair(Server& server, const std::string& subname, const std::optio
   s.mesh = "stairs_stair.obj";
   s.selection_box = fixed({kLowerHalf, kStairStep});
   s.collision_box = fixed({kLowerHalf, kStairStep});
-  s.on_place = place_stair;
+  s.on_place = qv::builtin::passing_click(place_stair);
   reg.register_node(":" + stair, std::move(s));
 
   NodeDef c = piece(description + " Corner", groups, images, sounds);
   c.drawtype = "nodebox";
   c.node_box = fixed({kCornerColumn, kLowerHalf});
-  c.on_place = place_stair;
+  c.on_place = qv::builtin::passing_click(place_stair);
   reg.register_node(":" + corner, std::move(c));
 
   if (server.state<StairsState>().replace_abm) register_upside_down(server, stair + "upside_down", stair);
@@ -111,9 +112,9 @@ void register_slab(Server& server, const std::string& subname, const std::option
   NodeDef d = piece(description, std::move(groups), images, sounds);
   d.drawtype = "nodebox";
   d.node_box = fixed({kLowerHalf});
-  d.on_place = [recipe_item](Server& s, qv::ItemStack st, qv::ObjectHandle p, const qv::PointedThing& pt) {
+  d.on_place = qv::builtin::passing_click([recipe_item](Server& s, qv::ItemStack st, qv::ObjectHandle p, const qv::PointedThing& pt) {
     return place_slab(s, std::move(st), p, pt, recipe_item);
-  };
+  });
   server.registry().register_node(":" + slab, std::move(d));
 
   if (server.state<StairsState>().replace_abm) register_upside_down(server, slab + "upside_down", slab);

@@ -1,6 +1,7 @@
 // The vehicle library: spawner items, seating, punching back into the inventory and the step.
 #include <cmath>
 
+#include "builtin/game/item.h"
 #include "builtin/orvendel/server.h"
 #include "engine/core/serialize.h"
 #include "games/Ashenvael/mods/default/default.h"
@@ -46,7 +47,7 @@ void register_spawner(qv::ModContext& ctx, const std::string& kind, const std::s
   const bool on_water = watercraft.value_or(false);
   qv::ItemDef d{.type = qv::ItemDef::Type::Craft, .description = description, .inventory_image = image};
   d.liquids_pointable = on_water;
-  d.on_place = [kind, on_water](qv::Server& s, qv::ItemStack stack, qv::ObjectHandle user,
+  d.on_place = qv::builtin::passing_click([kind, on_water](qv::Server& s, qv::ItemStack stack, qv::ObjectHandle user,
                                 const qv::PointedThing& pt) -> std::optional<qv::ItemStack> {
     if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
     if (on_water ? !is_water(s, pt.under) : !is_walkable(s, pt.under)) return std::nullopt;
@@ -55,7 +56,7 @@ void register_spawner(qv::ModContext& ctx, const std::string& kind, const std::s
     if (!s.objects().add_entity(s, qv::Vec3f(pt.under) + qv::Vec3f{0, 1, 0}, kind)) return std::nullopt;
     if (!s.settings().get_bool("creative_mode").value_or(false)) stack.take_item(1);
     return stack;
-  };
+  });
   ctx.registry().register_craftitem(kind + "_spawner", std::move(d));
 }
 

@@ -208,9 +208,9 @@ void register_own_kinds(qv::Registry& reg) {
   qv::NodeDef palm{.description = "Palm Tree",
                    .groups = {{"tree", 1}, {"choppy", 2}, {"flammable", 2}, {"oddly_breakable_by_hand", 1}},
                    .sounds = default_::node_sound_wood_defaults(),
-                   .on_place = [](qv::Server& s, qv::ItemStack st, qv::ObjectHandle p, const qv::PointedThing& pt) {
+                   .on_place = qv::builtin::passing_click([](qv::Server& s, qv::ItemStack st, qv::ObjectHandle p, const qv::PointedThing& pt) {
                      return qv::builtin::rotate_and_place(s, std::move(st), p, pt);
-                   },
+                   }),
                    .drawtype = "nodebox",
                    .tiles = {"wildgrowth_palmtree_top.png", "wildgrowth_palmtree_top.png", "wildgrowth_palmtree.png"},
                    .paramtype = "light",

@@ -183,9 +183,9 @@ void register_kind(Server& s, const BoatKind& kind) {
                   .wield_image = kind.wield_image,
                   .wield_scale = {2, 2, 1},
                   .liquids_pointable = true,
-                  .on_place = [&kind](Server& srv, ItemStack stack, ObjectHandle placer, const PointedThing& pt) {
+                  .on_place = qv::builtin::passing_click([&kind](Server& srv, ItemStack stack, ObjectHandle placer, const PointedThing& pt) {
                     return place_boat(srv, kind, std::move(stack), placer, pt);
-                  }});
+                  })});
 }
 
 }  // namespace

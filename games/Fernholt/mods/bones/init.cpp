@@ -134,7 +134,7 @@ void register_skeleton(qv::Registry& reg) {
   body.inventory_image = "bones_skeleton.png";
   body.wield_image = "bones_skeleton.png";
   body.groups = {{"dig_immediate", 2}};
-  body.on_place = place_skeleton;
+  body.on_place = qv::builtin::passing_click(place_skeleton);
   // The head goes with the body, dug or replaced; another node above stays.
   body.after_destruct = [](Server& s, Vec3s pos, const qv::NodeInfo&) {
     const Vec3s above = pos + Vec3s{0, 1, 0};

@@ -76,9 +76,9 @@ void register_banner(qv::ModContext& ctx, const BannerRow& r) {
                     .paramtype2 = "facedir",
                     .node_box = {.type = "fixed", .fixed = cloth_boxes()},
                     .selection_box = {.type = "fixed", .fixed = {{-0.5f, -0.5f, 0.4375f, 0.5f, 1.5f, 0.5f}}}};
-  cloth.on_place = [lower, upper](Server& s, ItemStack stack, ObjectHandle placer, const qv::PointedThing& pt) {
+  cloth.on_place = qv::builtin::passing_click([lower, upper](Server& s, ItemStack stack, ObjectHandle placer, const qv::PointedThing& pt) {
     return place_banner(s, std::move(stack), placer, pt, lower, upper);
-  };
+  });
   // The top goes with its cloth, when it is this banner's top with the same facing.
   cloth.after_destruct = [upper](Server& s, Vec3s pos, const qv::NodeInfo& old) {
     const qv::NodeInfo top = s.node_info(pos + Vec3s(0, 1, 0));

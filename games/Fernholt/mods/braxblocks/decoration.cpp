@@ -185,7 +185,7 @@ void register_tomb(qv::ModContext& ctx) {
   qv::NodeDef head{.description = "Dwarf Tomb",
                    .groups = {{"cracky", 1}},
                    .sounds = d::node_sound_stone_defaults(),
-                   .on_place = place_tomb,
+                   .on_place = qv::builtin::passing_click(place_tomb),
                    .drawtype = "nodebox",
                    .tiles = faces("dh"),
                    .paramtype = "light",

@@ -167,7 +167,7 @@ void register_lamp(qv::ModContext& ctx, const std::string& material, const std::
                    .node_box = {.type = "fixed",
                                 .fixed = {{-0.15f, -0.5f, -0.15f, 0.15f, 0.4f, 0.15f},
                                           {-0.05f, 0.4f, -0.05f, 0.05f, 0.5f, 0.05f}}}};
-  post.on_place = [foot, middle, top](Server& s, qv::ItemStack stack, ObjectHandle placer,
+  post.on_place = qv::builtin::passing_click([foot, middle, top](Server& s, qv::ItemStack stack, ObjectHandle placer,
                                       const qv::PointedThing& pt) -> std::optional<qv::ItemStack> {
     if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
     const std::string player = player_name(s, placer);
@@ -181,7 +181,7 @@ void register_lamp(qv::ModContext& ctx, const std::string& material, const std::
     s.set_node(pt.above + Vec3s(0, 1, 0), {middle});
     s.set_node(pt.above + Vec3s(0, 2, 0), {top});
     return left;
-  };
+  });
   // A foot dug alone gives the lamppost back and takes its own middle and top with it.
   post.after_dig_node = [middle, top](Server& s, Vec3s pos, const qv::NodeInfo&, const qv::Value&, ObjectHandle) {
     remove_if(s, pos + Vec3s(0, 1, 0), middle);

@@ -62,7 +62,7 @@ void register_rope(qv::ModContext& ctx) {
                    .walkable = false,
                    .climbable = true};
   // The engine's placing puts the first node; the rest unrolls below it and costs one each.
-  rope.on_place = [creative](Server& s, ItemStack stack, ObjectHandle placer,
+  rope.on_place = qv::builtin::passing_click([creative](Server& s, ItemStack stack, ObjectHandle placer,
                              const qv::PointedThing& pt) -> std::optional<ItemStack> {
     if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
     const qv::ItemDef* under = s.registry().item(s.node_info(pt.under).name);
@@ -74,7 +74,7 @@ void register_rope(qv::ModContext& ctx) {
     if (!creative) left->count -= added;
     if (left->count <= 0) return ItemStack();
     return left;
-  };
+  });
   rope.after_dig_node = [creative](Server& s, Vec3s pos, const qv::NodeInfo&, const qv::Value&, ObjectHandle digger) {
     qv::PlayerObject* p = s.player(digger);
     if (!p) return;

@@ -339,7 +339,7 @@ void palantiri(qv::ModContext& ctx) {
   qv::NodeDef def{.description = "Palantir",
                   .groups = {{"forbidden", 1}, {"very_hard", 1}},
                   .node_placement_prediction = "",
-                  .on_place = place_stone,
+                  .on_place = qv::builtin::passing_click(place_stone),
                   .drawtype = "mesh",
                   .tiles = {"default_obsidian.png"},
                   .paramtype = "light",

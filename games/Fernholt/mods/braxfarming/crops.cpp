@@ -139,7 +139,7 @@ void register_crop(qv::ModContext& ctx, const CropRow& c) {
   const std::string seed = seed_of(c), harvest = kMod + crop;
   const uint8_t shape = static_cast<uint8_t>(c.shape);
   reg.register_craftitem(seed, {.description = c.seed_desc, .inventory_image = image(crop + "_seed"),
-                                .on_place = seed_placer(prefix + "1", shape)});
+                                .on_place = qv::builtin::passing_click(seed_placer(prefix + "1", shape))});
   PlantGrowth growth{.shape = shape};
   const bool boxes = c.heights.empty();
   const int growing = boxes ? 2 : static_cast<int>(c.heights.size());
@@ -176,7 +176,7 @@ void register_foods(qv::Registry& reg) {
 // The corn's nodes: stage 1 and 2 low, the others full height; only the ripe middle and top drop.
 void register_corn_nodes(qv::Registry& reg) {
   reg.register_craftitem(kMod + "corn_seed", {.description = "Corn Seeds", .inventory_image = image("corn_seed"),
-                                              .on_place = seed_placer(kMod + "corn_1", 3)});
+                                              .on_place = qv::builtin::passing_click(seed_placer(kMod + "corn_1", 3))});
   qv::Drop ripe;
   ripe.max_items = 6;
   for (const std::string& item : {kMod + "corn", kMod + "corn_seed"})

@@ -65,10 +65,10 @@ void register_colour(qv::ModContext& ctx, const MushroomRow& m) {
   const std::string Colour = title(m.colour);
   reg.register_craftitem(mushroom(m) + "_spore",
                          {.description = Colour + " Mushroom Spores", .inventory_image = image(mushroom(m) + "_spore"),
-                          .on_place = [first = stage(m, 1)](Server& s, ItemStack st, ObjectHandle p,
+                          .on_place = qv::builtin::passing_click([first = stage(m, 1)](Server& s, ItemStack st, ObjectHandle p,
                                                             const PointedThing& pt) {
                             return place_spore(s, std::move(st), p, pt, first, kShape);
-                          }});
+                          })});
   for (int n = 1; n <= 4; ++n) {
     qv::NodeDef d = small_plant(image(stage(m, n)), m.stages_wave, m.glows);
     d.groups = {{"snappy", 3}, {"flammable", 2}, {"not_in_creative_inventory", 1}};

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "builtin/common/app_forms.h"
+#include "builtin/game/item.h"
 #include "engine/forms/escape.h"
 
 namespace fernholt::braxinventory {
@@ -306,7 +307,7 @@ void register_recipe_books(qv::ModContext& ctx) {
     ctx.registry().register_tool(it.name, {.description = it.description,
                                            .inventory_image = "braxinventory_" + stem + ".png",
                                            .groups = it.groups,
-                                           .on_place = open,
+                                           .on_place = qv::builtin::passing_click(open),
                                            .on_use = open});
     ctx.on(server.events().on_player_receive_fields,
            [row](qv::Server& s, qv::ObjectHandle player, const std::string& formname, const qv::FormFields& fields) {

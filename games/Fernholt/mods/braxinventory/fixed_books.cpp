@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builtin/common/app_forms.h"
+#include "builtin/game/item.h"
 #include "engine/forms/escape.h"
 #include "games/Fernholt/mods/braxinventory/books.h"
 
@@ -159,7 +160,7 @@ void register_fixed_book(qv::ModContext& ctx, const FixedBook& book, const char*
   ctx.registry().register_tool(item, {.description = description,
                                       .inventory_image = image,
                                       .groups = {{"cook_crafts", 1}, {"book", 1}},
-                                      .on_place = open,
+                                      .on_place = qv::builtin::passing_click(open),
                                       .on_use = open});
   ctx.on(ctx.server().events().on_player_receive_fields,
          [&book](qv::Server& s, qv::ObjectHandle player, const std::string&, const qv::FormFields& fields) {

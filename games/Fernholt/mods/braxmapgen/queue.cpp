@@ -171,7 +171,7 @@ const char* real_of(const std::string& substitute) {
 qv::NodeDef placer_def(const Building& b, const std::string& name) {
   return {.description = b.name,
           .groups = {{"not_in_creative_inventory", 1}},
-          .on_place = [name](Server& s, qv::ItemStack stack, qv::ObjectHandle user,
+          .on_place = qv::builtin::passing_click([name](Server& s, qv::ItemStack stack, qv::ObjectHandle user,
                              const qv::PointedThing& pointed) -> std::optional<qv::ItemStack> {
             if (pointed.type != qv::PointedThing::Type::Node) return stack;
             const Building* b = find_building(s, name);
@@ -185,7 +185,7 @@ qv::NodeDef placer_def(const Building& b, const std::string& name) {
             enqueue_building(s, name, pos);
             stack.take_item(1);
             return stack;
-          },
+          }),
           .drawtype = "glasslike",
           .tiles = {"braxother_air.png"},
           .paramtype = "light",

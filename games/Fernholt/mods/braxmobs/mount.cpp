@@ -328,9 +328,9 @@ void register_horse(Server& server, const std::string& name, std::optional<Mount
   server.registry().register_craftitem(
       name, {.description = item->description,
              .inventory_image = item->inventory_image,
-             .on_place = [name](Server& s, qv::ItemStack stack, ObjectHandle placer, const qv::PointedThing& pt) {
+             .on_place = qv::builtin::passing_click([name](Server& s, qv::ItemStack stack, ObjectHandle placer, const qv::PointedThing& pt) {
                return place(s, name, std::move(stack), placer, pt);
-             }});
+             })});
 }
 
 }  // namespace fernholt::braxmobs

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "builtin/game/item.h"
 #include "builtin/game/misc.h"
 #include "engine/forms/escape.h"
 #include "games/Fernholt/mods/braxmobs/braxmobs.h"
@@ -100,7 +101,7 @@ bool on_fields(qv::Server& server, qv::ObjectHandle player, const std::string& f
 void register_guard_craftitem(qv::ModContext& ctx, const std::string& name, const std::string& description,
                               const std::string& inventory_image) {
   qv::ItemDef def{.description = description, .inventory_image = inventory_image};
-  def.on_place = on_place;
+  def.on_place = qv::builtin::passing_click(on_place);
   ctx.registry().register_craftitem(":" + name, std::move(def));
 }
 

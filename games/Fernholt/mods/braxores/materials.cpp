@@ -173,7 +173,7 @@ void register_geodes(qv::ModContext& ctx) {
     def.node_box.fixed = geodes_shape(shape);
     if (shape == 1) {
       def.description = "Geodes Crystal";
-      def.on_place = place_geodes;
+      def.on_place = qv::builtin::passing_click(place_geodes);
     } else {
       def.groups["not_in_creative_inventory"] = 1;
       def.drop = geodes_name(1);

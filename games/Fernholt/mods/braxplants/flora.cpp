@@ -145,9 +145,9 @@ NodeDef wild_def(const WildRow& row) {
   return {.description = row.description,
           .groups = {{"snappy", 3}, {"flammable", 2}, {"flora", 1}},
           .sounds = node_sound_leaves_defaults(),
-          .on_place = [](Server& s, qv::ItemStack st, qv::ObjectHandle p, const qv::PointedThing& pt) {
+          .on_place = qv::builtin::passing_click([](Server& s, qv::ItemStack st, qv::ObjectHandle p, const qv::PointedThing& pt) {
             return qv::builtin::rotate_and_place(s, std::move(st), p, pt);
-          },
+          }),
           .tiles = {row.top, row.top, row.side},
           .paramtype = "light",
           .paramtype2 = "facedir",

@@ -124,9 +124,9 @@ NodeDef trunk_def(const TrunkRow& row) {
   NodeDef d{.description = row.description,
             .groups = {{"tree", 1}, {"choppy", row.choppy}, {"flammable", 2}},
             .sounds = node_sound_wood_defaults(),
-            .on_place = [](Server& s, qv::ItemStack st, qv::ObjectHandle p, const qv::PointedThing& pt) {
+            .on_place = qv::builtin::passing_click([](Server& s, qv::ItemStack st, qv::ObjectHandle p, const qv::PointedThing& pt) {
               return qv::builtin::rotate_and_place(s, std::move(st), p, pt);
-            },
+            }),
             .tiles = {"braxplants_" + base + "_top.png", "braxplants_" + base + "_top.png", side},
             .paramtype2 = "facedir",
             .is_ground_content = false,
@@ -269,7 +269,7 @@ void register_lorien_grass(qv::ModContext& ctx) {
               .waving = 1};
     if (k == 1) {
       d.inventory_image = d.wield_image = "braxplants_lorien_grass_3.png";
-      d.on_place = place_lorien_grass;
+      d.on_place = qv::builtin::passing_click(place_lorien_grass);
     } else {
       d.groups["not_in_creative_inventory"] = 1;
       d.drop = "braxplants:lorien_grass_1";

@@ -68,9 +68,9 @@ void register_liquid(qv::ModContext& ctx, const std::string& source, const std::
                    .inventory_image = inventory_image,
                    .stack_max = 1,
                    .liquids_pointable = true,
-                   .on_place = [source](Server& srv, ItemStack stack, ObjectHandle user, const PointedThing& pt) {
+                   .on_place = qv::builtin::passing_click([source](Server& srv, ItemStack stack, ObjectHandle user, const PointedThing& pt) {
                      return pour(srv, source, std::move(stack), user, pt);
-                   }});
+                   })});
 }
 
 void init(qv::ModContext& ctx) {

@@ -156,7 +156,7 @@ std::vector<NodeDef> tree_nodes() {
     const std::string trunk = short_name(k.trunk);
     out.push_back({.name = k.trunk, .description = k.trunk_desc,
                    .groups = {{"tree", 1}, {"choppy", 2}, {"oddly_breakable_by_hand", 1}, {"flammable", 2}},
-                   .sounds = node_sound_wood_defaults(), .on_place = rotate_and_place(),
+                   .sounds = node_sound_wood_defaults(), .on_place = qv::builtin::passing_click(rotate_and_place()),
                    .tiles = {"default_" + trunk + "_top.png", "default_" + trunk + "_top.png", "default_" + trunk + ".png"},
                    .paramtype2 = "facedir", .is_ground_content = false,
                    .on_dig = [name = std::string(k.trunk), h = k.height, r = k.radius](
@@ -191,7 +191,7 @@ std::vector<NodeDef> tree_nodes() {
   out.push_back(std::move(apple));
 
   out.push_back({.name = "default:cactus", .description = "Cactus", .groups = {{"snappy", 1}, {"choppy", 3}, {"flammable", 2}},
-                 .sounds = node_sound_wood_defaults(), .on_place = rotate_and_place(),
+                 .sounds = node_sound_wood_defaults(), .on_place = qv::builtin::passing_click(rotate_and_place()),
                  .tiles = {"default_cactus_top.png", "default_cactus_top.png", "default_cactus_side.png"},
                  .paramtype2 = "facedir"});
 
@@ -232,7 +232,7 @@ std::vector<NodeDef> tree_nodes() {
     grass.buildable_to = true;
     if (n == 1) {
       grass.inventory_image = grass.wield_image = "default_grass_3.png";
-      grass.on_place = place_random_grass;
+      grass.on_place = qv::builtin::passing_click(place_random_grass);
     } else {
       grass.drop = "default:grass_1";
     }

@@ -269,10 +269,10 @@ void register_door(Server& s, const std::string& name, RaceDoorDef& def) {
   const RaceDoorDef record = def;
   reg.register_craftitem(":" + name, {.description = def.description,
                                       .inventory_image = def.inventory_image,
-                                      .on_place = [name, record](Server& srv, ItemStack stack, ObjectHandle placer,
+                                      .on_place = qv::builtin::passing_click([name, record](Server& srv, ItemStack stack, ObjectHandle placer,
                                                                  const PointedThing& pt) -> std::optional<ItemStack> {
                                         return place_door(srv, name, record, std::move(stack), placer, pt);
-                                      }});
+                                      })});
   const DoorKind kind{.name = name,
                       .owner_lock = def.only_placer_can_open,
                       .races = def.races,

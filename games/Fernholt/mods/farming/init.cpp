@@ -117,16 +117,16 @@ void register_items(qv::ModContext& ctx) {
     reg.register_craftitem(name, std::move(extra));
   };
   item("farming:seed_wheat", "Wheat Seed", "farming_wheat_seed.png",
-       {.on_place = [](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
+       {.on_place = qv::builtin::passing_click([](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
          return sow(s, std::move(st), p, pt, "farming:wheat_1");
-       }});
+       })});
   item("farming:wheat", "Wheat", "farming_wheat.png");
   item("farming:flour", "Flour", "farming_flour.png");
   item("farming:bread", "Bread", "farming_bread.png", {.on_use = qv::builtin::item_eat(4)});
   item("farming:seed_cotton", "Cotton Seed", "farming_cotton_seed.png",
-       {.on_place = [](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
+       {.on_place = qv::builtin::passing_click([](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
          return sow(s, std::move(st), p, pt, "farming:cotton_1");
-       }});
+       })});
   item("farming:string", "String", "farming_string.png");
   reg.register_node("farming:straw", {.description = "Straw",
                                       .groups = {{"snappy", 3}, {"flammable", 4}, {"fall_damage_add_percent", -30}},

@@ -1,4 +1,5 @@
 // Feeding and taming, the name-tag form, spawn eggs, capture and old kind names.
+#include "builtin/game/item.h"
 #include "engine/forms/escape.h"
 #include "games/Fernholt/mods/mobs/internal.h"
 
@@ -106,7 +107,7 @@ void register_egg(qv::ModContext& ctx, const std::string& mob, const std::string
   def.inventory_image =
       addegg == 1 ? "mobs_chicken_egg.png^(" + image + "^[mask:mobs_chicken_egg_overlay.png)" : image;
   if (st.creative && no_creative) def.groups["not_in_creative_inventory"] = 1;
-  def.on_place = [mob](qv::Server& s, qv::ItemStack stack, qv::ObjectHandle placer,
+  def.on_place = qv::builtin::passing_click([mob](qv::Server& s, qv::ItemStack stack, qv::ObjectHandle placer,
                        const qv::PointedThing& pt) -> std::optional<qv::ItemStack> {
     const qv::PlayerObject* p = s.player(placer);
     if (pt.type != qv::PointedThing::Type::Node || !p) return std::nullopt;
@@ -121,7 +122,7 @@ void register_egg(qv::ModContext& ctx, const std::string& mob, const std::string
     }
     if (!s.state<MobsState>().creative) stack.take_item(1);
     return stack;
-  };
+  });
   ctx.registry().register_craftitem(":" + mob, std::move(def));
 }
 

@@ -50,8 +50,6 @@ void init(qv::ModContext& ctx) {
                                        const PointedThing& pt) { return turn(s, std::move(st), u, pt, TurnMode::Axis); },
                         .on_use = [](Server& s, ItemStack st, ObjectHandle u,
                                      const PointedThing& pt) { return turn(s, std::move(st), u, pt, TurnMode::Face); },
-                        // Placing with it turns the pointed node; it never opens it.
-                        .place_skips_rightclick = true,
                     });
   ctx.server().crafts().register_craft({.type = qv::CraftType::Shaped,
                                         .output = "screwdriver:screwdriver",

@@ -82,7 +82,7 @@ void register_stair(Server& server, const std::string& subname, const std::strin
                     const qv::NodeSounds& sounds) {
   const std::string stair = "stairs:stair_" + subname;
   NodeDef d = piece(description, groups, images, sounds, {shared::kLowerHalf, shared::kStairStep});
-  d.on_place = shared::place_stair;
+  d.on_place = qv::builtin::passing_click(shared::place_stair);
   server.registry().register_node(":" + stair, std::move(d));
   shared::register_upside_down(server, stair + "upside_down", stair);
   const std::string& r = recipe_item;
@@ -95,9 +95,9 @@ void register_slab(Server& server, const std::string& subname, const std::string
                    const qv::NodeSounds& sounds) {
   const std::string slab = "stairs:slab_" + subname;
   NodeDef d = piece(description, groups, images, sounds, {shared::kLowerHalf});
-  d.on_place = [recipe_item](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
+  d.on_place = qv::builtin::passing_click([recipe_item](Server& s, ItemStack st, ObjectHandle p, const PointedThing& pt) {
     return place_slab(s, std::move(st), p, pt, recipe_item);
-  };
+  });
   server.registry().register_node(":" + slab, std::move(d));
   shared::register_upside_down(server, slab + "upside_down", slab);
   shaped(server, slab + " 6", {{recipe_item, recipe_item, recipe_item}});

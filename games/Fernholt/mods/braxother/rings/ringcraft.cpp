@@ -223,7 +223,7 @@ const RingMachineDef& ring_furnace() {
                                   .tick = furnace_tick,
                                   .allow_put = allow_put,
                                   .records_player = true,
-                                  .on_place = place_on_lava};
+                                  .on_place = qv::builtin::passing_click(place_on_lava)};
   return def;
 }
 
