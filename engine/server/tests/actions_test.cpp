@@ -169,7 +169,7 @@ TEST(PlayerActions, AnItemsOwnPlaceActionTakesTheClickAndOnlyThePlainPlacementHa
           return std::optional<ItemStack>{};
         };
       });
-      ctx.registry().register_tool("testmod:shovel",
+      ctx.registry().register_tool(":testmod:shovel",
                                    {.on_place = [](Server& s, ItemStack, ObjectHandle, const PointedThing&) {
                                      s.state<Log2>().lines.push_back("shovel");
                                      return std::optional<ItemStack>{};
