@@ -894,10 +894,20 @@ SoundHandle ObjectManager::sound_play(const SoundSpec& spec, const SoundParams& 
     to = players_near({}, std::numeric_limits<float>::infinity(), params.exclude_player);
   }
   SoundHandle h = next_sound_++;
+  if (to.empty()) return h;  // heard by no one: nothing to stop later
   auto& listeners = sound_listeners_[h];
   for (PlayerObject* p : to) {
     p->events().push(SoundEvent{SoundEvent::Kind::Play, h, spec, params, 0, 0});
     listeners.push_back(p->name());
+  }
+  // A sound that does not loop ends by itself; only the latest few stay stoppable, so the
+  // listener lists do not grow with every sound ever played.
+  if (!params.loop) {
+    one_shot_sounds_.push_back(h);
+    if (one_shot_sounds_.size() > kOneShotSoundsKept) {
+      sound_listeners_.erase(one_shot_sounds_.front());
+      one_shot_sounds_.pop_front();
+    }
   }
   return h;
 }

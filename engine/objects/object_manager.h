@@ -24,6 +24,7 @@
 // entities of one block, before the map unloads it; deactivate_all does it for all at shut-down.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -165,6 +166,10 @@ class ObjectManager {
   // --- what clients receive ---
   SoundHandle sound_play(const SoundSpec& spec, const SoundParams& params);
   void sound_stop(SoundHandle h);
+  // Sounds whose listeners are kept for a later stop or fade: every looping sound until it is
+  // stopped, and only the latest kOneShotSoundsKept of the others (which end on their own).
+  size_t sounds_tracked() const { return sound_listeners_.size(); }
+  static constexpr size_t kOneShotSoundsKept = 16384;
   void sound_fade(SoundHandle h, float step, float gain);
   void add_particle(const ParticleDef& def);
   uint32_t add_particlespawner(const ParticleSpawnerDef& def);
@@ -219,6 +224,7 @@ class ObjectManager {
   std::set<BlockPos> active_blocks_;
   std::map<std::string, ClientEvents, std::less<>> events_;
   std::map<SoundHandle, std::vector<std::string>> sound_listeners_;
+  std::deque<SoundHandle> one_shot_sounds_;  // oldest first
   std::unique_ptr<Impl> impl_;  // cached collision world and node facts
   double game_time_ = 0;
   uint32_t next_id_ = 1;

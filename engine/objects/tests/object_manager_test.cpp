@@ -531,6 +531,22 @@ TEST_F(ObjectsTest, SoundsReachPlayersInHearingRange) {
   EXPECT_EQ(far->events().particles[0].spawner_id, id);
 }
 
+// Listeners are kept for looping sounds until stopped and for the latest one-shot sounds only,
+// so a long-running server does not keep every sound it ever played.
+TEST_F(ObjectsTest, OnlyLoopingAndRecentSoundsStayStoppable) {
+  PlayerObject* ann = om.add_player("ann");
+  const SoundHandle loop = om.sound_play({"fire", 1, 1}, {.to_player = "ann", .loop = true});
+  om.sound_play({"nobody", 1, 1}, {.to_player = "bob"});
+  EXPECT_EQ(om.sounds_tracked(), 1u) << "a sound heard by no one is not kept";
+  for (size_t i = 0; i < ObjectManager::kOneShotSoundsKept + 10; ++i) om.sound_play({"ding", 1, 1}, {.to_player = "ann"});
+  EXPECT_EQ(om.sounds_tracked(), ObjectManager::kOneShotSoundsKept + 1);
+  ann->events().sounds.clear();
+  om.sound_stop(loop);
+  ASSERT_EQ(ann->events().sounds.size(), 1u);
+  EXPECT_EQ(ann->events().sounds[0].kind, SoundEvent::Kind::Stop);
+  EXPECT_EQ(ann->events().sounds[0].handle, loop);
+}
+
 TEST_F(ObjectsTest, RaycastHitsObjectsAndNodesNearestFirst) {
   register_mob();
   ObjectHandle mob = om.add_entity(srv, {2, 3, 2}, "test:mob");
