@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/world/direction.h"
+#include "engine/world/light_work.h"
 #include "engine/world/map.h"
 
 namespace qv {
@@ -13,7 +14,6 @@ namespace qv {
 namespace {
 
 constexpr Vec3s kDown{0, -1, 0};
-constexpr LightBank kBanks[2] = {LightBank::Day, LightBank::Night};
 
 bool light_relevant(const NodeTraits& t) { return t.light_propagates || t.light_source > 0; }
 
@@ -31,19 +31,6 @@ constexpr float kNightShare = 0.2f;
 int scale_day(int level, float time_of_day) {
   float share = kNightShare + (1.0f - kNightShare) * daylight_ratio(time_of_day);
   return static_cast<int>(std::lround(level * share));
-}
-
-// The light a light-passing node of traits t at p gets from its six neighbours.
-uint8_t brightest_from_neighbours(const Map& map, Vec3s p, LightBank bank, const NodeTraits& t) {
-  int best = 0;
-  for (Vec3s d : kSixDirs) {
-    const std::optional<Node> m = map.get_node_or_none(p + d);
-    if (!m || !light_relevant(map.nodes().traits(m->content))) continue;
-    const int level = m->light(bank);
-    const bool sun = bank == LightBank::Day && level == kLightMax && d == Vec3s{0, 1, 0} && t.sunlight_propagates;
-    best = std::max(best, sun ? level : level - 1);
-  }
-  return static_cast<uint8_t>(best);
 }
 
 }  // namespace
@@ -70,105 +57,232 @@ std::optional<int> Map::get_artificial_light(Vec3s p) const {
   return n->light(LightBank::Night);
 }
 
-bool Map::sky_above_unloaded(Vec3s p) const {
-  Vec3s above = p + Vec3s{0, 1, 0};
-  if (is_loaded(above) || !in_world(above)) return false;
-  const MapBlock* b = block_at(p);
-  return b && !b->underground;
+// --- LightWork ---
+
+void LightWork::refresh(const NodeTable& nodes) {
+  if (nodes.version() == table_version_) return;
+  table_version_ = nodes.version();
+  for (size_t c = 0; c < flags_.size(); ++c) {
+    const NodeTraits& t = nodes.traits(static_cast<ContentId>(c));
+    flags_[c] = static_cast<uint8_t>((t.light_propagates ? kProp : 0) | (t.sunlight_propagates ? kSun : 0) |
+                                     (light_relevant(t) ? kRelevant : 0));
+    source_[c] = t.light_source;
+  }
 }
 
-void Map::spread_light(std::vector<Vec3s>& queue, LightBank bank) {
-  // The six directions as index steps inside one block, in kSixDirs order.
-  constexpr int kSteps[6] = {1, -1, kBlockSize, -kBlockSize, kBlockSize * kBlockSize, -kBlockSize * kBlockSize};
-  constexpr int kDownIndex = 3;
-  static_assert(kSixDirs[kDownIndex] == kDown);
+void LightWork::begin(const BlockIndex& index) {
+  index_ = &index;
+  for (uint32_t cell : keys_used_) keys_[cell] = kEmptyKey;
+  keys_used_.clear();
+  slots_.clear();
+  last_key_ = kEmptyKey;
+  last_slot_ = kNoBlock;
+}
+
+int32_t LightWork::slot_of(BlockPos b) {
+  constexpr int kLow = kWorldMin >> 4, kHigh = kWorldMax >> 4;
+  if (b.p.x < kLow || b.p.x > kHigh || b.p.y < kLow || b.p.y > kHigh || b.p.z < kLow || b.p.z > kHigh)
+    return kNoBlock;
+  const uint64_t key = pack_block_key(b);
+  if (keys_.empty()) {
+    keys_.assign(256, kEmptyKey);
+    values_.assign(256, kNoBlock);
+  }
+  size_t mask = keys_.size() - 1;
+  size_t cell = (key * 0x9e3779b97f4a7c15ULL) >> 40 & mask;
+  for (; keys_[cell] != kEmptyKey; cell = (cell + 1) & mask)
+    if (keys_[cell] == key) return values_[cell];
+  int32_t slot = kNoBlock;
+  if (MapBlock* block = index_->find(key)) {
+    slot = static_cast<int32_t>(slots_.size());
+    slots_.push_back({block, block->light_data(), b, {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown}});
+  }
+  keys_[cell] = key;
+  values_[cell] = slot;
+  keys_used_.push_back(static_cast<uint32_t>(cell));
+  if (keys_used_.size() * 2 > keys_.size()) grow();
+  return slot;
+}
+
+void LightWork::grow() {
+  std::vector<uint64_t> old_keys(keys_.size() * 2, kEmptyKey);
+  std::vector<int32_t> old_values(keys_.size() * 2, kNoBlock);
+  old_keys.swap(keys_);
+  old_values.swap(values_);
+  const size_t mask = keys_.size() - 1;
+  std::vector<uint32_t> used;
+  used.reserve(keys_used_.size());
+  for (uint32_t c : keys_used_) {
+    size_t cell = (old_keys[c] * 0x9e3779b97f4a7c15ULL) >> 40 & mask;
+    while (keys_[cell] != kEmptyKey) cell = (cell + 1) & mask;
+    keys_[cell] = old_keys[c];
+    values_[cell] = old_values[c];
+    used.push_back(static_cast<uint32_t>(cell));
+  }
+  keys_used_.swap(used);
+}
+
+int32_t LightWork::look_up_neighbour(int32_t s, int d) {
+  const Vec3s at = slots_[s].pos.p + kSixDirs[d];
+  const int32_t n = slot_of(BlockPos{at});
+  slots_[s].next[d] = n;
+  if (n >= 0) slots_[n].next[d ^ 1] = s;  // the way back
+  return n;
+}
+
+bool LightWork::find(Vec3s p, uint32_t& out) {
+  if (!in_world(p)) return false;
+  const uint64_t key = pack_block_key(p.x >> 4, p.y >> 4, p.z >> 4);
+  if (key != last_key_) {
+    last_key_ = key;
+    last_slot_ = slot_of(BlockPos{{p.x >> 4, p.y >> 4, p.z >> 4}});
+  }
+  if (last_slot_ < 0) return false;
+  out = static_cast<uint32_t>(last_slot_) << 12 | static_cast<uint32_t>(block_index(p));
+  return true;
+}
+
+bool LightWork::sky_above_unloaded(uint32_t e) {
+  if ((e & 0x0f0) != 0x0f0) return false;  // the node above is in the same, loaded block
+  const int32_t s = static_cast<int32_t>(e >> 12);
+  if (slots_[s].pos.p.y + 1 > (kWorldMax >> 4)) return false;  // above the world: no sky there
+  int32_t above = slots_[s].next[2];
+  if (above == kUnknown) above = look_up_neighbour(s, 2);
+  return above < 0 && !slots_[s].block->underground;
+}
+
+template <int Shift>
+void LightWork::spread() {
   // Buckets by level: a node spreads only once it holds the highest level it will get, so
   // however many sources overlap, each node is written once per level it settles at.
-  auto& buckets = light_buckets_;
-  int top = 0;
-  for (const Vec3s q : queue) {
-    const MapBlock* qb = block_at(q);
-    if (!qb) continue;
-    const Node qn = qb->get(block_index(q));
-    if (!light_relevant(nodes_.traits(qn.content))) continue;
-    const int level = qn.light(bank);
-    if (level <= 1) continue;
-    buckets[level].push_back(q);
-    top = std::max(top, level);
-  }
-  queue.clear();
-  for (int level = top; level > 1; --level) {
-    std::vector<Vec3s>& bucket = buckets[level];
-    for (size_t i = 0; i < bucket.size(); ++i) {
-      const Vec3s q = bucket[i];
-      MapBlock* qb = block_at(q);
-      if (!qb) continue;
-      const int qi = block_index(q);
-      if (qb->get(qi).light(bank) != level) continue;  // raised since: it spreads from a higher bucket
-      // Away from the block's faces every neighbour is in the same block: no map lookup.
-      const int lx = q.x & 15, ly = q.y & 15, lz = q.z & 15;
-      const bool inner =
-          lx > 0 && ly > 0 && lz > 0 && lx < kBlockSize - 1 && ly < kBlockSize - 1 && lz < kBlockSize - 1;
-      for (int k = 0; k < 6; ++k) {
-        const Vec3s m = q + kSixDirs[k];
-        MapBlock* b = inner ? qb : block_at(m);
-        if (!b) continue;
-        const int mi = inner ? qi + kSteps[k] : block_index(m);
-        Node mn = b->get(mi);
-        const NodeTraits& mt = nodes_.traits(mn.content);
-        if (!mt.light_propagates) continue;
-        const int next =
-            (bank == LightBank::Day && level == kLightMax && k == kDownIndex && mt.sunlight_propagates)
-                ? kLightMax
-                : level - 1;
-        if (next <= mn.light(bank)) continue;
-        mn.set_light(bank, static_cast<uint8_t>(next));
-        b->set(mi, mn);
-        b->modified = true;
-        buckets[next].push_back(m);
-      }
+  for (int level = top_; level > 1; --level) {
+    std::vector<uint32_t>& bucket = buckets_[level];
+    for (size_t k = 0; k < bucket.size(); ++k) {
+      const uint32_t e = bucket[k];
+      if (((node(e).param1 >> Shift) & 15) != level) continue;  // raised since: spread from a higher bucket
+      for_each_neighbour(e, [&](uint32_t m, int d) {
+        Node& mn = node(m);
+        const uint8_t f = flags_[mn.content];
+        if (!(f & kProp)) return;
+        const int next = (Shift == kDayShift && level == kLightMax && d == 3 && (f & kSun)) ? kLightMax : level - 1;
+        if (next <= ((mn.param1 >> Shift) & 15)) return;
+        mn.param1 = static_cast<uint8_t>((mn.param1 & ~(15 << Shift)) | next << Shift);
+        mark_modified(m);
+        if (next > 1) buckets_[next].push_back(m);
+      });
     }
     bucket.clear();
   }
+  top_ = 0;
 }
 
-void Map::unspread_light(std::vector<UnlitNode>& queue, LightBank bank, std::vector<Vec3s>& relight) {
-  for (size_t i = 0; i < queue.size(); ++i) {
-    const UnlitNode it = queue[i];
-    for (Vec3s d : kSixDirs) {
-      Vec3s m = it.pos + d;
-      MapBlock* b = block_at(m);
-      if (!b) continue;
-      Node mn = b->get(block_index(m));
-      const NodeTraits& mt = nodes_.traits(mn.content);
-      if (!light_relevant(mt)) continue;
-      uint8_t lm = mn.light(bank);
-      if (lm == 0) continue;
-      bool from_us = lm < it.level || (bank == LightBank::Day && it.level == kLightMax && lm == kLightMax &&
-                                       d == kDown && mt.sunlight_propagates);
+template <int Shift>
+void LightWork::unspread(std::vector<Unlit>& queue, std::vector<uint32_t>& relight) {
+  for (size_t k = 0; k < queue.size(); ++k) {
+    const Unlit it = queue[k];
+    for_each_neighbour(it.node, [&](uint32_t m, int d) {
+      Node& mn = node(m);
+      const uint8_t f = flags_[mn.content];
+      if (!(f & kRelevant)) return;
+      const int lm = (mn.param1 >> Shift) & 15;
+      if (lm == 0) return;
+      const bool from_us = lm < it.level || (Shift == kDayShift && it.level == kLightMax && lm == kLightMax &&
+                                             d == 3 && (f & kSun));
       if (!from_us) {
         relight.push_back(m);
-        continue;
+        return;
       }
-      uint8_t own = mt.light_source;
-      if (bank == LightBank::Day && mt.sunlight_propagates && sky_above_unloaded(m)) own = kLightMax;
-      mn.set_light(bank, own);
-      b->set(block_index(m), mn);
-      b->modified = true;
+      int own = source_[mn.content];
+      if (Shift == kDayShift && (f & kSun) && sky_above_unloaded(m)) own = kLightMax;
+      mn.param1 = static_cast<uint8_t>((mn.param1 & ~(15 << Shift)) | own << Shift);
+      mark_modified(m);
       if (own > 0) relight.push_back(m);
-      queue.push_back({m, lm});
-    }
+      queue.push_back({m, static_cast<uint8_t>(lm)});
+    });
   }
 }
 
+template <int Shift>
+uint8_t LightWork::brightest_from_neighbours(uint32_t e) {
+  const bool passes_sun = flags_[node(e).content] & kSun;
+  int best = 0;
+  for_each_neighbour(e, [&](uint32_t m, int d) {
+    const Node& mn = node(m);
+    if (!(flags_[mn.content] & kRelevant)) return;
+    const int level = (mn.param1 >> Shift) & 15;
+    const bool sun = Shift == kDayShift && level == kLightMax && d == 2 && passes_sun;
+    best = std::max(best, sun ? level : level - 1);
+  });
+  return static_cast<uint8_t>(best);
+}
+
+// --- the map's light passes ---
+
+namespace {
+
+template <int Shift>
+void set_bank(Node& n, int level) {
+  n.param1 = static_cast<uint8_t>((n.param1 & ~(15 << Shift)) | level << Shift);
+}
+
+template <int Shift>
+int bank_of(uint8_t param1) {
+  return (param1 >> Shift) & 15;
+}
+
+}  // namespace
+
+LightWork& Map::start_light_pass() {
+  light_->refresh(nodes_);
+  light_->begin(index_);
+  return *light_;
+}
+
+template <int Shift>
+void Map::relight_changed_node(LightWork& w, uint32_t e, Node old, const NodeTraits& old_t, const NodeTraits& new_t,
+                               bool only_brighter) {
+  Node& n = w.node(e);
+  const int old_level = light_relevant(old_t) ? bank_of<Shift>(old.param1) : 0;
+  int own = new_t.light_source;
+  if (Shift == LightWork::kDayShift && new_t.sunlight_propagates && w.sky_above_unloaded(e)) own = kLightMax;
+  if (only_brighter) {
+    set_bank<Shift>(n, std::max(old_level, own));
+    w.seed<Shift>(e);
+    w.spread<Shift>();
+    return;
+  }
+  if (light_relevant(new_t)) set_bank<Shift>(n, own);
+  w.relight.clear();
+  w.unlit.clear();
+  if (old_level > 0) {
+    w.unlit.push_back({e, static_cast<uint8_t>(old_level)});
+    w.unspread<Shift>(w.unlit, w.relight);
+  }
+  if (w.unlit.size() == 1 && new_t.light_propagates) {
+    // Only this node lost light (a crop ripening into a stage that stops sunlight): every lit
+    // neighbour keeps its light, so this node takes the best its neighbours give and spreads.
+    set_bank<Shift>(n, std::max<int>(own, w.brightest_from_neighbours<Shift>(e)));
+    w.seed<Shift>(e);
+    w.spread<Shift>();
+    return;
+  }
+  if (light_relevant(new_t)) w.relight.push_back(e);
+  if (new_t.light_propagates)
+    w.for_each_neighbour(e, [&](uint32_t m, int) { w.relight.push_back(m); });  // light enters it from around
+  for (uint32_t r : w.relight) w.seed<Shift>(r);
+  w.spread<Shift>();
+}
+
 void Map::relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const NodeTraits& new_t) {
-  MapBlock* b = block_at(p);
-  if (!b) return;
+  if (!block_at(p)) return;
   if (light_batch_depth_ > 0) {
     light_changes_.push_back({p, old.param1, light_relevant(old_t), old_t.light_propagates,
                               old_t.sunlight_propagates, old_t.light_source});
     return;
   }
+  LightWork& w = start_light_pass();
+  uint32_t e;
+  if (!w.find(p, e)) return;
   // A node that lets light through as the old one did and shines at least as brightly only adds
   // light: nothing that reached other nodes before goes away, so only the new light spreads
   // (lighting a flame in a lit forest touches a few nodes instead of unlighting and relighting
@@ -179,46 +293,61 @@ void Map::relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const
   // The night bank holds no sunlight: a change of sunlight passing alone leaves it as it is.
   const bool sunlight_only = light_relevant(old_t) && old_t.light_propagates == new_t.light_propagates &&
                              old_t.light_source == new_t.light_source;
-  for (LightBank bank : kBanks) {
-    if (sunlight_only && bank == LightBank::Night) continue;
-    Node n = b->get(block_index(p));
-    uint8_t old_level = light_relevant(old_t) ? old.light(bank) : 0;
-    uint8_t own = new_t.light_source;
-    if (bank == LightBank::Day && new_t.sunlight_propagates && sky_above_unloaded(p)) own = kLightMax;
+  relight_changed_node<LightWork::kDayShift>(w, e, old, old_t, new_t, only_brighter);
+  if (!sunlight_only) relight_changed_node<LightWork::kNightShift>(w, e, old, old_t, new_t, only_brighter);
+}
+
+template <int Shift>
+void Map::relight_batch_bank(LightWork& w) {
+  constexpr uint32_t kMissing = LightWork::kMissingNode;
+  const std::vector<LightChange>& changes = light_changes_;
+  // New and brighter light spreads first; taking away the old light afterwards then stops
+  // wherever the new light reaches at least as high, so a light moved by one node unlights
+  // only the half of its old reach that the new one does not cover.
+  w.relight.clear();
+  w.unlit.clear();
+  for (size_t k = 0; k < changes.size(); ++k) {
+    const LightChange& c = changes[k];
+    const uint32_t e = w.changed[k];
+    if (e == kMissing) continue;
+    Node& n = w.node(e);
+    const uint8_t f = w.flags(n.content);
+    const uint8_t source = w.source(n.content);
+    const int old_level = c.old_relevant ? bank_of<Shift>(c.old_param1) : 0;
+    int own = source;
+    if (Shift == LightWork::kDayShift && (f & LightWork::kSun) && w.sky_above_unloaded(e)) own = kLightMax;
+    const bool only_brighter = c.old_relevant && c.old_propagates == bool(f & LightWork::kProp) &&
+                               c.old_sunlight == bool(f & LightWork::kSun) && source >= c.old_source;
     if (only_brighter) {
-      n.set_light(bank, std::max(old_level, own));
-      b->set(block_index(p), n);
-      brightened_.clear();
-      brightened_.push_back(p);
-      spread_light(brightened_, bank);
+      set_bank<Shift>(n, std::max(old_level, own));
+      w.seed<Shift>(e);
       continue;
     }
-    if (light_relevant(new_t)) {
-      n.set_light(bank, own);
-      b->set(block_index(p), n);
+    if (f & LightWork::kRelevant) {
+      set_bank<Shift>(n, own);
+      if (own > 0) w.seed<Shift>(e);
     }
-    std::vector<Vec3s>& relight = relight_;
-    relight.clear();
-    unlit_.clear();
-    if (old_level > 0) {
-      unlit_.push_back({p, old_level});
-      unspread_light(unlit_, bank, relight);
-    }
-    if (unlit_.size() == 1 && new_t.light_propagates) {
-      // Only this node lost light (a crop ripening into a stage that stops sunlight): every lit
-      // neighbour keeps its light, so this node takes the best its neighbours give and spreads.
-      n.set_light(bank, std::max(own, brightest_from_neighbours(*this, p, bank, new_t)));
-      b->set(block_index(p), n);
-      brightened_.clear();
-      brightened_.push_back(p);
-      spread_light(brightened_, bank);
-      continue;
-    }
-    if (light_relevant(new_t)) relight.push_back(p);
-    if (new_t.light_propagates)
-      for (Vec3s d : kSixDirs) relight.push_back(p + d);  // light enters it from around
-    spread_light(relight, bank);
+    if (old_level > 0) w.unlit.push_back({e, static_cast<uint8_t>(old_level)});
   }
+  w.spread<Shift>();
+  const size_t seeds = w.unlit.size();
+  w.unspread<Shift>(w.unlit, w.relight);
+  if (w.unlit.size() == seeds) w.relight.clear();  // nothing went dark around: no border to refill
+  // A changed node that lets light in takes what its neighbours give.
+  for (size_t k = 0; k < changes.size(); ++k) {
+    const LightChange& c = changes[k];
+    const uint32_t e = w.changed[k];
+    if (e == kMissing) continue;
+    const ContentId content = w.node(e).content;
+    const uint8_t f = w.flags(content);
+    if (!(f & LightWork::kProp)) continue;
+    if (c.old_relevant && c.old_propagates && c.old_sunlight == bool(f & LightWork::kSun) &&
+        w.source(content) >= c.old_source)
+      continue;  // only brighter: it kept its light
+    w.for_each_neighbour(e, [&](uint32_t m, int) { w.relight.push_back(m); });
+  }
+  for (uint32_t r : w.relight) w.seed<Shift>(r);
+  w.spread<Shift>();
 }
 
 void Map::relight_batch() {
@@ -230,75 +359,40 @@ void Map::relight_batch() {
   changes.erase(std::unique(changes.begin(), changes.end(),
                             [](const LightChange& a, const LightChange& b) { return a.pos == b.pos; }),
                 changes.end());
-  for (LightBank bank : kBanks) {
-    // New and brighter light spreads first; taking away the old light afterwards then stops
-    // wherever the new light reaches at least as high, so a light moved by one node unlights
-    // only the half of its old reach that the new one does not cover.
-    brightened_.clear();
-    relight_.clear();
-    unlit_.clear();
-    for (const LightChange& c : changes) {
-      MapBlock* b = block_at(c.pos);
-      if (!b) continue;
-      const int i = block_index(c.pos);
-      Node n = b->get(i);
-      const NodeTraits& nt = nodes_.traits(n.content);
-      const uint8_t old_level = c.old_relevant ? static_cast<uint8_t>(bank == LightBank::Day ? c.old_param1 & 0x0f
-                                                                                             : c.old_param1 >> 4)
-                                               : 0;
-      uint8_t own = nt.light_source;
-      if (bank == LightBank::Day && nt.sunlight_propagates && sky_above_unloaded(c.pos)) own = kLightMax;
-      const bool only_brighter = c.old_relevant && c.old_propagates == nt.light_propagates &&
-                                 c.old_sunlight == nt.sunlight_propagates && nt.light_source >= c.old_source;
-      if (only_brighter) {
-        n.set_light(bank, std::max(old_level, own));
-        b->set(i, n);
-        brightened_.push_back(c.pos);
-        continue;
-      }
-      if (light_relevant(nt)) {
-        n.set_light(bank, own);
-        b->set(i, n);
-        if (own > 0) brightened_.push_back(c.pos);
-      }
-      if (old_level > 0) unlit_.push_back({c.pos, old_level});
-    }
-    spread_light(brightened_, bank);
-    const size_t seeds = unlit_.size();
-    unspread_light(unlit_, bank, relight_);
-    if (unlit_.size() == seeds) relight_.clear();  // nothing went dark around: no border to refill
-    // A changed node that lets light in takes what its neighbours give.
-    for (const LightChange& c : changes) {
-      const std::optional<Node> n = get_node_or_none(c.pos);
-      if (!n || !nodes_.traits(n->content).light_propagates) continue;
-      if (c.old_relevant && c.old_propagates && c.old_sunlight == nodes_.traits(n->content).sunlight_propagates &&
-          nodes_.traits(n->content).light_source >= c.old_source)
-        continue;  // only brighter: it kept its light
-      for (Vec3s d : kSixDirs) relight_.push_back(c.pos + d);
-    }
-    spread_light(relight_, bank);
+  LightWork& w = start_light_pass();
+  w.changed.clear();
+  for (const LightChange& c : changes) {
+    uint32_t e;
+    w.changed.push_back(w.find(c.pos, e) ? e : LightWork::kMissingNode);
   }
+  relight_batch_bank<LightWork::kDayShift>(w);
+  relight_batch_bank<LightWork::kNightShift>(w);
   changes.clear();
 }
 
 void Map::update_lighting(Vec3s min, Vec3s max) {
   if (min.x > max.x || min.y > max.y || min.z > max.z) return;
+  LightWork& w = start_light_pass();
   // The box and a one-node margin whose light is taken as it is.
   const int ex = max.x - min.x + 3, ey = max.y - min.y + 3, ez = max.z - min.z + 3;
   const size_t volume = static_cast<size_t>(ex) * ey * ez;
   const int sy = ex, sz = ex * ey;
   enum : uint8_t { kProp = 1, kSun = 2, kInside = 4, kRelevant = 8 };
-  std::vector<uint8_t> flags(volume, 0), day(volume, 0), night(volume, 0);
-  std::vector<uint32_t> buckets[16];
+  std::vector<uint8_t>& flags = w.box_flags;
+  std::vector<uint8_t>& day = w.box_day;
+  std::vector<uint8_t>& night = w.box_night;
+  flags.assign(volume, 0);
+  day.assign(volume, 0);
+  night.assign(volume, 0);
+  auto& buckets = w.box_buckets;
+  for (auto& b : buckets) b.clear();
 
-  // Per-content flags, looked up once instead of per node.
-  std::vector<uint8_t> content_flags(nodes_.size()), content_source(nodes_.size());
-  for (size_t c = 0; c < nodes_.size(); ++c) {
-    const NodeTraits& t = nodes_.traits(static_cast<ContentId>(c));
-    content_flags[c] = (t.light_propagates ? kProp : 0) | (t.sunlight_propagates ? kSun : 0) |
-                       (light_relevant(t) ? kRelevant : 0);
-    content_source[c] = t.light_source;
-  }
+  // The box's own flags from the flat per-content table.
+  auto box_flags = [&w](ContentId c) {
+    const uint8_t f = w.flags(c);
+    return static_cast<uint8_t>(((f & LightWork::kProp) ? kProp : 0) | ((f & LightWork::kSun) ? kSun : 0) |
+                                ((f & LightWork::kRelevant) ? kRelevant : 0));
+  };
   for (int z = 0; z < ez; ++z)
     for (int y = 0; y < ey; ++y)
       for (int x = 0; x < ex;) {
@@ -327,13 +421,12 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
           int xx = x + k;
           size_t i = row + xx;
           Node n = src[k];
-          ContentId c = n.content < content_flags.size() ? n.content : kContentUnknown;
           bool inside = inside_yz && xx > 0 && xx < ex - 1;
-          uint8_t f = content_flags[c] | (inside ? kInside : 0);
+          uint8_t f = box_flags(n.content) | (inside ? kInside : 0);
           flags[i] = f;
           if (!(f & kRelevant)) continue;
           if (inside) {
-            day[i] = night[i] = content_source[c];
+            day[i] = night[i] = w.source(n.content);
           } else {
             day[i] = n.light(LightBank::Day);
             night[i] = n.light(LightBank::Night);
@@ -358,7 +451,7 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
           int next = (sun && level == kLightMax && d == 3 && (f & kSun)) ? kLightMax : level - 1;
           if (next <= light[j]) continue;
           light[j] = static_cast<uint8_t>(next);
-          buckets[next].push_back(static_cast<uint32_t>(j));
+          if (next > 1) buckets[next].push_back(static_cast<uint32_t>(j));
         }
       }
       bucket.clear();
@@ -370,26 +463,40 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
     if (night[i] > 1) buckets[night[i]].push_back(static_cast<uint32_t>(i));
   spread(night, false);
 
-  std::vector<Vec3s> edge;
+  // Write back a row at a time; the box's lit nodes on its faces then spread out of it.
+  std::vector<uint32_t>& edge = w.changed;
+  edge.clear();
   for (int z = 1; z < ez - 1; ++z)
-    for (int y = 1; y < ey - 1; ++y)
-      for (int x = 1; x < ex - 1; ++x) {
-        size_t i = static_cast<size_t>(z) * sz + static_cast<size_t>(y) * sy + x;
-        if (!(flags[i] & kRelevant)) continue;
-        Vec3s p{min.x - 1 + x, min.y - 1 + y, min.z - 1 + z};
-        MapBlock* b = block_at(p);
-        Node n = b->get(block_index(p));
-        n.param1 = static_cast<uint8_t>(day[i] | (night[i] << 4));
-        b->set(block_index(p), n);
-        b->modified = true;
-        bool on_edge = x == 1 || y == 1 || z == 1 || x == ex - 2 || y == ey - 2 || z == ez - 2;
-        if (on_edge && (day[i] > 1 || night[i] > 1)) edge.push_back(p);
+    for (int y = 1; y < ey - 1; ++y) {
+      const bool edge_row = y == 1 || z == 1 || y == ey - 2 || z == ez - 2;
+      for (int x = 1; x < ex - 1;) {
+        const Vec3s p{min.x - 1 + x, min.y - 1 + y, min.z - 1 + z};
+        const int run = std::min(kBlockSize - (p.x & 15), ex - 1 - x);
+        uint32_t first;
+        if (!w.find(p, first)) {  // nothing loaded: no node there is relevant
+          x += run;
+          continue;
+        }
+        const size_t row = static_cast<size_t>(z) * sz + static_cast<size_t>(y) * sy;
+        Node* dst = &w.node(first);
+        bool wrote = false;
+        for (int k = 0; k < run; ++k) {
+          const size_t i = row + x + k;
+          if (!(flags[i] & kRelevant)) continue;
+          dst[k].param1 = static_cast<uint8_t>(day[i] | (night[i] << 4));
+          wrote = true;
+          const bool on_edge = edge_row || x + k == 1 || x + k == ex - 2;
+          if (on_edge && (day[i] > 1 || night[i] > 1)) edge.push_back(first + static_cast<uint32_t>(k));
+        }
+        if (wrote) w.mark_modified(first);
+        x += run;
       }
+    }
   // Light leaving the box brightens what lies outside it.
-  std::vector<Vec3s> queue = edge;
-  spread_light(queue, LightBank::Day);
-  queue = edge;
-  spread_light(queue, LightBank::Night);
+  for (uint32_t e : edge) w.seed<LightWork::kDayShift>(e);
+  w.spread<LightWork::kDayShift>();
+  for (uint32_t e : edge) w.seed<LightWork::kNightShift>(e);
+  w.spread<LightWork::kNightShift>();
 
   BlockPos bmin = block_of(min), bmax = block_of(max);
   for (int z = bmin.p.z; z <= bmax.p.z; ++z)

@@ -5,6 +5,7 @@
 
 #include "engine/world/block_serial.h"
 #include "engine/world/direction.h"
+#include "engine/world/light_work.h"
 
 namespace qv {
 
@@ -15,7 +16,8 @@ bool same_light_traits(const NodeTraits& a, const NodeTraits& b) {
 }
 }  // namespace
 
-Map::Map(NodeTable& nodes, Log* log) : nodes_(nodes), log_(log) {}
+Map::Map(NodeTable& nodes, Log* log) : nodes_(nodes), log_(log), light_(std::make_unique<LightWork>()) {}
+Map::~Map() = default;
 
 // --- writes ---
 

@@ -41,6 +41,8 @@
 
 namespace qv {
 
+class LightWork;
+
 enum class LoadStatus { Loaded, AlreadyLoaded, NotStored, Corrupt, NoStore, OutsideWorld };
 
 struct SaveResult {
@@ -62,6 +64,7 @@ class Map {
   using TimerFn = std::function<bool(Vec3s pos, float elapsed)>;
 
   explicit Map(NodeTable& nodes, Log* log = nullptr);
+  ~Map();
   Map(const Map&) = delete;
   Map& operator=(const Map&) = delete;
 
@@ -215,16 +218,12 @@ class Map {
 
   // light.cpp
   void relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const NodeTraits& new_t);
-  bool sky_above_unloaded(Vec3s p) const;
-  // Brightens outward from the queued nodes, highest level first, so each node settles once.
-  void spread_light(std::vector<Vec3s>& queue, LightBank bank);
-  struct UnlitNode {
-    Vec3s pos;
-    uint8_t level;  // its light before it was taken away
-  };
-  // Takes away the light that came from the queued nodes' old levels; nodes lit from elsewhere
-  // that border the dark go to relight.
-  void unspread_light(std::vector<UnlitNode>& queue, LightBank bank, std::vector<Vec3s>& relight);
+  // The light work with its tables current and no blocks reached yet.
+  LightWork& start_light_pass();
+  // One bank of relight_after_change for the node e.
+  template <int Shift>
+  void relight_changed_node(LightWork& w, uint32_t e, Node old, const NodeTraits& old_t, const NodeTraits& new_t,
+                            bool only_brighter);
   // A node change inside a light batch: its light and traits before the batch.
   struct LightChange {
     Vec3s pos;
@@ -232,6 +231,8 @@ class Map {
     bool old_relevant, old_propagates, old_sunlight;
     uint8_t old_source;
   };
+  template <int Shift>
+  void relight_batch_bank(LightWork& w);
   void relight_batch();
   // liquid.cpp
   bool update_liquid_at(Vec3s p);
@@ -256,12 +257,10 @@ class Map {
   std::deque<PendingSet> deferred_;
   std::deque<LiquidItem> liquid_queue_, liquid_next_;
   std::set<Vec3s> liquid_queued_;
-  // Work lists of relight_after_change, kept with their room: a node change allocates nothing,
-  // so thousands of changes in one block (a field ripening at once) relight at the cost of the
-  // nodes they touch.
-  std::vector<UnlitNode> unlit_;
-  std::vector<Vec3s> relight_, brightened_;
-  std::vector<Vec3s> light_buckets_[16];
+  // The light passes' tables, block links and work lists, kept with their room: a node change
+  // allocates nothing, so thousands of changes (a field ripening at once) cost only the nodes
+  // they touch.
+  std::unique_ptr<LightWork> light_;
   int light_batch_depth_ = 0;
   std::vector<LightChange> light_changes_;
 };

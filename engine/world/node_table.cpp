@@ -1,12 +1,18 @@
 #include "engine/world/node_table.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/content/registry.h"
 
 namespace qv {
 
 namespace {
+// One counter for every table, so a table assigned over another never repeats its version.
+uint64_t next_table_version() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
 
 NodeTraits traits_from(const NodeDef& def) {
   NodeTraits t;
@@ -62,6 +68,7 @@ NodeTable::NodeTable() {
   names_[kContentIgnore] = "ignore";
   names_[kContentUnknown] = "unknown";
   for (ContentId id : {kContentAir, kContentIgnore, kContentUnknown}) ids_[names_[id]] = id;
+  version_ = next_table_version();
 }
 
 void NodeTable::ensure_size(ContentId id) {
@@ -86,6 +93,7 @@ ContentId NodeTable::add(const std::string& name, const NodeDef& def) {
 
 void NodeTable::set(ContentId id, const std::string& name, const NodeDef& def) {
   ensure_size(id);
+  version_ = next_table_version();
   traits_[id] = traits_from(def);
   names_[id] = name;
   groups_[id] = def.groups;
@@ -95,6 +103,7 @@ void NodeTable::set(ContentId id, const std::string& name, const NodeDef& def) {
 }
 
 void NodeTable::resolve() {
+  version_ = next_table_version();
   for (size_t i = 0; i < traits_.size(); ++i) {
     if (traits_[i].liquid == LiquidKind::None) continue;
     traits_[i].liquid_source = id(source_names_[i]).value_or(kContentIgnore);
@@ -107,6 +116,7 @@ ContentId NodeTable::add_unknown(const std::string& name) {
   ContentId next = 0;
   while (next < names_.size() && !names_[next].empty()) ++next;
   ensure_size(next);
+  version_ = next_table_version();
   traits_[next] = NodeTraits{};
   names_[next] = name;
   ids_[name] = next;

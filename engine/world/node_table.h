@@ -77,12 +77,16 @@ class NodeTable {
   const std::string& name(ContentId id) const;
   int group(ContentId id, std::string_view group) const;
   size_t size() const { return traits_.size(); }
+  // Changes whenever a node's traits are set (never the same for two different tables), so
+  // tables built from the traits know when to rebuild.
+  uint64_t version() const { return version_; }
   // Names and "group:x" entries; names that are not registered are left out.
   ContentFilter filter(const std::vector<std::string>& names) const;
 
  private:
   void ensure_size(ContentId id);
   std::vector<NodeTraits> traits_;
+  uint64_t version_ = 0;
   std::vector<std::string> names_;
   std::vector<Groups> groups_;
   std::vector<std::string> source_names_, flowing_names_;

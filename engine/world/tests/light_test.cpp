@@ -255,5 +255,87 @@ TEST(Light, NestedBatchesRelightWhenTheOutermostEnds) {
   EXPECT_EQ(w.map.get_node({8, 1, 8}).light(LightBank::Day), 15);
 }
 
+// Three by two by three blocks under a stone roof at y = 20 (the sky above the loaded blocks),
+// with the block at (2, 0, 1) (x 32..47, y 0..15, z 16..31) never loaded.
+struct BordersWorld : TestWorld {
+  static constexpr Vec3s kMax{47, 31, 47};
+  BordersWorld() {
+    for (int z = 0; z < 3; ++z)
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+          if (!(x == 2 && y == 0 && z == 1)) map.create_block({{x, y, z}}, Node{kContentAir})->generated = true;
+    for (int z = 0; z <= kMax.z; ++z)
+      for (int x = 0; x <= kMax.x; ++x) map.set_node_raw({x, 20, z}, node("t:stone"));
+    map.update_lighting({0, 0, 0}, kMax);
+  }
+  // Both banks of every loaded node that holds light.
+  std::vector<int> light() const {
+    std::vector<int> out;
+    for (int z = 0; z <= kMax.z; ++z)
+      for (int y = 0; y <= kMax.y; ++y)
+        for (int x = 0; x <= kMax.x; ++x) {
+          const std::optional<Node> n = map.get_node_or_none({x, y, z});
+          const bool lit = n && (nodes.traits(n->content).light_propagates || nodes.traits(n->content).light_source);
+          out.push_back(!n ? -1 : lit ? n->param1 : 0);
+        }
+    return out;
+  }
+};
+
+TEST(Light, SpreadAndRemovalCrossBlockBordersAndStopAtAnUnloadedBlock) {
+  struct Case {
+    const char* what;
+    std::vector<Change> before, changes;
+  } cases[] = {
+      {"a torch at the corner of eight blocks", {}, {{{15, 15, 15}, "t:torch"}}},
+      {"that torch taken away", {{{15, 15, 15}, "t:torch"}}, {{{15, 15, 15}, "air"}}},
+      {"a torch beside the unloaded block", {}, {{{31, 8, 20}, "t:torch"}}},
+      {"that torch moved along the unloaded block's face",
+       {{{31, 8, 20}, "t:torch"}},
+       {{{31, 8, 20}, "air"}, {{31, 8, 27}, "t:torch"}}},
+      {"the roof opened on a block corner", {}, {{{16, 20, 16}, "air"}}},
+      {"the roof opened above the unloaded block", {}, {{{40, 20, 24}, "air"}}},
+      {"the roof opened, then closed again", {{{16, 20, 16}, "air"}}, {{{16, 20, 16}, "t:stone"}}},
+      {"a wall across a block border between a torch and its light",
+       {{{14, 5, 5}, "t:torch"}},
+       {{{16, 5, 5}, "t:stone"}, {{16, 5, 4}, "t:stone"}, {{16, 5, 6}, "t:stone"}, {{16, 4, 5}, "t:stone"},
+        {{16, 6, 5}, "t:stone"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BordersWorld by_node, batched;
+    for (BordersWorld* w : {&by_node, &batched})
+      for (const Change& ch : c.before) w->map.set_node(ch.pos, w->node(ch.node));
+    for (const Change& ch : c.changes) by_node.map.set_node(ch.pos, by_node.node(ch.node));
+    {
+      Map::LightBatch batch(batched.map);
+      for (const Change& ch : c.changes) batched.map.set_node(ch.pos, batched.node(ch.node));
+    }
+    const std::vector<int> want = by_node.light();
+    EXPECT_TRUE(batched.light() == want);
+    by_node.map.update_lighting({0, 0, 0}, BordersWorld::kMax);
+    EXPECT_TRUE(by_node.light() == want);
+  }
+  // The torch's light reaches across three borders and not into the unloaded block.
+  BordersWorld w;
+  w.map.set_node({15, 15, 15}, w.node("t:torch"));
+  EXPECT_EQ(w.map.get_artificial_light({16, 16, 16}), 10);
+  EXPECT_EQ(w.map.get_artificial_light({31, 15, 15}), 0);
+  EXPECT_EQ(w.map.get_artificial_light({18, 15, 15}), 10);
+  EXPECT_EQ(w.map.get_artificial_light({32, 8, 20}), std::nullopt);
+}
+
+TEST(Light, NodeTraitsChangedAfterTheMapLitAreUsed) {
+  RoofWorld w(false);
+  w.map.set_node({3, 1, 3}, w.node("t:torch"));  // the map has lit with the first traits
+  w.nodes.add("t:flower", testing_world::def([](NodeDef& d) {
+                d.paramtype = "light";
+                d.light_source = 5;
+              }));
+  w.map.set_node({10, 1, 10}, w.node("t:flower"));
+  EXPECT_EQ(w.map.get_artificial_light({10, 1, 10}), 5);
+  EXPECT_EQ(w.map.get_artificial_light({12, 1, 10}), 3);
+}
+
 }  // namespace
 }  // namespace qv
