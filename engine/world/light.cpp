@@ -160,7 +160,7 @@ void LightWork::spread() {
     for (size_t k = 0; k < bucket.size(); ++k) {
       const uint32_t e = bucket[k];
       if (((node(e).param1 >> Shift) & 15) != level) continue;  // raised since: spread from a higher bucket
-      for_each_neighbour(e, [&](uint32_t m, int d) {
+      for_each_neighbour(e, [&](uint32_t m, int d) [[gnu::always_inline]] {
         Node& mn = node(m);
         const uint8_t f = flags_[mn.content];
         if (!(f & kProp)) return;
@@ -180,7 +180,7 @@ template <int Shift>
 void LightWork::unspread(std::vector<Unlit>& queue, std::vector<uint32_t>& relight) {
   for (size_t k = 0; k < queue.size(); ++k) {
     const Unlit it = queue[k];
-    for_each_neighbour(it.node, [&](uint32_t m, int d) {
+    for_each_neighbour(it.node, [&](uint32_t m, int d) [[gnu::always_inline]] {
       Node& mn = node(m);
       const uint8_t f = flags_[mn.content];
       if (!(f & kRelevant)) return;
@@ -206,7 +206,7 @@ template <int Shift>
 uint8_t LightWork::brightest_from_neighbours(uint32_t e) {
   const bool passes_sun = flags_[node(e).content] & kSun;
   int best = 0;
-  for_each_neighbour(e, [&](uint32_t m, int d) {
+  for_each_neighbour(e, [&](uint32_t m, int d) [[gnu::always_inline]] {
     const Node& mn = node(m);
     if (!(flags_[mn.content] & kRelevant)) return;
     const int level = (mn.param1 >> Shift) & 15;
@@ -377,28 +377,47 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
   const int ex = max.x - min.x + 3, ey = max.y - min.y + 3, ez = max.z - min.z + 3;
   const size_t volume = static_cast<size_t>(ex) * ey * ez;
   const int sy = ex, sz = ex * ey;
-  enum : uint8_t { kProp = 1, kSun = 2, kInside = 4, kRelevant = 8 };
+  // Per node: the content's light flags and whether it lies inside the box (not the margin).
+  constexpr uint8_t kProp = LightWork::kProp, kSun = LightWork::kSun, kRelevant = LightWork::kRelevant, kInside = 8;
+  static_assert(((kProp | kSun | kRelevant) & kInside) == 0);
   std::vector<uint8_t>& flags = w.box_flags;
   std::vector<uint8_t>& day = w.box_day;
   std::vector<uint8_t>& night = w.box_night;
   flags.assign(volume, 0);
   day.assign(volume, 0);
   night.assign(volume, 0);
+  // Raw pointers: stores through uint8_t would otherwise make every vector reload its data.
+  uint8_t* const fl = flags.data();
+  uint8_t* const dl = day.data();
+  uint8_t* const nl = night.data();
   auto& buckets = w.box_buckets;
   for (auto& b : buckets) b.clear();
 
-  // The box's own flags from the flat per-content table.
-  auto box_flags = [&w](ContentId c) {
-    const uint8_t f = w.flags(c);
-    return static_cast<uint8_t>(((f & LightWork::kProp) ? kProp : 0) | ((f & LightWork::kSun) ? kSun : 0) |
-                                ((f & LightWork::kRelevant) ? kRelevant : 0));
+  // The slots of the blocks the box and its margin lie in, looked up once.
+  const Vec3s lo{static_cast<int16_t>(min.x - 1), static_cast<int16_t>(min.y - 1), static_cast<int16_t>(min.z - 1)};
+  const Vec3s hi{static_cast<int16_t>(max.x + 1), static_cast<int16_t>(max.y + 1), static_cast<int16_t>(max.z + 1)};
+  const BlockPos blo = block_of(lo), bhi = block_of(hi);
+  const int gx = bhi.p.x - blo.p.x + 1, gy = bhi.p.y - blo.p.y + 1;
+  std::vector<int32_t>& grid = w.box_blocks;
+  grid.clear();
+  for (int z = blo.p.z; z <= bhi.p.z; ++z)
+    for (int y = blo.p.y; y <= bhi.p.y; ++y)
+      for (int x = blo.p.x; x <= bhi.p.x; ++x) grid.push_back(w.block_slot(BlockPos{{x, y, z}}));
+  auto slot_at = [&](Vec3s p) {
+    return grid[(static_cast<size_t>(floor_div(p.z, kBlockSize) - blo.p.z) * gy + (floor_div(p.y, kBlockSize) - blo.p.y)) * gx +
+                (floor_div(p.x, kBlockSize) - blo.p.x)];
   };
+  auto block_in_box = [&](Vec3s p) -> const MapBlock* {
+    const int32_t s = slot_at(p);
+    return s < 0 ? nullptr : &w.slot_block(s);
+  };
+
   for (int z = 0; z < ez; ++z)
     for (int y = 0; y < ey; ++y)
       for (int x = 0; x < ex;) {
         Vec3s p{min.x - 1 + x, min.y - 1 + y, min.z - 1 + z};
         int run = std::min(kBlockSize - (p.x & 15), ex - x);
-        const MapBlock* b = block_at(p);
+        const MapBlock* b = block_in_box(p);
         size_t row = static_cast<size_t>(z) * sz + static_cast<size_t>(y) * sy;
         bool inside_yz = y > 0 && z > 0 && y < ey - 1 && z < ez - 1;
         if (!b) {
@@ -407,9 +426,9 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
             int xx = x + k;
             if (y != ey - 1 || xx == 0 || z == 0 || xx == ex - 1 || z == ez - 1) continue;
             Vec3s q{p.x + k, p.y, p.z};
-            const MapBlock* below = block_at(q + kDown);
+            const MapBlock* below = block_in_box(q + kDown);
             if (below && !below->underground && in_world(q)) {
-              day[row + xx] = kLightMax;
+              dl[row + xx] = kLightMax;
               buckets[kLightMax].push_back(static_cast<uint32_t>(row + xx));
             }
           }
@@ -422,22 +441,19 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
           size_t i = row + xx;
           Node n = src[k];
           bool inside = inside_yz && xx > 0 && xx < ex - 1;
-          uint8_t f = box_flags(n.content) | (inside ? kInside : 0);
-          flags[i] = f;
+          const uint8_t f = w.flags(n.content) | (inside ? kInside : 0);
+          fl[i] = f;
           if (!(f & kRelevant)) continue;
-          if (inside) {
-            day[i] = night[i] = w.source(n.content);
-          } else {
-            day[i] = n.light(LightBank::Day);
-            night[i] = n.light(LightBank::Night);
-          }
-          if (day[i] > 1) buckets[day[i]].push_back(static_cast<uint32_t>(i));
+          const uint8_t d = inside ? w.source(n.content) : n.light(LightBank::Day);
+          dl[i] = d;
+          nl[i] = inside ? d : n.light(LightBank::Night);
+          if (d > 1) buckets[d].push_back(static_cast<uint32_t>(i));
         }
         x += run;
       }
 
   const int offsets[6] = {1, -1, sy, -sy, sz, -sz};
-  auto spread = [&](std::vector<uint8_t>& light, bool sun) {
+  auto spread = [&](uint8_t* const light, bool sun) {
     for (int level = kLightMax; level > 1; --level) {
       auto& bucket = buckets[level];
       for (size_t k = 0; k < bucket.size(); ++k) {
@@ -446,7 +462,7 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
         for (int d = 0; d < 6; ++d) {
           int64_t j = static_cast<int64_t>(i) + offsets[d];
           if (j < 0 || j >= static_cast<int64_t>(volume)) continue;
-          uint8_t f = flags[j];
+          const uint8_t f = fl[j];
           if (!(f & kInside) || !(f & kProp)) continue;
           int next = (sun && level == kLightMax && d == 3 && (f & kSun)) ? kLightMax : level - 1;
           if (next <= light[j]) continue;
@@ -457,11 +473,11 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
       bucket.clear();
     }
   };
-  spread(day, true);
+  spread(dl, true);
   for (auto& b : buckets) b.clear();
   for (size_t i = 0; i < volume; ++i)
-    if (night[i] > 1) buckets[night[i]].push_back(static_cast<uint32_t>(i));
-  spread(night, false);
+    if (nl[i] > 1) buckets[nl[i]].push_back(static_cast<uint32_t>(i));
+  spread(nl, false);
 
   // Write back a row at a time; the box's lit nodes on its faces then spread out of it.
   std::vector<uint32_t>& edge = w.changed;
@@ -472,21 +488,22 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
       for (int x = 1; x < ex - 1;) {
         const Vec3s p{min.x - 1 + x, min.y - 1 + y, min.z - 1 + z};
         const int run = std::min(kBlockSize - (p.x & 15), ex - 1 - x);
-        uint32_t first;
-        if (!w.find(p, first)) {  // nothing loaded: no node there is relevant
+        const int32_t slot = slot_at(p);
+        if (slot < 0) {  // nothing loaded: no node there is relevant
           x += run;
           continue;
         }
+        const uint32_t first = LightWork::pack(slot, block_index(p));
         const size_t row = static_cast<size_t>(z) * sz + static_cast<size_t>(y) * sy;
         Node* dst = &w.node(first);
         bool wrote = false;
         for (int k = 0; k < run; ++k) {
           const size_t i = row + x + k;
-          if (!(flags[i] & kRelevant)) continue;
-          dst[k].param1 = static_cast<uint8_t>(day[i] | (night[i] << 4));
+          if (!(fl[i] & kRelevant)) continue;
+          dst[k].param1 = static_cast<uint8_t>(dl[i] | (nl[i] << 4));
           wrote = true;
           const bool on_edge = edge_row || x + k == 1 || x + k == ex - 2;
-          if (on_edge && (day[i] > 1 || night[i] > 1)) edge.push_back(first + static_cast<uint32_t>(k));
+          if (on_edge && (dl[i] > 1 || nl[i] > 1)) edge.push_back(first + static_cast<uint32_t>(k));
         }
         if (wrote) w.mark_modified(first);
         x += run;

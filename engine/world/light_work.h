@@ -43,12 +43,15 @@ class LightWork {
   Vec3s position(uint32_t e) const {
     return block_origin(slots_[e >> 12].pos) + index_offset(static_cast<int>(e & 4095));
   }
-  MapBlock& block(uint32_t e) { return *slots_[e >> 12].block; }
+  // The slot of a block (loading nothing), kNoBlock when it is not loaded; its block; a node of it.
+  int32_t block_slot(BlockPos b) { return slot_of(b); }
+  MapBlock& slot_block(int32_t s) { return *slots_[s].block; }
+  static uint32_t pack(int32_t s, int index) { return static_cast<uint32_t>(s) << 12 | static_cast<uint32_t>(index); }
 
   // Calls fn(neighbour, direction) for the loaded ones of the six neighbours of e, in kSixDirs
   // order (+x, -x, +y, -y, +z, -z).
   template <typename Fn>
-  void for_each_neighbour(uint32_t e, Fn&& fn) {
+  [[gnu::always_inline]] void for_each_neighbour(uint32_t e, Fn&& fn) {
     const int i = static_cast<int>(e & 4095);
     const int32_t s = static_cast<int32_t>(e >> 12);
     uint32_t m;
@@ -87,8 +90,10 @@ class LightWork {
   // Work lists kept with their room.
   std::vector<Unlit> unlit;
   std::vector<uint32_t> relight, changed;
-  // The box of a bulk recompute: per node its traits and both banks, and the spread's buckets.
+  // The box of a bulk recompute: per node its traits and both banks, the spread's buckets, and
+  // the slots of the blocks it and its margin lie in.
   std::vector<uint8_t> box_flags, box_day, box_night;
+  std::vector<int32_t> box_blocks;
   std::vector<uint32_t> box_buckets[16];
 
  private:
