@@ -1,0 +1,27 @@
+// One number for a generated map chunk: every node's name and param2, x fastest, then y, then z.
+// Tests pin it under a fixed seed, so a change to a generator that moves any node shows.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/mapgen/chunk.h"
+#include "engine/server/server.h"
+
+namespace qv::testing {
+
+inline uint64_t chunk_content_hash(Server& s, ChunkPos c) {
+  uint64_t h = 1469598103934665603ull;  // 64-bit FNV-1a
+  auto mix = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+  const Vec3s lo = chunk_min(c), hi = chunk_max(c);
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x) {
+        const Node n = s.map().get_node({x, y, z});
+        for (char ch : s.registry().node_name(n.content)) mix(static_cast<uint8_t>(ch));
+        mix(0);
+        mix(n.param2);
+      }
+  return h;
+}
+
+}  // namespace qv::testing
