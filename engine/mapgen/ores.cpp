@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/settings.h"
 #include "engine/random/pcg.h"
@@ -163,16 +164,62 @@ bool holds_replaceable(const ResolvedOre& ore, const OreArea& t, Vec3s lo, Vec3s
   return false;
 }
 
-}  // namespace
+// The contents each layer of a box holds, so an ore with nothing to replace in its layers is
+// passed over without a scan of the box per ore. A layer's list only grows: an ore that placed
+// adds its own node to its layers, and a node it replaced stays listed, which can only send a
+// later ore to the full test of holds_replaceable.
+class LayerContents {
+ public:
+  LayerContents(const OreArea& t, Vec3s lo, Vec3s hi) : y0_(lo.y), layers_(static_cast<size_t>(hi.y - lo.y + 1)) {
+    std::vector<int> last_layer;
+    for (int y = lo.y; y <= hi.y; ++y) {
+      std::vector<ContentId>& list = layers_[static_cast<size_t>(y - lo.y)];
+      for (int z = lo.z; z <= hi.z; ++z) {
+        const ContentId* row = &t.content[t.area.index(lo.x, y, z)];
+        ContentId prev = row[0];
+        note(list, last_layer, prev, y);
+        for (int i = 1, n = hi.x - lo.x + 1; i < n; ++i)
+          if (row[i] != prev) note(list, last_layer, prev = row[i], y);
+      }
+    }
+  }
+  // Whether any layer of [y0, y1] lists a node the filter holds.
+  bool any(const ContentFilter& f, int y0, int y1) const {
+    for (int y = y0; y <= y1; ++y)
+      for (ContentId c : layers_[static_cast<size_t>(y - y0_)])
+        if (f.contains(c)) return true;
+    return false;
+  }
+  void add(ContentId c, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y) {
+      auto& list = layers_[static_cast<size_t>(y - y0_)];
+      if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+    }
+  }
 
-size_t generate_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& t, Vec3s minp, Vec3s maxp) {
+ private:
+  static void note(std::vector<ContentId>& list, std::vector<int>& last_layer, ContentId c, int y) {
+    if (c >= last_layer.size()) last_layer.resize(static_cast<size_t>(c) + 1, std::numeric_limits<int>::min());
+    if (last_layer[c] == y) return;
+    last_layer[c] = y;
+    list.push_back(c);
+  }
+  int y0_;
+  std::vector<std::vector<ContentId>> layers_;
+};
+
+// The box of the buffer an ore may write: [minp, maxp] in the buffer, within the ore's heights.
+bool ore_box(const ResolvedOre& ore, const OreArea& t, Vec3s minp, Vec3s maxp, Vec3s& lo, Vec3s& hi) {
   const OreDef& d = ore.def;
-  Vec3s lo{std::max(minp.x, t.area.min.x), std::max<int>(std::max(minp.y, t.area.min.y), d.y_min),
-           std::max(minp.z, t.area.min.z)};
-  Vec3s hi{std::min(maxp.x, t.area.max.x), std::min<int>(std::min(maxp.y, t.area.max.y), d.y_max),
-           std::min(maxp.z, t.area.max.z)};
-  if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return 0;
-  if (!holds_replaceable(ore, t, lo, hi)) return 0;
+  lo = {std::max(minp.x, t.area.min.x), std::max<int>(std::max(minp.y, t.area.min.y), d.y_min),
+        std::max(minp.z, t.area.min.z)};
+  hi = {std::min(maxp.x, t.area.max.x), std::min<int>(std::min(maxp.y, t.area.max.y), d.y_max),
+        std::min(maxp.z, t.area.max.z)};
+  return lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z;
+}
+
+size_t place_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& t, Vec3s minp, Vec3s lo, Vec3s hi) {
+  const OreDef& d = ore.def;
   uint64_t seed = hash_seed(world_seed, 0x0e5 + ore.index);
   Pcg32 rng(combine_seed(seed, minp), ore.index);
   OreWriter w(ore, t, lo, hi);
@@ -189,8 +236,24 @@ size_t generate_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& t, Vec
   return w.placed;
 }
 
+}  // namespace
+
+size_t generate_ore(const ResolvedOre& ore, uint64_t world_seed, OreArea& t, Vec3s minp, Vec3s maxp) {
+  Vec3s lo, hi;
+  if (!ore_box(ore, t, minp, maxp, lo, hi) || !holds_replaceable(ore, t, lo, hi)) return 0;
+  return place_ore(ore, world_seed, t, minp, lo, hi);
+}
+
 void generate_ores(const ResolvedMapgen& res, uint64_t world_seed, OreArea& t, Vec3s minp, Vec3s maxp) {
-  for (const ResolvedOre& ore : res.ores) generate_ore(ore, world_seed, t, minp, maxp);
+  const Vec3s all_lo{std::max(minp.x, t.area.min.x), std::max(minp.y, t.area.min.y), std::max(minp.z, t.area.min.z)};
+  const Vec3s all_hi{std::min(maxp.x, t.area.max.x), std::min(maxp.y, t.area.max.y), std::min(maxp.z, t.area.max.z)};
+  if (res.ores.empty() || all_lo.x > all_hi.x || all_lo.y > all_hi.y || all_lo.z > all_hi.z) return;
+  LayerContents layers(t, all_lo, all_hi);
+  for (const ResolvedOre& ore : res.ores) {
+    Vec3s lo, hi;
+    if (!ore_box(ore, t, minp, maxp, lo, hi) || !layers.any(ore.wherein, lo.y, hi.y)) continue;
+    if (place_ore(ore, world_seed, t, minp, lo, hi) > 0) layers.add(ore.ore, lo.y, hi.y);
+  }
 }
 
 }  // namespace qv
