@@ -62,18 +62,21 @@ AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::strin
             if (!block) continue;
             const int x_lo = std::max<int>(min.x, bx * kBlockSize),
                       x_hi = std::min<int>(max.x, bx * kBlockSize + kBlockSize - 1);
-            const int q_y = y + dy;
-            const bool q_inside = (q_y & ~15) == by * kBlockSize;
+            // The row's nodes and, for an air side, the row above or below it (null where no
+            // block holds it: "ignore", never air).
+            const Node* nodes = block->data() + block_index(Vec3s{x_lo, y, z});
+            const Node* beside = nullptr;
+            if (side != AirSide::None) {
+              const Vec3s q{x_lo, y + dy, z};
+              const MapBlock* qb = (q.y & ~15) == by * kBlockSize ? block : map.get_block(block_of(q));
+              if (!qb) continue;
+              beside = qb->data() + block_index(q);
+            }
             for (int x = x_lo; x <= x_hi; ++x) {
-              const Vec3s p{x, y, z};
-              const ContentId c = block->get(block_index(p)).content;
+              const ContentId c = nodes[x - x_lo].content;
               if (!filter.contains(c)) continue;
-              if (side != AirSide::None) {
-                const Vec3s q{x, q_y, z};
-                const ContentId above_or_below = q_inside ? block->get(block_index(q)).content : map.get_node(q).content;
-                if (above_or_below != kContentAir) continue;
-              }
-              out.positions.push_back(p);
+              if (beside && beside[x - x_lo].content != kContentAir) continue;
+              out.positions.push_back(Vec3s{x, y, z});
               if (c >= hits.size()) hits.resize(c + 1u, 0);
               ++hits[c];
             }

@@ -283,14 +283,17 @@ WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light, Overwritt
   int block_key = -1;  // the area block of `block`
   for_each_marked(area_, written, [&](size_t i, Vec3s p) {
     const Node n = nodes_[i];
-    if (meta == OverwrittenMeta::Clear && !n.is_ignore() && map.get_node(p).content != n.content) {
-      map.remove_meta(p);
-      map.stop_timer(p);
-    }
     const int key = ((p.z - area_.min.z) >> 4 << 20) | ((p.y - area_.min.y) >> 4 << 10) | ((p.x - area_.min.x) >> 4);
     if (key != block_key) {
       block_key = key;
       block = reader.block(p);
+    }
+    // A cell whose node changes loses its metadata and timer (read from the block in hand; a
+    // cell of no block reads "ignore").
+    const ContentId before = block ? block->get(block_index(p)).content : kContentIgnore;
+    if (meta == OverwrittenMeta::Clear && !n.is_ignore() && before != n.content) {
+      map.remove_meta(p);
+      map.stop_timer(p);
     }
     if (n.is_ignore() || !block) {
       if (on_unwritten && !n.is_ignore()) {
