@@ -25,7 +25,13 @@ struct GeneratorNoises {
     return *slot;
   }
   FractalNoiseMap& map3d(std::optional<FractalNoiseMap>& slot, const NoiseParams& p) {
-    if (!slot) slot.emplace(p, seed, Vec3s{kChunkSize, kChunkSize, kChunkSize});
+    return map3d_rows(slot, p, kChunkSize);
+  }
+  // A 3D map over `rows` layers of the chunk. A sample's value depends on its position alone,
+  // so a band of layers holds the same values as the whole chunk's map there, bit for bit.
+  FractalNoiseMap& map3d_rows(std::optional<FractalNoiseMap>& slot, const NoiseParams& p, int rows) {
+    const Vec3s size{kChunkSize, rows, kChunkSize};
+    if (!slot || slot->size() != size) slot.emplace(p, seed, size);
     return *slot;
   }
 };

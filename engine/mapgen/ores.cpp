@@ -42,9 +42,7 @@ class OreWriter {
   Vec3s lo_, hi_;
 };
 
-int64_t volume_of(Vec3s lo, Vec3s hi) {
-  return int64_t{hi.x - lo.x + 1} * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
-}
+int64_t volume_of(Vec3s lo, Vec3s hi) { return int64_t{hi.x - lo.x + 1} * (hi.y - lo.y + 1) * (hi.z - lo.z + 1); }
 
 // Clusters of clust_size³ cells, each cell ore with chance clust_num_ores / clust_size³.
 void scatter(const ResolvedOre& o, OreWriter& w, Pcg32& rng, Vec3s lo, Vec3s hi, uint64_t seed, bool blob) {

@@ -51,10 +51,12 @@ AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::strin
         any |= block != nullptr;
       }
     if (!any) continue;
-    const int z_lo = std::max<int>(min.z, bz * kBlockSize), z_hi = std::min<int>(max.z, bz * kBlockSize + kBlockSize - 1);
+    const int z_lo = std::max<int>(min.z, bz * kBlockSize),
+              z_hi = std::min<int>(max.z, bz * kBlockSize + kBlockSize - 1);
     for (int z = z_lo; z <= z_hi; ++z)
       for (int by = bmin.y; by <= bmax.y; ++by) {
-        const int y_lo = std::max<int>(min.y, by * kBlockSize), y_hi = std::min<int>(max.y, by * kBlockSize + kBlockSize - 1);
+        const int y_lo = std::max<int>(min.y, by * kBlockSize),
+                  y_hi = std::min<int>(max.y, by * kBlockSize + kBlockSize - 1);
         const MapBlock* const* row = &layer[static_cast<size_t>(by - bmin.y) * nbx];
         for (int y = y_lo; y <= y_hi; ++y)
           for (int bx = bmin.x; bx <= bmax.x; ++bx) {

@@ -224,9 +224,9 @@ void queue_written_liquids(Map& map, const AreaReader& reader, const VoxelBox& a
   for (int z = 0; z < bz; ++z)
     for (int y = 0; y < by; ++y)
       for (int x = 0; x < bx; ++x) {
-        const BlockPos b = block_of(area.min + Vec3s{static_cast<int16_t>(x * kBlockSize),
-                                                     static_cast<int16_t>(y * kBlockSize),
-                                                     static_cast<int16_t>(z * kBlockSize)});
+        const BlockPos b =
+            block_of(area.min + Vec3s{static_cast<int16_t>(x * kBlockSize), static_cast<int16_t>(y * kBlockSize),
+                                      static_cast<int16_t>(z * kBlockSize)});
         const uint8_t own = block_flags(b);
         uint8_t near = own;
         for (Vec3s d : kSixDirs) near |= block_flags({b.p + d});

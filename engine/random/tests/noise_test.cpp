@@ -289,6 +289,23 @@ TEST(FractalNoiseMap, RefillingAtAnotherOriginMatchesAFreshMap) {
   EXPECT_NEAR(next[0], point.get3d(88, -16, 160), 1e-4);
 }
 
+// A map over a band of another map's rows repeats that map's values there exactly, for eased,
+// linear and absolute-value noise: generators fill only the layers they read.
+TEST(FractalNoiseMap, ABandOfRowsRepeatsTheFullGridBitForBit) {
+  for (const uint8_t flags : {uint8_t{NoiseFlags::kDefaults}, uint8_t{0}, uint8_t{NoiseFlags::kAbsValue}}) {
+    NoiseParams p = make_params(12, 3, 0.5f, flags);
+    FractalNoiseMap full(p, kWorldSeed, {20, 20, 20});
+    const std::vector<float> all = full.calc_3d(-32, -113, 48);
+    FractalNoiseMap band(p, kWorldSeed, {20, 7, 20});
+    const auto& some = band.calc_3d(-32, -113 + 5, 48);
+    ASSERT_EQ(some.size(), 20u * 7 * 20);
+    for (int z = 0; z < 20; ++z)
+      for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 20; ++x)
+          ASSERT_EQ(some[(z * 7 + y) * 20 + x], all[(z * 20 + y + 5) * 20 + x]) << x << "," << y << "," << z;
+  }
+}
+
 TEST(FractalNoiseMap, EmptyAndNegativeSizesGiveEmptyResults) {
   NoiseParams p = make_params(40, 3, 0.6f, NoiseFlags::kDefaults);
   FractalNoiseMap empty(p, kWorldSeed, {0, 5, 5});
