@@ -160,7 +160,7 @@ void LightWork::spread() {
     for (size_t k = 0; k < bucket.size(); ++k) {
       const uint32_t e = bucket[k];
       if (((node(e).param1 >> Shift) & 15) != level) continue;  // raised since: spread from a higher bucket
-      for_each_neighbour(e, [&](uint32_t m, int d) [[gnu::always_inline]] {
+      for_each_neighbour(e, [&](uint32_t m, int d) __attribute__((always_inline)) {
         Node& mn = node(m);
         const uint8_t f = flags_[mn.content];
         if (!(f & kProp)) return;
@@ -180,7 +180,7 @@ template <int Shift>
 void LightWork::unspread(std::vector<Unlit>& queue, std::vector<uint32_t>& relight) {
   for (size_t k = 0; k < queue.size(); ++k) {
     const Unlit it = queue[k];
-    for_each_neighbour(it.node, [&](uint32_t m, int d) [[gnu::always_inline]] {
+    for_each_neighbour(it.node, [&](uint32_t m, int d) __attribute__((always_inline)) {
       Node& mn = node(m);
       const uint8_t f = flags_[mn.content];
       if (!(f & kRelevant)) return;
@@ -206,7 +206,7 @@ template <int Shift>
 uint8_t LightWork::brightest_from_neighbours(uint32_t e) {
   const bool passes_sun = flags_[node(e).content] & kSun;
   int best = 0;
-  for_each_neighbour(e, [&](uint32_t m, int d) [[gnu::always_inline]] {
+  for_each_neighbour(e, [&](uint32_t m, int d) __attribute__((always_inline)) {
     const Node& mn = node(m);
     if (!(flags_[mn.content] & kRelevant)) return;
     const int level = (mn.param1 >> Shift) & 15;
