@@ -47,26 +47,48 @@ Effect frozen_copy(Server& s, const Effect& e) {
   return f;
 }
 
-void append_number(std::string& out, double d) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, d);
-  out.append(buf, res.ptr);
+// Writes the shortest form std::to_chars gives and answers its length (at most 24 characters).
+// Whole numbers, what the lines nearly always show, are worked out directly: the general
+// algorithm costs more than the rest of a line. Their shortest form is the plain digits, or the
+// exponent form ("1e+07") where that has fewer characters (a tie keeps the digits).
+size_t format_number(char* buf, double d) {
+  if (d != std::floor(d) || std::fabs(d) >= 1e15 || (d == 0 && std::signbit(d)))
+    return static_cast<size_t>(std::to_chars(buf, buf + 32, d).ptr - buf);
+  char* out = buf;
+  if (d < 0) *out++ = '-';
+  char digits[16];
+  const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(std::fabs(d))).ptr - digits);
+  int significant = n;
+  while (significant > 1 && digits[significant - 1] == '0') --significant;
+  const int exponent = n - 1;  // at most 14: two digits after "e+"
+  if (significant + (significant > 1 ? 1 : 0) + 4 >= n) {
+    std::copy(digits, digits + n, out);
+    return static_cast<size_t>(out + n - buf);
+  }
+  *out++ = digits[0];
+  if (significant > 1) {
+    *out++ = '.';
+    out = std::copy(digits + 1, digits + significant, out);
+  }
+  *out++ = 'e';
+  *out++ = '+';
+  *out++ = static_cast<char>('0' + exponent / 10);
+  *out++ = static_cast<char>('0' + exponent % 10);
+  return static_cast<size_t>(out - buf);
 }
 
 // Built in one buffer: the refresh writes thousands of these a second.
 std::string hud_text(const EffectType& t, double time_left, std::optional<double> repeat_left) {
+  char first[32], second[32];
+  const size_t first_len = format_number(first, time_left);
+  const size_t second_len = t.repeat_interval ? format_number(second, repeat_left.value_or(0)) : 0;
   std::string out;
-  out.reserve(t.description.size() + 24);
-  out += t.description;
-  out += " (";
-  append_number(out, time_left);
-  if (t.repeat_interval) {
-    out += '/';
-    append_number(out, repeat_left.value_or(0));
-    out += "s )";
-  } else {
-    out += " s)";
-  }
+  out.reserve(t.description.size() + first_len + second_len + 6);
+  out.append(t.description).append(" (", 2).append(first, first_len);
+  if (t.repeat_interval)
+    out.append("/", 1).append(second, second_len).append("s )", 3);
+  else
+    out.append(" s)", 3);
   return out;
 }
 

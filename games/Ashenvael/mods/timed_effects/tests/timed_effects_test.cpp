@@ -201,6 +201,36 @@ TEST_F(Effects, EffectsCountInGameTimeAndTheFileKeepsWallClockStartTimes) {
   EXPECT_FALSE(get_remaining_effect_time(ts.server(), id));
 }
 
+// A line shows the seconds left in their shortest form: the digits, or the exponent form where
+// that is shorter; both when the line is made and when the refresh rewrites it.
+TEST_F(Effects, LinesShowTheSecondsLeftInTheirShortestForm) {
+  struct Case {
+    double duration;
+    std::string added, a_second_later;
+  };
+  const Case cases[] = {
+      {12, "Effect a (12 s)", "Effect a (11 s)"},
+      {1001, "Effect a (1001 s)", "Effect a (1000 s)"},
+      {10001, "Effect a (10001 s)", "Effect a (10000 s)"},
+      {100001, "Effect a (100001 s)", "Effect a (1e+05 s)"},
+      {1200001, "Effect a (1200001 s)", "Effect a (1200000 s)"},
+      {12000001, "Effect a (12000001 s)", "Effect a (1.2e+07 s)"},
+      {1234568, "Effect a (1234568 s)", "Effect a (1234567 s)"},
+      {2.5, "Effect a (2.5 s)", "Effect a (1.5 s)"},
+      {1e15, "Effect a (1e+15 s)", "Effect a (999999999999999 s)"},
+  };
+  for (const Case& c : cases) {
+    ts.clear_events("alice");
+    const int64_t id = apply("a", c.duration);
+    EXPECT_EQ(added_lines().back().first, c.added) << c.duration;
+    ts.step(1.05);
+    const auto changes = of_kind(HudEvent::Kind::Change);
+    ASSERT_FALSE(changes.empty()) << c.duration;
+    EXPECT_EQ(changes.back().value.as_string(), c.a_second_later) << c.duration;
+    cancel_effect(ts.server(), id);
+  }
+}
+
 TEST_F(Effects, LeavingFreezesTheTimeLeftAndJoiningStartsItAgainWithANewId) {
   apply("a", 10);
   ts.step(4);
