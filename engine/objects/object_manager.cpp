@@ -878,8 +878,18 @@ void ObjectManager::deactivate_all(Server& srv, Map& map) {
 
 std::vector<PlayerObject*> ObjectManager::players_near(Vec3f pos, float range, const std::string& exclude) {
   std::vector<PlayerObject*> out;
-  for (PlayerObject* p : player_objects_)
+  auto take = [&](PlayerObject* p) {
     if (p->pos_.distance(pos) <= range && (exclude.empty() || p->name() != exclude)) out.push_back(p);
+  };
+  if (!std::isfinite(range)) {
+    for (PlayerObject* p : player_objects_) take(p);
+    return out;
+  }
+  // A sound or particle is heard or seen only within its range: the grid gives the objects of
+  // the box round it, in id order, instead of every player on the server.
+  const Vec3f reach{range, range, range};
+  for (const ServerObject* o : grid_.candidates(pos - reach, pos + reach))
+    if (o->is_player()) take(static_cast<PlayerObject*>(const_cast<ServerObject*>(o)));
   return out;
 }
 
