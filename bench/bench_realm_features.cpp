@@ -88,9 +88,13 @@ void BM_WeatherRun(benchmark::State& state) {
 }
 BENCHMARK(BM_WeatherRun)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// 100 beamos in a row, each with a player 2.5 nodes in front: one run of their handler.
+// 100 beamos in a row, each with a player 2.5 nodes in front: one run of their handler. After
+// each run (untimed) the players step out of sight and the game steps until every call the
+// volleys left waiting has run, the bolts taken away after each step, so that each run starts
+// from the same server: no bolts, no pending calls, the players unhurt where they stood.
 void BM_BeamosRun(benchmark::State& state) {
-  GameServer gs("realm-beamos");
+  // The players stay where they are put through the untimed steps.
+  GameServer gs("realm-beamos", {{"server_player_movement", "false"}});
   if (!gs.ok) return state.SkipWithError("server did not start");
   qv::Server& s = *gs.server;
   s.load_area({-8, 10, -8}, {420, 30, 8});
@@ -98,11 +102,20 @@ void BM_BeamosRun(benchmark::State& state) {
   for (const auto& d : s.periodic_handler_defs())
     if (d.label == "beamos watch") watch = &d;
   if (!watch) return state.SkipWithError("no beamos handler");
+  // dy 3.5 puts a player above every watch point of its beamos, in the same map block.
+  auto place = [&s](int i, float dy = 0) {
+    s.objects().get_player("p" + std::to_string(i))->set_pos({static_cast<float>(i * 4), 19.5f + dy, -2.5f});
+  };
   for (int i = 0; i < 100; ++i) {
     s.set_node({i * 4, 20, 0}, {.name = "quivra_mapgen:beamos", .param2 = 0});
     s.join("p" + std::to_string(i));
-    s.objects().get_player("p" + std::to_string(i))->set_pos({static_cast<float>(i * 4), 19.5f, -2.5f});
+    place(i);
   }
+  auto remove_bolts = [&s] {
+    for (auto h : s.objects().all_objects())
+      if (!s.objects().get_player(h)) s.objects().remove(h);
+    s.objects().flush_removals();
+  };
   double total = 0;
   int n = 0;
   for (auto _ : state) {
@@ -111,9 +124,14 @@ void BM_BeamosRun(benchmark::State& state) {
     total += thread_ms() - t0;
     ++n;
     state.PauseTiming();
-    for (auto h : s.objects().all_objects())
-      if (!s.objects().get_player(h)) s.objects().remove(h);
-    s.objects().flush_removals();
+    for (int i = 0; i < 100; ++i) place(i, 3.5f);
+    // The last bolt comes 0.5 s after its volley and is taken away 3 s after that.
+    for (int step = 0; step < 38; ++step) {
+      remove_bolts();
+      s.step(0.1f);
+    }
+    remove_bolts();
+    for (int i = 0; i < 100; ++i) place(i);
     state.ResumeTiming();
   }
   state.counters["ms_per_run"] = total / n;
