@@ -288,12 +288,11 @@ WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light, Overwritt
       block_key = key;
       block = reader.block(p);
     }
-    // A cell whose node changes loses its metadata and timer (read from the block in hand; a
-    // cell of no block reads "ignore").
-    const ContentId before = block ? block->get(block_index(p)).content : kContentIgnore;
-    if (meta == OverwrittenMeta::Clear && !n.is_ignore() && before != n.content) {
-      map.remove_meta(p);
-      map.stop_timer(p);
+    // A cell whose node changes loses its metadata and timer; a cell of no block has neither.
+    if (meta == OverwrittenMeta::Clear && block && !n.is_ignore() && block->get(block_index(p)).content != n.content) {
+      const auto at = static_cast<uint16_t>(block_index(p));
+      if (!block->meta.empty() && block->meta.erase(at)) block->modified = true;
+      if (!block->timers.empty() && block->timers.erase(at)) block->modified = true;
     }
     if (n.is_ignore() || !block) {
       if (on_unwritten && !n.is_ignore()) {
