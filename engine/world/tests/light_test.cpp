@@ -337,5 +337,20 @@ TEST(Light, NodeTraitsChangedAfterTheMapLitAreUsed) {
   EXPECT_EQ(w.map.get_artificial_light({12, 1, 10}), 3);
 }
 
+TEST(Light, BlocksThatCameOrWentSinceTheLastChangeAreSeen) {
+  BordersWorld w;
+  w.map.set_node({31, 8, 20}, w.node("t:torch"));  // beside the unloaded block
+  w.map.create_block({{2, 0, 1}}, Node{kContentAir})->generated = true;
+  w.map.get_block({{0, 0, 0}})->modified = false;  // no store here: dropped without a save
+  ASSERT_TRUE(w.map.unload_block({{0, 0, 0}}, 0));
+  w.map.set_node({31, 9, 20}, w.node("t:torch"));
+  w.map.set_node({16, 3, 3}, w.node("t:torch"));
+  EXPECT_EQ(w.map.get_artificial_light({33, 9, 20}), 11);  // into the block that came
+  EXPECT_EQ(w.map.get_artificial_light({15, 3, 3}), std::nullopt);
+  w.map.remove_node({31, 9, 20});
+  EXPECT_EQ(w.map.get_artificial_light({33, 9, 20}), 10);  // now from the first torch
+  EXPECT_EQ(w.map.get_artificial_light({17, 3, 3}), 12);
+}
+
 }  // namespace
 }  // namespace qv
