@@ -218,17 +218,19 @@ struct PeriodicHandlers::BlockPass {
   int wider = 0;   // and in the 3×3×3 blocks around it
   // While set, the memo's answers hold for this block (no action changed a content id yet).
   BlockMemo* memo = nullptr;
-  // By handler index: the memo's nodes of each due handler, and for a due handler that draws
-  // gaps the nodes picked to run this pass (null for the others).
-  std::vector<const NodeBits*>& due_bits;
+  // By group: the memo's entry (null when no node passes); by handler index: for a due handler
+  // that draws gaps, the nodes picked to run this pass (null for the others).
+  std::vector<BlockMemo::Passing*>& entry_of;
   std::vector<const NodeBits*>& picked_bits;
   std::vector<NodeBits>& picked;  // what picked_bits points into
   Scratch* scratch = nullptr;
+  BlockMemo* memo_of = nullptr;  // the block's memo, also while `memo` is unset
 
-  bool memo_passes(size_t handler, int index) const {
-    const NodeBits* bits = due_bits[handler];
-    return bits && (((*bits)[index >> 6] >> (index & 63)) & 1);
+  bool memo_passes(size_t group, int index) const {
+    const BlockMemo::Passing* p = entry_of[group];
+    return p && ((p->nodes[index >> 6] >> (index & 63)) & 1);
   }
+  static bool known(const BlockMemo& memo, size_t group) { return (memo.known[group >> 6] >> (group & 63)) & 1; }
   bool memo_changed = false;  // the memo followed a change since the pass last read it
 
   bool has_neighbor(int index, ContentSet set) {
@@ -304,7 +306,7 @@ const PeriodicHandlers::Plan& PeriodicHandlers::plan_for(const std::vector<Due>&
     for (uint16_t h : by_content_[id]) {
       if (chance_of[h] == 0) continue;
       const auto& near = resolved_[h].neighbors;
-      plan_.entries.push_back({&defs_[h], h, near.empty() ? nullptr : near.data(), chance_of[h],
+      plan_.entries.push_back({&defs_[h], h, resolved_[h].same_as, near.empty() ? nullptr : near.data(), chance_of[h],
                                defs_[h].draw_gaps && chance_of[h] > 1});
       plan_.wanted[id] = 1;
     }
@@ -355,15 +357,25 @@ size_t PeriodicHandlers::run_block(PeriodicHandlerContext& ctx, BlockPos bp, con
   if (plan.min_y > origin.y + kBlockSize - 1 || plan.max_y < origin.y) return 0;
   if (!holds_any(*block, plan.wanted)) return 0;
   BlockMemo& memo = memos_[bp];
+  if (memo.known.empty()) memo.known.assign((defs_.size() + 63) / 64, 0);
   if (scratch_.size() <= depth_) scratch_.push_back(std::make_unique<Scratch>());
   Scratch& scratch = *scratch_[depth_];
+  if (scratch.entry_of.size() < defs_.size()) scratch.entry_of.resize(defs_.size(), nullptr);
+  for (const auto& p : memo.passing) scratch.entry_of[p->group] = p.get();
+  // Leaves entry_of all null for the next block.
   struct Nested {
     size_t& depth;
-    ~Nested() { --depth; }
-  } nested{++depth_};
+    const BlockMemo& memo;
+    std::vector<BlockMemo::Passing*>& entry_of;
+    ~Nested() {
+      for (const auto& p : memo.passing) entry_of[p->group] = nullptr;
+      --depth;
+    }
+  } nested{++depth_, memo, scratch.entry_of};
   BlockPass pass{ctx,     plan, bp, *block, origin, Neighbourhood(ctx.map, bp, memo.blocks, memo.blocks_version),
-                 -1,      0,    nullptr,  scratch.due_bits, scratch.picked_bits, scratch.picked};
+                 -1,      0,    nullptr,  scratch.entry_of, scratch.picked_bits, scratch.picked};
   pass.scratch = &scratch;
+  pass.memo_of = &memo;
   memo.used = steps_;
   follow_changes(pass, memo);
   pass.memo = &memo;
@@ -391,52 +403,64 @@ bool PeriodicHandlers::follow_changes(BlockPass& pass, BlockMemo& memo) const {
       redo_beside(pass, memo, i);
   }
   memo.around = now;
-  if (!followed) memo.passing.clear();
+  if (!followed) forget(pass, memo);
   return followed;
+}
+
+void PeriodicHandlers::forget(BlockPass& pass, BlockMemo& memo) const {
+  for (const auto& p : memo.passing) pass.entry_of[p->group] = nullptr;
+  memo.passing.clear();
+  std::fill(memo.known.begin(), memo.known.end(), 0);
+}
+
+PeriodicHandlers::BlockMemo::Passing& PeriodicHandlers::add_entry(BlockPass& pass, size_t group) const {
+  auto& p = pass.memo_of->passing.emplace_back(std::make_unique<BlockMemo::Passing>(
+      BlockMemo::Passing{group, !resolved_[group].neighbors.empty(), NodeBits{}, 0}));
+  pass.entry_of[group] = p.get();
+  return *p;
 }
 
 void PeriodicHandlers::redo_around(BlockPass& pass, BlockMemo& memo, Vec3s changed) const {
   const Vec3s l = changed - pass.origin;
-  const Node* data = pass.block.data();
+  const bool inside = l.x >= 0 && l.y >= 0 && l.z >= 0 && l.x < kBlockSize && l.y < kBlockSize && l.z < kBlockSize;
+  const int changed_index = inside ? block_index(l) : -1;
   for (int z = std::max(0, l.z - 1); z <= std::min(kBlockSize - 1, l.z + 1); ++z)
     for (int y = std::max(0, l.y - 1); y <= std::min(kBlockSize - 1, l.y + 1); ++y)
       for (int x = std::max(0, l.x - 1); x <= std::min(kBlockSize - 1, l.x + 1); ++x) {
         const int index = (z * kBlockSize + y) * kBlockSize + x;
-        for (auto& p : memo.passing) p.count += pass.set_bit(p.nodes, index, passes(pass, p.handler, data[index].content, index));
+        redo_node(pass, memo, index, index == changed_index);
         pass.memo_changed = true;
       }
 }
 
-void PeriodicHandlers::redo_beside(BlockPass& pass, BlockMemo& memo, int neighbour) const {
-  auto& passing = memo.passing;
-  // Handlers with the same tests answer alike: the first of each group is asked, the rest copy.
-  std::vector<size_t> lead(passing.size());
-  for (size_t j = 0; j < passing.size(); ++j) {
-    lead[j] = j;
-    for (size_t e = 0; e < j; ++e)
-      if (resolved_[passing[e].handler].same_as == resolved_[passing[j].handler].same_as) {
-        lead[j] = e;
-        break;
-      }
+void PeriodicHandlers::redo_node(BlockPass& pass, BlockMemo& memo, int index, bool content_changed) const {
+  const ContentId c = pass.block.data()[index].content;
+  for (const auto& entry : memo.passing) {
+    BlockMemo::Passing& p = *entry;
+    if (content_changed || p.near) p.count += pass.set_bit(p.nodes, index, passes(pass, p.group, c, index));
   }
+  // Kept groups without an entry (no node passed them) that this node may pass now.
+  if (c >= by_content_.size()) return;
+  for (uint16_t h : by_content_[c]) {
+    if (resolved_[h].same_as != h || pass.entry_of[h] || !BlockPass::known(memo, h)) continue;
+    if (!content_changed && resolved_[h].neighbors.empty()) continue;
+    if (!passes(pass, h, c, index)) continue;
+    BlockMemo::Passing& p = add_entry(pass, h);
+    p.count += pass.set_bit(p.nodes, index, true);
+  }
+}
+
+void PeriodicHandlers::redo_beside(BlockPass& pass, BlockMemo& memo, int neighbour) const {
   const int k[3] = {neighbour % 3 - 1, neighbour / 3 % 3 - 1, neighbour / 9 - 1};
   int lo[3], hi[3];
   for (int a = 0; a < 3; ++a) {
     lo[a] = k[a] > 0 ? kBlockSize - 1 : 0;
     hi[a] = k[a] < 0 ? 0 : kBlockSize - 1;
   }
-  const Node* data = pass.block.data();
   for (int z = lo[2]; z <= hi[2]; ++z)
     for (int y = lo[1]; y <= hi[1]; ++y)
       for (int x = lo[0]; x <= hi[0]; ++x) {
-        const int index = (z * kBlockSize + y) * kBlockSize + x;
-        for (size_t j = 0; j < passing.size(); ++j) {
-          auto& p = passing[j];
-          if (resolved_[p.handler].neighbors.empty()) continue;
-          const bool on = lead[j] == j ? passes(pass, p.handler, data[index].content, index)
-                                       : ((passing[lead[j]].nodes[index >> 6] >> (index & 63)) & 1) != 0;
-          p.count += pass.set_bit(p.nodes, index, on);
-        }
+        redo_node(pass, memo, (z * kBlockSize + y) * kBlockSize + x, false);
       }
   pass.memo_changed = true;
 }
@@ -449,19 +473,15 @@ bool PeriodicHandlers::passes(BlockPass& pass, size_t h, ContentId c, int index)
 
 void PeriodicHandlers::remember(BlockPass& pass, size_t h) const {
   const Resolved& r = resolved_[h];
-  // A handler with the same tests already remembered in this block: its nodes are these.
-  for (const auto& known : pass.memo->passing)
-    if (known.handler != h && resolved_[known.handler].same_as == r.same_as) {
-      const BlockMemo::Passing copy{h, known.nodes, known.count};
-      pass.memo->passing.push_back(copy);
-      return;
-    }
-  BlockMemo::Passing& passing = pass.memo->passing.emplace_back(BlockMemo::Passing{h, NodeBits{}, 0});
-  NodeBits& bits = passing.nodes;
+  const size_t group = r.same_as;
+  BlockMemo& memo = *pass.memo_of;
+  if (BlockPass::known(memo, group)) return;
+  memo.known[group >> 6] |= uint64_t{1} << (group & 63);
   const ContentSet nodes{r.nodes.data()};
   const bool near_needed = !r.neighbors.empty();
   const ContentSet near{near_needed ? r.neighbors.data() : nullptr};
   if (!holds_any(pass.block, r.nodes) || (near_needed && !pass.around.any_holds(near))) return;
+  NodeBits bits{};
   const Node* data = pass.block.data();
   if (near_needed && defs_[h].from_neighbors) {
     remember_from_neighbors(pass, bits, nodes.table, near.table);
@@ -469,7 +489,12 @@ void PeriodicHandlers::remember(BlockPass& pass, size_t h) const {
     for (int i = 0; i < kBlockVolume; ++i)
       if (nodes.has(data[i].content) && (!near_needed || pass.has_neighbor(i, near))) pass.set_bit(bits, i, true);
   }
-  for (uint64_t word : bits) passing.count += std::popcount(word);
+  int count = 0;
+  for (uint64_t word : bits) count += std::popcount(word);
+  if (count == 0) return;
+  BlockMemo::Passing& passing = add_entry(pass, group);
+  passing.nodes = bits;
+  passing.count = count;
 }
 
 void PeriodicHandlers::remember_from_neighbors(BlockPass& pass, NodeBits& bits, const uint8_t* node_table,
@@ -506,40 +531,26 @@ void PeriodicHandlers::remember_from_neighbors(BlockPass& pass, NodeBits& bits, 
 }
 
 size_t PeriodicHandlers::run_remembered(BlockPass& pass) const {
-  BlockMemo& memo = *pass.memo;
   Scratch& scratch = *pass.scratch;
-  pass.due_bits.assign(defs_.size(), nullptr);
   pass.picked_bits.assign(defs_.size(), nullptr);
   pass.picked.clear();
-  std::vector<const BlockMemo::Passing*>& passing_of = scratch.passing_of;
-  passing_of.assign(defs_.size(), nullptr);
-  auto point_at_memo = [&] {
-    for (const auto& p : memo.passing) {
-      pass.due_bits[p.handler] = &p.nodes;
-      passing_of[p.handler] = &p;
-    }
-  };
-  point_at_memo();
-  bool added = false;
-  for (const Due& d : pass.plan.due)
-    if (!pass.due_bits[d.index]) {
-      remember(pass, d.index);
-      added = true;
-    }
-  if (added) point_at_memo();  // remember() grew the list: its elements moved
+  for (const Due& d : pass.plan.due) remember(pass, d.index);
   // The nodes to visit: a gap-drawing handler's picks, every other handler's passing nodes; due
-  // handlers with the same tests share their nodes, so each group counts once. A handler with no
+  // handlers with the same tests share their nodes, so each group counts once. A group with no
   // passing node here is looked at again only when an action changes nodes.
   std::vector<const NodeBits*>& visit = scratch.visit;
   visit.clear();
-  std::vector<const BlockMemo::Passing*>& idle = scratch.idle;
+  std::vector<size_t>& idle = scratch.idle;
   idle.clear();
   std::vector<uint8_t>& group_listed = scratch.group_listed;
   group_listed.assign(defs_.size(), 0);
   gaps_.resize(defs_.size());
   pass.picked.reserve(pass.plan.due.size());  // picked_bits point into it
+  static const NodeBits kNone{};
   for (const Due& d : pass.plan.due) {
-    const int count = passing_of[d.index]->count;
+    const size_t group = resolved_[d.index].same_as;
+    const BlockMemo::Passing* entry = pass.entry_of[group];
+    const int count = entry ? entry->count : 0;
     if (defs_[d.index].draw_gaps && d.chance > 1) {
       // Most blocks hold fewer passing nodes than the gap left: no pick, no bit is read.
       GapState& gap = gaps_[d.index];
@@ -548,27 +559,28 @@ size_t PeriodicHandlers::run_remembered(BlockPass& pass) const {
         continue;
       }
       NodeBits& picks = pass.picked.emplace_back();
-      if (!pick_by_gaps(*pass.due_bits[d.index], count, d.chance, gap, pass.ctx.random, picks)) {
+      if (!pick_by_gaps(entry ? entry->nodes : kNone, count, d.chance, gap, pass.ctx.random, picks)) {
         pass.picked.pop_back();
         continue;
       }
       visit.push_back(pass.picked_bits[d.index] = &picks);
     } else if (count == 0) {
-      idle.push_back(passing_of[d.index]);
-    } else if (!group_listed[resolved_[d.index].same_as]) {
-      group_listed[resolved_[d.index].same_as] = 1;
-      visit.push_back(pass.due_bits[d.index]);
+      if (!group_listed[group]) {
+        group_listed[group] = 2;
+        idle.push_back(group);
+      }
+    } else if (group_listed[group] != 1) {
+      group_listed[group] = 1;
+      visit.push_back(&entry->nodes);
     }
   }
-  // After an action: the idle handlers that nodes now pass join the visit.
+  // After an action: the idle groups that nodes now pass join the visit.
   auto wake_idle = [&] {
-    std::erase_if(idle, [&](const BlockMemo::Passing* p) {
-      if (p->count == 0) return false;
-      const size_t group = resolved_[p->handler].same_as;
-      if (!group_listed[group]) {
-        group_listed[group] = 1;
-        visit.push_back(&p->nodes);
-      }
+    std::erase_if(idle, [&](size_t group) {
+      const BlockMemo::Passing* entry = pass.entry_of[group];
+      if (!entry || entry->count == 0) return false;
+      group_listed[group] = 1;
+      visit.push_back(&entry->nodes);
       return true;
     });
   };
@@ -641,7 +653,7 @@ size_t PeriodicHandlers::run_node(BlockPass& pass, int index) const {
     };
     auto has_neighbor = [&] {
       return !entry.neighbors ||
-             (pass.memo ? pass.memo_passes(entry.handler, index) : pass.has_neighbor(index, {entry.neighbors}));
+             (pass.memo ? pass.memo_passes(entry.group, index) : pass.has_neighbor(index, {entry.neighbors}));
     };
     if (def.chance_first ? !drawn() || !has_neighbor() : !has_neighbor() || !drawn()) continue;
     pass.count_objects();
@@ -656,7 +668,6 @@ size_t PeriodicHandlers::run_node(BlockPass& pass, int index) const {
       // scanned.
       if (pass.memo && !follow_changes(pass, *pass.memo)) {
         pass.memo = nullptr;
-        pass.due_bits.clear();
         pass.picked_bits.clear();
       }
     }

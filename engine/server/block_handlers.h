@@ -135,6 +135,7 @@ class PeriodicHandlers {
     struct Entry {
       const PeriodicHandlerDef* def;
       size_t handler;
+      size_t group;              // the first handler with the same tests (Resolved::same_as)
       const uint8_t* neighbors;  // by content id, every id covered; null = none needed
       int chance;
       bool gaps;  // picks its nodes by gap draws while the block's memo holds
@@ -154,19 +155,23 @@ class PeriodicHandlers {
     uint64_t version = 0;
     bool operator==(const BlockStamp&) const = default;
   };
-  // Per handler, the nodes of one block that pass its node and neighbour tests, and the state of
-  // the 27 blocks that answer rests on.
+  // Per group of handlers with the same tests, the nodes of one block that pass them, and the
+  // state of the 27 blocks that answer rests on. Only groups with passing nodes have an entry, so
+  // a pass and a redo after a change look at a few entries, not at every handler ever due there.
   struct BlockMemo {
     std::array<BlockStamp, 27> around{};
     std::array<const MapBlock*, 27> blocks{};  // the 27 blocks, as fetched at blocks_version
     uint64_t blocks_version = ~uint64_t{0};
     struct Passing {
-      size_t handler;
+      size_t group;
+      bool near;  // the group has a neighbour test
       NodeBits nodes;
       int count;  // the set bits of nodes
     };
-    std::vector<Passing> passing;
-    uint64_t used = 0;  // steps_ at the last pass
+    // Each at a fixed address: a pass points at them while its actions add more.
+    std::vector<std::unique_ptr<Passing>> passing;
+    std::vector<uint64_t> known;  // one bit per group: its answer is kept (in passing, or none pass)
+    uint64_t used = 0;            // steps_ at the last pass
   };
   // A gap-drawing handler's nodes still to pass over before its next pick, at that chance.
   struct GapState {
@@ -177,13 +182,12 @@ class PeriodicHandlers {
   // What a block's pass works in, kept from block to block so the pass allocates nothing. An
   // action that starts another pass (a block activated inside it) gets the next one.
   struct Scratch {
-    std::vector<const NodeBits*> due_bits;     // by handler
-    std::vector<const NodeBits*> picked_bits;  // by handler
+    std::vector<BlockMemo::Passing*> entry_of;  // by group: the block's entry while its pass runs
+    std::vector<const NodeBits*> picked_bits;   // by handler
     std::vector<NodeBits> picked;
     std::vector<const NodeBits*> visit;
-    std::vector<uint8_t> group_listed;  // by handler
-    std::vector<const BlockMemo::Passing*> passing_of;  // by handler
-    std::vector<const BlockMemo::Passing*> idle;        // due handlers no node passes yet
+    std::vector<uint8_t> group_listed;  // by group: 1 = in visit, 2 = in idle
+    std::vector<size_t> idle;           // groups of due handlers no node passes yet
   };
   // Keeps each of the `count` set bits of `from` with chance 1 in `chance` by drawing the gaps
   // between the kept ones; answers false (and `out` untouched) when none is kept.
@@ -195,13 +199,19 @@ class PeriodicHandlers {
   // Visits only the nodes the memo names for the due handlers, until an action changes a
   // content id in the 27 blocks; then scans the rest.
   size_t run_remembered(BlockPass& pass) const;
+  // Finds the nodes passing the tests of the handler's group, unless the memo keeps them already.
   void remember(BlockPass& pass, size_t handler) const;
+  BlockMemo::Passing& add_entry(BlockPass& pass, size_t group) const;
+  void forget(BlockPass& pass, BlockMemo& memo) const;
   // remember() for a handler with from_neighbors: node and neighbour tables by content id.
   void remember_from_neighbors(BlockPass& pass, NodeBits& bits, const uint8_t* nodes, const uint8_t* near) const;
   // Brings the memo up to the 27 blocks as they are: redoes the nodes around each listed change,
   // or forgets every answer when the changes are not all listed (false).
   bool follow_changes(BlockPass& pass, BlockMemo& memo) const;
   void redo_around(BlockPass& pass, BlockMemo& memo, Vec3s changed) const;
+  // Tests node `index` of the centre block again: for every kept group when its own content
+  // changed, else only for those with a neighbour test.
+  void redo_node(BlockPass& pass, BlockMemo& memo, int index, bool content_changed) const;
   // Redoes the neighbour tests of the centre block's nodes that touch neighbour block `neighbour`
   // (0..26) after that block came, went or was replaced.
   void redo_beside(BlockPass& pass, BlockMemo& memo, int neighbour) const;

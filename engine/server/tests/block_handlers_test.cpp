@@ -147,7 +147,8 @@ TEST(PeriodicHandlers, NeighbourTestsFollowBlocksReplacedBeside) {
     const char* beside;  // what block (2, 0, 0) becomes
     int runs;
   };
-  const Case kCases[] = {{"moss", 1}, {"air", 0}, {"gone", 0}, {"moss", 1}};
+  // First with nothing beside, so the block's first pass finds no node to run.
+  const Case kCases[] = {{"gone", 0}, {"moss", 1}, {"air", 0}, {"gone", 0}, {"moss", 1}};
   for (const Case& c : kCases) {
     const BlockPos beside{{2, 0, 0}};
     const std::string what = c.beside;
