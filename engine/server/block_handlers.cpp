@@ -383,28 +383,29 @@ size_t PeriodicHandlers::run_block(PeriodicHandlerContext& ctx, BlockPos bp, con
 }
 
 bool PeriodicHandlers::follow_changes(BlockPass& pass, BlockMemo& memo) const {
-  std::array<BlockStamp, 27> now;
-  pass.around.stamps(now);
-  if (now == memo.around) return true;
-  bool followed = true;
-  for (int i = 0; i < 27 && followed; ++i) {
-    if (now[i] == memo.around[i]) continue;
+  // Called after every action: most change nothing, so each block's stamp is read and compared
+  // in one go.
+  for (int i = 0; i < 27; ++i) {
     const MapBlock* b = pass.around.block(i);
-    if (b && now[i].serial == memo.around[i].serial &&
-        b->changes_since(memo.around[i].version, [&](int index) {
-          redo_around(pass, memo, pass.around.origin(i) + index_offset(index));
-        }))
-      continue;
+    const BlockStamp now = b ? BlockStamp{b->serial(), b->content_version()} : BlockStamp{};
+    BlockStamp& was = memo.around[i];
+    if (now == was) continue;
+    const bool listed = b && now.serial == was.serial && b->changes_since(was.version, [&](int index) {
+      redo_around(pass, memo, pass.around.origin(i) + index_offset(index));
+    });
+    was = now;
+    if (listed) continue;
     // A neighbour block that came, went or changed past its log: only the nodes beside it and
     // only the neighbour tests can answer otherwise.
-    if (i == kCentreBlock)
-      followed = false;
-    else
+    if (i != kCentreBlock) {
       redo_beside(pass, memo, i);
+      continue;
+    }
+    pass.around.stamps(memo.around);
+    forget(pass, memo);
+    return false;
   }
-  memo.around = now;
-  if (!followed) forget(pass, memo);
-  return followed;
+  return true;
 }
 
 void PeriodicHandlers::forget(BlockPass& pass, BlockMemo& memo) const {

@@ -13,10 +13,10 @@
 // unload or replace blocks; the server does that only between passes.
 //
 // Which nodes of a block pass a handler's node and neighbour tests follows from the content ids
-// of the block and its 26 neighbours alone, so a pass keeps that answer per block and handler
-// and uses it again while none of those 27 blocks changed a content id (MapBlock's serial and
-// content_version): the nodes around each changed node are tested again, and a neighbour block
-// that came, went or was replaced has the neighbour tests of the nodes beside it done again. Only
+// of the block and its 26 neighbours alone, so a pass keeps it per block and group of handlers with the same tests
+// (only groups some node passes) and uses it while none of those 27 blocks changed a content id (MapBlock's serial
+// and content_version): a changed node, and the nodes around it for neighbour tests, are tested again; a block
+// next to it that came, went or was replaced has the neighbour tests of the nodes beside it done again. Only
 // a change of the block itself past its change log makes the rest of its pass test each node as
 // it reaches it.
 //
