@@ -145,9 +145,9 @@ void adopt_grass(Server& server, Vec3s pos) {
 
 // Grass under a solid block or any liquid turns to dirt.
 void smother_grass(Server& server, Vec3s pos) {
-  const qv::NodeInfo above = server.node_info(pos + Vec3s{0, 1, 0});
-  if (above.name == "ignore") return;
-  const NodeDef* def = server.registry().node_def(above.name);
+  const qv::ContentId above = server.map().get_node(pos + Vec3s{0, 1, 0}).content;
+  if (server.map().nodes().name(above) == "ignore") return;
+  const NodeDef* def = node_def_of(server, above);
   if (!def) return;
   const bool passes_light = def->sunlight_propagates || def->paramtype == "light";
   if (passes_light && !def->is_liquid()) return;

@@ -59,6 +59,11 @@ NodeSounds node_sound_glass_defaults(NodeSounds table = {});
 // interval counts as 1.4 when unset); nothing without capabilities.
 int weapon_wear(const qv::ToolCapabilities* caps);
 
+// ---- node lookups for handlers that run on many nodes ----
+// The definition Registry::node_def gives for the name of content id `c`, found by the id when
+// the id is registered under that name (no name lookup): null for a name without a definition.
+const qv::NodeDef* node_def_of(Server& server, qv::ContentId c);
+
 // ---- operations on many nodes ----
 // Digs the node above when it has the same name, for the same digger (a papyrus stalk comes
 // down from the dug node upwards). Nothing without a digger.

@@ -331,19 +331,26 @@ bool lets_light_in(const NodeDef& def) {
 
 }  // namespace
 
+const NodeDef* node_def_of(Server& server, qv::ContentId c) {
+  const std::string& name = server.map().nodes().name(c);
+  const qv::Registry& reg = server.registry();
+  return reg.node_name(c) == name ? &reg.node(c) : reg.node_def(name);
+}
+
 void dirt_to_grass(Server& server, Vec3s pos) {
   const Vec3s above = pos + Vec3s{0, 1, 0};
-  const qv::NodeInfo up = server.node_info(above);
-  const NodeDef* def = server.registry().node_def(up.name);
+  const qv::ContentId up = server.map().get_node(above).content;
+  const NodeDef* def = node_def_of(server, up);
   if (!def || !lets_light_in(*def)) return;
   if (server.map().get_node_light(above, server.time_of_day()).value_or(0) < 13) return;
-  server.set_node(pos, {up.name == "default:snow" ? "default:dirt_with_snow" : "default:dirt_with_grass", 0, 0});
+  const bool snow = server.map().nodes().name(up) == "default:snow";
+  server.set_node(pos, {snow ? "default:dirt_with_snow" : "default:dirt_with_grass", 0, 0});
 }
 
 void grass_to_dirt(Server& server, Vec3s pos) {
-  const qv::NodeInfo up = server.node_info(pos + Vec3s{0, 1, 0});
-  if (up.name == "ignore") return;
-  const NodeDef* def = server.registry().node_def(up.name);
+  const qv::ContentId up = server.map().get_node(pos + Vec3s{0, 1, 0}).content;
+  if (server.map().nodes().name(up) == "ignore") return;
+  const NodeDef* def = node_def_of(server, up);
   if (!def || lets_light_in(*def)) return;
   server.set_node(pos, {"default:dirt", 0, 0});
 }
