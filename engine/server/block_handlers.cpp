@@ -225,6 +225,8 @@ struct PeriodicHandlers::BlockPass {
   std::vector<NodeBits>& picked;  // what picked_bits points into
   Scratch* scratch = nullptr;
   BlockMemo* memo_of = nullptr;  // the block's memo, also while `memo` is unset
+  // While the nodes around a changed node are tested again: that node's content now, else -1.
+  int beside_content = -1;
 
   bool memo_passes(size_t group, int index) const {
     const BlockMemo::Passing* p = entry_of[group];
@@ -425,6 +427,8 @@ void PeriodicHandlers::redo_around(BlockPass& pass, BlockMemo& memo, Vec3s chang
   const Vec3s l = changed - pass.origin;
   const bool inside = l.x >= 0 && l.y >= 0 && l.z >= 0 && l.x < kBlockSize && l.y < kBlockSize && l.z < kBlockSize;
   const int changed_index = inside ? block_index(l) : -1;
+  const MapBlock* holder = pass.around.block((((l.z >> 4) + 1) * 3 + (l.y >> 4) + 1) * 3 + (l.x >> 4) + 1);
+  pass.beside_content = holder ? holder->get(block_index(changed)).content : kContentIgnore;
   for (int z = std::max(0, l.z - 1); z <= std::min(kBlockSize - 1, l.z + 1); ++z)
     for (int y = std::max(0, l.y - 1); y <= std::min(kBlockSize - 1, l.y + 1); ++y)
       for (int x = std::max(0, l.x - 1); x <= std::min(kBlockSize - 1, l.x + 1); ++x) {
@@ -432,20 +436,33 @@ void PeriodicHandlers::redo_around(BlockPass& pass, BlockMemo& memo, Vec3s chang
         redo_node(pass, memo, index, index == changed_index);
         pass.memo_changed = true;
       }
+  pass.beside_content = -1;
 }
 
 void PeriodicHandlers::redo_node(BlockPass& pass, BlockMemo& memo, int index, bool content_changed) const {
   const ContentId c = pass.block.data()[index].content;
+  // Beside a changed node of content x, a neighbour test starts passing only when x is of its
+  // set (then the node test alone decides) and stops only where it passed before.
+  const int x = content_changed ? -1 : pass.beside_content;
   for (const auto& entry : memo.passing) {
     BlockMemo::Passing& p = *entry;
-    if (content_changed || p.near) p.count += pass.set_bit(p.nodes, index, passes(pass, p.group, c, index));
+    if (!content_changed && !p.near) continue;
+    const Resolved& r = resolved_[p.group];
+    bool on;
+    if (x >= 0 && r.neighbors[x])
+      on = r.nodes[c] != 0;
+    else if (x >= 0 && !((p.nodes[index >> 6] >> (index & 63)) & 1))
+      continue;
+    else
+      on = passes(pass, p.group, c, index);
+    p.count += pass.set_bit(p.nodes, index, on);
   }
   // Kept groups without an entry (no node passed them) that this node may pass now.
   if (c >= by_content_.size()) return;
   for (uint16_t h : by_content_[c]) {
     if (resolved_[h].same_as != h || pass.entry_of[h] || !BlockPass::known(memo, h)) continue;
     if (!content_changed && resolved_[h].neighbors.empty()) continue;
-    if (!passes(pass, h, c, index)) continue;
+    if (x >= 0 ? !resolved_[h].neighbors[x] : !passes(pass, h, c, index)) continue;
     BlockMemo::Passing& p = add_entry(pass, h);
     p.count += pass.set_bit(p.nodes, index, true);
   }
