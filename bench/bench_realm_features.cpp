@@ -125,10 +125,11 @@ void BM_BeamosRun(benchmark::State& state) {
     ++n;
     state.PauseTiming();
     for (int i = 0; i < 100; ++i) place(i, 3.5f);
-    // The last bolt comes 0.5 s after its volley and is taken away 3 s after that.
-    for (int step = 0; step < 38; ++step) {
+    // Two long steps: the first runs the later bolts (due within 0.5 s), the second the
+    // removals of every bolt (3 s after it came).
+    for (float dtime : {1.0f, 4.0f}) {
       remove_bolts();
-      s.step(0.1f);
+      s.step(dtime);
     }
     remove_bolts();
     for (int i = 0; i < 100; ++i) place(i);
