@@ -385,8 +385,11 @@ size_t PeriodicHandlers::run_block(PeriodicHandlerContext& ctx, BlockPos bp, con
 }
 
 bool PeriodicHandlers::follow_changes(BlockPass& pass, BlockMemo& memo) const {
-  // Called after every action: most change nothing, so each block's stamp is read and compared
-  // in one go.
+  // Called after every action: most write nothing at all, which two figures tell; otherwise each
+  // block's stamp is read and compared in one go.
+  if (memo.writes_seen == MapBlock::content_writes_on_this_thread() &&
+      memo.set_seen == pass.ctx.map.block_set_version())
+    return true;
   for (int i = 0; i < 27; ++i) {
     const MapBlock* b = pass.around.block(i);
     const BlockStamp now = b ? BlockStamp{b->serial(), b->content_version()} : BlockStamp{};
@@ -407,6 +410,8 @@ bool PeriodicHandlers::follow_changes(BlockPass& pass, BlockMemo& memo) const {
     forget(pass, memo);
     return false;
   }
+  memo.writes_seen = MapBlock::content_writes_on_this_thread();
+  memo.set_seen = pass.ctx.map.block_set_version();
   return true;
 }
 

@@ -160,6 +160,9 @@ class PeriodicHandlers {
   // a pass and a redo after a change look at a few entries, not at every handler ever due there.
   struct BlockMemo {
     std::array<BlockStamp, 27> around{};
+    // The thread's content writes and the map's block-set version when `around` was last brought
+    // up to date: while both stand, nothing in the 27 blocks changed.
+    uint64_t writes_seen = ~uint64_t{0}, set_seen = ~uint64_t{0};
     std::array<const MapBlock*, 27> blocks{};  // the 27 blocks, as fetched at blocks_version
     uint64_t blocks_version = ~uint64_t{0};
     struct Passing {

@@ -55,6 +55,7 @@ class MapBlock {
     Node& slot = nodes_[index];
     if (slot.content != n.content) {
       recount_ = true;
+      ++content_writes_;
       changes_[++content_version_ % kChangeLog] = static_cast<uint16_t>(index);
     }
     if (slot.content != n.content || slot.param2 != n.param2) ++shape_version_;
@@ -64,6 +65,7 @@ class MapBlock {
   // contents().
   Node* data() {
     recount_ = true;
+    ++content_writes_;
     bulk_version_ = ++content_version_;
     ++shape_version_;
     return nodes_.data();
@@ -77,6 +79,10 @@ class MapBlock {
     return contents_;
   }
   uint64_t content_version() const { return content_version_; }
+  // How many content changes this thread has made, over every block: when it stands still across
+  // a call, the call changed no block's contents. The map's blocks are written on the server's
+  // thread only (generation threads fill blocks of their own), so one figure per thread is enough.
+  static uint64_t content_writes_on_this_thread() { return content_writes_; }
   // Moves on whenever a node's content or param2 may have changed (what its shape depends on);
   // light alone leaves it.
   uint64_t shape_version() const { return shape_version_; }
@@ -112,6 +118,7 @@ class MapBlock {
   mutable bool recount_ = true;
   static constexpr uint64_t kChangeLog = 64;
   uint64_t content_version_ = 0;
+  static inline thread_local uint64_t content_writes_ = 0;
   uint64_t bulk_version_ = 0;  // content_version_ at the last writable data()
   uint64_t shape_version_ = 0;
   uint64_t serial_ = 0;
