@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <unordered_map>
 
 #include "engine/content/dig.h"
 #include "engine/objects/player_movement.h"
+#include "engine/objects/step_boxes.h"
 #include "engine/world/geometry.h"
 #include "engine/world/map.h"
 
@@ -19,16 +19,8 @@ constexpr float kFallTolerance = 14.0f;  // nodes per second landing without har
 constexpr float kDrownInterval = 2.0f;
 constexpr float kBreatheInterval = 0.5f;
 constexpr float kNodeDamageInterval = 1.0f;
-constexpr float kGridCell = 4.0f;
 
 BlockPos block_of_pos(Vec3f p) { return block_of(round_to_node(p)); }
-
-uint64_t cell_key(int x, int y, int z) {
-  return (static_cast<uint64_t>(static_cast<uint32_t>(x) & 0x1fffff) << 42) |
-         (static_cast<uint64_t>(static_cast<uint32_t>(y) & 0x1fffff) << 21) |
-         (static_cast<uint64_t>(static_cast<uint32_t>(z) & 0x1fffff));
-}
-int cell_of(float v) { return static_cast<int>(std::floor(v / kGridCell)); }
 
 Vec3f rotate_yaw(Vec3f p, float yaw) {
   float c = std::cos(yaw), s = std::sin(yaw);
@@ -116,8 +108,8 @@ struct ObjectManager::Impl {
   const Map* map = nullptr;
   std::unique_ptr<MapCollisionWorld> world;
   std::vector<NodeFacts> facts;
-  std::vector<ObjectBox> boxes;
-  std::unordered_map<uint64_t, std::vector<uint32_t>> grid;  // cell → index into boxes
+  StepBoxes step_boxes;             // what physical bodies collide with this step
+  std::vector<ObjectBox> near;      // the boxes near the body being moved
   CollisionMoveResult last_move;  // the result of the entity move just made
   std::map<BlockPos, std::vector<StoredObject>> last_stored;  // what each active block holds on disk
   std::map<BlockPos, std::vector<StoredObject>> unknown;      // stored objects of unregistered names
@@ -539,24 +531,6 @@ void ObjectManager::follow_parent(ServerObject& o) {
 
 // --- stepping ---
 
-std::vector<ObjectBox> ObjectManager::object_boxes_near(const Aabb& area, ObjectHandle self) const {
-  std::vector<ObjectBox> out;
-  const Impl& im = *impl_;
-  for (int x = cell_of(area.min.x); x <= cell_of(area.max.x); ++x)
-    for (int y = cell_of(area.min.y); y <= cell_of(area.max.y); ++y)
-      for (int z = cell_of(area.min.z); z <= cell_of(area.max.z); ++z) {
-        auto it = im.grid.find(cell_key(x, y, z));
-        if (it == im.grid.end()) continue;
-        for (uint32_t i : it->second) {
-          const ObjectBox& b = im.boxes[i];
-          if (b.ref != self && b.box.overlaps(area) &&
-              std::none_of(out.begin(), out.end(), [&](const ObjectBox& o) { return o.ref == b.ref; }))
-            out.push_back(b);
-        }
-      }
-  return out;
-}
-
 namespace {
 
 // The node cells the box reaches into; a box only touching a cell's face (feet standing on the
@@ -628,8 +602,9 @@ const CollisionMoveResult* ObjectManager::move_physical(EntityObject& e, float d
   Vec3f reach = e.vel_ * dtime;
   Aabb area{here.min - Vec3f{1, 1, 1} + Vec3f{std::min(reach.x, 0.f), std::min(reach.y, 0.f), std::min(reach.z, 0.f)},
             here.max + Vec3f{1, 1, 1} + Vec3f{std::max(reach.x, 0.f), std::max(reach.y, 0.f), std::max(reach.z, 0.f)}};
-  std::vector<ObjectBox> others;
-  if (pr.collide_with_objects) others = object_boxes_near(area, e.ref());
+  std::vector<ObjectBox>& others = impl_->near;
+  others.clear();
+  if (pr.collide_with_objects) impl_->step_boxes.near(area, e.ref(), others);
   const MoveKey key{e.pos_, e.vel_, e.accel_, dtime, pr.collisionbox, pr.stepheight};
   // A body at rest among nodes that did not change since it came to rest stays at rest.
   if (others.empty())
@@ -643,20 +618,19 @@ const CollisionMoveResult* ObjectManager::move_physical(EntityObject& e, float d
   Vec3f vel = e.vel_ / thickness;
   const Vec3f accel = e.accel_ / thickness;
   std::optional<NodeRange> read = others.empty() ? move_read_range(in, e.pos_, vel, accel, dtime) : std::nullopt;
-  CollisionMoveResult res = move_box(*impl_->world, in, e.pos_, vel, accel, dtime);
+  CollisionMoveResult& res = impl_->last_move;
+  move_box(*impl_->world, in, e.pos_, vel, accel, dtime, res);
   e.vel_ = vel * thickness;
   if (!read) {
     e.resting_.forget();
-    impl_->last_move = std::move(res);
-    return &impl_->last_move;
+    return &res;
   }
   // The viscosity above looked at the node just over the feet too.
   const Vec3s feet = round_to_node(key.pos + Vec3f{0, 0.1f, 0});
   read->min = {std::min(read->min.x, feet.x), std::min(read->min.y, feet.y), std::min(read->min.z, feet.z)};
   read->max = {std::max(read->max.x, feet.x), std::max(read->max.y, feet.y), std::max(read->max.z, feet.z)};
   e.resting_.remember(map, key, *read, e.pos_, e.vel_, res);
-  impl_->last_move = std::move(res);
-  return &impl_->last_move;
+  return &res;
 }
 
 
@@ -745,18 +719,13 @@ void ObjectManager::player_damage(Server& srv, PlayerObject& p, float dtime, con
 void ObjectManager::step(Server& srv, float dtime, Map& map) {
   Impl& im = impl(map);
   // Object boxes for object collisions, from the positions at the start of the step.
-  im.boxes.clear();
-  im.grid.clear();
+  im.step_boxes.clear();
   for (const auto& [id, o] : objects_) {
     if (o->removed_ || o->attach_) continue;
     if (!o->is_player() && !(o->props_.physical && o->props_.collide_with_objects)) continue;
-    Aabb b = Aabb::at(o->pos_, o->props_.collisionbox);
-    uint32_t index = static_cast<uint32_t>(im.boxes.size());
-    im.boxes.push_back({b, o->ref_});
-    for (int x = cell_of(b.min.x); x <= cell_of(b.max.x); ++x)
-      for (int y = cell_of(b.min.y); y <= cell_of(b.max.y); ++y)
-        for (int z = cell_of(b.min.z); z <= cell_of(b.max.z); ++z) im.grid[cell_key(x, y, z)].push_back(index);
+    im.step_boxes.add({Aabb::at(o->pos_, o->props_.collisionbox), o->ref_});
   }
+  im.step_boxes.build();
   std::vector<ObjectHandle> order;
   order.reserve(objects_.size());
   for (const auto& [id, o] : objects_)

@@ -207,7 +207,6 @@ class ObjectManager {
   void detach_quiet(ServerObject& child);
   std::string ask_staticdata(Server& srv, EntityObject& e);
   std::vector<PlayerObject*> players_near(Vec3f pos, float range, const std::string& exclude = "");
-  std::vector<ObjectBox> object_boxes_near(const Aabb& area, ObjectHandle self) const;
 
   const Registry& reg_;
   Log* log_;

@@ -1,6 +1,7 @@
 #include "engine/objects/physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/content/registry.h"
@@ -186,6 +187,33 @@ void MapCollisionWorld::widen_reach(const Box& b) {
 
 MapCollisionWorld::~MapCollisionWorld() = default;
 
+namespace {
+
+// Reads nodes as Map::get_node does, looking a block up only when the reads leave the last one:
+// the cells a move gathers mostly share a block.
+class NodeReader {
+ public:
+  explicit NodeReader(const Map& map) : map_(map) {}
+  Node get(Vec3s p) {
+    if (!in_world(p)) return kIgnoreNode;
+    const BlockPos b{{p.x >> 4, p.y >> 4, p.z >> 4}};
+    if (!looked_up_ || !(b == last_)) {
+      last_ = b;
+      block_ = map_.get_block(b);
+      looked_up_ = true;
+    }
+    return block_ ? block_->get(block_index(p)) : kIgnoreNode;
+  }
+
+ private:
+  const Map& map_;
+  BlockPos last_{};
+  const MapBlock* block_ = nullptr;
+  bool looked_up_ = false;
+};
+
+}  // namespace
+
 void MapCollisionWorld::collect_boxes(Vec3s min, Vec3s max, std::vector<NodeCollisionBox>& out,
                                       const Aabb* within) const {
   if (within) {
@@ -200,11 +228,12 @@ void MapCollisionWorld::collect_boxes(Vec3s min, Vec3s max, std::vector<NodeColl
       *hi[a] = static_cast<int16_t>(std::min<int>(*hi[a], node_coord(wmax[a] + reach_neg_[a] + kEps)));
     }
   }
+  NodeReader nodes(map_);
   for (int z = min.z; z <= max.z; ++z)
     for (int y = min.y; y <= max.y; ++y)
       for (int x = min.x; x <= max.x; ++x) {
         Vec3s p{x, y, z};
-        Node n = map_.get_node(p);
+        Node n = nodes.get(p);
         Vec3f c(p);
         auto add = [&](const Box& b) {
           const Aabb box = Aabb::at(c, b);
@@ -217,7 +246,7 @@ void MapCollisionWorld::collect_boxes(Vec3s min, Vec3s max, std::vector<NodeColl
         const Shape& s = shapes_[n.content];
         if (within && !s.reaches_out && s.arms.empty() && !within->overlaps(Aabb::at(c, kFullBox))) continue;
         for (const Shape::Arm& arm : s.arms) {
-          const ContentId next = map_.get_node(p + arm.dir).content;
+          const ContentId next = nodes.get(p + arm.dir).content;
           if (next < s.connects.size() && s.connects[next])
             for (const Box& b : arm.boxes) add(b);
         }
@@ -271,10 +300,13 @@ void shift(Aabb& b, Vec3f& pos, int axis, float d) {
   comp(pos, axis) += d;
 }
 
+// One sweep of the box along y, x and z (and again raised, for a step up). Each axis records at
+// most one hit, so a pass holds at most three.
 struct Pass {
   Aabb box;
   Vec3f pos, vel;
-  std::vector<Collision> hits;
+  std::array<Collision, 3> hits;
+  int hit_count = 0;
   bool blocked[3] = {false, false, false};
 };
 
@@ -295,7 +327,7 @@ void move_axis(Pass& p, int axis, float d, const std::vector<Candidate>& cands, 
   } else {
     c.node = cands[hit].node;
   }
-  p.hits.push_back(c);
+  p.hits[p.hit_count++] = c;
   p.blocked[axis] = true;
 }
 
@@ -340,7 +372,7 @@ void one_pass(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3
               CollisionMoveResult& res) {
   thread_local std::vector<NodeCollisionBox> scratch;
   thread_local std::vector<Candidate> cands;
-  Pass p{Aabb::at(pos, in.box), pos, vel, {}, {}};
+  Pass p{.box = Aabb::at(pos, in.box), .pos = pos, .vel = vel};
   gather(world, in, p.box, disp, scratch, cands);
 
   move_axis(p, 1, disp.y, cands);
@@ -360,14 +392,15 @@ void one_pass(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3
     if (horizontal_distance(s.pos, after_y.pos) > horizontal_distance(p.pos, after_y.pos) + kEps) p = s;
   }
 
-  for (const Collision& c : p.hits) {
+  for (int i = 0; i < p.hit_count; ++i) {
+    const Collision& c = p.hits[i];
     res.collisions.push_back(c);
     if (c.axis == 1 && c.old_velocity.y < 0) {
       res.touching_ground = true;
       if (c.type == Collision::Type::Object) res.standing_on_object = true;
     }
   }
-  if (!p.hits.empty()) res.collides = true;
+  if (p.hit_count > 0) res.collides = true;
   // Resting on a box without moving down this pass still counts as standing on it.
   if (!res.touching_ground) {
     for (const Candidate& c : cands) {
@@ -397,30 +430,32 @@ std::optional<NodeRange> move_read_range(const MoveInput& in, Vec3f pos, Vec3f v
 CollisionMoveResult move_box(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3f& vel, Vec3f accel,
                              float dtime) {
   CollisionMoveResult res;
-  if (!(dtime > 0)) return res;
+  move_box(world, in, pos, vel, accel, dtime, res);
+  return res;
+}
+
+void move_box(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3f& vel, Vec3f accel, float dtime,
+              CollisionMoveResult& res) {
+  res.touching_ground = res.collides = res.standing_on_object = false;
+  res.collisions.clear();
+  if (!(dtime > 0)) return;
   Vec3f disp = vel * dtime + accel * (0.5f * dtime * dtime);
   float longest = std::max({std::fabs(disp.x), std::fabs(disp.y), std::fabs(disp.z)});
   if (!in.collide) {
     pos += disp;
     vel += accel * dtime;
-    return res;
+    return;
   }
   int passes = std::clamp(static_cast<int>(std::ceil(longest / kMaxPassDistance)), 1, 64);
   float dt = dtime / static_cast<float>(passes);
   for (int i = 0; i < passes; ++i) {
     Vec3f d = vel * dt + accel * (0.5f * dt * dt);
-    Vec3f new_vel = vel + accel * dt;
-    CollisionMoveResult part;
-    Vec3f v = new_vel;
-    one_pass(world, in, pos, v, d, part);
     // An axis stopped by a box keeps velocity 0; the others keep the accelerated velocity.
-    vel = v;
-    res.collides = res.collides || part.collides;
-    res.touching_ground = part.touching_ground;
-    res.standing_on_object = part.standing_on_object;
-    for (auto& c : part.collisions) res.collisions.push_back(c);
+    vel = vel + accel * dt;
+    // Standing is the last pass's; collisions add up over the passes.
+    res.touching_ground = res.standing_on_object = false;
+    one_pass(world, in, pos, vel, d, res);
   }
-  return res;
 }
 
 }  // namespace qv

@@ -108,6 +108,9 @@ struct MoveInput {
 
 CollisionMoveResult move_box(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3f& vel, Vec3f accel,
                              float dtime);
+// The same into `res`, reusing its storage (a caller moving many bodies keeps one result).
+void move_box(const CollisionWorld& world, const MoveInput& in, Vec3f& pos, Vec3f& vel, Vec3f accel, float dtime,
+              CollisionMoveResult& res);
 
 // The nodes (inclusive) whose content and param2 move_box reads for this move; none when the move
 // takes more than one pass or collides with nothing.

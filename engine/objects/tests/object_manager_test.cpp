@@ -576,6 +576,53 @@ TEST_F(ObjectsTest, PhysicalEntitiesFallAndReportTheirMove) {
   EXPECT_EQ(om.get(r)->get_velocity().y, 0.0f);
 }
 
+// Physical entities stop against each other's boxes, also when the other stands in the next cell
+// of the step's object index (cells 4 nodes wide, the border at x = 4); one that does not collide
+// with objects passes through. Floor top at y 0.5, boxes 0.6 wide and 1 high.
+TEST_F(ObjectsTest, PhysicalEntitiesCollideWithEachOther) {
+  struct Case {
+    const char* what;
+    Vec3f mover, velocity, blocker;
+    bool collide_with_objects;
+    Vec3f end;
+    bool on_object;
+  } cases[] = {
+      {"lands on another", {2, 3, 2}, {0, 0, 0}, {2, 1, 2}, true, {2, 2, 2}, true},
+      {"stops against one in the next cell", {2.5f, 1, 5}, {2, 0, 0}, {4.6f, 1, 5}, true, {4.0f, 1, 5}, false},
+      {"passes when it ignores objects", {2.5f, 1, 5}, {2, 0, 0}, {4.6f, 1, 5}, false, {4.5f, 1, 5}, false},
+  };
+  const std::vector<std::string> floor(10, std::string(10, '#'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w{{floor}};
+    ObjectManager objects{*w.reg};
+    EntityDef def;
+    def.initial_properties.physical = true;
+    def.initial_properties.collisionbox = {-0.3f, -0.5f, -0.3f, 0.3f, 0.5f, 0.3f};
+    objects.register_entity("test:block", def);
+    def.initial_properties.collide_with_objects = c.collide_with_objects;
+    bool on_object = false;
+    int object_hits = 0;
+    def.on_step = [&](Server&, ObjectHandle, float, const CollisionMoveResult* mr) {
+      on_object = mr->standing_on_object;
+      for (const Collision& col : mr->collisions) object_hits += col.type == Collision::Type::Object;
+    };
+    objects.register_entity("test:mover", def);
+    const ObjectHandle blocker = objects.add_entity(srv, c.blocker, "test:block");
+    const ObjectHandle mover = objects.add_entity(srv, c.mover, "test:mover");
+    for (ObjectHandle r : {blocker, mover}) objects.get(r)->set_acceleration({0, -9.81f, 0});
+    objects.get(mover)->set_velocity(c.velocity);
+    for (int i = 0; i < 20; ++i) objects.step(srv, 0.05f, w.map);
+    const Vec3f end = objects.get(mover)->get_pos();
+    EXPECT_NEAR(end.x, c.end.x, 1e-3);
+    EXPECT_NEAR(end.y, c.end.y, 1e-3);
+    EXPECT_NEAR(end.z, c.end.z, 1e-3);
+    EXPECT_EQ(on_object, c.on_object);
+    EXPECT_EQ(object_hits > 0, c.collide_with_objects);
+    EXPECT_NEAR(objects.get(blocker)->get_pos().x, c.blocker.x, 1e-6);
+  }
+}
+
 // A physical entity sliding through a row of one liquid for 1 s: water lets it pass at its
 // speed, a cobweb (viscosity 8) holds it to an eighth; the entity keeps the velocity it was given.
 TEST_F(ObjectsTest, ThickLiquidsSlowPhysicalEntities) {

@@ -40,6 +40,8 @@ struct ThrowingState {
   float tick = 0;  // seconds since the last reload tick, shared by everybody
   // The draw of an axe's return (1..4, all but 3 bring it back); unset: the server's generator.
   std::function<int64_t(int64_t lo, int64_t hi)> random;
+  // The content id of `kLight`, looked up at the first flight step after the registry froze.
+  std::optional<qv::ContentId> light_id;
 };
 
 // Appends a row to the list a bow searches / a crossbow searches. Nothing removes rows.

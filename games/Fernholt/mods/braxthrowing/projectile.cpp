@@ -5,6 +5,7 @@
 #include "games/Fernholt/mods/braxthrowing/projectile.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "builtin/game/item.h"
 #include "builtin/orvendel/server.h"
@@ -16,13 +17,20 @@ namespace {
 
 constexpr float kGrace = 0.2f;      // seconds without object hits after the shot
 constexpr float kHitRadius = 2.0f;  // nodes
-constexpr const char* kDroppedItem = "__builtin:item";
+constexpr std::string_view kDroppedItem = "__builtin:item";
 
 bool creative(qv::Server& s) { return s.settings().get_bool("creative_mode").value_or(false); }
 
 int64_t draw(qv::Server& s, int64_t lo, int64_t hi) {
   const ThrowingState& st = s.state<ThrowingState>();
   return st.random ? st.random(lo, hi) : s.random().random(lo, hi);
+}
+
+// The content id of the fire projectiles' light, looked up once.
+qv::ContentId light_id(qv::Server& s) {
+  std::optional<qv::ContentId>& id = s.state<ThrowingState>().light_id;
+  if (!id) id = s.registry().content_id(kLight).value_or(qv::kContentIgnore);
+  return *id;
 }
 
 // The live shooter's player object, or null (left the game, never set).
@@ -144,7 +152,7 @@ void projectile_step(qv::Server& s, qv::ObjectHandle self, const ProjectileKind&
       return;
     }
   }
-  const qv::ContentId light = s.registry().content_id(kLight).value_or(qv::kContentIgnore);
+  const qv::ContentId light = light_id(s);
   if (d->lastpos) {
     if (const std::optional<qv::Vec3f> at = stop_before(s, k, *d->lastpos, pos, light)) {
       act_on_node(s, k, *d, *at);
