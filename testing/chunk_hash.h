@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <ios>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/mapgen/chunk.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/server/server.h"
 
 namespace qv::testing {
@@ -22,6 +27,20 @@ inline uint64_t chunk_content_hash(Server& s, ChunkPos c) {
         mix(n.param2);
       }
   return h;
+}
+
+struct PinnedChunk {
+  Vec3s chunk;
+  uint64_t hash;
+};
+
+// Generates each chunk, then expects its content hash to be the pinned one.
+inline void expect_pinned_chunks(Server& s, const std::vector<PinnedChunk>& chunks) {
+  for (const PinnedChunk& c : chunks) s.generation_queue().generate_chunk(s, ChunkPos{c.chunk});
+  for (const PinnedChunk& c : chunks) {
+    const uint64_t got = chunk_content_hash(s, ChunkPos{c.chunk});
+    EXPECT_EQ(got, c.hash) << c.chunk.x << " " << c.chunk.y << " " << c.chunk.z << " got 0x" << std::hex << got;
+  }
 }
 
 }  // namespace qv::testing

@@ -171,6 +171,24 @@ struct Change {
   const char* node;
 };
 
+// Makes the changes node by node on one world and inside one light batch on another, both after
+// the same `before`: the two must end with the same light, as must a full recompute of the first.
+template <typename World>
+void expect_batch_matches_node_by_node(const std::vector<Change>& before, const std::vector<Change>& changes) {
+  World by_node, batched;
+  for (World* w : {&by_node, &batched})
+    for (const Change& ch : before) w->map.set_node(ch.pos, w->node(ch.node));
+  for (const Change& ch : changes) by_node.map.set_node(ch.pos, by_node.node(ch.node));
+  {
+    Map::LightBatch batch(batched.map);
+    for (const Change& ch : changes) batched.map.set_node(ch.pos, batched.node(ch.node));
+  }
+  const auto want = by_node.light();
+  EXPECT_TRUE(batched.light() == want);
+  by_node.map.update_lighting({0, 0, 0}, World::kMax);
+  EXPECT_TRUE(by_node.light() == want);
+}
+
 TEST(Light, ABatchOfChangesLightsAsChangingNodeByNode) {
   struct Case {
     const char* what;
@@ -225,18 +243,7 @@ TEST(Light, ABatchOfChangesLightsAsChangingNodeByNode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HallWorld by_node, batched;
-    for (HallWorld* w : {&by_node, &batched})
-      for (const Change& ch : c.before) w->map.set_node(ch.pos, w->node(ch.node));
-    for (const Change& ch : c.changes) by_node.map.set_node(ch.pos, by_node.node(ch.node));
-    {
-      Map::LightBatch batch(batched.map);
-      for (const Change& ch : c.changes) batched.map.set_node(ch.pos, batched.node(ch.node));
-    }
-    const std::vector<uint8_t> want = by_node.light();
-    EXPECT_TRUE(batched.light() == want);
-    by_node.map.update_lighting({0, 0, 0}, HallWorld::kMax);
-    EXPECT_TRUE(by_node.light() == want);
+    expect_batch_matches_node_by_node<HallWorld>(c.before, c.changes);
   }
 }
 
@@ -303,18 +310,7 @@ TEST(Light, SpreadAndRemovalCrossBlockBordersAndStopAtAnUnloadedBlock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BordersWorld by_node, batched;
-    for (BordersWorld* w : {&by_node, &batched})
-      for (const Change& ch : c.before) w->map.set_node(ch.pos, w->node(ch.node));
-    for (const Change& ch : c.changes) by_node.map.set_node(ch.pos, by_node.node(ch.node));
-    {
-      Map::LightBatch batch(batched.map);
-      for (const Change& ch : c.changes) batched.map.set_node(ch.pos, batched.node(ch.node));
-    }
-    const std::vector<int> want = by_node.light();
-    EXPECT_TRUE(batched.light() == want);
-    by_node.map.update_lighting({0, 0, 0}, BordersWorld::kMax);
-    EXPECT_TRUE(by_node.light() == want);
+    expect_batch_matches_node_by_node<BordersWorld>(c.before, c.changes);
   }
   // The torch's light reaches across three borders and not into the unloaded block.
   BordersWorld w;

@@ -3,11 +3,7 @@
 // A change to the generators that moves any node shows here.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 #include "builtin/game/server_layer.h"
-#include "engine/mapgen/chunk.h"
-#include "engine/mapgen/generation_queue.h"
 #include "games/Ashenvael/game.h"
 #include "testing/chunk_hash.h"
 #include "testing/test_server.h"
@@ -18,19 +14,11 @@ namespace {
 TEST(AshenvaelGeneratedChunks, ContentUnderTheDefaultSeedStaysTheSame) {
   qv::testing::TestServer ts(game_spec(default_games_root()),
                              {.builtin_layer = qv::builtin::server_layer_modules(), .mg_name = "v7"});
-  const struct {
-    qv::Vec3s chunk;
-    uint64_t hash;
-  } cases[] = {
+  qv::testing::expect_pinned_chunks(ts.server(), {
       {{0, 0, 0}, 0xaa830d556f8acd52ull},    {{1, 0, 0}, 0xd9d3249006264a20ull},  {{0, 0, 1}, 0x454d9a343925fdceull},
       {{0, 1, 0}, 0x4f740f9eb66ebac7ull},    {{0, -1, 0}, 0x083626a70a461706ull}, {{-1, -2, 0}, 0x5a229a619657433aull},
       {{0, -313, 0}, 0x620c4cadc7ed4018ull},
-  };
-  for (const auto& c : cases) ts->generation_queue().generate_chunk(ts.server(), qv::ChunkPos{c.chunk});
-  for (const auto& c : cases) {
-    const uint64_t got = qv::testing::chunk_content_hash(ts.server(), qv::ChunkPos{c.chunk});
-    EXPECT_EQ(got, c.hash) << c.chunk.x << " " << c.chunk.y << " " << c.chunk.z << " got 0x" << std::hex << got;
-  }
+  });
 }
 
 }  // namespace

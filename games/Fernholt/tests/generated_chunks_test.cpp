@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "builtin/game/server_layer.h"
-#include "engine/mapgen/generation_queue.h"
 #include "games/Fernholt/game.h"
 #include "testing/chunk_hash.h"
 #include "testing/test_server.h"
@@ -14,20 +13,12 @@ namespace {
 TEST(FernholtGeneratedChunks, ContentUnderTheDefaultSeedStaysTheSame) {
   qv::testing::TestServer ts(game_spec(default_games_root()),
                              {.builtin_layer = qv::builtin::server_layer_modules(), .mg_name = "v7"});
-  const struct {
-    qv::Vec3s chunk;
-    uint64_t hash;
-  } cases[] = {
+  qv::testing::expect_pinned_chunks(ts.server(), {
       {{0, 0, 0}, 0x61f426f1ace0005full},
       {{1, 0, 0}, 0x18464544c822579dull},
       {{0, -1, 0}, 0xb0fa4b9c508de369ull},
       {{0, -2, 1}, 0x4c46daf0261e4689ull},
-  };
-  for (const auto& c : cases) ts->generation_queue().generate_chunk(ts.server(), qv::ChunkPos{c.chunk});
-  for (const auto& c : cases) {
-    const uint64_t got = qv::testing::chunk_content_hash(ts.server(), qv::ChunkPos{c.chunk});
-    EXPECT_EQ(got, c.hash) << c.chunk.x << " " << c.chunk.y << " " << c.chunk.z << " got 0x" << std::hex << got;
-  }
+  });
 }
 
 }  // namespace
