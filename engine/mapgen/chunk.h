@@ -8,7 +8,9 @@
 // chunk border and the result does not depend on which chunk was made first.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,12 +78,57 @@ class ChunkTarget final : public NodeTarget {
   ChunkBuffer& buf_;
 };
 
+// Where one chunk's making spent its time, in the phase clock's unit, when the queue has a phase
+// clock (benchmarks set one; without it nothing is measured).
+enum class ChunkPhase : uint8_t {
+  Terrain, Biomes, Caves, Dungeons, Ores, Decorations, Finish, Light, Blocks,  // the generator
+  Commit, CommitLight, Handlers,                                            // the server thread
+  Count
+};
+const char* chunk_phase_name(ChunkPhase p);
+using PhaseClock = std::function<double()>;
+struct ChunkPhaseTimes {
+  std::array<double, static_cast<size_t>(ChunkPhase::Count)> spent{};
+  std::vector<double> handlers;  // per map-chunk handler, in registration order
+  double& operator[](ChunkPhase p) { return spent[static_cast<size_t>(p)]; }
+  double operator[](ChunkPhase p) const { return spent[static_cast<size_t>(p)]; }
+  double total() const;
+  void clear() {
+    spent.fill(0);
+    handlers.clear();
+  }
+};
+
+// Adds the time since the last mark to each phase marked; does nothing without a clock.
+class PhaseTimer {
+ public:
+  PhaseTimer(const PhaseClock& clock, ChunkPhaseTimes& times) : clock_(clock), times_(times) {
+    if (clock_) last_ = clock_();
+  }
+  double lap() {
+    if (!clock_) return 0;
+    const double now = clock_(), spent = now - last_;
+    last_ = now;
+    return spent;
+  }
+  void mark(ChunkPhase p) { times_[p] += lap(); }
+
+ private:
+  const PhaseClock& clock_;
+  ChunkPhaseTimes& times_;
+  double last_ = 0;
+};
+
 // What the generator hands back for one chunk; built on a worker thread, committed to the map
 // on the server thread. Reused from chunk to chunk, so every field is reset by the generator.
 struct ChunkResult {
   ChunkPos chunk;
   Vec3s minp, maxp;
   uint32_t blockseed = 0;
+  // Input: writes other chunks left for this one when its generation began. The generator
+  // applies them (the same rule as on the map) after its own content and before lighting, so
+  // the chunk is lit with them; the commit applies only those added later.
+  std::vector<Spill> pending_in;
   ChunkBuffer buf;
   // 80×80 column maps, x fastest then z.
   std::vector<int16_t> heightmap;
@@ -94,6 +141,7 @@ struct ChunkResult {
   // `lit` (see chunk_light.h).
   std::vector<std::unique_ptr<MapBlock>> blocks;
   bool lit = false;
+  ChunkPhaseTimes times;
 };
 
 }  // namespace qv

@@ -47,12 +47,18 @@ void GenerationQueue::prepare(const Registry& reg) {
   ctx->spflags = settings_.spflags(ctx->mg_name);
   ctx->flat_ground_level = clamp_to_int(settings_.number("mgflat_ground_level").value_or(8), kWorldMin, kWorldMax);
   ctx->light = LightTable(map_.nodes());
+  ctx->phase_clock = phase_clock_;
   ctx_ = std::move(ctx);
   generators_.clear();
   main_generator_.reset();
   climate_.reset();
   spawn_level_.reset();
   load_pending();
+}
+
+void GenerationQueue::set_phase_clock(PhaseClock clock) {
+  phase_clock_ = std::move(clock);
+  if (ctx_) ctx_->phase_clock = phase_clock_;
 }
 
 void GenerationQueue::register_on_generated(OnGeneratedFn fn, std::string origin_mod) {
@@ -82,6 +88,7 @@ bool GenerationQueue::is_generated(ChunkPos c) {
   if (b && b->generated) {
     generated_.insert(c);
     // Only a pending file older than the map's last save can hold writes for it: applied already.
+    std::lock_guard lock(pending_mutex_);
     if (pending_.erase(c)) pending_dirty_ = true;
     return true;
   }
@@ -110,6 +117,7 @@ size_t GenerationQueue::generate(std::vector<ChunkPos> chunks, Server* server) {
       // A handler of an earlier chunk may have generated this one already.
       if (generated_.count(c)) continue;
       auto r = take_result();
+      take_pending_into(*r, c);
       main_generator_->generate(c, *r);
       commit_and_handle(*r, server);
       give_back(std::move(r));
@@ -147,6 +155,7 @@ void GenerationQueue::generate_in_workers(const std::vector<ChunkPos>& chunks, s
           i = next++;
         }
         auto r = take_result();
+        take_pending_into(*r, chunks[i]);
         gen.generate(chunks[i], *r);
         {
           std::lock_guard lock(mutex);
@@ -178,6 +187,7 @@ void GenerationQueue::generate_in_workers(const std::vector<ChunkPos>& chunks, s
 void GenerationQueue::commit_and_handle(ChunkResult& r, Server* server) {
   commit(r);
   if (server) run_handlers(*server, r);
+  if (phase_clock_) last_times_ = r.times;
 }
 
 std::unique_ptr<ChunkResult> GenerationQueue::take_result() {
@@ -243,7 +253,14 @@ void GenerationQueue::write_node(Vec3s pos, Node n, bool forced) {
   apply_write(pos, n, forced);
 }
 
+void GenerationQueue::take_pending_into(ChunkResult& r, ChunkPos c) {
+  r.pending_in.clear();
+  std::lock_guard lock(pending_mutex_);
+  if (auto it = pending_.find(c); it != pending_.end()) r.pending_in = it->second;
+}
+
 void GenerationQueue::add_pending(const Spill& s) {
+  std::lock_guard lock(pending_mutex_);
   pending_[chunk_of_node(s.pos)].push_back(s);
   pending_dirty_ = true;
 }
@@ -288,16 +305,20 @@ bool GenerationQueue::save_pending() {
 }
 
 void GenerationQueue::commit(ChunkResult& r) {
+  PhaseTimer timer(phase_clock_, r.times);
   bool whole = true;  // every block of the chunk is in the map
   for (auto& b : r.blocks) whole &= map_.insert_block(std::move(b)) != nullptr;
   generated_.insert(r.chunk);
   ungenerated_.erase(r.chunk);
 
-  // Writes other chunks left for this one, then this chunk's writes into its neighbours.
+  // Writes other chunks left for this one (those made while it was generated: the generator
+  // wrote the earlier ones before lighting), then this chunk's writes into its neighbours.
   std::vector<Vec3s> changed;
   if (auto it = pending_.find(r.chunk); it != pending_.end()) {
-    for (const Spill& s : it->second)
-      if (apply_write(s.pos, s.node, s.forced)) changed.push_back(s.pos);
+    const std::vector<Spill>& list = it->second;
+    for (size_t k = r.pending_in.size(); k < list.size(); ++k)
+      if (apply_write(list[k].pos, list[k].node, list[k].forced)) changed.push_back(list[k].pos);
+    std::lock_guard lock(pending_mutex_);
     pending_.erase(it);
     pending_dirty_ = true;
   }
@@ -317,13 +338,16 @@ void GenerationQueue::commit(ChunkResult& r) {
                      std::max(touched_max.z, s.pos.z)};
     }
   }
+  timer.mark(ChunkPhase::Commit);
   if (ctx_->flags.is_set("light")) {
     const bool joined = r.lit && whole && !full_relight_ &&
                         join_chunk_light(map_, ctx_->light, r.minp, r.maxp, touched_min, touched_max, changed);
     if (!joined) map_.update_lighting(touched_min, touched_max);
     relight_chunk_below_if_shaded(r);
   }
+  timer.mark(ChunkPhase::CommitLight);
   for (Vec3s p : r.liquids) map_.queue_liquid(p);
+  timer.mark(ChunkPhase::Commit);
 }
 
 void GenerationQueue::relight_chunk_below_if_shaded(const ChunkResult& r) {
@@ -361,10 +385,14 @@ void GenerationQueue::run_handlers(Server& server, ChunkResult& r) {
   const ChunkResult* outer = current_;
   std::unique_ptr<VoxelBuffer> outer_vm = std::move(current_vm_);
   current_ = &r;
-  for (const Handler& h : handlers_) {
+  PhaseTimer timer(phase_clock_, r.times);
+  if (phase_clock_) r.times.handlers.assign(handlers_.size(), 0);
+  for (size_t i = 0; i < handlers_.size(); ++i) {
     if (current_vm_) spare_vm_ = std::move(current_vm_);
-    h.fn(server, r.minp, r.maxp, r.blockseed);
+    handlers_[i].fn(server, r.minp, r.maxp, r.blockseed);
+    if (phase_clock_) r.times.handlers[i] = timer.lap();
   }
+  for (double t : r.times.handlers) r.times[ChunkPhase::Handlers] += t;
   if (current_vm_) spare_vm_ = std::move(current_vm_);
   current_vm_ = std::move(outer_vm);
   current_ = outer;

@@ -82,6 +82,10 @@ class GenerationQueue {
   // Light every committed chunk with Map::update_lighting from scratch instead of joining the
   // workers' light: the slow reference the fast path must match.
   void set_full_relight(bool on) { full_relight_ = on; }
+  // Times every chunk's phases with this clock (benchmarks); last_times() holds those of the
+  // chunk committed last.
+  void set_phase_clock(PhaseClock clock);
+  const ChunkPhaseTimes& last_times() const { return last_times_; }
 
   // After the last mod: resolves the mapgen_* aliases, biomes, ores and decorations, and locks
   // the settings. Nothing is generated before it (an error line says so).
@@ -92,6 +96,7 @@ class GenerationQueue {
   // Handlers run in registration order after each chunk; the server passes itself in.
   void register_on_generated(OnGeneratedFn fn, std::string origin_mod = "");
   size_t handler_count() const { return handlers_.size(); }
+  const std::string& handler_origin(size_t i) const { return handlers_[i].origin_mod; }
 
   bool is_generated(ChunkPos c);
   // Generate when missing. The overloads without a server run no handlers (tests, tools).
@@ -164,6 +169,8 @@ class GenerationQueue {
   void run_handlers(Server& server, ChunkResult& r);
   bool apply_write(Vec3s pos, Node n, bool forced);
   void add_pending(const Spill& s);
+  // Copies the writes waiting for chunk c into the result, for its generator to apply.
+  void take_pending_into(ChunkResult& r, ChunkPos c);
   void load_pending();
   ChunkGenerator& generator(size_t i);
   Climate& climate();
@@ -179,6 +186,8 @@ class GenerationQueue {
   std::vector<std::unique_ptr<ChunkResult>> spare_;  // results kept for reuse
   int batch_depth_ = 0;
   bool full_relight_ = false;
+  PhaseClock phase_clock_;
+  ChunkPhaseTimes last_times_;
   std::unique_ptr<Climate> climate_;
   std::unique_ptr<SpawnLevelEstimate> spawn_level_;
   int threads_ = 0;
@@ -187,6 +196,8 @@ class GenerationQueue {
   // Chunks found neither in the map nor in the store as generated: only this queue's commit
   // makes a chunk generated, so the answer holds until then and the store is asked once.
   std::set<ChunkPos> ungenerated_;
+  // Written on the server thread only; workers read a chunk's list under the mutex.
+  std::mutex pending_mutex_;
   std::map<ChunkPos, std::vector<Spill>> pending_;
   std::filesystem::path pending_path_;  // empty: pending writes are not kept between runs
   bool pending_dirty_ = false;          // changed since the file was read or written

@@ -50,8 +50,23 @@ std::unique_ptr<ChunkResult> ChunkGenerator::generate(ChunkPos chunk) {
   return r;
 }
 
+const char* chunk_phase_name(ChunkPhase p) {
+  static constexpr const char* kNames[] = {"terrain",  "biomes", "caves", "dungeons", "ores",         "decorations",
+                                           "finish",   "light",  "blocks", "commit",  "commit light", "handlers"};
+  static_assert(std::size(kNames) == static_cast<size_t>(ChunkPhase::Count));
+  return kNames[static_cast<size_t>(p)];
+}
+
+double ChunkPhaseTimes::total() const {
+  double t = 0;
+  for (double v : spent) t += v;
+  return t;
+}
+
 void ChunkGenerator::generate(ChunkPos chunk, ChunkResult& out) {
   ChunkResult* r = &out;
+  r->times.clear();
+  PhaseTimer timer(ctx_.phase_clock, r->times);
   r->chunk = chunk;
   r->notices.clear();
   r->liquids.clear();
@@ -71,11 +86,15 @@ void ChunkGenerator::generate(ChunkPos chunk, ChunkResult& out) {
   } else if (!singlenode) {
     terrain_v7(*r);
   }
+  timer.mark(ChunkPhase::Terrain);
   if (!singlenode && name != "v6" && ctx_.flags.is_set("biomes")) biome_layers(*r);
   column_maps(*r);
+  timer.mark(ChunkPhase::Biomes);
   if (!singlenode) {
     if (ctx_.flags.is_set("caves")) caves(*r);
+    timer.mark(ChunkPhase::Caves);
     if (ctx_.flags.is_set("dungeons")) dungeons(*r);
+    timer.mark(ChunkPhase::Dungeons);
     if (ctx_.flags.is_set("ores")) {
       const VoxelBox& area = r->buf.area;
       OreArea target{area, r->buf.content, r->buf.param2, [&](int x, int z) {
@@ -83,13 +102,19 @@ void ChunkGenerator::generate(ChunkPos chunk, ChunkResult& out) {
                      }};
       generate_ores(*ctx_.res, ctx_.seed, target, r->minp, r->maxp);
     }
+    timer.mark(ChunkPhase::Ores);
     if (name == "v6") v6_surface_and_plants(*r);
     if (ctx_.flags.is_set("decorations")) decorations(*r);
+    timer.mark(ChunkPhase::Decorations);
   }
   finish(*r);
+  apply_pending_in(*r);
+  timer.mark(ChunkPhase::Finish);
   r->lit = ctx_.flags.is_set("light");
   if (r->lit) lighter_.light(ctx_.light, r->buf, r->underground, true);
+  timer.mark(ChunkPhase::Light);
   make_blocks(*r);
+  timer.mark(ChunkPhase::Blocks);
 }
 
 namespace {
@@ -255,6 +280,17 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
       col_biome_[static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x)] =
           col.surface_seen ? col.surface_biome : col.biome;
     }
+}
+
+void ChunkGenerator::apply_pending_in(ChunkResult& r) {
+  ChunkBuffer& buf = r.buf;
+  for (const Spill& s : r.pending_in) {
+    if (!buf.chunk.contains(s.pos)) continue;
+    ContentId& c = buf.content[buf.area.index(s.pos)];
+    if (!s.forced && c != kContentAir && c != kContentIgnore) continue;
+    c = s.node.content;
+    buf.param2[buf.area.index(s.pos)] = s.node.param2;
+  }
 }
 
 void ChunkGenerator::column_maps(ChunkResult& r) {

@@ -36,6 +36,7 @@ struct GenContext {
   FlagSet spflags;  // the generator's own flags
   int flat_ground_level = 8;
   LightTable light;
+  PhaseClock phase_clock;  // empty: phases are not timed
 };
 
 // The seed handed to map-chunk handlers and used for a chunk's random draws.
@@ -61,6 +62,7 @@ class ChunkGenerator {
   void biome_layers(ChunkResult& r);
   void column_maps(ChunkResult& r);
   void finish(ChunkResult& r);
+  void apply_pending_in(ChunkResult& r);
   void make_blocks(ChunkResult& r);
   // caves.cpp
   void caves(ChunkResult& r);

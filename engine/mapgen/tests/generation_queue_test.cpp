@@ -370,6 +370,21 @@ TEST(GenerationQueue, HandlersRunInOrderAndSeeEarlierWrites) {
   EXPECT_EQ(w.generation_queue->current_voxel_buffer(), nullptr);
 }
 
+TEST(GenerationQueue, APhaseClockTimesEveryPhaseAndEachHandler) {
+  World w;
+  w.prepare();
+  // Each reading one unit later: every phase and handler spends at least one.
+  double now = 0;
+  w.generation_queue->set_phase_clock([&] { return now += 1; });
+  for (int i = 0; i < 2; ++i) w.generation_queue->register_on_generated([](Server&, Vec3s, Vec3s, uint32_t) {});
+  w.generation_queue->generate_chunk(w.server, {{0, 0, 0}});
+  const ChunkPhaseTimes& t = w.generation_queue->last_times();
+  for (size_t i = 0; i < t.spent.size(); ++i) EXPECT_GE(t.spent[i], 1) << chunk_phase_name(static_cast<ChunkPhase>(i));
+  ASSERT_EQ(t.handlers.size(), 2u);
+  EXPECT_EQ(t[ChunkPhase::Handlers], t.handlers[0] + t.handlers[1]);
+  EXPECT_EQ(t.total(), now - 3);  // generator, commit and handlers: each timer's first reading starts its laps
+}
+
 TEST(GenerationQueue, AHandlersWritesIntoTheMarginOfAChunkNotMadeYetWaitForIt) {
   World w;
   w.generation_queue->settings().set("mg_name", "flat");
