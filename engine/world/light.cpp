@@ -71,7 +71,11 @@ void LightWork::refresh(const NodeTable& nodes) {
 }
 
 void LightWork::begin(const BlockIndex& index) {
+  // While no block came or went, the blocks reached before and their links still hold, so
+  // passes one after another (a field ripening node by node) look each block up once.
+  if (index_ == &index && index.version() == index_version_ && slots_.size() < kKeptSlots) return;
   index_ = &index;
+  index_version_ = index.version();
   for (uint32_t cell : keys_used_) keys_[cell] = kEmptyKey;
   keys_used_.clear();
   slots_.clear();
@@ -202,6 +206,39 @@ void LightWork::unspread(std::vector<Unlit>& queue, std::vector<uint32_t>& relig
   }
 }
 
+bool LightWork::sun_stopped_here(uint32_t e) {
+  Node& n = node(e);
+  if ((n.param1 & 15) != kLightMax) return true;  // not full sunlight: nothing came of it passing
+  bool local = true;
+  for_each_neighbour(e, [&](uint32_t m, int d) __attribute__((always_inline)) {
+    const Node& mn = node(m);
+    const uint8_t f = flags_[mn.content];
+    if (!local || !(f & kProp)) return;
+    const int lm = mn.param1 & 15;
+    if (lm == kLightMax) {
+      if (d == 3 && (f & kSun)) local = false;  // the sunlit column below goes dark
+      return;
+    }
+    if (lm != kLightMax - 1) {
+      local = false;  // not what full light beside it gives: leave it to the general pass
+      return;
+    }
+    // One below full: lit from here unless another neighbour holds full sunlight.
+    auto full = [&](uint32_t k) {
+      const Node& kn = node(k);
+      return k != e && (flags_[kn.content] & kRelevant) && (kn.param1 & 15) == kLightMax;
+    };
+    bool other = (m & 0x0f0) != 0x0f0 && full(m + 16);  // most often the sky above it
+    if (!other) for_each_neighbour(m, [&](uint32_t k, int) __attribute__((always_inline)) { other |= full(k); });
+    local = other;
+  });
+  if (!local) return false;
+  const int own = std::max<int>(source_[n.content], brightest_from_neighbours<kDayShift>(e));
+  n.param1 = static_cast<uint8_t>((n.param1 & 0xf0) | own);
+  mark_modified(e);
+  return true;
+}
+
 template <int Shift>
 uint8_t LightWork::brightest_from_neighbours(uint32_t e) {
   const bool passes_sun = flags_[node(e).content] & kSun;
@@ -230,6 +267,14 @@ int bank_of(uint8_t param1) {
   return (param1 >> Shift) & 15;
 }
 
+// A change that keeps light passing as it was leaves the bank as it was when the node stays at
+// least as bright as its own new light and its old light did not come from its old source:
+// light brighter than a source never came from it, so nothing it lit goes dark.
+bool bank_unchanged(bool old_relevant, bool same_passing, int old_level, int own, uint8_t old_source,
+                    uint8_t new_source) {
+  return old_relevant && same_passing && old_level >= own && (new_source >= old_source || old_level > old_source);
+}
+
 }  // namespace
 
 LightWork& Map::start_light_pass() {
@@ -245,8 +290,19 @@ void Map::relight_changed_node(LightWork& w, uint32_t e, Node old, const NodeTra
   const int old_level = light_relevant(old_t) ? bank_of<Shift>(old.param1) : 0;
   int own = new_t.light_source;
   if (Shift == LightWork::kDayShift && new_t.sunlight_propagates && w.sky_above_unloaded(e)) own = kLightMax;
+  const bool same_passing = old_t.light_propagates == new_t.light_propagates &&
+                            old_t.sunlight_propagates == new_t.sunlight_propagates;
+  if (bank_unchanged(light_relevant(old_t), same_passing, old_level, own, old_t.light_source, new_t.light_source)) {
+    set_bank<Shift>(n, old_level);
+    return;
+  }
   if (only_brighter) {
-    set_bank<Shift>(n, std::max(old_level, own));
+    int level = std::max(old_level, own);
+    // Sunlight now passing: full light above comes straight down into it.
+    if (Shift == LightWork::kDayShift && new_t.light_propagates && new_t.sunlight_propagates &&
+        !old_t.sunlight_propagates)
+      level = std::max<int>(level, w.brightest_from_neighbours<Shift>(e));
+    set_bank<Shift>(n, level);
     w.seed<Shift>(e);
     w.spread<Shift>();
     return;
@@ -283,16 +339,18 @@ void Map::relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const
   LightWork& w = start_light_pass();
   uint32_t e;
   if (!w.find(p, e)) return;
-  // A node that lets light through as the old one did and shines at least as brightly only adds
-  // light: nothing that reached other nodes before goes away, so only the new light spreads
-  // (lighting a flame in a lit forest touches a few nodes instead of unlighting and relighting
-  // everything downstream of it).
+  // A node that lets light through as the old one did (or sunlight where it did not) and shines
+  // at least as brightly only adds light: nothing that reached other nodes before goes away, so
+  // only the new light spreads (lighting a flame in a lit forest touches a few nodes instead of
+  // unlighting and relighting everything downstream of it).
   const bool only_brighter = light_relevant(old_t) && old_t.light_propagates == new_t.light_propagates &&
-                             old_t.sunlight_propagates == new_t.sunlight_propagates &&
+                             old_t.sunlight_propagates <= new_t.sunlight_propagates &&
                              new_t.light_source >= old_t.light_source;
   // The night bank holds no sunlight: a change of sunlight passing alone leaves it as it is.
   const bool sunlight_only = light_relevant(old_t) && old_t.light_propagates == new_t.light_propagates &&
                              old_t.light_source == new_t.light_source;
+  // Sunlight stopped (a crop ripening): mostly only this node loses light, found by looking round it.
+  if (sunlight_only && new_t.light_propagates && !new_t.sunlight_propagates && w.sun_stopped_here(e)) return;
   relight_changed_node<LightWork::kDayShift>(w, e, old, old_t, new_t, only_brighter);
   if (!sunlight_only) relight_changed_node<LightWork::kNightShift>(w, e, old, old_t, new_t, only_brighter);
 }
@@ -306,6 +364,7 @@ void Map::relight_batch_bank(LightWork& w) {
   // only the half of its old reach that the new one does not cover.
   w.relight.clear();
   w.unlit.clear();
+  w.changed_kept.assign(changes.size(), false);
   for (size_t k = 0; k < changes.size(); ++k) {
     const LightChange& c = changes[k];
     const uint32_t e = w.changed[k];
@@ -316,8 +375,13 @@ void Map::relight_batch_bank(LightWork& w) {
     const int old_level = c.old_relevant ? bank_of<Shift>(c.old_param1) : 0;
     int own = source;
     if (Shift == LightWork::kDayShift && (f & LightWork::kSun) && w.sky_above_unloaded(e)) own = kLightMax;
-    const bool only_brighter = c.old_relevant && c.old_propagates == bool(f & LightWork::kProp) &&
-                               c.old_sunlight == bool(f & LightWork::kSun) && source >= c.old_source;
+    const bool same_passing = c.old_propagates == bool(f & LightWork::kProp) && c.old_sunlight == bool(f & LightWork::kSun);
+    if (bank_unchanged(c.old_relevant, same_passing, old_level, own, c.old_source, source)) {
+      set_bank<Shift>(n, old_level);  // a write in between may have left other light in it
+      w.changed_kept[k] = true;
+      continue;
+    }
+    const bool only_brighter = c.old_relevant && same_passing && source >= c.old_source;
     if (only_brighter) {
       set_bank<Shift>(n, std::max(old_level, own));
       w.seed<Shift>(e);
@@ -337,7 +401,7 @@ void Map::relight_batch_bank(LightWork& w) {
   for (size_t k = 0; k < changes.size(); ++k) {
     const LightChange& c = changes[k];
     const uint32_t e = w.changed[k];
-    if (e == kMissing) continue;
+    if (e == kMissing || w.changed_kept[k]) continue;
     const ContentId content = w.node(e).content;
     const uint8_t f = w.flags(content);
     if (!(f & LightWork::kProp)) continue;

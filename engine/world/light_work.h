@@ -34,7 +34,8 @@ class LightWork {
   uint8_t flags(ContentId c) const { return flags_[c]; }
   uint8_t source(ContentId c) const { return source_[c]; }
 
-  // Starts a pass over the map's blocks: the blocks reached by the one before are forgotten.
+  // Starts a pass over the map's blocks: the blocks reached by the passes before are forgotten
+  // when a block came or went since (or many were reached).
   void begin(const BlockIndex& index);
   // The packed node at p; false when its block is not loaded or p is outside the world.
   bool find(Vec3s p, uint32_t& out);
@@ -83,6 +84,11 @@ class LightWork {
   // that border the dark go to `relight`.
   template <int Shift>
   void unspread(std::vector<Unlit>& queue, std::vector<uint32_t>& relight);
+  // The day bank after the light-passing node e stopped letting sunlight through, when that
+  // changes no other node: it held no full sunlight, or nothing below takes full sunlight from it
+  // and each neighbour one below full has another fully lit neighbour. False, writing nothing,
+  // when other nodes may change.
+  bool sun_stopped_here(uint32_t e);
   // The light a light-passing node gets from its six neighbours.
   template <int Shift>
   uint8_t brightest_from_neighbours(uint32_t e);
@@ -90,6 +96,7 @@ class LightWork {
   // Work lists kept with their room.
   std::vector<Unlit> unlit;
   std::vector<uint32_t> relight, changed;
+  std::vector<uint8_t> changed_kept;  // per changed node of a batch: its bank stays as it was
   // The box of a bulk recompute: per node its traits and both banks, the spread's buckets, and
   // the slots of the blocks it and its margin lie in.
   std::vector<uint8_t> box_flags, box_day, box_night;
@@ -122,7 +129,9 @@ class LightWork {
   uint64_t table_version_ = ~uint64_t{0};
   const NodeTable* table_ = nullptr;
 
+  static constexpr size_t kKeptSlots = 1024;
   const BlockIndex* index_ = nullptr;
+  uint64_t index_version_ = 0;
   std::vector<Slot> slots_;
   // Block key → slot (or kNoBlock), open addressing; keys_used_ lists the filled cells.
   std::vector<uint64_t> keys_;

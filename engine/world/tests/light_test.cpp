@@ -262,6 +262,20 @@ TEST(Light, NestedBatchesRelightWhenTheOutermostEnds) {
   EXPECT_EQ(w.map.get_node({8, 1, 8}).light(LightBank::Day), 15);
 }
 
+// Both banks of every loaded node of the box from the origin to max that holds light; -1 where
+// nothing is loaded.
+std::vector<int> loaded_light(const TestWorld& w, Vec3s max) {
+  std::vector<int> out;
+  for (int z = 0; z <= max.z; ++z)
+    for (int y = 0; y <= max.y; ++y)
+      for (int x = 0; x <= max.x; ++x) {
+        const std::optional<Node> n = w.map.get_node_or_none({x, y, z});
+        const bool lit = n && (w.nodes.traits(n->content).light_propagates || w.nodes.traits(n->content).light_source);
+        out.push_back(!n ? -1 : lit ? n->param1 : 0);
+      }
+  return out;
+}
+
 // Three by two by three blocks under a stone roof at y = 20 (the sky above the loaded blocks),
 // with the block at (2, 0, 1) (x 32..47, y 0..15, z 16..31) never loaded.
 struct BordersWorld : TestWorld {
@@ -275,18 +289,7 @@ struct BordersWorld : TestWorld {
       for (int x = 0; x <= kMax.x; ++x) map.set_node_raw({x, 20, z}, node("t:stone"));
     map.update_lighting({0, 0, 0}, kMax);
   }
-  // Both banks of every loaded node that holds light.
-  std::vector<int> light() const {
-    std::vector<int> out;
-    for (int z = 0; z <= kMax.z; ++z)
-      for (int y = 0; y <= kMax.y; ++y)
-        for (int x = 0; x <= kMax.x; ++x) {
-          const std::optional<Node> n = map.get_node_or_none({x, y, z});
-          const bool lit = n && (nodes.traits(n->content).light_propagates || nodes.traits(n->content).light_source);
-          out.push_back(!n ? -1 : lit ? n->param1 : 0);
-        }
-    return out;
-  }
+  std::vector<int> light() const { return loaded_light(*this, kMax); }
 };
 
 TEST(Light, SpreadAndRemovalCrossBlockBordersAndStopAtAnUnloadedBlock) {
@@ -319,6 +322,84 @@ TEST(Light, SpreadAndRemovalCrossBlockBordersAndStopAtAnUnloadedBlock) {
   EXPECT_EQ(w.map.get_artificial_light({31, 15, 15}), 0);
   EXPECT_EQ(w.map.get_artificial_light({18, 15, 15}), 10);
   EXPECT_EQ(w.map.get_artificial_light({32, 8, 20}), std::nullopt);
+}
+
+// Two by two by two blocks with the block at (1, 1, 1) (x, y, z 16..31) never loaded: a stone
+// floor at y = 0, a field of sprouts (letting sunlight through) on it at x, z 4..27, and a stone
+// roof at y = 6 over x 0..9 shading the field's edge. Ripe crops stop sunlight; a lamp shines dimly.
+struct FieldWorld : TestWorld {
+  static constexpr Vec3s kMax{31, 31, 31};
+  FieldWorld() {
+    nodes.add("t:sprout", testing_world::def([](NodeDef& d) {
+                d.paramtype = "light";
+                d.sunlight_propagates = true;
+                d.walkable = false;
+              }));
+    nodes.add("t:ripe", testing_world::def([](NodeDef& d) {
+                d.paramtype = "light";
+                d.walkable = false;
+              }));
+    nodes.add("t:lamp", testing_world::def([](NodeDef& d) {
+                d.paramtype = "light";
+                d.sunlight_propagates = true;
+                d.light_source = 5;
+              }));
+    for (int z = 0; z < 2; ++z)
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+          if (!(x == 1 && y == 1 && z == 1)) map.create_block({{x, y, z}}, Node{kContentAir})->generated = true;
+    for (int z = 0; z <= kMax.z; ++z)
+      for (int x = 0; x <= kMax.x; ++x) {
+        map.set_node_raw({x, 0, z}, node("t:stone"));
+        if (x >= 4 && x <= 27 && z >= 4 && z <= 27) map.set_node_raw({x, 1, z}, node("t:sprout"));
+        if (x <= 9) map.set_node_raw({x, 6, z}, node("t:stone"));
+      }
+    map.update_lighting({0, 0, 0}, kMax);
+  }
+  std::vector<int> light() const { return loaded_light(*this, kMax); }
+};
+
+TEST(Light, SunlightStoppedOrLetThroughLightsAsAFullRecompute) {
+  struct Case {
+    const char* what;
+    std::vector<Change> before, changes;
+  } cases[] = {
+      {"a crop ripens in the open field", {}, {{{20, 1, 5}, "t:ripe"}}},
+      {"crops ripen side by side",
+       {},
+       {{{20, 1, 5}, "t:ripe"}, {{21, 1, 5}, "t:ripe"}, {{20, 1, 6}, "t:ripe"}, {{21, 1, 6}, "t:ripe"}}},
+      {"a crop ripens among ripe ones",
+       {{{19, 1, 12}, "t:ripe"}, {{21, 1, 12}, "t:ripe"}, {{20, 1, 11}, "t:ripe"}, {{20, 1, 13}, "t:ripe"}},
+       {{{20, 1, 12}, "t:ripe"}}},
+      {"crops ripen across a block border", {}, {{{15, 1, 8}, "t:ripe"}, {{16, 1, 8}, "t:ripe"}, {{16, 1, 9}, "t:ripe"}}},
+      {"crops ripen in the shade of the unloaded block",
+       {{{24, 15, 24}, "t:sprout"}},
+       {{{24, 15, 24}, "t:ripe"}, {{24, 1, 24}, "t:ripe"}}},
+      {"shaded crops lit from the side ripen", {}, {{{7, 1, 10}, "t:ripe"}, {{9, 1, 10}, "t:ripe"}, {{10, 1, 10}, "t:ripe"}}},
+      {"a crop over water ripens", {{{12, 1, 12}, "t:still_source"}, {{12, 2, 12}, "t:sprout"}}, {{{12, 2, 12}, "t:ripe"}}},
+      {"the top of a stack of sprouts ripens",
+       {{{22, 2, 8}, "t:sprout"}, {{22, 3, 8}, "t:sprout"}},
+       {{{22, 3, 8}, "t:ripe"}}},
+      {"a ripe crop sprouts again", {{{20, 1, 5}, "t:ripe"}}, {{{20, 1, 5}, "t:sprout"}}},
+      {"a ripe stack sprouts again from the top",
+       {{{22, 1, 9}, "t:ripe"}, {{22, 2, 9}, "t:ripe"}, {{22, 3, 9}, "t:ripe"}},
+       {{{22, 3, 9}, "t:sprout"}, {{22, 2, 9}, "t:sprout"}}},
+      {"a crop ripens under a torch", {{{20, 2, 5}, "t:torch"}}, {{{20, 1, 5}, "t:ripe"}}},
+      {"a torch in the sun taken away", {{{22, 2, 10}, "t:torch"}}, {{{22, 2, 10}, "air"}}},
+      {"a lamp put beside a torch", {{{14, 3, 20}, "t:torch"}}, {{{15, 3, 20}, "t:lamp"}}},
+      {"a lamp beside a torch taken away", {{{14, 3, 20}, "t:torch"}, {{15, 3, 20}, "t:lamp"}}, {{{15, 3, 20}, "air"}}},
+      {"a lamp under the roof taken away", {{{5, 3, 20}, "t:lamp"}}, {{{5, 3, 20}, "air"}}},
+      {"a torch moved by one under the roof", {{{5, 3, 20}, "t:torch"}}, {{{5, 3, 20}, "air"}, {{5, 3, 21}, "t:torch"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_batch_matches_node_by_node<FieldWorld>(c.before, c.changes);
+  }
+  // Ripening leaves the field's sunlight as it was round the crop.
+  FieldWorld w;
+  w.map.set_node({20, 1, 5}, w.node("t:ripe"));
+  EXPECT_EQ(w.map.get_node({20, 1, 5}).light(LightBank::Day), 14);
+  EXPECT_EQ(w.map.get_node({21, 1, 5}).light(LightBank::Day), 15);
 }
 
 TEST(Light, NodeTraitsChangedAfterTheMapLitAreUsed) {
