@@ -5,6 +5,7 @@
 
 #include "engine/mapgen/generator.h"
 #include "engine/mapgen/generator_noises.h"
+#include "engine/mapgen/row_scan.h"
 
 namespace qv {
 
@@ -48,9 +49,7 @@ void ChunkGenerator::caves(ChunkResult& r) {
     for (int z = r.minp.z; z <= r.maxp.z; ++z) {
       const ContentId* row = &buf.content[a.index(r.minp.x, y, z)];
       const ContentId first = row[0];
-      unsigned differs = 0;
-      for (int x = 1; x < kChunkSize; ++x) differs |= static_cast<unsigned>(row[x] ^ first);
-      if (differs == 0) {
+      if (row_all_equal(row, kChunkSize, first)) {
         if (first < nkind && kind[first] == 2) return true;
         continue;
       }
@@ -81,9 +80,7 @@ void ChunkGenerator::caves(ChunkResult& r) {
     const bool in_chunk = y <= r.maxp.y;
     for (int z = r.minp.z; z <= r.maxp.z; ++z) {
       ContentId* row = &buf.content[a.index(r.minp.x, y, z)];
-      unsigned solid = 0;
-      for (int x = 0; x < kChunkSize; ++x) solid |= static_cast<unsigned>(row[x] ^ kContentAir);
-      if (solid == 0) continue;  // air changes nothing, above or in the chunk
+      if (row_all_equal(row, kChunkSize, kContentAir)) continue;  // air changes nothing, above or in the chunk
       int* seal = &solid_below_liquid_[static_cast<size_t>(z - r.minp.z) * kChunkSize];
       const size_t nrow = (static_cast<size_t>(z - r.minp.z) * ny + (y - y_lo)) * kChunkSize;
       for (int x = 0; x < kChunkSize; ++x) {

@@ -82,15 +82,17 @@ void ChunkGenerator::decorations(ChunkResult& r) {
         count = std::min(count, area * 4);
         for (int k = 0; k < count; ++k) {
           int x = rng.range(x0, x1), z = rng.range(z0, z1);
+          // The column's biome first: most decorations belong to a few biomes, and the surface
+          // search walks the column.
+          uint8_t biome = r.biomemap[static_cast<size_t>(z - r.minp.z) * kChunkSize + (x - r.minp.x)];
+          if (!deco.biomes.empty() && std::find(deco.biomes.begin(), deco.biomes.end(), biome) == deco.biomes.end())
+            continue;
           surfaces.clear();
           if (deco.all_floors || deco.all_ceilings) {
             all_surfaces(buf, x, z, deco.all_floors, deco.all_ceilings, surfaces);
           } else if (auto y = top_surface(buf, res, x, z, deco.liquid_surface)) {
             surfaces.push_back({*y, false});
           }
-          uint8_t biome = r.biomemap[static_cast<size_t>(z - r.minp.z) * kChunkSize + (x - r.minp.x)];
-          if (!deco.biomes.empty() && std::find(deco.biomes.begin(), deco.biomes.end(), biome) == deco.biomes.end())
-            continue;
           for (const Surface& s : surfaces) {
             if (s.y < r.minp.y || s.y > r.maxp.y || s.y < d.y_min || s.y > d.y_max) continue;
             Vec3s ground{x, s.y, z};

@@ -6,6 +6,7 @@
 
 #include "engine/mapgen/generator_noises.h"
 #include "engine/mapgen/ores.h"
+#include "engine/mapgen/row_scan.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -170,16 +171,6 @@ void ChunkGenerator::make_blocks(ChunkResult& r) {
       }
 }
 
-namespace {
-
-bool all_equal(const ContentId* row, int n, ContentId v) {
-  unsigned diff = 0;
-  for (int i = 0; i < n; ++i) diff |= static_cast<unsigned>(row[i] ^ v);
-  return diff == 0;
-}
-
-}  // namespace
-
 void ChunkGenerator::biome_layers(ChunkResult& r) {
   ChunkBuffer& buf = r.buf;
   const VoxelBox& a = buf.area;
@@ -204,23 +195,36 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
     int unsettled, not_open;
   };
   std::vector<RowState> rows(static_cast<size_t>(side), RowState{side, side});
+  // Per column, whether the next cell changes nothing when it is stone (the column settled)
+  // or air (the column open to the sky): most cells of the rows walked are one of the two.
+  constexpr uint8_t kBusy = 0, kSettled = 1, kOpen = 2;
+  quiet_.assign(static_cast<size_t>(side) * side, kBusy);
+  const ContentId stone = mg.stone;
   for (int y = a.max.y; y >= a.min.y; --y)
     for (int z = z0; z < z0 + side; ++z) {
       ContentId* row = &buf.content[a.index(x0, y, z)];
       RowState& rs = rows[static_cast<size_t>(z - z0)];
-      if (rs.unsettled == 0 && all_equal(row, side, mg.stone)) continue;
-      if (rs.not_open == 0 && all_equal(row, side, kContentAir)) continue;
+      if (rs.unsettled == 0 && row_all_equal(row, side, mg.stone)) continue;
+      if (rs.not_open == 0 && row_all_equal(row, side, kContentAir)) continue;
       rs = {0, 0};
       BiomeColumn* cols = &columns_[static_cast<size_t>(z - z0) * side];
+      uint8_t* quiet = &quiet_[static_cast<size_t>(z - z0) * side];
       const size_t crow = static_cast<size_t>(z - a.min.z) * kBufSide + (x0 - a.min.x);
       for (int k = 0; k < side; ++k) {
-        BiomeColumn& col = cols[k];
         ContentId& cell = row[k];
         const ContentId c = cell;
+        const uint8_t q = quiet[k];
+        if ((c == stone && q == kSettled) || (c == kContentAir && q == kOpen)) {
+          // As the walk below would count them: settled stone is solid, open air unsettled.
+          rs.unsettled += q == kOpen;
+          rs.not_open += q == kSettled;
+          continue;
+        }
+        BiomeColumn& col = cols[k];
         const Vec3s p{x0 + k, y, z};
         const size_t ci = crow + k;
         bool settled = false;
-        if (c == mg.stone) {
+        if (c == stone) {
           if (col.above != Above::Solid) {
             col.biome = select_biome(biomes, climate_.heat()[ci], climate_.humidity()[ci], p);
             // Under an unknown top the real surface is above the buffer: only stone layers.
@@ -272,6 +276,7 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
         }
         rs.unsettled += !settled;
         rs.not_open += col.above != Above::Open;
+        quiet[k] = settled ? kSettled : col.above == Above::Open ? kOpen : kBusy;
       }
     }
   for (int z = z0; z < z0 + side; ++z)

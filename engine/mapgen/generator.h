@@ -87,6 +87,7 @@ class ChunkGenerator {
     int depth = 0, water_depth = 0;
   };
   std::vector<BiomeColumn> columns_;
+  std::vector<uint8_t> quiet_;  // per column of the walk: what the next cell may skip
 };
 
 }  // namespace qv

@@ -69,10 +69,14 @@ void ChunkGenerator::terrain_v7(ChunkResult& r) {
       highest = std::max(highest, v7_mountain_reach(mp, mh[ci], wl));
     }
   if (r.maxp.y <= lowest || r.minp.y > highest) return;
-  const auto& mnt = n_->map3d(n_->mountain, mp).calc_3d(r.minp.x, r.minp.y, r.minp.z);
+  // The noise over the layers mountain stone can take only: above the lowest ground, up to
+  // the highest reach (one layer spare).
+  const int y_lo = std::max<int>(r.minp.y, lowest + 1);
+  const int y_hi = std::min<int>(r.maxp.y, static_cast<int>(std::ceil(highest)) + 1);
+  const auto& mnt = n_->map3d_rows(n_->mountain, mp, y_hi - y_lo + 1).calc_3d(r.minp.x, y_lo, r.minp.z);
   size_t ni = 0;
   for (int z = r.minp.z; z <= r.maxp.z; ++z)
-    for (int y = r.minp.y; y <= r.maxp.y; ++y)
+    for (int y = y_lo; y <= y_hi; ++y)
       for (int x = r.minp.x; x <= r.maxp.x; ++x, ++ni) {
         size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
         if (y <= heights[ci] || river[ci]) continue;
