@@ -273,7 +273,18 @@ void queue_written_liquids(Map& map, const AreaReader& reader, const VoxelBox& a
 }  // namespace
 
 WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light, OverwrittenMeta meta) {
+  return write_back(map, update_light ? Relight::Box : Relight::None, meta);
+}
+
+WriteBackResult VoxelBuffer::write_to_map_relit(Map& map, OverwrittenMeta meta) {
+  return write_back(map, Relight::ChangedCells, meta);
+}
+
+WriteBackResult VoxelBuffer::write_back(Map& map, Relight relight, OverwrittenMeta meta) {
   WriteBackResult result;
+  const NodeTable& nodes = map.nodes();
+  // The written cells whose node lets light through or shines differently, with the old node.
+  std::vector<std::pair<Vec3s, Node>> relit;
   Vec3s lo{32767, 32767, 32767}, hi{-32768, -32768, -32768};
   // The marks become the set of written cells: a cell that could not be written loses its mark.
   std::vector<uint64_t> written(dirty_.size(), 0);
@@ -282,7 +293,7 @@ WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light, Overwritt
   MapBlock* block = nullptr;
   int block_key = -1;  // the area block of `block`
   for_each_marked(area_, written, [&](size_t i, Vec3s p) {
-    const Node n = nodes_[i];
+    Node n = nodes_[i];
     const int key = ((p.z - area_.min.z) >> 4 << 20) | ((p.y - area_.min.y) >> 4 << 10) | ((p.x - area_.min.x) >> 4);
     if (key != block_key) {
       block_key = key;
@@ -306,6 +317,16 @@ WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light, Overwritt
       written[i >> 6] &= ~(uint64_t{1} << (i & 63));
       return;
     }
+    if (relight == Relight::ChangedCells) {
+      // The map owns light: a cell keeps its light where the light cannot change, and a node
+      // light enters keeps it until the relight below, as a single lit write does.
+      const Node old = block->get(block_index(p));
+      const NodeTraits &ot = nodes.traits(old.content), &nt = nodes.traits(n.content);
+      const bool same = ot.light_propagates == nt.light_propagates &&
+                        ot.sunlight_propagates == nt.sunlight_propagates && ot.light_source == nt.light_source;
+      if (same || nt.light_propagates || nt.light_source > 0) n.param1 = old.param1;
+      if (!same) relit.emplace_back(p, old);
+    }
     block->set(block_index(p), n);
     block->modified = true;
     ++result.written;
@@ -313,7 +334,11 @@ WriteBackResult VoxelBuffer::write_to_map(Map& map, bool update_light, Overwritt
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   });
   if (result.written == 0) return result;
-  if (update_light) map.update_lighting(lo, hi);
+  if (relight == Relight::Box) map.update_lighting(lo, hi);
+  if (!relit.empty()) {
+    Map::LightBatch batch(map);
+    for (const auto& [p, old] : relit) map.relight_raw_write(p, old);
+  }
   if (reader.stale()) reader.refresh();
   queue_written_liquids(map, reader, area_, written);
   return result;

@@ -88,6 +88,10 @@ class VoxelBuffer {
 
   // Writes the changed cells, then light and liquids over their box; clears the marks.
   WriteBackResult write_to_map(Map& map, bool update_light = true, OverwrittenMeta meta = OverwrittenMeta::Keep);
+  // The same, but relights only the written cells whose light traits changed, together in one
+  // light batch, instead of recomputing the whole box: a sparse change over a large area (a
+  // chunk's plants, rock swapped for rock) costs what it changed.
+  WriteBackResult write_to_map_relit(Map& map, OverwrittenMeta meta = OverwrittenMeta::Keep);
   size_t changed_count() const;
 
   // When set, write_to_map hands it every changed cell (not "ignore") that it could not write
@@ -96,6 +100,8 @@ class VoxelBuffer {
   std::function<void(Vec3s, Node)> on_unwritten;
 
  private:
+  enum class Relight { None, Box, ChangedCells };
+  WriteBackResult write_back(Map& map, Relight relight, OverwrittenMeta meta);
   void mark(size_t i) { dirty_[i >> 6] |= uint64_t{1} << (i & 63); }
   bool is_dirty(size_t i) const { return (dirty_[i >> 6] >> (i & 63)) & 1; }
 

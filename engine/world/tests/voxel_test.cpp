@@ -162,5 +162,58 @@ TEST(VoxelBuffer, ClearsMetadataAndTimersOnlyWhereAskedAndTheContentChanged) {
   }
 }
 
+// Two worlds of open sky over a stone floor: one changed through a buffer written back with
+// write_to_map_relit, the other node by node with set_node; their light must be the same, also
+// below and beside the written cells' box, where a box relight would leave stale sunlight.
+TEST(VoxelBuffer, RelitWriteBackLightsAsNodeByNodeChanges) {
+  struct Change {
+    Vec3s pos;
+    const char* node;
+  };
+  const struct {
+    const char* what;
+    std::vector<Change> changes;
+  } cases[] = {
+      {"a roof high over the floor", {{{4, 40, 4}, "t:stone"}, {{5, 40, 4}, "t:stone"}, {{4, 40, 5}, "t:stone"}}},
+      {"a torch and glass", {{{8, 2, 8}, "t:torch"}, {{8, 30, 8}, "t:glass"}}},
+      {"the floor swapped for sand", {{{1, 0, 1}, "t:sand"}, {{14, 0, 14}, "t:sand"}}},
+      {"a hole in the floor", {{{6, 0, 6}, "air"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld relit, one_by_one;
+    for (TestWorld* w : {&relit, &one_by_one}) {
+      w->load_area({0, -16, 0}, {15, 47, 15});
+      for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x)
+          for (int y = -16; y <= 0; ++y) w->map.set_node_raw({x, y, z}, w->node("t:stone"));
+      w->map.update_lighting({0, -16, 0}, {15, 47, 15});
+    }
+    VoxelBuffer vm;
+    vm.read_from_map(relit.map, {0, 0, 0}, {15, 47, 15});
+    for (const Change& ch : c.changes) {
+      vm.set_node(ch.pos, relit.node(ch.node));
+      one_by_one.map.set_node(ch.pos, one_by_one.node(ch.node));
+    }
+    EXPECT_EQ(vm.write_to_map_relit(relit.map).written, c.changes.size());
+    for (int z = 0; z < 16; ++z)
+      for (int y = -16; y <= 47; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const Node a = relit.map.get_node({x, y, z}), b = one_by_one.map.get_node({x, y, z});
+          ASSERT_EQ(a.content, b.content) << x << " " << y << " " << z;
+          ASSERT_EQ(a.param1, b.param1) << x << " " << y << " " << z;
+        }
+  }
+  // Under the roof the sunlight is gone all the way down, far below the written cells.
+  TestWorld w;
+  w.load_area({0, -16, 0}, {15, 47, 15});
+  w.map.update_lighting({0, -16, 0}, {15, 47, 15});
+  VoxelBuffer vm;
+  vm.read_from_map(w.map, {0, 0, 0}, {15, 47, 15});
+  vm.set_node({4, 40, 4}, w.node("t:stone"));
+  vm.write_to_map_relit(w.map);
+  EXPECT_LT(w.map.get_node({4, 2, 4}).light(LightBank::Day), 15);
+}
+
 }  // namespace
 }  // namespace qv

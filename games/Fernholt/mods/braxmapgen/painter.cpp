@@ -233,7 +233,7 @@ void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
       for (int dy = 2; dy <= 3; ++dy)
         if (c.content(area.index(t.x, t.y + dy, t.z)) == ids.air) c.put(t.x, t.y + dy, t.z, "braxmapgen:fog");
   }
-  vm->write_to_map(server.map());
+  vm->write_to_map_relit(server.map());
 }
 
 void init_painter(qv::ModContext& ctx) {

@@ -152,7 +152,7 @@ void on_generated(qv::Server& server, Vec3s minp, Vec3s maxp, uint32_t seed) {
   VoxelBuffer* buffer = server.generation_queue().current_voxel_buffer();
   if (!buffer) return;
   shape_chunk(server, *buffer, minp, maxp, seed);
-  buffer->write_to_map(server.map());
+  buffer->write_to_map_relit(server.map());
 }
 
 void register_ores(qv::ModContext& ctx) {
