@@ -200,8 +200,13 @@ void Map::stop_timer(Vec3s p) {
 
 void Map::step_timers(float dtime, const TimerFn& fire) {
   struct Due {
+    uint64_t order;  // the position packed so that it sorts as the position does
     Vec3s pos;
     NodeTimer timer;
+  };
+  auto order_of = [](Vec3s p) {
+    return static_cast<uint64_t>(p.x + 32768) << 32 | static_cast<uint64_t>(p.y + 32768) << 16 |
+           static_cast<uint64_t>(p.z + 32768);
   };
   std::vector<Due> due;
   for (auto key = timed_blocks_.begin(); key != timed_blocks_.end();) {
@@ -215,7 +220,8 @@ void Map::step_timers(float dtime, const TimerFn& fire) {
     for (auto it = b.timers.begin(); it != b.timers.end();) {
       it->second.elapsed += dtime;
       if (it->second.elapsed >= it->second.timeout) {
-        due.push_back({block_origin(b.pos()) + index_offset(it->first), it->second});
+        const Vec3s p = block_origin(b.pos()) + index_offset(it->first);
+        due.push_back({order_of(p), p, it->second});
         it = b.timers.erase(it);
         b.modified = true;
       } else {
@@ -223,7 +229,7 @@ void Map::step_timers(float dtime, const TimerFn& fire) {
       }
     }
   }
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.pos < b.pos; });
+  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.order < b.order; });
   for (const Due& d : due) {
     bool restart = fire(d.pos, d.timer.elapsed);
     if (restart && !timer(d.pos).is_started()) set_timer(d.pos, d.timer.timeout, 0);

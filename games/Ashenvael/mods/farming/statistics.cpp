@@ -1,4 +1,5 @@
 // Normal and Poisson draws on the server's generator.
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -27,11 +28,17 @@ int poisson(qv::Pcg32& rng, double lambda, int max) {
   if (!std::isfinite(lambda)) return max;
   // Inverts the distribution over 0..max-1, each term in log space so a huge lambda neither
   // overflows nor underflows into a wrong answer; the rest of the mass answers max.
+  // The logarithms of the first whole numbers, as std::log gives them (a catch-up draws thousands).
+  static const std::array<double, 16> kLogs = [] {
+    std::array<double, 16> logs{};
+    for (size_t k = 1; k < logs.size(); ++k) logs[k] = std::log(static_cast<double>(k));
+    return logs;
+  }();
   const double u = uniform01(rng);
   const double log_lambda = std::log(lambda);
   double cumulative = 0, log_factorial = 0;
   for (int k = 0; k < max; ++k) {
-    if (k > 0) log_factorial += std::log(static_cast<double>(k));
+    if (k > 0) log_factorial += k < static_cast<int>(kLogs.size()) ? kLogs[k] : std::log(static_cast<double>(k));
     cumulative += std::exp(-lambda + k * log_lambda - log_factorial);
     if (u < cumulative) return k;
   }
