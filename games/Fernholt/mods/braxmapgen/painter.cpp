@@ -7,6 +7,7 @@
 // regions a sprinkle of `default:dirt_with_grass` lies near sea level for the flower scatter (the
 // grass adoption regionalises it later). Only ground cells, air above the ground and, in Mordor,
 // water are written, so the engine's decorations (the ruins) stay whole.
+#include <algorithm>
 #include <array>
 
 #include "engine/mapgen/generation_queue.h"
@@ -117,6 +118,144 @@ bool fits(const qv::VoxelBox& a, int x, int y, int z, const VoxelTree& t) {
          z + t.reach_xz_max <= a.max.z && y + t.reach_y_min >= a.min.y && y + t.reach_y_max <= a.max.y;
 }
 
+// What the column pass needs to know of a cell's content.
+enum : uint8_t { kOpenCell = 1, kWaterCell = 2, kRiverCell = 4, kPlaceholderCell = 8, kSnowCell = 16 };
+constexpr uint8_t kPaintedCell = kWaterCell | kRiverCell | kPlaceholderCell | kSnowCell;
+
+// The walk down one column: its region (found when a cell first needs it) and what lies above.
+struct ColumnState {
+  int biome = -1;
+  bool open = false;  // the cell above is air or water
+  bool top_found = false;
+};
+
+// The ground of a chunk painted column by column from the top: each column keeps its own walk,
+// but the cells are visited layer by layer in memory order. The grass sprinkle's draws are made
+// afterwards in the columns' order, so they come out as a column-by-column walk draws them.
+class ColumnPass {
+ public:
+  ColumnPass(Server& server, Canvas& c, Vec3s minp, Vec3s maxp)
+      : c_(c), map_(server.map()), area_(c.area), minp_(minp), maxp_(maxp), side_(maxp.x - minp.x + 1),
+        wl_(server.generation_queue().settings().water_level()), third_(kThirdNoise, server.seed()),
+        heat_(server.generation_queue().current_heatmap()), humid_(server.generation_queue().current_humiditymap()),
+        columns_(static_cast<size_t>(side_ * side_)) {
+    ids_ = {qv::kContentAir, c.id("default:mapgen_stone"), c.id("default:snowblock"), c.id("default:water_source"),
+            c.id("default:river_water_source"), c.id("braxmapgen:blacksource"), c.id("braxmapgen:black_river_source")};
+    sand_ = c.id("default:sand");
+    plain_grass_ = c.id("default:dirt_with_grass");
+    for (size_t b = 1; b < regions().size(); ++b) top_[b] = c.id(regions()[b].top), filler_[b] = c.id(regions()[b].filler);
+    flags_.assign(server.map().nodes().size(), 0);
+    auto flag = [&](qv::ContentId id, uint8_t f) {
+      if (id < flags_.size()) flags_[id] |= f;
+    };
+    flag(ids_.air, kOpenCell);
+    flag(ids_.water, kOpenCell | kWaterCell);
+    flag(ids_.river_water, kOpenCell | kRiverCell);
+    flag(ids_.placeholder, kPlaceholderCell);
+    flag(ids_.snowblock, kSnowCell);
+  }
+
+  // Paints every column; the tops (one a column, in z then x order) and the columns' heights.
+  void run(std::vector<Top>& tops, Heights& heights) {
+    for (int z = minp_.z; z <= maxp_.z; ++z)
+      for (int x = minp_.x; x <= maxp_.x; ++x) {
+        const qv::ContentId n = c_.content(area_.index(x, maxp_.y + 1, z));
+        column(x, z).open = (flag_of(n) & kOpenCell) || n == qv::kContentIgnore;
+      }
+    // Block by block, the layers of blocks from the top: a block of the map (the buffer was just
+    // read from it) holding nothing the pass paints, stone or air, is passed over, only its
+    // bottom layer telling what lies above the next one.
+    constexpr int kB = qv::kBlockSize;
+    const bool whole_blocks = minp_.x % kB == 0 && minp_.y % kB == 0 && minp_.z % kB == 0 && side_ % kB == 0 &&
+                              (maxp_.y - minp_.y + 1) % kB == 0 && maxp_.z - minp_.z + 1 == side_;
+    for (int y1 = maxp_.y; y1 >= minp_.y; y1 -= kB)
+      for (int z0 = minp_.z; z0 <= maxp_.z; z0 += kB)
+        for (int x0 = minp_.x; x0 <= maxp_.x; x0 += kB) {
+          const int y0 = std::max<int>(minp_.y, y1 - kB + 1), z1 = std::min<int>(maxp_.z, z0 + kB - 1);
+          const int width = std::min<int>(maxp_.x, x0 + kB - 1) - x0 + 1;
+          const qv::MapBlock* b = whole_blocks ? map_.get_block(qv::block_of(Vec3s{x0, y0, z0})) : nullptr;
+          const bool skip = b && !holds_painted(b->contents());
+          for (int y = skip ? y0 : y1; y >= y0; --y)
+            for (int z = z0; z <= z1; ++z) {
+              const size_t row = area_.index(x0, y, z);
+              for (int k = 0; k < width; ++k) {
+                const uint8_t f = flag_of(c_.content(row + static_cast<size_t>(k)));
+                ColumnState& s = column(x0 + k, z);
+                if (f & kPaintedCell) paint_cell(s, x0 + k, y, z, row + static_cast<size_t>(k), f, heights);
+                s.open = f & kOpenCell;
+              }
+            }
+        }
+    std::stable_sort(sprinkles_.begin(), sprinkles_.end(),
+                     [](const Sprinkle& a, const Sprinkle& b) { return a.column < b.column; });
+    for (const Sprinkle& s : sprinkles_)
+      if (c_.whole(1, kGrassSprinkleOneIn) == 1) c_.put_id(s.cell, plain_grass_);
+    for (int z = minp_.z; z <= maxp_.z; ++z)
+      for (int x = minp_.x; x <= maxp_.x; ++x)
+        if (const int y = heights.at(x, z); y != INT32_MIN) tops.push_back({x, y, z, column(x, z).biome});
+  }
+
+  const Ids& ids() const { return ids_; }
+  qv::ContentId sand() const { return sand_; }
+
+ private:
+  struct Sprinkle {
+    size_t column, cell;
+  };
+
+  uint8_t flag_of(qv::ContentId n) const { return n < flags_.size() ? flags_[n] : 0; }
+  bool holds_painted(const std::vector<qv::ContentId>& contents) const {
+    return std::any_of(contents.begin(), contents.end(), [&](qv::ContentId id) { return flag_of(id) & kPaintedCell; });
+  }
+  size_t column_index(int x, int z) const { return static_cast<size_t>((z - minp_.z) * side_ + (x - minp_.x)); }
+  ColumnState& column(int x, int z) { return columns_[column_index(x, z)]; }
+  int biome_of(ColumnState& s, int x, int z) {
+    if (s.biome < 0) {
+      const size_t col = column_index(x, z);
+      const double t = heat_ && col < heat_->size() ? (*heat_)[col] : 50.0;
+      const double h = humid_ && col < humid_->size() ? (*humid_)[col] : 50.0;
+      s.biome = braxmapgen_biomes(t, h, third_.get2d(x, z), kThresholds);
+    }
+    return s.biome;
+  }
+
+  void paint_cell(ColumnState& s, int x, int y, int z, size_t i, uint8_t f, Heights& heights) {
+    const auto biome = static_cast<size_t>(biome_of(s, x, z));
+    const Region& region = regions()[biome];
+    if (biome == kMordor && (f & kWaterCell)) c_.put_id(i, ids_.black_water);
+    if (biome == kMordor && (f & kRiverCell)) c_.put_id(i, ids_.black_river);
+    if ((f & (kPlaceholderCell | kSnowCell)) && s.open) {
+      const bool shore = region.grass && y >= wl_ - 2 && y <= wl_ + 1;
+      // What lies above was read before this cell's layer: never air written over something else.
+      const bool in_air = c_.content(i + area_.y_stride()) == ids_.air;
+      if (!shore && region.grass && in_air && y >= wl_ + 2 && y <= wl_ + 30)
+        sprinkles_.push_back({column_index(x, z), i});
+      c_.put_id(i, shore ? sand_ : in_air ? top_[biome] : filler_[biome]);
+      if (in_air && !s.top_found) {
+        heights.y[column_index(x, z)] = y;
+        s.top_found = true;
+      }
+    } else if (f & kPlaceholderCell) {
+      c_.put_id(i, filler_[biome]);
+    }
+  }
+
+  Canvas& c_;
+  qv::Map& map_;
+  const qv::VoxelBox& area_;
+  Vec3s minp_, maxp_;
+  int side_, wl_;
+  qv::FractalNoise third_;
+  const std::vector<float>* heat_;
+  const std::vector<float>* humid_;
+  Ids ids_{};
+  qv::ContentId sand_ = qv::kContentIgnore, plain_grass_ = qv::kContentIgnore;
+  std::array<qv::ContentId, 14> top_{}, filler_{};  // each region's, looked up once a chunk
+  std::vector<uint8_t> flags_;
+  std::vector<ColumnState> columns_;
+  std::vector<Sprinkle> sprinkles_;
+};
+
 }  // namespace
 
 void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
@@ -124,63 +263,16 @@ void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
   qv::VoxelBuffer* vm = gq.current_voxel_buffer();
   if (!vm) return;
   Canvas c(server, *vm);
-  auto id = [&](const char* n) { return c.id(n); };
-  const Ids ids{qv::kContentAir, id("default:mapgen_stone"), id("default:snowblock"), id("default:water_source"),
-                id("default:river_water_source"), id("braxmapgen:blacksource"), id("braxmapgen:black_river_source")};
-  const qv::ContentId sand = id("default:sand"), plain_grass = id("default:dirt_with_grass");
-  // Each region's top and filler, looked up once a chunk.
-  std::array<qv::ContentId, 14> region_top{}, region_filler{};
-  for (size_t b = 1; b < regions().size(); ++b) region_top[b] = id(regions()[b].top), region_filler[b] = id(regions()[b].filler);
   const qv::VoxelBox& area = vm->area();
   const int wl = gq.settings().water_level();
-  const qv::FractalNoise third(kThirdNoise, server.seed());
-  const auto* heat = gq.current_heatmap();
-  const auto* humid = gq.current_humiditymap();
   const int side = maxp.x - minp.x + 1;
   Heights heights{minp, side, std::vector<int>(static_cast<size_t>(side * side), INT32_MIN)};
   std::vector<Top> tops;
   tops.reserve(static_cast<size_t>(side * side));
-
-  for (int z = minp.z; z <= maxp.z; ++z)
-    for (int x = minp.x; x <= maxp.x; ++x) {
-      const size_t col = static_cast<size_t>((z - minp.z) * side + (x - minp.x));
-      const double t = heat && col < heat->size() ? (*heat)[col] : 50.0;
-      const double h = humid && col < humid->size() ? (*humid)[col] : 50.0;
-      const int biome = braxmapgen_biomes(t, h, third.get2d(x, z), kThresholds);
-      const Region& region = regions()[static_cast<size_t>(biome)];
-      bool open = false;  // the cell above is air or water
-      bool top_found = false;
-      const size_t column_top = area.index(x, maxp.y + 1, z);
-      for (int y = maxp.y + 1; y >= minp.y; --y) {
-        const size_t i = column_top - static_cast<size_t>(maxp.y + 1 - y) * area.y_stride();
-        const qv::ContentId n = c.content(i);
-        if (y > maxp.y) {
-          open = n == ids.air || n == ids.water || n == ids.river_water || n == qv::kContentIgnore;
-          continue;
-        }
-        if (biome == kMordor && n == ids.water) c.put_id(i, ids.black_water);
-        if (biome == kMordor && n == ids.river_water) c.put_id(i, ids.black_river);
-        const bool ground = n == ids.placeholder || n == ids.snowblock;
-        if (ground && open) {
-          const bool shore = region.grass && y >= wl - 2 && y <= wl + 1;
-          const bool in_air = c.content(i + area.y_stride()) == ids.air;
-          qv::ContentId top = shore ? sand
-                              : region.grass && in_air && y >= wl + 2 && y <= wl + 30 && c.whole(1, kGrassSprinkleOneIn) == 1
-                                  ? plain_grass
-                                  : region_top[static_cast<size_t>(biome)];
-          if (!in_air && !shore) top = region_filler[static_cast<size_t>(biome)];
-          c.put_id(i, top);
-          if (in_air && !top_found) {
-            tops.push_back({x, y, z, biome});
-            heights.y[col] = y;
-            top_found = true;
-          }
-        } else if (n == ids.placeholder) {
-          c.put_id(i, region_filler[static_cast<size_t>(biome)]);
-        }
-        open = n == ids.air || n == ids.water || n == ids.river_water;
-      }
-    }
+  ColumnPass columns(server, c, minp, maxp);
+  columns.run(tops, heights);
+  const Ids& ids = columns.ids();
+  const qv::ContentId sand = columns.sand();
 
   // Buildings, at most one a chunk, on flat ground in their people's region.
   if (!tops.empty() && c.whole(1, kBuildingOneIn) == 1) {
