@@ -287,6 +287,29 @@ void PeriodicHandlers::resolve(const NodeTable& nodes) {
     for (size_t id = 0; id < by_content_.size(); ++id)
       if (f.contains(static_cast<ContentId>(id))) by_content_[id].push_back(static_cast<uint16_t>(i));
   }
+  resolve_neighbor_classes(nodes.size());
+}
+
+void PeriodicHandlers::resolve_neighbor_classes(size_t registered) {
+  // Refined one neighbour set at a time: contents that agree on every set so far share a class.
+  // Ids past the registered ones are in no set: the first of them stands for all.
+  const size_t last = std::min(std::max<size_t>(registered, 128), kContentIdCount - 1);
+  neighbor_class_.assign(kContentIdCount, 0);
+  uint32_t classes = 1;
+  std::vector<uint32_t> renamed;
+  for (size_t i = 0; i < resolved_.size(); ++i) {
+    const Resolved& r = resolved_[i];
+    if (r.same_as != i || r.neighbors.empty()) continue;
+    renamed.assign(size_t{classes} * 2, 0);
+    uint32_t next = 0;
+    for (size_t id = 0; id <= last; ++id) {
+      uint32_t& slot = renamed[size_t{neighbor_class_[id]} * 2 + r.neighbors[id]];
+      if (slot == 0) slot = ++next;
+      neighbor_class_[id] = slot - 1;
+    }
+    classes = next;
+  }
+  std::fill(neighbor_class_.begin() + static_cast<std::ptrdiff_t>(last) + 1, neighbor_class_.end(), neighbor_class_[last]);
 }
 
 const PeriodicHandlers::Plan& PeriodicHandlers::plan_for(const std::vector<Due>& due) const {
@@ -385,18 +408,22 @@ size_t PeriodicHandlers::run_block(PeriodicHandlerContext& ctx, BlockPos bp, con
 }
 
 bool PeriodicHandlers::follow_changes(BlockPass& pass, BlockMemo& memo) const {
-  // Called after every action: most write nothing at all, which two figures tell; otherwise each
-  // block's stamp is read and compared in one go.
-  if (memo.writes_seen == MapBlock::content_writes_on_this_thread() &&
-      memo.set_seen == pass.ctx.map.block_set_version())
-    return true;
-  for (int i = 0; i < 27; ++i) {
+  // Called after every action: most write nothing at all, which two figures tell; most others
+  // write only into the block of the node they were called for, which the thread's latest
+  // written block tells; otherwise each block's stamp is read and compared in one go.
+  const uint64_t writes = MapBlock::content_writes_on_this_thread();
+  const uint64_t set_version = pass.ctx.map.block_set_version();
+  if (memo.writes_seen == writes && memo.set_seen == set_version) return true;
+  const bool centre_only = memo.set_seen == set_version && memo.writes_seen != ~uint64_t{0} &&
+                           MapBlock::last_written_on_this_thread() == &pass.block &&
+                           MapBlock::writes_before_last_block_on_this_thread() <= memo.writes_seen;
+  for (int i = centre_only ? kCentreBlock : 0; i < (centre_only ? kCentreBlock + 1 : 27); ++i) {
     const MapBlock* b = pass.around.block(i);
     const BlockStamp now = b ? BlockStamp{b->serial(), b->content_version()} : BlockStamp{};
     BlockStamp& was = memo.around[i];
     if (now == was) continue;
-    const bool listed = b && now.serial == was.serial && b->changes_since(was.version, [&](int index) {
-      redo_around(pass, memo, pass.around.origin(i) + index_offset(index));
+    const bool listed = b && now.serial == was.serial && b->changes_since(was.version, [&](int index, ContentId replaced) {
+      redo_around(pass, memo, pass.around.origin(i) + index_offset(index), replaced);
     });
     was = now;
     if (listed) continue;
@@ -410,8 +437,8 @@ bool PeriodicHandlers::follow_changes(BlockPass& pass, BlockMemo& memo) const {
     forget(pass, memo);
     return false;
   }
-  memo.writes_seen = MapBlock::content_writes_on_this_thread();
-  memo.set_seen = pass.ctx.map.block_set_version();
+  memo.writes_seen = writes;
+  memo.set_seen = set_version;
   return true;
 }
 
@@ -428,24 +455,32 @@ PeriodicHandlers::BlockMemo::Passing& PeriodicHandlers::add_entry(BlockPass& pas
   return *p;
 }
 
-void PeriodicHandlers::redo_around(BlockPass& pass, BlockMemo& memo, Vec3s changed) const {
+void PeriodicHandlers::redo_around(BlockPass& pass, BlockMemo& memo, Vec3s changed, ContentId replaced) const {
   const Vec3s l = changed - pass.origin;
   const bool inside = l.x >= 0 && l.y >= 0 && l.z >= 0 && l.x < kBlockSize && l.y < kBlockSize && l.z < kBlockSize;
-  const int changed_index = inside ? block_index(l) : -1;
   const MapBlock* holder = pass.around.block((((l.z >> 4) + 1) * 3 + (l.y >> 4) + 1) * 3 + (l.x >> 4) + 1);
-  pass.beside_content = holder ? holder->get(block_index(changed)).content : kContentIgnore;
+  const ContentId now = holder ? holder->get(block_index(changed)).content : kContentIgnore;
+  if (inside) redo_node(pass, memo, block_index(l), replaced);
+  pass.memo_changed = true;
+  // A node's neighbour tests depend on which neighbour sets the changed node's content is in:
+  // when the replaced content is in the same ones, no node around it can answer otherwise.
+  if (neighbor_class_[now] == neighbor_class_[replaced]) return;
+  pass.beside_content = now;
   for (int z = std::max(0, l.z - 1); z <= std::min(kBlockSize - 1, l.z + 1); ++z)
     for (int y = std::max(0, l.y - 1); y <= std::min(kBlockSize - 1, l.y + 1); ++y)
       for (int x = std::max(0, l.x - 1); x <= std::min(kBlockSize - 1, l.x + 1); ++x) {
-        const int index = (z * kBlockSize + y) * kBlockSize + x;
-        redo_node(pass, memo, index, index == changed_index);
-        pass.memo_changed = true;
+        const Vec3s at{x, y, z};
+        if (at != l) redo_node(pass, memo, block_index(at), -1);
       }
   pass.beside_content = -1;
 }
 
-void PeriodicHandlers::redo_node(BlockPass& pass, BlockMemo& memo, int index, bool content_changed) const {
+void PeriodicHandlers::redo_node(BlockPass& pass, BlockMemo& memo, int index, int replaced) const {
   const ContentId c = pass.block.data()[index].content;
+  const bool content_changed = replaced >= 0;
+  // A node's neighbour test does not depend on its own content: after a change of content, a
+  // group whose node test answers for the new content as for the replaced one keeps its answer.
+  auto same_node_test = [&](const Resolved& r) { return content_changed && r.nodes[replaced] == r.nodes[c]; };
   // Beside a changed node of content x, a neighbour test starts passing only when x is of its
   // set (then the node test alone decides) and stops only where it passed before.
   const int x = content_changed ? -1 : pass.beside_content;
@@ -453,6 +488,7 @@ void PeriodicHandlers::redo_node(BlockPass& pass, BlockMemo& memo, int index, bo
     BlockMemo::Passing& p = *entry;
     if (!content_changed && !p.near) continue;
     const Resolved& r = resolved_[p.group];
+    if (same_node_test(r)) continue;
     bool on;
     if (x >= 0 && r.neighbors[x])
       on = r.nodes[c] != 0;
@@ -465,9 +501,11 @@ void PeriodicHandlers::redo_node(BlockPass& pass, BlockMemo& memo, int index, bo
   // Kept groups without an entry (no node passed them) that this node may pass now.
   if (c >= by_content_.size()) return;
   for (uint16_t h : by_content_[c]) {
-    if (resolved_[h].same_as != h || pass.entry_of[h] || !BlockPass::known(memo, h)) continue;
-    if (!content_changed && resolved_[h].neighbors.empty()) continue;
-    if (x >= 0 ? !resolved_[h].neighbors[x] : !passes(pass, h, c, index)) continue;
+    const Resolved& r = resolved_[h];
+    if (r.same_as != h || pass.entry_of[h] || !BlockPass::known(memo, h)) continue;
+    if (!content_changed && r.neighbors.empty()) continue;
+    if (same_node_test(r)) continue;
+    if (x >= 0 ? !r.neighbors[x] : !passes(pass, h, c, index)) continue;
     BlockMemo::Passing& p = add_entry(pass, h);
     p.count += pass.set_bit(p.nodes, index, true);
   }
@@ -483,7 +521,7 @@ void PeriodicHandlers::redo_beside(BlockPass& pass, BlockMemo& memo, int neighbo
   for (int z = lo[2]; z <= hi[2]; ++z)
     for (int y = lo[1]; y <= hi[1]; ++y)
       for (int x = lo[0]; x <= hi[0]; ++x) {
-        redo_node(pass, memo, (z * kBlockSize + y) * kBlockSize + x, false);
+        redo_node(pass, memo, (z * kBlockSize + y) * kBlockSize + x, -1);
       }
   pass.memo_changed = true;
 }

@@ -15,7 +15,9 @@
 // Which nodes of a block pass a handler's node and neighbour tests follows from the content ids
 // of the block and its 26 neighbours alone, so a pass keeps it per block and group of handlers with the same tests
 // (only groups some node passes) and uses it while none of those 27 blocks changed a content id (MapBlock's serial
-// and content_version): a changed node, and the nodes around it for neighbour tests, are tested again; a block
+// and content_version): a changed node, and the nodes around it for neighbour tests, are tested again (the nodes
+// around only when its old and new content are not in the same neighbour sets, the node itself only for groups
+// whose node test tells the two contents apart: its own content never changes its neighbour test); a block
 // next to it that came, went or was replaced has the neighbour tests of the nodes beside it done again. Only
 // a change of the block itself past its change log makes the rest of its pass test each node as
 // it reaches it.
@@ -211,10 +213,11 @@ class PeriodicHandlers {
   // Brings the memo up to the 27 blocks as they are: redoes the nodes around each listed change,
   // or forgets every answer when the changes are not all listed (false).
   bool follow_changes(BlockPass& pass, BlockMemo& memo) const;
-  void redo_around(BlockPass& pass, BlockMemo& memo, Vec3s changed) const;
+  // `replaced`: the content the change replaced.
+  void redo_around(BlockPass& pass, BlockMemo& memo, Vec3s changed, ContentId replaced) const;
   // Tests node `index` of the centre block again: for every kept group when its own content
-  // changed, else only for those with a neighbour test.
-  void redo_node(BlockPass& pass, BlockMemo& memo, int index, bool content_changed) const;
+  // changed (replaced: the content it had, else -1), else only for those with a neighbour test.
+  void redo_node(BlockPass& pass, BlockMemo& memo, int index, int replaced) const;
   // Redoes the neighbour tests of the centre block's nodes that touch neighbour block `neighbour`
   // (0..26) after that block came, went or was replaced.
   void redo_beside(BlockPass& pass, BlockMemo& memo, int neighbour) const;
@@ -223,6 +226,9 @@ class PeriodicHandlers {
   std::vector<PeriodicHandlerDef> defs_;
   std::vector<Resolved> resolved_;
   std::vector<std::vector<uint16_t>> by_content_;  // content id → handler indices
+  // Content id → a class shared by the contents that are in the same neighbour sets, every id covered.
+  std::vector<uint32_t> neighbor_class_;
+  void resolve_neighbor_classes(size_t registered);
   mutable Plan plan_;
   mutable std::vector<NodeInfo> infos_;  // content id → the node as actions see it
   std::vector<double> timers_;

@@ -55,8 +55,10 @@ class MapBlock {
     Node& slot = nodes_[index];
     if (slot.content != n.content) {
       recount_ = true;
-      ++content_writes_;
-      changes_[++content_version_ % kChangeLog] = static_cast<uint16_t>(index);
+      count_write();
+      const size_t at = ++content_version_ % kChangeLog;
+      changes_[at] = static_cast<uint16_t>(index);
+      replaced_[at] = slot.content;
     }
     if (slot.content != n.content || slot.param2 != n.param2) ++shape_version_;
     slot = n;
@@ -65,7 +67,7 @@ class MapBlock {
   // contents().
   Node* data() {
     recount_ = true;
-    ++content_writes_;
+    count_write();
     bulk_version_ = ++content_version_;
     ++shape_version_;
     return nodes_.data();
@@ -83,15 +85,20 @@ class MapBlock {
   // a call, the call changed no block's contents. The map's blocks are written on the server's
   // thread only (generation threads fill blocks of their own), so one figure per thread is enough.
   static uint64_t content_writes_on_this_thread() { return content_writes_; }
+  // The block this thread's latest content writes went to, and the write count before the first
+  // of them: while that count is at most a figure read earlier, every write since went to it.
+  static const MapBlock* last_written_on_this_thread() { return last_written_; }
+  static uint64_t writes_before_last_block_on_this_thread() { return writes_before_last_; }
   // Moves on whenever a node's content or param2 may have changed (what its shape depends on);
   // light alone leaves it.
   uint64_t shape_version() const { return shape_version_; }
-  // Calls fn(index) for each node whose content changed after `version`, oldest first; false
-  // (calling nothing) when they are not all known: too many, or a bulk write among them.
+  // Calls fn(index, replaced content) for each node whose content changed after `version`, oldest
+  // first; false (calling nothing) when they are not all known: too many, or a bulk write among them.
   template <typename Fn>
   bool changes_since(uint64_t version, Fn&& fn) const {
     if (version > content_version_ || content_version_ - version > kChangeLog || bulk_version_ > version) return false;
-    for (uint64_t v = version + 1; v <= content_version_; ++v) fn(static_cast<int>(changes_[v % kChangeLog]));
+    for (uint64_t v = version + 1; v <= content_version_; ++v)
+      fn(static_cast<int>(changes_[v % kChangeLog]), replaced_[v % kChangeLog]);
     return true;
   }
   uint64_t serial() const { return serial_; }
@@ -112,6 +119,13 @@ class MapBlock {
 
  private:
   void count_contents() const;
+  void count_write() {
+    if (last_written_ != this) {
+      last_written_ = this;
+      writes_before_last_ = content_writes_;
+    }
+    ++content_writes_;
+  }
 
   BlockPos pos_;
   mutable std::vector<ContentId> contents_;
@@ -119,10 +133,13 @@ class MapBlock {
   static constexpr uint64_t kChangeLog = 64;
   uint64_t content_version_ = 0;
   static inline thread_local uint64_t content_writes_ = 0;
+  static inline thread_local const MapBlock* last_written_ = nullptr;
+  static inline thread_local uint64_t writes_before_last_ = 0;
   uint64_t bulk_version_ = 0;  // content_version_ at the last writable data()
   uint64_t shape_version_ = 0;
   uint64_t serial_ = 0;
   std::array<uint16_t, kChangeLog> changes_{};  // node index of content change v at v % kChangeLog
+  std::array<ContentId, kChangeLog> replaced_{};  // the content that change replaced
   std::array<Node, kBlockVolume> nodes_;
 };
 

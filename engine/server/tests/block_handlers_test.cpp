@@ -238,6 +238,120 @@ TEST(PeriodicHandlers, CatchUpAppliesMissedIntervalsWhenABlockReturns) {
   }
 }
 
+// Handlers whose actions rewrite many nodes (of their own block, across its faces, past the
+// block's log of changes) see exactly the nodes a node-by-node reading of the documented pass
+// gives: each node in index order, each handler in registration order whose node and neighbour
+// tests it passes at that moment, an action that changes the node ending its turn.
+struct RewriteCase {
+  const char* what;
+  std::vector<Vec3s> offsets;  // the nodes each writing action turns into their partner
+};
+
+struct Rewriter {
+  char tag;
+  std::vector<std::string> nodes, near;
+  bool writes;
+};
+
+// Partners: stone and bedrock share their neighbour sets, dirt and grass do not, nor air and moss.
+const std::map<std::string, std::string> kPartner{
+    {"testmod:stone", "testmod:bedrock"}, {"testmod:bedrock", "testmod:stone"}, {"air", "testmod:moss"},
+    {"testmod:moss", "air"},              {"testmod:dirt", "testmod:grass"},    {"testmod:grass", "testmod:dirt"}};
+
+const Rewriter kRewriters[] = {
+    {'A', {"testmod:dirt"}, {"testmod:moss"}, true},
+    {'B', {"testmod:dirt", "testmod:grass"}, {}, false},
+    {'C', {"testmod:stone"}, {"testmod:grass"}, true},
+    {'D', {"testmod:bedrock"}, {"testmod:dirt", "testmod:grass"}, false},
+};
+
+struct Seen {
+  std::vector<std::pair<char, Vec3s>> runs;
+};
+
+// The world as the reading sees it: the names of the nodes around block (0, 0, 0).
+class NameGrid {
+ public:
+  static constexpr int kLo = -8, kSide = 32;
+  std::string& at(Vec3s p) { return names_[((p.z - kLo) * kSide + p.y - kLo) * kSide + p.x - kLo]; }
+  bool any_around(Vec3s p, const std::vector<std::string>& set) {
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if ((dx || dy || dz) && std::count(set.begin(), set.end(), at(p + Vec3s{dx, dy, dz}))) return true;
+    return false;
+  }
+
+ private:
+  std::vector<std::string> names_ = std::vector<std::string>(kSide * kSide * kSide, "air");
+};
+
+std::vector<std::pair<char, Vec3s>> read_pass(NameGrid& grid, const std::vector<Vec3s>& offsets) {
+  std::vector<std::pair<char, Vec3s>> runs;
+  for (int i = 0; i < kBlockVolume; ++i) {
+    const Vec3s p = index_offset(i);
+    const std::string name = grid.at(p);
+    for (const Rewriter& r : kRewriters) {
+      if (!std::count(r.nodes.begin(), r.nodes.end(), name)) continue;
+      if (!r.near.empty() && !grid.any_around(p, r.near)) continue;
+      runs.emplace_back(r.tag, p);
+      if (r.writes)
+        for (Vec3s o : offsets) grid.at(p + o) = kPartner.at(grid.at(p + o));
+      if (grid.at(p) != name) break;
+    }
+  }
+  return runs;
+}
+
+TEST(PeriodicHandlers, ActionsRewritingManyNodesLeaveLaterHandlersTheRightNodes) {
+  std::vector<Vec3s> box;
+  for (int z = 0; z <= 2; ++z)
+    for (int y = -2; y <= 2; ++y)
+      for (int x = -2; x <= 2; ++x) box.push_back({x, y, z});
+  const RewriteCase kCases[] = {
+      {"one node ahead", {{1, 0, 0}}},
+      {"nodes behind and ahead, across faces, the node itself among them",
+       {{1, 0, 0}, {2, 1, 0}, {0, 1, 0}, {-1, 0, 1}, {3, 0, 2}, {0, 0, 1}, {1, 1, 1}, {4, 2, 0}, {0, -1, -1}, {0, 0, 0}}},
+      {"75 nodes around it, more than the block's log of changes", box},
+  };
+  for (const RewriteCase& c : kCases) {
+    TestServer ts(test_content::with_content([&c](ModContext& ctx) {
+      for (const Rewriter& r : kRewriters)
+        ctx.server().register_periodic_handler(
+            {.label = std::string(1, r.tag),
+             .nodenames = r.nodes,
+             .neighbors = r.near,
+             .interval = 1,
+             .chance = 1,
+             .action = [r, offsets = c.offsets](Server& s, Vec3s pos, const NodeInfo&, int, int) {
+               s.state<Seen>().runs.emplace_back(r.tag, pos);
+               if (!r.writes) return;
+               for (Vec3s o : offsets) s.set_node(pos + o, {kPartner.at(s.node_info(pos + o).name), 0, 0});
+             }});
+    }));
+    ts.join("alice");
+    ts.load_area({-16, -16, -16}, {31, 31, 31});
+    // A fixed scatter over the block: mostly air, the five nodes about one in sixteen each.
+    const char* kScatter[] = {"testmod:stone", "testmod:dirt", "testmod:grass", "testmod:moss", "testmod:bedrock"};
+    NameGrid grid;
+    uint32_t lcg = 12345;
+    for (int i = 0; i < kBlockVolume; ++i) {
+      lcg = lcg * 1664525u + 1013904223u;
+      const uint32_t pick = (lcg >> 16) % 16;
+      if (pick >= 5) continue;
+      grid.at(index_offset(i)) = kScatter[pick];
+      ts->set_node(index_offset(i), {kScatter[pick], 0, 0});
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+      ts->state<Seen>().runs.clear();
+      ts.step(1.0);
+      const auto expected = read_pass(grid, c.offsets);
+      EXPECT_GT(expected.size(), 100u) << c.what;
+      EXPECT_EQ(ts->state<Seen>().runs, expected) << c.what << ", pass " << pass;
+    }
+  }
+}
+
 struct BlockLoadRuns {
   int once = 0;
   int every = 0;

@@ -32,18 +32,37 @@ constexpr MoonRow kMoonRows[] = {
 
 constexpr int kLitLight = 8;
 
+bool is_lit(std::string_view name) { return name.ends_with("_1"); }
+std::string partner_of(std::string_view name) {
+  return std::string(name.substr(0, name.size() - 1)) + (is_lit(name) ? "0" : "1");
+}
+
 // A dusk or dawn pass swaps thousands of nodes: each is written without hooks (the nodes have
 // none) and all of them relight together in one light batch, at the start of the next step.
 struct MoonLetterSwaps {
   std::vector<std::pair<qv::Vec3s, qv::Node>> swapped;  // each with the node it replaced
   bool relight_due = false;
+  // By content id: the partner form's id (kContentIgnore for other nodes), filled at the first swap.
+  std::vector<qv::ContentId> partner;
 };
 
-void swap_form(qv::Server& s, qv::Vec3s pos, const qv::NodeInfo& node, const std::string& partner) {
-  const std::optional<qv::ContentId> id = s.registry().content_id(partner);
-  const std::optional<qv::Node> old = s.map().get_node_or_none(pos);
-  if (!id || !old || !s.map().set_node_raw(pos, qv::Node(*id, node.param1, node.param2))) return;
+const std::vector<qv::ContentId>& partner_ids(qv::Server& s, MoonLetterSwaps& st) {
+  if (!st.partner.empty()) return st.partner;
+  st.partner.assign(s.map().nodes().size(), qv::kContentIgnore);
+  for (const MoonRow& r : kMoonRows) {
+    const std::optional<qv::ContentId> id = s.registry().content_id(r.name);
+    const std::optional<qv::ContentId> other = s.registry().content_id(partner_of(r.name));
+    if (id && other && *id < st.partner.size()) st.partner[*id] = *other;
+  }
+  return st.partner;
+}
+
+void swap_form(qv::Server& s, qv::Vec3s pos, const qv::NodeInfo& node) {
   MoonLetterSwaps& st = s.state<MoonLetterSwaps>();
+  const std::vector<qv::ContentId>& partner = partner_ids(s, st);
+  const std::optional<qv::Node> old = s.map().get_node_or_none(pos);
+  if (!old || old->content >= partner.size() || partner[old->content] == qv::kContentIgnore) return;
+  if (!s.map().set_node_raw(pos, qv::Node(partner[old->content], node.param1, node.param2))) return;
   st.swapped.emplace_back(pos, *old);
   if (st.relight_due) return;
   st.relight_due = true;
@@ -58,10 +77,6 @@ void swap_form(qv::Server& s, qv::Vec3s pos, const qv::NodeInfo& node, const std
   });
 }
 
-bool is_lit(std::string_view name) { return name.ends_with("_1"); }
-std::string partner_of(std::string_view name) {
-  return std::string(name.substr(0, name.size() - 1)) + (is_lit(name) ? "0" : "1");
-}
 
 qv::NodeDef moon_def(const MoonRow& r) {
   const bool lit = is_lit(r.name);
@@ -103,7 +118,6 @@ void register_moon_letters(qv::ModContext& ctx) {
   for (const MoonRow& r : kMoonRows) {
     ctx.registry().register_node(r.name, moon_def(r));
     const bool lit = is_lit(r.name);
-    const std::string partner = partner_of(r.name);
     ctx.server().register_periodic_handler(
         {.label = std::string("Moon-letter swap ") + r.name,
          .nodenames = {r.name},
@@ -113,8 +127,8 @@ void register_moon_letters(qv::ModContext& ctx) {
          // Every node of one form gets the same answer from the time of day: while it keeps
          // the form, the pass is skipped whole.
          .wanted_now = [lit](qv::Server& s) { return swap_due(s.time_of_day(), lit); },
-         .action = [lit, partner](qv::Server& s, qv::Vec3s pos, const qv::NodeInfo& node, int, int) {
-           if (swap_due(s.time_of_day(), lit)) swap_form(s, pos, node, partner);
+         .action = [lit](qv::Server& s, qv::Vec3s pos, const qv::NodeInfo& node, int, int) {
+           if (swap_due(s.time_of_day(), lit)) swap_form(s, pos, node);
          }});
   }
 }
