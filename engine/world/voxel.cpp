@@ -210,7 +210,8 @@ void queue_written_liquids(Map& map, const AreaReader& reader, const VoxelBox& a
            ((here & kOpen) ? kSource | kFlowing : 0) | ((here & kSolid) ? kFlowing : 0);
   };
   // Per block of the area: whether a written cell of it can matter, from the flags of every
-  // content in it and its six neighbours (a block that is not loaded reads "ignore").
+  // content in it and its six neighbours (a block that is not loaded reads "ignore"). Worked
+  // out for the blocks holding written cells only, when the first of them is met.
   auto block_flags = [&](BlockPos b) -> uint8_t {
     const MapBlock* mb = map.get_block(b);
     if (!mb) return flag_of(kIgnoreNode);
@@ -219,22 +220,21 @@ void queue_written_liquids(Map& map, const AreaReader& reader, const VoxelBox& a
     return f;
   };
   const int bx = area.size_x() / kBlockSize, by = area.size_y() / kBlockSize, bz = area.size_z() / kBlockSize;
-  std::vector<uint8_t> matters(static_cast<size_t>(bx) * by * bz);
-  bool any = false;
-  for (int z = 0; z < bz; ++z)
-    for (int y = 0; y < by; ++y)
-      for (int x = 0; x < bx; ++x) {
-        const BlockPos b =
-            block_of(area.min + Vec3s{static_cast<int16_t>(x * kBlockSize), static_cast<int16_t>(y * kBlockSize),
-                                      static_cast<int16_t>(z * kBlockSize)});
-        const uint8_t own = block_flags(b);
-        uint8_t near = own;
-        for (Vec3s d : kSixDirs) near |= block_flags({b.p + d});
-        const bool m = (near & needed_by(own)) != 0;
-        matters[(static_cast<size_t>(z) * by + y) * bx + x] = m;
-        any |= m;
-      }
-  if (!any) return;
+  enum : uint8_t { kUnknown = 2 };
+  std::vector<uint8_t> matters(static_cast<size_t>(bx) * by * bz, kUnknown);
+  auto block_matters = [&](int x, int y, int z) {
+    uint8_t& m = matters[(static_cast<size_t>(z) * by + y) * bx + x];
+    if (m == kUnknown) {
+      const BlockPos b =
+          block_of(area.min + Vec3s{static_cast<int16_t>(x * kBlockSize), static_cast<int16_t>(y * kBlockSize),
+                                    static_cast<int16_t>(z * kBlockSize)});
+      const uint8_t own = block_flags(b);
+      uint8_t near = own;
+      for (Vec3s d : kSixDirs) near |= block_flags({b.p + d});
+      m = (near & needed_by(own)) != 0;
+    }
+    return m == 1;
+  };
   constexpr int kRow = kBlockSize, kLayer = kBlockSize * kBlockSize;
   // Below and the four sides (the ways a source spreads), then those of a cell wakes.
   const Vec3s spread_dirs[5] = {{0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -242,8 +242,7 @@ void queue_written_liquids(Map& map, const AreaReader& reader, const VoxelBox& a
   const Vec3s wake_dirs[5] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
   const int wake_steps[5] = {1, -1, kRow, kLayer, -kLayer};
   for_each_marked(area, written, [&](size_t, Vec3s p) {
-    const int x = (p.x - area.min.x) >> 4, y = (p.y - area.min.y) >> 4, z = (p.z - area.min.z) >> 4;
-    if (!matters[(static_cast<size_t>(z) * by + y) * bx + x]) return;
+    if (!block_matters((p.x - area.min.x) >> 4, (p.y - area.min.y) >> 4, (p.z - area.min.z) >> 4)) return;
     const MapBlock* block = reader.block(p);
     if (!block) return;
     const Node* data = block->data();
