@@ -454,6 +454,9 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
   uint8_t* const fl = flags.data();
   uint8_t* const dl = day.data();
   uint8_t* const nl = night.data();
+  // Without sunlight and with the same light in both banks round the box, the two banks start
+  // alike and spread alike: one spread serves both (a box underground).
+  bool banks_differ = false;
   auto& buckets = w.box_buckets;
   for (auto& b : buckets) b.clear();
 
@@ -493,6 +496,7 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
             const MapBlock* below = block_in_box(q + kDown);
             if (below && !below->underground && in_world(q)) {
               dl[row + xx] = kLightMax;
+              banks_differ = true;
               buckets[kLightMax].push_back(static_cast<uint32_t>(row + xx));
             }
           }
@@ -511,6 +515,7 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
           const uint8_t d = inside ? w.source(n.content) : n.light(LightBank::Day);
           dl[i] = d;
           nl[i] = inside ? d : n.light(LightBank::Night);
+          banks_differ |= nl[i] != d;
           if (d > 1) buckets[d].push_back(static_cast<uint32_t>(i));
         }
         x += run;
@@ -537,11 +542,15 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
       bucket.clear();
     }
   };
+  const bool one_spread = !banks_differ && buckets[kLightMax].empty();  // no full light: no sunlight rule
   spread(dl, true);
-  for (auto& b : buckets) b.clear();
-  for (size_t i = 0; i < volume; ++i)
-    if (nl[i] > 1) buckets[nl[i]].push_back(static_cast<uint32_t>(i));
-  spread(nl, false);
+  if (!one_spread) {
+    for (auto& b : buckets) b.clear();
+    for (size_t i = 0; i < volume; ++i)
+      if (nl[i] > 1) buckets[nl[i]].push_back(static_cast<uint32_t>(i));
+    spread(nl, false);
+  }
+  const uint8_t* const night_light = one_spread ? dl : nl;
 
   // Write back a row at a time; the box's lit nodes on its faces then spread out of it.
   std::vector<uint32_t>& edge = w.changed;
@@ -564,10 +573,10 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
         for (int k = 0; k < run; ++k) {
           const size_t i = row + x + k;
           if (!(fl[i] & kRelevant)) continue;
-          dst[k].param1 = static_cast<uint8_t>(dl[i] | (nl[i] << 4));
+          dst[k].param1 = static_cast<uint8_t>(dl[i] | (night_light[i] << 4));
           wrote = true;
           const bool on_edge = edge_row || x + k == 1 || x + k == ex - 2;
-          if (on_edge && (dl[i] > 1 || nl[i] > 1)) edge.push_back(first + static_cast<uint32_t>(k));
+          if (on_edge && (dl[i] > 1 || night_light[i] > 1)) edge.push_back(first + static_cast<uint32_t>(k));
         }
         if (wrote) w.mark_modified(first);
         x += run;

@@ -402,6 +402,44 @@ TEST(Light, SunlightStoppedOrLetThroughLightsAsAFullRecompute) {
   EXPECT_EQ(w.map.get_node({21, 1, 5}).light(LightBank::Day), 15);
 }
 
+TEST(Light, ABoxUndergroundLightsAsPlacingItsLightsOneByOne) {
+  // Blocks underground (no sky), a stone slab with a gap, torches and lamps on both sides of a
+  // recomputed box's face; one world gets its lights node by node, the other raw and recomputed.
+  struct Case {
+    const char* what;
+    Vec3s min, max;
+  } cases[] = {{"the whole world", {0, 0, 0}, {31, 31, 31}}, {"a box with lights outside it", {4, 2, 4}, {20, 25, 19}}};
+  const std::vector<Change> lights = {{{3, 3, 3}, "t:torch"},   {{10, 12, 10}, "t:torch"}, {{16, 16, 16}, "t:torch"},
+                                      {{25, 20, 8}, "t:torch"}, {{22, 4, 26}, "t:torch"}, {{12, 20, 12}, "t:torch"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld by_node, recomputed;
+    for (TestWorld* w : {&by_node, &recomputed}) {
+      for (int z = 0; z < 2; ++z)
+        for (int y = 0; y < 2; ++y)
+          for (int x = 0; x < 2; ++x) {
+            MapBlock* b = w->map.create_block({{x, y, z}}, Node{kContentAir});
+            b->generated = true;
+            b->underground = true;
+          }
+      for (int z = 0; z <= 31; ++z)
+        for (int x = 0; x <= 31; ++x)
+          if (x != 12 || z != 12) w->map.set_node_raw({x, 15, z}, w->node("t:stone"));
+      w->map.update_lighting({0, 0, 0}, {31, 31, 31});
+    }
+    for (const Change& ch : lights) by_node.map.set_node(ch.pos, by_node.node(ch.node));
+    for (const Change& ch : lights) {
+      const bool inside = ch.pos.x >= c.min.x && ch.pos.y >= c.min.y && ch.pos.z >= c.min.z && ch.pos.x <= c.max.x &&
+                          ch.pos.y <= c.max.y && ch.pos.z <= c.max.z;
+      if (inside) recomputed.map.set_node_raw(ch.pos, recomputed.node(ch.node));
+      else recomputed.map.set_node(ch.pos, recomputed.node(ch.node));
+    }
+    recomputed.map.update_lighting(c.min, c.max);
+    EXPECT_TRUE(recomputed.map.get_artificial_light({10, 10, 10}) > 0);
+    EXPECT_TRUE(loaded_light(recomputed, {31, 31, 31}) == loaded_light(by_node, {31, 31, 31}));
+  }
+}
+
 TEST(Light, NodeTraitsChangedAfterTheMapLitAreUsed) {
   RoofWorld w(false);
   w.map.set_node({3, 1, 3}, w.node("t:torch"));  // the map has lit with the first traits
