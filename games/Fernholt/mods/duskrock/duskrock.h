@@ -33,7 +33,8 @@ int stratum_attempts(qv::Vec3s minp, qv::Vec3s maxp, int band_low, int band_high
 // The shore patches and strata of one chunk, worked in `buffer` (which covers the chunk and
 // may reach past it); the caller writes it back.
 void shape_chunk(qv::Server& server, qv::VoxelBuffer& buffer, qv::Vec3s minp, qv::Vec3s maxp, uint32_t seed);
-// The map-chunk handler: shape_chunk on the chunk's buffer, written back once.
+// The map-chunk handler: the same passes over the chunk and its margin as the chunk's buffer
+// shows them, each cell read from the map only when tested, the writes going back once.
 void on_generated(qv::Server& server, qv::Vec3s minp, qv::Vec3s maxp, uint32_t seed);
 
 void init(qv::ModContext& ctx);

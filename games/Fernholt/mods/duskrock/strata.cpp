@@ -1,6 +1,9 @@
 // The rock of new chunks: mud and silt on shallow shore beds, lenses of six rocks inside plain
-// stone, and the four ores of the engine's ore generator. Everything works on the chunk's buffer.
+// stone, and the four ores of the engine's ore generator. The map-chunk handler reads only the
+// cells it tests, as the chunk's buffer would show them, and writes them back together.
+#include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "engine/mapgen/generation_queue.h"
 #include "engine/random/pcg.h"
@@ -25,15 +28,92 @@ ContentId id_of(qv::Server& server, const char* name) {
   return server.registry().content_id(name).value_or(kNone);
 }
 
-std::optional<ContentId> at(const VoxelBuffer& buf, int x, int y, int z) {
-  const Vec3s p{x, y, z};
-  if (!buf.area().contains(p)) return std::nullopt;
-  auto n = buf.get_node(p);
-  return n ? std::optional<ContentId>(n->content) : std::nullopt;
-}
+// The cells of a buffer, for the passes below.
+class BufferCells {
+ public:
+  explicit BufferCells(VoxelBuffer& buffer) : buffer_(buffer) {}
+  std::optional<ContentId> at(Vec3s p) const {
+    auto n = buffer_.get_node(p);
+    return n ? std::optional<ContentId>(n->content) : std::nullopt;
+  }
+  void set(Vec3s p, qv::Node n) { buffer_.set_node(p, n); }
 
-bool is(const VoxelBuffer& buf, int x, int y, int z, ContentId id) {
-  auto c = at(buf, x, y, z);
+ private:
+  VoxelBuffer& buffer_;
+};
+
+// The cells of a chunk and its one-block margin as the chunk's buffer shows them ("ignore" where
+// no block is), read from the map's blocks only where asked: the passes read a few thousand of
+// its 112³ cells. The writes are kept aside and go back to the map together, as a buffer's do.
+class ChunkCells {
+ public:
+  ChunkCells(qv::Map& map, Vec3s minp, Vec3s maxp)
+      : map_(map),
+        area_(qv::block_origin(qv::block_of(minp - Vec3s{qv::kChunkMargin, qv::kChunkMargin, qv::kChunkMargin})),
+              qv::block_origin(qv::block_of(maxp + Vec3s{qv::kChunkMargin, qv::kChunkMargin, qv::kChunkMargin})) +
+                  Vec3s{qv::kBlockSize - 1, qv::kBlockSize - 1, qv::kBlockSize - 1}),
+        blocks_(area_.volume() / (qv::kBlockSize * qv::kBlockSize * qv::kBlockSize)) {}
+
+  std::optional<ContentId> at(Vec3s p) {
+    if (!area_.contains(p)) return std::nullopt;
+    const size_t i = area_.index(p);
+    if (auto w = writes_.find(i); w != writes_.end()) return w->second.content;
+    return map_node(p).content;
+  }
+  void set(Vec3s p, qv::Node n) {
+    if (!area_.contains(p)) return;
+    const size_t i = area_.index(p);
+    auto w = writes_.find(i);
+    const qv::Node now = w != writes_.end() ? w->second : map_node(p);
+    if (now == n) return;
+    if (w != writes_.end()) w->second = n;
+    else writes_.emplace(i, n);
+  }
+  // Writes the cells set, through a buffer over their box: relit where their light traits
+  // changed, liquids woken, cells of chunks not made yet handed to the generator's pending writes.
+  void write_back(qv::GenerationQueue& gq) {
+    if (writes_.empty()) return;
+    Vec3s lo = area_.max, hi = area_.min;
+    for (const auto& [i, n] : writes_) {
+      const Vec3s p = area_.position(i);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    VoxelBuffer buffer;
+    buffer.read_from_map(map_, lo, hi);
+    for (const auto& [i, n] : writes_) buffer.set_node(area_.position(i), n);
+    buffer.on_unwritten = [&gq](Vec3s p, qv::Node n) { gq.write_node(p, n, true); };
+    buffer.write_to_map_relit(map_);
+    writes_.clear();
+  }
+
+ private:
+  qv::Node map_node(Vec3s p) {
+    const Vec3s o = p - area_.min;
+    const int side_x = area_.size_x() / qv::kBlockSize, side_y = area_.size_y() / qv::kBlockSize;
+    const size_t b = (static_cast<size_t>(o.z / qv::kBlockSize) * side_y + o.y / qv::kBlockSize) * side_x +
+                     o.x / qv::kBlockSize;
+    Block& slot = blocks_[b];
+    if (!slot.looked) {
+      slot.block = map_.generate_block(qv::block_of(p), 0);
+      slot.looked = true;
+    }
+    return slot.block ? slot.block->get(qv::block_index(p)) : qv::kIgnoreNode;
+  }
+
+  struct Block {
+    const qv::MapBlock* block = nullptr;
+    bool looked = false;
+  };
+  qv::Map& map_;
+  qv::VoxelBox area_;
+  std::vector<Block> blocks_;
+  std::unordered_map<size_t, qv::Node> writes_;
+};
+
+template <typename Cells>
+bool is(Cells& cells, int x, int y, int z, ContentId id) {
+  auto c = cells.at(Vec3s{x, y, z});
   return c && *c == id;
 }
 
@@ -47,7 +127,8 @@ constexpr PatchStep kPatches[] = {
     {"duskrock:silt", 2, 4, -1, 1, true},
 };
 
-void shore_patch(qv::Server& server, VoxelBuffer& buf, Vec3s minp, Vec3s maxp, uint32_t seed, const Ids& ids,
+template <typename Cells>
+void shore_patch(qv::Server& server, Cells& buf, Vec3s minp, Vec3s maxp, uint32_t seed, const Ids& ids,
                  const PatchStep& step) {
   if (maxp.y < step.high + 1 || minp.y > step.low - 1) return;
   const ContentId deposit = id_of(server, step.deposit);
@@ -62,15 +143,15 @@ void shore_patch(qv::Server& server, VoxelBuffer& buf, Vec3s minp, Vec3s maxp, u
     for (int i = 1; i <= probes; ++i)
       for (int k = 1; k <= probes; ++k) {
         const int cx = minp.x + 4 * i + 2, cz = minp.z + 4 * k + 2;
-        auto open = at(buf, cx, y, cz);
-        auto bed = at(buf, cx, y - 1, cz);
+        auto open = buf.at(Vec3s{cx, y, cz});
+        auto bed = buf.at(Vec3s{cx, y - 1, cz});
         if (!open || (*open != ids.air && *open != ids.water) || !bed || !is_bed(*bed)) continue;
         const int water = is(buf, cx - 8, y, cz, ids.water) + is(buf, cx + 8, y, cz, ids.water) +
                           is(buf, cx, y, cz - 8, ids.water) + is(buf, cx, y, cz + 8, ids.water);
         if (water >= 3) continue;
         for (int x = cx - 4; x <= cx + 4; ++x)
           for (int z = cz - 4; z <= cz + 4; ++z)
-            if (auto c = at(buf, x, y - 1, z); c && is_bed(*c)) buf.set_node({x, y - 1, z}, qv::Node{deposit});
+            if (auto c = buf.at(Vec3s{x, y - 1, z}); c && is_bed(*c)) buf.set({x, y - 1, z}, qv::Node{deposit});
       }
   }
 }
@@ -91,7 +172,8 @@ constexpr StratumStep kStrata[] = {
 
 int start_at(qv::LcgRandom& g, int low, int high) { return high < low ? low : g.next(low, high); }
 
-void stratum(qv::Server& server, VoxelBuffer& buf, Vec3s minp, Vec3s maxp, uint32_t seed, const Ids& ids,
+template <typename Cells>
+void stratum(qv::Server& server, Cells& buf, Vec3s minp, Vec3s maxp, uint32_t seed, const Ids& ids,
              const StratumStep& s) {
   if (maxp.y < s.band_low || minp.y > s.band_high) return;
   const ContentId rock = id_of(server, s.rock);
@@ -104,7 +186,7 @@ void stratum(qv::Server& server, VoxelBuffer& buf, Vec3s minp, Vec3s maxp, uint3
     const int sy = start_at(g, y1, y2 - s.vertical + 1);
     const int sx = start_at(g, minp.x, maxp.x - s.radius + 1);
     const int sz = start_at(g, minp.z, maxp.z - s.radius + 1);
-    auto start = at(buf, sx, sy, sz);
+    auto start = buf.at(Vec3s{sx, sy, sz});
     if (!start || (*start != ids.stone && *start != ids.air && !(s.from_water && *start == ids.water))) continue;
     int base = sy;
     for (int y = sy - 1; y >= y1; --y)
@@ -121,7 +203,7 @@ void stratum(qv::Server& server, VoxelBuffer& buf, Vec3s minp, Vec3s maxp, uint3
         const int top = y_extent + g.next(1, 3);
         for (int dy = g.next(1, 3); dy <= top; ++dy) {
           const Vec3s p{sx + dx, base + dy, sz + dz};
-          if (is(buf, p.x, p.y, p.z, ids.stone)) buf.set_node(p, qv::Node{rock});
+          if (is(buf, p.x, p.y, p.z, ids.stone)) buf.set(p, qv::Node{rock});
         }
       }
     }
@@ -141,18 +223,29 @@ int stratum_attempts(Vec3s minp, Vec3s maxp, int band_low, int band_high) {
   return std::max(1, static_cast<int>(n));
 }
 
-void shape_chunk(qv::Server& server, VoxelBuffer& buffer, Vec3s minp, Vec3s maxp, uint32_t seed) {
+namespace {
+
+template <typename Cells>
+void shape(qv::Server& server, Cells& cells, Vec3s minp, Vec3s maxp, uint32_t seed) {
   const Ids ids{id_of(server, "air"),  id_of(server, "default:stone"), id_of(server, "default:water_source"),
                 id_of(server, "default:sand"), id_of(server, "default:dirt"), id_of(server, "default:dirt_with_grass")};
-  for (const PatchStep& p : kPatches) shore_patch(server, buffer, minp, maxp, seed, ids, p);
-  for (const StratumStep& s : kStrata) stratum(server, buffer, minp, maxp, seed, ids, s);
+  for (const PatchStep& p : kPatches) shore_patch(server, cells, minp, maxp, seed, ids, p);
+  for (const StratumStep& s : kStrata) stratum(server, cells, minp, maxp, seed, ids, s);
+}
+
+}  // namespace
+
+void shape_chunk(qv::Server& server, VoxelBuffer& buffer, Vec3s minp, Vec3s maxp, uint32_t seed) {
+  BufferCells cells(buffer);
+  shape(server, cells, minp, maxp, seed);
 }
 
 void on_generated(qv::Server& server, Vec3s minp, Vec3s maxp, uint32_t seed) {
-  VoxelBuffer* buffer = server.generation_queue().current_voxel_buffer();
-  if (!buffer) return;
-  shape_chunk(server, *buffer, minp, maxp, seed);
-  buffer->write_to_map_relit(server.map());
+  qv::GenerationQueue& gq = server.generation_queue();
+  if (!gq.current()) return;
+  ChunkCells cells(server.map(), minp, maxp);
+  shape(server, cells, minp, maxp, seed);
+  cells.write_back(gq);
 }
 
 void register_ores(qv::ModContext& ctx) {
