@@ -171,6 +171,12 @@ struct Change {
   const char* node;
 };
 
+// Changes made after the changes `before`, named for the trace.
+struct ChangeCase {
+  const char* what;
+  std::vector<Change> before, changes;
+};
+
 // Makes the changes node by node on one world and inside one light batch on another, both after
 // the same `before`: the two must end with the same light, as must a full recompute of the first.
 template <typename World>
@@ -190,10 +196,7 @@ void expect_batch_matches_node_by_node(const std::vector<Change>& before, const 
 }
 
 TEST(Light, ABatchOfChangesLightsAsChangingNodeByNode) {
-  struct Case {
-    const char* what;
-    std::vector<Change> before, changes;
-  } cases[] = {
+  const ChangeCase cases[] = {
       {"a torch placed", {}, {{{10, 3, 10}, "t:torch"}}},
       {"two overlapping torches", {}, {{{10, 3, 10}, "t:torch"}, {{12, 3, 10}, "t:torch"}}},
       {"a torch taken away", {{{10, 3, 10}, "t:torch"}}, {{{10, 3, 10}, "air"}}},
@@ -241,7 +244,7 @@ TEST(Light, ABatchOfChangesLightsAsChangingNodeByNode) {
         {{8, 12, 8}, "t:glass"},
         {{12, 3, 10}, "t:flower"}}},
   };
-  for (const Case& c : cases) {
+  for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.what);
     expect_batch_matches_node_by_node<HallWorld>(c.before, c.changes);
   }
@@ -293,10 +296,7 @@ struct BordersWorld : TestWorld {
 };
 
 TEST(Light, SpreadAndRemovalCrossBlockBordersAndStopAtAnUnloadedBlock) {
-  struct Case {
-    const char* what;
-    std::vector<Change> before, changes;
-  } cases[] = {
+  const ChangeCase cases[] = {
       {"a torch at the corner of eight blocks", {}, {{{15, 15, 15}, "t:torch"}}},
       {"that torch taken away", {{{15, 15, 15}, "t:torch"}}, {{{15, 15, 15}, "air"}}},
       {"a torch beside the unloaded block", {}, {{{31, 8, 20}, "t:torch"}}},
@@ -311,7 +311,7 @@ TEST(Light, SpreadAndRemovalCrossBlockBordersAndStopAtAnUnloadedBlock) {
        {{{16, 5, 5}, "t:stone"}, {{16, 5, 4}, "t:stone"}, {{16, 5, 6}, "t:stone"}, {{16, 4, 5}, "t:stone"},
         {{16, 6, 5}, "t:stone"}}},
   };
-  for (const Case& c : cases) {
+  for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.what);
     expect_batch_matches_node_by_node<BordersWorld>(c.before, c.changes);
   }
@@ -360,10 +360,7 @@ struct FieldWorld : TestWorld {
 };
 
 TEST(Light, SunlightStoppedOrLetThroughLightsAsAFullRecompute) {
-  struct Case {
-    const char* what;
-    std::vector<Change> before, changes;
-  } cases[] = {
+  const ChangeCase cases[] = {
       {"a crop ripens in the open field", {}, {{{20, 1, 5}, "t:ripe"}}},
       {"crops ripen side by side",
        {},
@@ -391,7 +388,7 @@ TEST(Light, SunlightStoppedOrLetThroughLightsAsAFullRecompute) {
       {"a lamp under the roof taken away", {{{5, 3, 20}, "t:lamp"}}, {{{5, 3, 20}, "air"}}},
       {"a torch moved by one under the roof", {{{5, 3, 20}, "t:torch"}}, {{{5, 3, 20}, "air"}, {{5, 3, 21}, "t:torch"}}},
   };
-  for (const Case& c : cases) {
+  for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.what);
     expect_batch_matches_node_by_node<FieldWorld>(c.before, c.changes);
   }
