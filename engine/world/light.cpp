@@ -447,13 +447,16 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
   std::vector<uint8_t>& flags = w.box_flags;
   std::vector<uint8_t>& day = w.box_day;
   std::vector<uint8_t>& night = w.box_night;
-  flags.assign(volume, 0);
-  day.assign(volume, 0);
-  night.assign(volume, 0);
+  // A layer of padding before and after, outside the box (flags 0), so a step from any node of
+  // the box and its margin lands in the arrays without a bounds test.
+  const size_t pad = static_cast<size_t>(sz);
+  flags.assign(volume + 2 * pad, 0);
+  day.assign(volume + 2 * pad, 0);
+  night.assign(volume + 2 * pad, 0);
   // Raw pointers: stores through uint8_t would otherwise make every vector reload its data.
-  uint8_t* const fl = flags.data();
-  uint8_t* const dl = day.data();
-  uint8_t* const nl = night.data();
+  uint8_t* const fl = flags.data() + pad;
+  uint8_t* const dl = day.data() + pad;
+  uint8_t* const nl = night.data() + pad;
   // Without sunlight and with the same light in both banks round the box, the two banks start
   // alike and spread alike: one spread serves both (a box underground).
   bool banks_differ = false;
@@ -529,8 +532,7 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
         uint32_t i = bucket[k];
         if (light[i] != level) continue;
         for (int d = 0; d < 6; ++d) {
-          int64_t j = static_cast<int64_t>(i) + offsets[d];
-          if (j < 0 || j >= static_cast<int64_t>(volume)) continue;
+          const int64_t j = static_cast<int64_t>(i) + offsets[d];
           const uint8_t f = fl[j];
           if (!(f & kInside) || !(f & kProp)) continue;
           int next = (sun && level == kLightMax && d == 3 && (f & kSun)) ? kLightMax : level - 1;
