@@ -174,12 +174,19 @@ class ColumnPass {
           const int y0 = std::max<int>(minp_.y, y1 - kB + 1), z1 = std::min<int>(maxp_.z, z0 + kB - 1);
           const int width = std::min<int>(maxp_.x, x0 + kB - 1) - x0 + 1;
           const qv::MapBlock* b = whole_blocks ? map_.get_block(qv::block_of(Vec3s{x0, y0, z0})) : nullptr;
-          const bool skip = b && !holds_painted(b->contents());
-          for (int y = skip ? y0 : y1; y >= y0; --y)
+          if (b && !holds_painted(b->contents())) {
+            for (int z = z0; z <= z1; ++z)
+              for (int k = 0; k < width; ++k)
+                column(x0 + k, z).open = flag_of(b->get(qv::block_index(Vec3s{x0 + k, y0, z})).content) & kOpenCell;
+            continue;
+          }
+          if (whole_blocks) c_.copy_in(area_.index(x0, y0, z0));
+          for (int y = y1; y >= y0; --y)
             for (int z = z0; z <= z1; ++z) {
               const size_t row = area_.index(x0, y, z);
               for (int k = 0; k < width; ++k) {
-                const uint8_t f = flag_of(c_.content(row + static_cast<size_t>(k)));
+                const size_t i = row + static_cast<size_t>(k);
+                const uint8_t f = flag_of(whole_blocks ? c_.copied_content(i) : c_.content(i));
                 ColumnState& s = column(x0 + k, z);
                 if (f & kPaintedCell) paint_cell(s, x0 + k, y, z, row + static_cast<size_t>(k), f, heights);
                 s.open = f & kOpenCell;
@@ -260,10 +267,12 @@ class ColumnPass {
 
 void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
   qv::GenerationQueue& gq = server.generation_queue();
-  qv::VoxelBuffer* vm = gq.current_voxel_buffer();
-  if (!vm) return;
-  Canvas c(server, *vm);
-  const qv::VoxelBox& area = vm->area();
+  if (!gq.current()) return;
+  // The chunk and its one-block margin, as the chunk's buffer covers them.
+  const Vec3s m{qv::kChunkMargin, qv::kChunkMargin, qv::kChunkMargin}, last{15, 15, 15};
+  Canvas c(server, {qv::block_origin(qv::block_of(minp - m)), qv::block_origin(qv::block_of(maxp + m)) + last},
+           server.state<ChunkRoom>());
+  const qv::VoxelBox& area = c.area;
   const int wl = gq.settings().water_level();
   const int side = maxp.x - minp.x + 1;
   Heights heights{minp, side, std::vector<int>(static_cast<size_t>(side * side), INT32_MIN)};
@@ -325,7 +334,7 @@ void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
       for (int dy = 2; dy <= 3; ++dy)
         if (c.content(area.index(t.x, t.y + dy, t.z)) == ids.air) c.put(t.x, t.y + dy, t.z, "braxmapgen:fog");
   }
-  vm->write_to_map_relit(server.map());
+  c.write_back(gq);
 }
 
 void init_painter(qv::ModContext& ctx) {

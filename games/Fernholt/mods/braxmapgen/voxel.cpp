@@ -1,9 +1,12 @@
 // The painter's voxel operations: classifier, plant pickers, papyrus, elf workshop, trees.
 #include "games/Fernholt/mods/braxmapgen/voxel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fernholt::braxmapgen {
+
+using qv::Vec3s;
 
 void Canvas::put(int x, int y, int z, std::string_view name, uint8_t p2) {
   if (x < area.min.x || y < area.min.y || z < area.min.z || x > area.max.x || y > area.max.y || z > area.max.z) return;
@@ -17,8 +20,75 @@ qv::ContentId Canvas::id(std::string_view name) {
   return id;
 }
 
+Canvas::Canvas(qv::Server& server, const qv::VoxelBox& chunk_area, ChunkRoom& room)
+    : server(server), area(room.area), room_(&room) {
+  room.area = chunk_area;
+  room.nodes.resize(area.volume());
+  room.copied.assign(area.volume() / (qv::kBlockSize * qv::kBlockSize * qv::kBlockSize), 0);
+  room.marks.assign((area.volume() + 63) / 64, 0);
+  room.written.clear();
+}
+
+const qv::Node& Canvas::cell(size_t i) const {
+  constexpr int kB = qv::kBlockSize;
+  const Vec3s p = area.position(i);
+  const int bx = (p.x - area.min.x) / kB, by = (p.y - area.min.y) / kB, bz = (p.z - area.min.z) / kB;
+  const int nx = area.size_x() / kB, ny = area.size_y() / kB;
+  uint8_t& copied = room_->copied[(static_cast<size_t>(bz) * ny + by) * nx + bx];
+  if (!copied) {
+    // As a buffer reads it: the block's nodes, or "ignore" where no block is.
+    const Vec3s o{area.min.x + bx * kB, area.min.y + by * kB, area.min.z + bz * kB};
+    const qv::MapBlock* b = server.map().generate_block(qv::block_of(o), 0);
+    for (int z = 0; z < kB; ++z)
+      for (int y = 0; y < kB; ++y) {
+        qv::Node* dst = room_->nodes.data() + area.index(o.x, o.y + y, o.z + z);
+        if (b) std::copy_n(b->data() + (z * kB + y) * kB, kB, dst);
+        else std::fill_n(dst, kB, qv::kIgnoreNode);
+      }
+    copied = 1;
+  }
+  return room_->nodes[i];
+}
+
+void Canvas::write_back(qv::GenerationQueue& gq) {
+  if (!room_ || room_->written.empty()) return;
+  Vec3s lo = area.max, hi = area.min;
+  for (size_t i : room_->written) {
+    const Vec3s p = area.position(i);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  qv::VoxelBuffer& out = room_->out;
+  out.read_from_map(server.map(), lo, hi);
+  for (size_t i : room_->written) {
+    const Vec3s p = area.position(i);
+    const qv::Node n = room_->nodes[i];
+    // A cell changed and changed back goes back too, as a buffer's changed cell does.
+    if (out.get_node(p) == n) out.set_node(p, qv::kIgnoreNode);
+    out.set_node(p, n);
+  }
+  out.on_unwritten = [&gq](Vec3s p, qv::Node n) { gq.write_node(p, n, true); };
+  out.write_to_map_relit(server.map());
+  out.on_unwritten = nullptr;
+  room_->written.clear();
+}
+
 void Canvas::put_id(size_t i, qv::ContentId id, uint8_t p2) {
   if (id == qv::kContentIgnore || i >= volume()) return;
+  if (room_) {
+    qv::Node n = cell(i);
+    n.content = id;
+    n.param2 = p2;
+    qv::Node& slot = room_->nodes[i];
+    if (slot == n) return;
+    slot = n;
+    uint64_t& word = room_->marks[i >> 6];
+    if (!((word >> (i & 63)) & 1)) {
+      word |= uint64_t{1} << (i & 63);
+      room_->written.push_back(i);
+    }
+    return;
+  }
   if (buffer_) {
     qv::Node n = buffer_->at(i);
     n.content = id;

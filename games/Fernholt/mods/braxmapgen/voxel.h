@@ -13,26 +13,51 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/mapgen/generation_queue.h"
 #include "engine/server/server.h"
 #include "engine/world/voxel.h"
 
 namespace fernholt::braxmapgen {
 
-// The painter's view of one buffer: either separate content and param2 arrays of an area, or a
-// voxel buffer written in place (so the painter copies nothing out and back). Names resolve to
-// content ids once per canvas.
+// The room a chunk's canvas copies the map's blocks into, kept from chunk to chunk (the server's).
+struct ChunkRoom {
+  qv::VoxelBox area;
+  std::vector<qv::Node> nodes;
+  std::vector<uint8_t> copied;  // per block of the area
+  std::vector<uint64_t> marks;  // per cell: changed
+  std::vector<size_t> written;  // the changed cells
+  qv::VoxelBuffer out;          // the write-back's buffer
+};
+
+// The painter's view of one buffer: separate content and param2 arrays of an area, a voxel
+// buffer written in place, or a chunk and its margin over the map's blocks, each block copied
+// when first touched (a chunk's painter reads little of its margin) and the changed cells
+// written back together. Names resolve to content ids once per canvas.
 class Canvas {
  public:
   Canvas(qv::Server& server, const qv::VoxelBox& area, std::vector<qv::ContentId>& data, std::vector<uint8_t>& param2)
       : server(server), area(area), data_(&data), param2_(&param2) {}
   Canvas(qv::Server& server, qv::VoxelBuffer& buffer) : server(server), area(buffer.area()), buffer_(&buffer) {}
+  // `area` whole blocks.
+  Canvas(qv::Server& server, const qv::VoxelBox& area, ChunkRoom& room);
 
   qv::Server& server;
   const qv::VoxelBox& area;
 
-  size_t volume() const { return buffer_ ? area.volume() : data_->size(); }
-  qv::ContentId content(size_t i) const { return buffer_ ? buffer_->at(i).content : (*data_)[i]; }
-  uint8_t param2(size_t i) const { return buffer_ ? buffer_->at(i).param2 : (*param2_)[i]; }
+  size_t volume() const { return buffer_ || room_ ? area.volume() : data_->size(); }
+  qv::ContentId content(size_t i) const {
+    return buffer_ ? buffer_->at(i).content : room_ ? cell(i).content : (*data_)[i];
+  }
+  uint8_t param2(size_t i) const { return buffer_ ? buffer_->at(i).param2 : room_ ? cell(i).param2 : (*param2_)[i]; }
+  // Copies the block holding cell i in when it is not yet (a chunk's canvas), so that
+  // copied_content reads its cells without the test.
+  void copy_in(size_t i) const {
+    if (room_) cell(i);
+  }
+  qv::ContentId copied_content(size_t i) const { return room_ ? room_->nodes[i].content : content(i); }
+  // A chunk's canvas: writes the changed cells to the map, relit, liquids woken, cells of chunks
+  // not made yet handed to the generator's pending writes.
+  void write_back(qv::GenerationQueue& gq);
   // The content id of a name; kContentIgnore when it is not registered.
   qv::ContentId id(std::string_view name);
   // Writes a node by name at (x, y, z) with param2; nothing outside the area or for an unknown name.
@@ -47,7 +72,9 @@ class Canvas {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  const qv::Node& cell(size_t i) const;
   std::vector<qv::ContentId>* data_ = nullptr;
+  ChunkRoom* room_ = nullptr;
   std::vector<uint8_t>* param2_ = nullptr;
   qv::VoxelBuffer* buffer_ = nullptr;
   std::unordered_map<std::string, qv::ContentId, NameHash, std::equal_to<>> ids_;

@@ -161,5 +161,30 @@ TEST_F(Painter, NoPlaceholderStoneIsLeftAndTheRegionsHaveTheirGround) {
   EXPECT_GT(regional, 1000);
 }
 
+// A chunk's canvas reads the map's blocks only where touched ("ignore" where no block is) and
+// writes the cells it changed back together, a cell of a chunk not made yet going to the
+// generator's pending writes.
+TEST(ChunkCanvas, ReadsBlocksWhereTouchedAndWritesTheChangesBack) {
+  default_::test::World w;
+  w.ts.load_area({0, 0, 0}, {15, 15, 15});
+  qv::GenerationQueue& gq = w.ts->generation_queue();
+  const size_t pending = gq.pending_count();
+  const std::string before = w.ts.node({40, 5, 5});
+  ChunkRoom room;
+  Canvas c(w.server(), {{32, 0, 0}, {63, 15, 15}}, room);
+  EXPECT_EQ(w.reg().node_name(c.content(c.area.index(40, 5, 5))), before);
+  EXPECT_EQ(c.content(c.area.index(50, 5, 5)), qv::kContentIgnore);  // chunk (1, 0, 0) is not made
+  c.put(40, 5, 5, "default:cobble");
+  c.put(50, 5, 5, "default:cobble");
+  c.put(41, 5, 5, "default:cobble");
+  c.put(41, 5, 5, before);  // changed and changed back
+  c.write_back(gq);
+  EXPECT_EQ(w.ts.node({40, 5, 5}), "default:cobble");
+  EXPECT_EQ(w.ts.node({41, 5, 5}), before);
+  EXPECT_EQ(gq.pending_count(), pending + 1);
+  gq.generate_chunk(w.server(), {{1, 0, 0}});
+  EXPECT_EQ(w.ts.node({50, 5, 5}), "default:cobble");
+}
+
 }  // namespace
 }  // namespace fernholt::braxmapgen
