@@ -41,7 +41,10 @@ uint32_t chunk_blockseed(uint64_t world_seed, Vec3s minp) {
 }
 
 ChunkGenerator::ChunkGenerator(const GenContext& ctx)
-    : ctx_(ctx), n_(std::make_unique<GeneratorNoises>(ctx.seed)), climate_(ctx.seed, kBufSide, kBufSide) {}
+    : ctx_(ctx),
+      n_(std::make_unique<GeneratorNoises>(ctx.seed)),
+      climate_(ctx.seed, kBufSide, kBufSide),
+      climate_kept_(std::make_unique<ColumnCache>()) {}
 
 ChunkGenerator::~ChunkGenerator() = default;
 
@@ -77,7 +80,16 @@ void ChunkGenerator::generate(ChunkPos chunk, ChunkResult& out) {
   const std::string& name = ctx_.mg_name;
   const bool singlenode = name == "singlenode";
   r->buf.reset(r->minp, r->maxp, singlenode);  // the other generators write every node
-  climate_.calc(r->buf.area.min.x, r->buf.area.min.z);
+  {
+    const int x0 = r->buf.area.min.x, z0 = r->buf.area.min.z;
+    const std::vector<float>& kept = climate_kept_->get(x0, z0, [&](std::vector<float>& out) {
+      climate_.calc(x0, z0);
+      out = climate_.heat();
+      out.insert(out.end(), climate_.humidity().begin(), climate_.humidity().end());
+    });
+    heat_ = kept.data();
+    humidity_ = kept.data() + kept.size() / 2;
+  }
   col_biome_.assign(static_cast<size_t>(kBufSide) * kBufSide, kNoBiome);
 
   if (name == "v6") {
@@ -226,7 +238,7 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
         bool settled = false;
         if (c == stone) {
           if (col.above != Above::Solid) {
-            col.biome = select_biome(biomes, climate_.heat()[ci], climate_.humidity()[ci], p);
+            col.biome = select_biome(biomes, heat_[ci], humidity_[ci], p);
             // Under an unknown top the real surface is above the buffer: only stone layers.
             col.depth = col.above == Above::Unknown ? 1 << 20 : 0;
             col.riverbed = col.above == Above::River;
@@ -255,7 +267,7 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
           settled = col.depth >= settle_depth[col.biome];
         } else if (c == mg.water) {
           if (col.above != Above::Water) {
-            col.biome = select_biome(biomes, climate_.heat()[ci], climate_.humidity()[ci], p);
+            col.biome = select_biome(biomes, heat_[ci], humidity_[ci], p);
             col.water_depth = col.above == Above::Unknown ? 1 << 20 : 0;
           }
           if (col.biome != kNoBiome) {
@@ -267,7 +279,7 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
           col.above = Above::Water;
         } else if (c == mg.river_water) {
           if (col.above != Above::River)
-            col.biome = select_biome(biomes, climate_.heat()[ci], climate_.humidity()[ci], p);
+            col.biome = select_biome(biomes, heat_[ci], humidity_[ci], p);
           if (col.biome != kNoBiome && biomes[col.biome].river_water != kNoContent)
             cell = biomes[col.biome].river_water;
           col.above = Above::River;
@@ -311,8 +323,8 @@ void ChunkGenerator::column_maps(ChunkResult& r) {
       size_t k = static_cast<size_t>(z - r.minp.z) * kChunkSize + (x - r.minp.x);
       size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
       r.biomemap[k] = col_biome_[ci];
-      r.heat[k] = climate_.heat()[ci];
-      r.humidity[k] = climate_.humidity()[ci];
+      r.heat[k] = heat_[ci];
+      r.humidity[k] = humidity_[ci];
       size_t i = a.index(x, a.max.y, z);
       for (int y = a.max.y; y >= a.min.y; --y, i -= ystride) {
         ContentId c = r.buf.content[i];

@@ -23,6 +23,7 @@ namespace qv {
 
 class NodeTable;
 struct GeneratorNoises;
+class ColumnCache;
 
 // Read-only inputs shared by all generators of a world.
 struct GenContext {
@@ -74,6 +75,8 @@ class ChunkGenerator {
   const GenContext& ctx_;
   std::unique_ptr<GeneratorNoises> n_;
   ClimateMap climate_;
+  std::unique_ptr<ColumnCache> climate_kept_;   // heat then humidity, per chunk column
+  const float *heat_ = nullptr, *humidity_ = nullptr;  // the current chunk's, over the buffer's columns
   ChunkLighter lighter_;
   std::vector<uint8_t> col_biome_;       // biome of each buffer column at its surface
   std::vector<int> solid_below_liquid_;  // caves: per chunk column

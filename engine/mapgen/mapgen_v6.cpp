@@ -45,7 +45,7 @@ void ChunkGenerator::terrain_v6(ChunkResult& r) {
     for (int x = a.min.x; x <= a.max.x; ++x) {
       size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
       int h = heights[ci];
-      V6Biome biome = v6_biome(climate_.heat()[ci], climate_.humidity()[ci]);
+      V6Biome biome = v6_biome(heat_[ci], humidity_[ci]);
       bool beach = h <= wl + 1;
       ContentId top = beach ? mg.sand : mg.dirt_with_grass, filler = beach ? mg.sand : mg.dirt;
       if (biome == V6Biome::Desert) top = filler = mg.desert_sand;
@@ -91,7 +91,7 @@ void ChunkGenerator::v6_surface_and_plants(ChunkResult& r) {
       if (h < r.minp.y || h > r.maxp.y || h + 1 > a.max.y || buf.get({x, h + 1, z}) != kContentAir) continue;
       ContentId ground = buf.get({x, h, z});
       size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
-      V6Biome biome = v6_biome(climate_.heat()[ci], climate_.humidity()[ci]);
+      V6Biome biome = v6_biome(heat_[ci], humidity_[ci]);
       Vec3s above{x, h + 1, z};
       float density = std::max(0.0f, trees[ci]) * (biome == V6Biome::Jungle ? 0.25f : 0.04f);
       bool soil = ground == mg.dirt_with_grass || ground == mg.dirt_with_snow;

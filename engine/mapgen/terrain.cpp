@@ -42,10 +42,10 @@ void ChunkGenerator::terrain_v7(ChunkResult& r) {
   const VoxelBox& a = r.buf.area;
   const int wl = ctx_.water_level;
   const bool ridges = ctx_.spflags.is_set("ridges");
-  const auto& base = n_->map2d(n_->base, kBase).calc_2d(a.min.x, a.min.z);
-  const auto& alt = n_->map2d(n_->alt, kAlt).calc_2d(a.min.x, a.min.z);
-  const auto& sel = n_->map2d(n_->select, kSelect).calc_2d(a.min.x, a.min.z);
-  const std::vector<float>* uw = ridges ? &n_->map2d(n_->uwater, kRidge).calc_2d(a.min.x, a.min.z) : nullptr;
+  const auto& base = n_->map2d_kept(n_->kept_base, kBase, a.min.x, a.min.z);
+  const auto& alt = n_->map2d_kept(n_->kept_alt, kAlt, a.min.x, a.min.z);
+  const auto& sel = n_->map2d_kept(n_->kept_select, kSelect, a.min.x, a.min.z);
+  const std::vector<float>* uw = ridges ? &n_->map2d_kept(n_->kept_uwater, kRidge, a.min.x, a.min.z) : nullptr;
   const size_t ncol = static_cast<size_t>(kBufSide) * kBufSide;
   std::vector<int> heights(ncol);
   std::vector<int> river(ncol, 0);
@@ -59,7 +59,7 @@ void ChunkGenerator::terrain_v7(ChunkResult& r) {
   if (!ctx_.spflags.is_set("mountains")) return;
   // Mountains rise above the base terrain; skip the 3D noise where none can reach the chunk.
   const NoiseParams mp = v7_mountain_params();
-  const auto& mh = n_->map2d(n_->mount_height, kMountHeight).calc_2d(a.min.x, a.min.z);
+  const auto& mh = n_->map2d_kept(n_->kept_mount_height, kMountHeight, a.min.x, a.min.z);
   int lowest = 1 << 20;
   float highest = -1e9f;
   for (int z = r.minp.z; z <= r.maxp.z; ++z)
