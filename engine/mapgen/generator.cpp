@@ -192,9 +192,15 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
   // Depth from which a biome leaves stone as it is (never, when it replaces stone). A column
   // that deep in stone is settled: more stone below changes nothing in it.
   std::array<int, 256> settle_depth{};
+  // Depth from which a biome with a stone of its own puts that stone in every stone cell.
+  std::array<int, 256> deep_depth{};
   for (size_t i = 0; i < biomes.size() && i < kNoBiome; ++i) {
     const ResolvedBiome& b = biomes[i];
-    settle_depth[i] = b.stone != kNoContent ? 1 << 30 : std::max(b.depth_top + b.depth_filler, b.depth_riverbed);
+    const int below_layers = std::max(b.depth_top + b.depth_filler, b.depth_riverbed);
+    // A biome's stone that is the generator's own changes nothing either.
+    const bool keeps_stone = b.stone == kNoContent || b.stone == mg.stone;
+    settle_depth[i] = keeps_stone ? below_layers : 1 << 30;
+    deep_depth[i] = keeps_stone ? 1 << 30 : below_layers;
   }
   // The chunk's columns and a one-node ring (what neighbour tests at the edge look at); the
   // rest of the margin keeps plain terrain. Layer by layer from the top, so rows are read in
@@ -208,9 +214,11 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
   };
   std::vector<RowState> rows(static_cast<size_t>(side), RowState{side, side});
   // Per column, whether the next cell changes nothing when it is stone (the column settled)
-  // or air (the column open to the sky): most cells of the rows walked are one of the two.
-  constexpr uint8_t kBusy = 0, kSettled = 1, kOpen = 2;
+  // or air (the column open to the sky), or turns into the biome's stone when it is stone
+  // (the column below its biome's layers): most cells of the rows walked are one of these.
+  constexpr uint8_t kBusy = 0, kSettled = 1, kOpen = 2, kDeep = 3;
   quiet_.assign(static_cast<size_t>(side) * side, kBusy);
+  deep_stone_.resize(static_cast<size_t>(side) * side);
   const ContentId stone = mg.stone;
   for (int y = a.max.y; y >= a.min.y; --y)
     for (int z = z0; z < z0 + side; ++z) {
@@ -221,6 +229,7 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
       rs = {0, 0};
       BiomeColumn* cols = &columns_[static_cast<size_t>(z - z0) * side];
       uint8_t* quiet = &quiet_[static_cast<size_t>(z - z0) * side];
+      const ContentId* deep = &deep_stone_[static_cast<size_t>(z - z0) * side];
       const size_t crow = static_cast<size_t>(z - a.min.z) * kBufSide + (x0 - a.min.x);
       for (int k = 0; k < side; ++k) {
         ContentId& cell = row[k];
@@ -230,6 +239,13 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
           // As the walk below would count them: settled stone is solid, open air unsettled.
           rs.unsettled += q == kOpen;
           rs.not_open += q == kSettled;
+          continue;
+        }
+        if (c == stone && q == kDeep) {
+          // Its depth only grows: the walk would put the biome's stone, solid and unsettled.
+          cell = deep[k];
+          ++rs.unsettled;
+          ++rs.not_open;
           continue;
         }
         BiomeColumn& col = cols[k];
@@ -265,6 +281,13 @@ void ChunkGenerator::biome_layers(ChunkResult& r) {
           ++col.depth;
           col.above = Above::Solid;
           settled = col.depth >= settle_depth[col.biome];
+          if (col.biome != kNoBiome && col.depth >= deep_depth[col.biome]) {
+            quiet[k] = kDeep;
+            deep_stone_[static_cast<size_t>(z - z0) * side + k] = biomes[col.biome].stone;
+            ++rs.unsettled;
+            ++rs.not_open;
+            continue;
+          }
         } else if (c == mg.water) {
           if (col.above != Above::Water) {
             col.biome = select_biome(biomes, heat_[ci], humidity_[ci], p);

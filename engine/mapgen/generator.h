@@ -90,7 +90,8 @@ class ChunkGenerator {
     int depth = 0, water_depth = 0;
   };
   std::vector<BiomeColumn> columns_;
-  std::vector<uint8_t> quiet_;  // per column of the walk: what the next cell may skip
+  std::vector<uint8_t> quiet_;        // per column of the walk: what the next cell may skip
+  std::vector<ContentId> deep_stone_;  // per column of the walk: its biome's stone, once below its layers
 };
 
 }  // namespace qv
