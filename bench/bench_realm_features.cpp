@@ -170,8 +170,10 @@ void BM_RealmChunkWithVillage(benchmark::State& state) {
   qv::Server& s = *gs.server;
   const auto village = ashenvael::quivra_mapgen::structure_passes()[1];
   // Made once, away from the measured ones: the schematics, search tables and the collision
-  // shapes of every node (built at the first step).
+  // shapes of every node (built at the first step that moves creatures: a village's).
   s.generation_queue().generate_chunk(s, qv::ChunkPos{Vec3s{-20, 0, -20}});
+  village.action(s, qv::chunk_min(qv::ChunkPos{Vec3s{-20, 0, -20}}) + Vec3s{30, 40, 30});
+  s.step(0.1f);
   s.step(0.1f);
   double total = 0;
   int n = 0;
