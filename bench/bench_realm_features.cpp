@@ -91,7 +91,8 @@ BENCHMARK(BM_WeatherRun)->Unit(benchmark::kMillisecond)->Iterations(50);
 // 100 beamos in a row, each with a player 2.5 nodes in front: one run of their handler. After
 // each run (untimed) the players step out of sight and the game steps until every call the
 // volleys left waiting has run, the bolts taken away after each step, so that each run starts
-// from the same server: no bolts, no pending calls, the players unhurt where they stood.
+// from the same server: no bolts, no pending calls, the players unhurt where they stood, their
+// sent events cleared.
 void BM_BeamosRun(benchmark::State& state) {
   // The players stay where they are put through the untimed steps.
   GameServer gs("realm-beamos", {{"server_player_movement", "false"}});
@@ -132,7 +133,11 @@ void BM_BeamosRun(benchmark::State& state) {
       s.step(dtime);
     }
     remove_bolts();
-    for (int i = 0; i < 100; ++i) place(i);
+    for (int i = 0; i < 100; ++i) {
+      place(i);
+      // What the players were sent is forgotten, as a client taking its events each step does.
+      if (auto* ev = s.objects().events_for("p" + std::to_string(i))) ev->clear();
+    }
     state.ResumeTiming();
   }
   state.counters["ms_per_run"] = total / n;

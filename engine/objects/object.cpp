@@ -43,8 +43,17 @@ void ServerObject::set_pos(Vec3f p) {
 }
 
 void ServerObject::set_properties(const ObjectProperties& p) {
-  props_ = p;
-  hp_ = std::min(hp_, props_.hp_max);
+  edit_properties() = p;
+  hp_ = std::min(hp_, p.hp_max);
+}
+
+ObjectProperties& ServerObject::edit_properties() {
+  if (!own_props_) {
+    props_ = std::make_shared<ObjectProperties>(*props_);
+    own_props_ = true;
+  }
+  // Made above as a mutable object: only the pointer's type is const.
+  return const_cast<ObjectProperties&>(*props_);
 }
 
 std::optional<BonePosition> ServerObject::get_bone_position(const std::string& bone) const {
@@ -53,8 +62,10 @@ std::optional<BonePosition> ServerObject::get_bone_position(const std::string& b
   return it->second;
 }
 
-PlayerObject::PlayerObject(std::string name) : ServerObject(ObjectType::Player, {}), name_(std::move(name)) {
-  set_properties(player_default_properties());
+PlayerObject::PlayerObject(std::string name)
+    : ServerObject(ObjectType::Player, {}, std::make_shared<ObjectProperties>(player_default_properties())),
+      name_(std::move(name)) {
+  own_props_ = true;
   edit_hp_for_new();
   reset_inventory();
 }

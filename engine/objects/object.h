@@ -12,6 +12,7 @@
 #include <any>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,10 +84,12 @@ class ServerObject {
   const Groups& get_armor_groups() const { return armor_groups_; }
   void set_armor_groups(Groups g) { armor_groups_ = std::move(g); }
 
-  const ObjectProperties& properties() const { return props_; }
+  // An entity shares its kind's properties until it changes its own: set_properties and
+  // edit_properties give it a copy of its own first, so no other object changes with it.
+  const ObjectProperties& properties() const { return *props_; }
   // Health above a lowered hp_max is cut down to it.
   void set_properties(const ObjectProperties& p);
-  ObjectProperties& edit_properties() { return props_; }
+  ObjectProperties& edit_properties();
 
   const Animation& get_animation() const { return anim_; }
   void set_animation(Animation a) { anim_ = a; }
@@ -101,7 +104,8 @@ class ServerObject {
   const std::vector<ObjectHandle>& get_children() const { return children_; }
 
  protected:
-  ServerObject(ObjectType type, Vec3f pos) : type_(type), pos_(pos) {}
+  ServerObject(ObjectType type, Vec3f pos, std::shared_ptr<const ObjectProperties> props)
+      : type_(type), pos_(pos), props_(std::move(props)) {}
 
  private:
   friend class ObjectManager;
@@ -115,7 +119,8 @@ class ServerObject {
   uint64_t grid_cell_ = ObjectGrid::kNoCell;
   int hp_ = 10;
   Groups armor_groups_{{"fleshy", 100}};
-  ObjectProperties props_;
+  std::shared_ptr<const ObjectProperties> props_;
+  bool own_props_ = false;  // props_ is this object's own copy, not its kind's
   Animation anim_;
   std::map<std::string, BonePosition> bones_;
   std::string texture_mod_;
@@ -126,9 +131,12 @@ class ServerObject {
 
 class EntityObject final : public ServerObject {
  public:
-  EntityObject(const std::string& name, const EntityDef* def, Vec3f pos) : ServerObject(ObjectType::Entity, pos), name_(name), def_(def) {}
+  // `name` is the kind's registered name (it outlives the entity); `props` the kind's shared
+  // properties.
+  EntityObject(const std::string& name, const EntityDef* def, Vec3f pos, std::shared_ptr<const ObjectProperties> props)
+      : ServerObject(ObjectType::Entity, pos, std::move(props)), name_(&name), def_(def) {}
 
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return *name_; }
   const EntityDef& def() const { return *def_; }
 
   // The entity's own state record (a framework's creature record), typed; null when absent
@@ -148,7 +156,7 @@ class EntityObject final : public ServerObject {
 
  private:
   friend class ObjectManager;
-  std::string name_;
+  const std::string* name_;
   const EntityDef* def_;
   std::any data_;
   std::string staticdata_;

@@ -143,7 +143,8 @@ ObjectManager::Impl& ObjectManager::impl(const Map& map) {
 // --- definitions ---
 
 void ObjectManager::register_entity(const std::string& name, EntityDef def) {
-  defs_.insert_or_assign(name, std::move(def));
+  auto [it, added] = defs_.insert_or_assign(name, std::move(def));
+  if (!added) kind_props_.erase(&it->second);
 }
 
 const EntityDef* ObjectManager::entity_def(std::string_view name) const {
@@ -171,13 +172,16 @@ ServerObject* ObjectManager::insert(std::unique_ptr<ServerObject> obj) {
 
 ObjectHandle ObjectManager::spawn_entity(Server& srv, Vec3f pos, const std::string& name, const std::string& staticdata,
                                       float dtime_s) {
-  const EntityDef* def = entity_def(name);
-  if (!def) {
+  const auto kind = defs_.find(name);
+  if (kind == defs_.end()) {
     if (log_) log_->warning("unknown entity '" + name + "' at " + to_string(pos));
     return {};
   }
-  auto e = std::make_unique<EntityObject>(name, def, pos);
-  e->set_properties(def->initial_properties);
+  const EntityDef* def = &kind->second;
+  auto& shared = kind_props_[def];
+  if (!shared) shared = std::make_shared<const ObjectProperties>(def->initial_properties);
+  // The entity keeps the name the kind is registered under, which lives as long as the manager.
+  auto e = std::make_unique<EntityObject>(kind->first, def, pos, shared);
   e->hp_ = def->initial_properties.hp_max;
   ObjectHandle ref = insert(std::move(e))->ref();
   if (def->on_activate) def->on_activate(srv, ref, staticdata, dtime_s);
@@ -347,8 +351,8 @@ std::vector<RaycastHit> ObjectManager::raycast(const Map& map, Vec3f from, Vec3f
   if (objects) {
     Vec3f d = to - from;
     for (const auto& [id, o] : objects_) {
-      if (o->removed_ || !o->props_.pointable) continue;
-      auto t = segment_hits(from, to, Aabb::at(o->pos_, o->props_.selectionbox));
+      if (o->removed_ || !o->props_->pointable) continue;
+      auto t = segment_hits(from, to, Aabb::at(o->pos_, o->props_->selectionbox));
       if (!t) continue;
       Vec3f at = from + d * *t;
       out.push_back({PointedThing::object(o->ref_), at, {}, at.distance(from)});
@@ -385,7 +389,7 @@ void ObjectManager::set_hp(Server& srv, ObjectHandle ref, int hp, const HpChange
   int change = hooks.modify_hp_change(ref, hp - old, reason);
   o = get(ref);  // a modifier may have removed the player
   if (!o) return;
-  o->hp_ = std::clamp(old + change, 0, std::max(0, o->props_.hp_max));
+  o->hp_ = std::clamp(old + change, 0, std::max(0, o->props_->hp_max));
   if (o->hp_ == old) return;
   static_cast<PlayerObject*>(o)->events().push(HealthEvent{old, o->hp_, describe_reason(reason)});
   hooks.on_hp_changed(ref, old, reason);
@@ -471,7 +475,7 @@ RespawnResult ObjectManager::respawn(Server& srv, const Map& map, ObjectHandle p
   if (!p) return {false, "no such player", false};
   if (p->hp_ > 0) return {false, "the player is alive", false};
   p->meta_.set_string("respawn_type", std::to_string(mode));
-  set_hp(srv, player, p->props_.hp_max, {HpChangeType::Respawn, {}, {}, {}, false});
+  set_hp(srv, player, p->props_->hp_max, {HpChangeType::Respawn, {}, {}, {}, false});
   set_breath(player, p->breath_max());
   ObjectHooks& hooks = hooks_ ? *hooks_ : default_hooks_;
   RespawnResult r{true, {}, hooks.on_respawn_player(player)};
@@ -567,7 +571,7 @@ constexpr int kEntityFreeViscosity = 1;
 
 void ObjectManager::step_entity(Server& srv, EntityObject& e, float dtime) {
   ObjectHandle self = e.ref();
-  const ObjectProperties& pr = e.props_;
+  const ObjectProperties& pr = *e.props_;
   const CollisionMoveResult* res_seen = nullptr;
   bool at_rest = false;  // it stayed where it was, so the spatial index has it right
   bool physical = pr.physical && !e.attach_;
@@ -596,7 +600,7 @@ void ObjectManager::step_entity(Server& srv, EntityObject& e, float dtime) {
 }
 
 const CollisionMoveResult* ObjectManager::move_physical(EntityObject& e, float dtime) {
-  const ObjectProperties& pr = e.props_;
+  const ObjectProperties& pr = *e.props_;
   const Map& map = *impl_->map;
   Aabb here = Aabb::at(e.pos_, pr.collisionbox);
   Vec3f reach = e.vel_ * dtime;
@@ -648,14 +652,14 @@ void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const
   }
   if (!config_.server_player_movement || p.hp_ <= 0 || !map.is_loaded(round_to_node(p.pos_))) return;
   Impl& im = *impl_;
-  PlayerMoveInput in{.controls = p.controls_, .yaw = p.rot_.y, .box = p.props_.collisionbox,
-                     .stepheight = p.props_.stepheight, .physics = p.effective_physics(), .on_ground = p.on_ground_};
+  PlayerMoveInput in{.controls = p.controls_, .yaw = p.rot_.y, .box = p.props_->collisionbox,
+                     .stepheight = p.props_->stepheight, .physics = p.effective_physics(), .on_ground = p.on_ground_};
   const MovementModes wanted = p.modes_;
   if (hooks_ && (wanted.fly || wanted.fast || wanted.noclip)) in.modes = hooks_->allowed_movement_modes(p.ref(), wanted);
-  in.climbing = any_cell_inside(Aabb::at(p.pos_, p.props_.collisionbox),
+  in.climbing = any_cell_inside(Aabb::at(p.pos_, p.props_->collisionbox),
                                 [&](Vec3s n) { return im.fact(map.get_node(n).content).climbable; });
   // In a liquid when the feet are in one; the thickest liquid in the body slows it.
-  in.liquid_viscosity = im.viscosity_in(map, p.pos_, p.props_.collisionbox);
+  in.liquid_viscosity = im.viscosity_in(map, p.pos_, p.props_->collisionbox);
   CollisionMoveResult res = move_player(*im.world, movement_settings(), in, p.pos_, p.vel_, dtime);
   p.set_pos(p.pos_);  // the spatial index follows the move
   p.on_ground_ = res.touching_ground;
@@ -722,8 +726,8 @@ void ObjectManager::step(Server& srv, float dtime, Map& map) {
   im.step_boxes.clear();
   for (const auto& [id, o] : objects_) {
     if (o->removed_ || o->attach_) continue;
-    if (!o->is_player() && !(o->props_.physical && o->props_.collide_with_objects)) continue;
-    im.step_boxes.add({Aabb::at(o->pos_, o->props_.collisionbox), o->ref_});
+    if (!o->is_player() && !(o->props_->physical && o->props_->collide_with_objects)) continue;
+    im.step_boxes.add({Aabb::at(o->pos_, o->props_->collisionbox), o->ref_});
   }
   im.step_boxes.build();
   std::vector<ObjectHandle> order;
@@ -785,7 +789,7 @@ void ObjectManager::store_block(Server& srv, Map& map, BlockPos block, const std
   std::vector<StoredObject> list = impl_->unknown[block];
   for (uint32_t id : ids) {
     auto* e = get_entity({id, 1});
-    if (!e || !e->props_.static_save) continue;
+    if (!e || !e->props_->static_save) continue;
     std::string data = ask_staticdata(srv, *e);
     if (e->removed_) continue;  // it removed itself while answering: dropped, not stored
     list.push_back({e->name(), std::move(data), e->pos_, stored_at});
@@ -850,14 +854,22 @@ std::vector<PlayerObject*> ObjectManager::players_near(Vec3f pos, float range, c
   auto take = [&](PlayerObject* p) {
     if (p->pos_.distance(pos) <= range && (exclude.empty() || p->name() != exclude)) out.push_back(p);
   };
-  if (!std::isfinite(range)) {
+  // A sound or particle is heard or seen only within its range: the grid gives the objects of
+  // the box round it, in id order, instead of every player on the server. It looks at each cell
+  // of the box, so with fewer players than cells there, a test of each player (in join order,
+  // which is id order) costs less.
+  const Vec3f reach{range, range, range};
+  auto cells_across = [](float lo, float hi) {
+    return std::floor(hi / ObjectGrid::kCellSize) - std::floor(lo / ObjectGrid::kCellSize) + 1;
+  };
+  const Vec3f lo = pos - reach, hi = pos + reach;
+  if (!std::isfinite(range) || static_cast<double>(player_objects_.size()) <= static_cast<double>(cells_across(lo.x, hi.x)) *
+                                                                                     cells_across(lo.y, hi.y) *
+                                                                                     cells_across(lo.z, hi.z)) {
     for (PlayerObject* p : player_objects_) take(p);
     return out;
   }
-  // A sound or particle is heard or seen only within its range: the grid gives the objects of
-  // the box round it, in id order, instead of every player on the server.
-  const Vec3f reach{range, range, range};
-  for (const ServerObject* o : grid_.candidates(pos - reach, pos + reach))
+  for (const ServerObject* o : grid_.candidates(lo, hi))
     if (o->is_player()) take(static_cast<PlayerObject*>(const_cast<ServerObject*>(o)));
   return out;
 }

@@ -214,6 +214,9 @@ class ObjectManager {
   ObjectHooks default_hooks_;
   ObjectConfig config_;
   std::map<std::string, EntityDef, std::less<>> defs_;
+  // Each kind's initial properties, shared by its entities until one changes its own; made at the
+  // kind's first entity (mods may still adjust a definition while they load).
+  std::map<const EntityDef*, std::shared_ptr<const ObjectProperties>> kind_props_;
   // By id ascending (creation order): a flat list, searched by id.
   std::vector<std::pair<uint32_t, std::unique_ptr<ServerObject>>> objects_;
   ObjectGrid grid_;                                               // where they are, for area queries

@@ -9,7 +9,15 @@ namespace {
 constexpr double kDueEpsilon = 1e-9;
 }  // namespace
 
-DelayedHandle DelayedCalls::after(double seconds, Fn fn, std::string mod) {
+uint32_t DelayedCalls::mod_id(std::string_view mod) {
+  if (last_mod_ < mod_names_.size() && mod_names_[last_mod_] == mod) return last_mod_;
+  auto it = std::find(mod_names_.begin(), mod_names_.end(), mod);
+  if (it == mod_names_.end()) it = mod_names_.emplace(mod_names_.end(), mod);
+  last_mod_ = static_cast<uint32_t>(it - mod_names_.begin());
+  return last_mod_;
+}
+
+DelayedHandle DelayedCalls::after(double seconds, Fn fn, std::string_view mod) {
   uint32_t slot;
   if (free_.empty()) {
     slot = static_cast<uint32_t>(slots_.size());
@@ -21,7 +29,7 @@ DelayedHandle DelayedCalls::after(double seconds, Fn fn, std::string mod) {
   Job& job = slots_[slot];
   job.due_at = now_ + std::max(0.0, seconds);
   job.fn = std::move(fn);
-  job.mod = std::move(mod);
+  job.mod = mod_id(mod);
   job.order = next_order_++;
   job.uses += 1;
   job.live = true;

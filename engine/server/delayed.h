@@ -13,6 +13,7 @@
 #include <functional>
 #include <queue>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,8 @@ class DelayedCalls {
  public:
   using Fn = std::function<void(Server&)>;
 
-  DelayedHandle after(double seconds, Fn fn, std::string mod);
+  // `mod` names the mod that makes the call; the calls keep a small id for it.
+  DelayedHandle after(double seconds, Fn fn, std::string_view mod);
   // True when the call was pending.
   bool cancel(DelayedHandle h);
   bool pending(DelayedHandle h) const { return live_slot(h) != nullptr; }
@@ -42,7 +44,7 @@ class DelayedCalls {
   struct Job {
     double due_at = 0;  // on the calls' own clock (now_)
     Fn fn;
-    std::string mod;
+    uint32_t mod = 0;    // index into mod_names_
     uint64_t order = 0;  // registration order
     uint32_t uses = 0;   // times the slot was taken, so an old handle no longer matches
     bool live = false;
@@ -59,11 +61,14 @@ class DelayedCalls {
   const Job* live_slot(DelayedHandle h) const;
   bool matches(const Entry& e) const { return slots_[e.slot].live && slots_[e.slot].uses == e.uses; }
   void release(uint32_t slot);
+  uint32_t mod_id(std::string_view mod);
 
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue_;
   std::vector<Job> slots_;
   std::vector<uint32_t> free_;
   std::vector<Entry> due_;  // the calls of one run_due, kept with their room
+  std::vector<std::string> mod_names_;  // every mod that made a call, once
+  uint32_t last_mod_ = 0;               // the mod of the latest call: most calls repeat it
   double now_ = 0;          // game seconds advanced so far
   uint64_t next_order_ = 0;
 };

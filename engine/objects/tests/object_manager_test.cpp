@@ -96,6 +96,44 @@ TEST_F(ObjectsTest, AddEntityActivatesAtOnceAndAsksStaticDataRightAfter) {
   EXPECT_EQ(e->last_staticdata(), "hp=10");
 }
 
+// Entities of a kind start with its properties; a change by either way of editing stays with the
+// entity that made it, and a later entity of the kind still starts from the definition.
+TEST_F(ObjectsTest, ChangingOneEntitysPropertiesLeavesTheOthersOfItsKind) {
+  register_mob();
+  const struct {
+    const char* how;
+    std::function<void(EntityObject&)> change;
+    int hp;  // of the changed entity afterwards
+  } cases[] = {
+      {"edit", [](EntityObject& e) { e.edit_properties().textures = {"changed.png"}; }, 10},
+      {"set",
+       [](EntityObject& e) {
+         ObjectProperties p = e.properties();
+         p.textures = {"changed.png"};
+         p.hp_max = 4;
+         e.set_properties(p);
+       },
+       4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    EntityObject* a = om.get_entity(om.add_entity(srv, {0, 3, 0}, "test:mob"));
+    EntityObject* b = om.get_entity(om.add_entity(srv, {1, 3, 0}, "test:mob"));
+    ASSERT_TRUE(a && b);
+    c.change(*a);
+    EXPECT_EQ(a->properties().textures, std::vector<std::string>{"changed.png"});
+    EXPECT_EQ(a->get_hp(), c.hp);
+    EXPECT_TRUE(b->properties().textures.empty());
+    EXPECT_EQ(b->properties().hp_max, 10);
+    EXPECT_EQ(b->get_hp(), 10);
+    b->edit_properties().visual = "sprite";
+    EXPECT_EQ(a->properties().visual, "cube");
+    EntityObject* later = om.get_entity(om.add_entity(srv, {2, 3, 0}, "test:mob"));
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->properties(), om.entity_def("test:mob")->initial_properties);
+  }
+}
+
 TEST_F(ObjectsTest, EntitiesSurviveBlockUnloadAndRestartWithTheTimeAway) {
   register_mob();
   MemoryBlockStore store;
