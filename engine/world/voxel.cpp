@@ -73,33 +73,43 @@ std::vector<uint8_t> VoxelBuffer::get_param2_data() const {
   return out;
 }
 
+namespace {
+
+// Writes one field of every node from `data`, marking the cells whose value changes: 64 cells a
+// word, the marks of a word gathered without a branch per cell.
+template <typename T, typename Field>
+void set_field(std::vector<Node>& nodes, std::vector<uint64_t>& dirty, const std::vector<T>& data, Field field) {
+  const size_t n = nodes.size();
+  for (size_t w = 0, start = 0; start < n; ++w, start += 64) {
+    const size_t count = std::min<size_t>(64, n - start);
+    Node* cell = nodes.data() + start;
+    const T* value = data.data() + start;
+    uint64_t changed = 0;
+    for (size_t k = 0; k < count; ++k) {
+      changed |= static_cast<uint64_t>(cell[k].*field != value[k]) << k;
+      cell[k].*field = value[k];
+    }
+    dirty[w] |= changed;
+  }
+}
+
+}  // namespace
+
 bool VoxelBuffer::set_data(const std::vector<ContentId>& data) {
   if (data.size() != nodes_.size()) return false;
-  for (size_t i = 0; i < data.size(); ++i)
-    if (nodes_[i].content != data[i]) {
-      nodes_[i].content = data[i];
-      mark(i);
-    }
+  set_field(nodes_, dirty_, data, &Node::content);
   return true;
 }
 
 bool VoxelBuffer::set_light_data(const std::vector<uint8_t>& data) {
   if (data.size() != nodes_.size()) return false;
-  for (size_t i = 0; i < data.size(); ++i)
-    if (nodes_[i].param1 != data[i]) {
-      nodes_[i].param1 = data[i];
-      mark(i);
-    }
+  set_field(nodes_, dirty_, data, &Node::param1);
   return true;
 }
 
 bool VoxelBuffer::set_param2_data(const std::vector<uint8_t>& data) {
   if (data.size() != nodes_.size()) return false;
-  for (size_t i = 0; i < data.size(); ++i)
-    if (nodes_[i].param2 != data[i]) {
-      nodes_[i].param2 = data[i];
-      mark(i);
-    }
+  set_field(nodes_, dirty_, data, &Node::param2);
   return true;
 }
 
@@ -289,49 +299,71 @@ WriteBackResult VoxelBuffer::write_back(Map& map, Relight relight, OverwrittenMe
   std::vector<uint64_t> written(dirty_.size(), 0);
   std::swap(written, dirty_);
   AreaReader reader(map, area_);
-  MapBlock* block = nullptr;
-  int block_key = -1;  // the area block of `block`
-  for_each_marked(area_, written, [&](size_t i, Vec3s p) {
-    Node n = nodes_[i];
-    const int key = ((p.z - area_.min.z) >> 4 << 20) | ((p.y - area_.min.y) >> 4 << 10) | ((p.x - area_.min.x) >> 4);
-    if (key != block_key) {
-      block_key = key;
-      block = reader.block(p);
-    }
-    // A cell whose node changes loses its metadata and timer; a cell of no block has neither.
-    if (meta == OverwrittenMeta::Clear && block && !n.is_ignore() && block->get(block_index(p)).content != n.content) {
-      const auto at = static_cast<uint16_t>(block_index(p));
-      if (!block->meta.empty() && block->meta.erase(at)) block->modified = true;
-      if (!block->timers.empty() && block->timers.erase(at)) block->modified = true;
-    }
-    if (n.is_ignore() || !block) {
-      if (on_unwritten && !n.is_ignore()) {
-        on_unwritten(p, n);
-        if (reader.stale()) {
-          reader.refresh();
-          block_key = -1;
+  // The area is whole blocks, so each row falls into runs of 16 cells of one block, each run
+  // within one word of the marks: the block and its metadata are looked at once a run, and the
+  // run's cells are written in index order.
+  auto must_clear = [meta](const MapBlock* b) {
+    return meta == OverwrittenMeta::Clear && b && (!b->meta.empty() || !b->timers.empty());
+  };
+  const int sx = area_.size_x(), sy = area_.size_y(), sz = area_.size_z();
+  for (int z = 0; z < sz; ++z)
+    for (int y = 0; y < sy; ++y)
+      for (int x = 0; x < sx; x += kBlockSize) {
+        const size_t first = area_.index(area_.min.x + x, area_.min.y + y, area_.min.z + z);
+        uint64_t& word = written[first >> 6];
+        const int shift = static_cast<int>(first & 63);
+        const auto marks = static_cast<uint32_t>((word >> shift) & 0xffff);
+        if (!marks) continue;
+        const Vec3s p{static_cast<int16_t>(area_.min.x + x), static_cast<int16_t>(area_.min.y + y),
+                      static_cast<int16_t>(area_.min.z + z)};
+        MapBlock* block = reader.block(p);
+        const int base = block_index(p);
+        bool clear_meta = must_clear(block);
+        uint32_t done = 0;  // the run's cells written
+        for (uint32_t m = marks; m; m &= m - 1) {
+          const int k = std::countr_zero(m);
+          Node n = nodes_[first + k];
+          // A cell whose node changes loses its metadata and timer; a cell of no block has neither.
+          if (clear_meta && !n.is_ignore() && block->get(base + k).content != n.content) {
+            const auto at = static_cast<uint16_t>(base + k);
+            if (!block->meta.empty() && block->meta.erase(at)) block->modified = true;
+            if (!block->timers.empty() && block->timers.erase(at)) block->modified = true;
+          }
+          if (n.is_ignore() || !block) {
+            if (on_unwritten && !n.is_ignore()) {
+              on_unwritten(Vec3s{static_cast<int16_t>(p.x + k), p.y, p.z}, n);
+              if (reader.stale()) {
+                reader.refresh();
+                // The rest of the run may now have its block.
+                block = reader.block(p);
+                clear_meta = must_clear(block);
+              }
+            }
+            ++result.skipped;
+            word &= ~(uint64_t{1} << (shift + k));
+            continue;
+          }
+          if (relight == Relight::ChangedCells) {
+            // The map owns light: a cell keeps its light where the light cannot change, and a node
+            // light enters keeps it until the relight below, as a single lit write does.
+            const Node old = block->get(base + k);
+            const NodeTraits &ot = nodes.traits(old.content), &nt = nodes.traits(n.content);
+            const bool same = ot.light_propagates == nt.light_propagates &&
+                              ot.sunlight_propagates == nt.sunlight_propagates && ot.light_source == nt.light_source;
+            if (same || nt.light_propagates || nt.light_source > 0) n.param1 = old.param1;
+            if (!same) relit.emplace_back(Vec3s{static_cast<int16_t>(p.x + k), p.y, p.z}, old);
+          }
+          block->set(base + k, n);
+          done |= 1u << k;
         }
+        if (!done) continue;
+        block->modified = true;
+        result.written += static_cast<size_t>(std::popcount(done));
+        lo = {std::min<int16_t>(lo.x, static_cast<int16_t>(p.x + std::countr_zero(done))), std::min(lo.y, p.y),
+              std::min(lo.z, p.z)};
+        hi = {std::max<int16_t>(hi.x, static_cast<int16_t>(p.x + 31 - std::countl_zero(done))), std::max(hi.y, p.y),
+              std::max(hi.z, p.z)};
       }
-      ++result.skipped;
-      written[i >> 6] &= ~(uint64_t{1} << (i & 63));
-      return;
-    }
-    if (relight == Relight::ChangedCells) {
-      // The map owns light: a cell keeps its light where the light cannot change, and a node
-      // light enters keeps it until the relight below, as a single lit write does.
-      const Node old = block->get(block_index(p));
-      const NodeTraits &ot = nodes.traits(old.content), &nt = nodes.traits(n.content);
-      const bool same = ot.light_propagates == nt.light_propagates &&
-                        ot.sunlight_propagates == nt.sunlight_propagates && ot.light_source == nt.light_source;
-      if (same || nt.light_propagates || nt.light_source > 0) n.param1 = old.param1;
-      if (!same) relit.emplace_back(p, old);
-    }
-    block->set(block_index(p), n);
-    block->modified = true;
-    ++result.written;
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-  });
   if (result.written == 0) return result;
   if (relight == Relight::Box) map.update_lighting(lo, hi);
   if (!relit.empty()) {

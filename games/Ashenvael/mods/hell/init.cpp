@@ -101,7 +101,12 @@ void rebuild_chunk(Server& s, Vec3s minp, Vec3s maxp) {
   const std::vector<float>& caves = work.caves->calc_3d(minp.x, minp.y, minp.z);
   qv::VoxelBuffer& vm = work.buffer;
   const qv::VoxelBox& area = vm.read_from_map(s.map(), minp, maxp);
-  work.content = vm.get_data();
+  // The fill below writes every cell of the chunk: the buffer's content is needed only where its
+  // area reaches past the chunk. Param2 stays as it was except where an ore sets it.
+  if (area.min == minp && area.max == maxp)
+    work.content.resize(area.volume());
+  else
+    work.content = vm.get_data();
   work.param2 = vm.get_param2_data();
   size_t ni = 0;
   for (int z = minp.z; z <= maxp.z; ++z)
