@@ -1,6 +1,7 @@
 #include "engine/objects/object_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/objects/object.h"
@@ -24,6 +25,8 @@ uint64_t pack(int64_t x, int64_t y, int64_t z) {
 
 bool finite(Vec3f p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
+bool by_id(const ServerObject* a, const ServerObject* b) { return a->ref().id < b->ref().id; }
+
 }  // namespace
 
 uint64_t ObjectGrid::cell_of(Vec3f p) {
@@ -31,57 +34,106 @@ uint64_t ObjectGrid::cell_of(Vec3f p) {
   return pack(cell_coord(p.x), cell_coord(p.y), cell_coord(p.z));
 }
 
+size_t ObjectGrid::home_of(uint64_t key) const {
+  return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> shift_);
+}
+
+const ObjectGrid::Cell* ObjectGrid::find(uint64_t key) const {
+  if (table_.empty()) return nullptr;
+  const size_t mask = table_.size() - 1;
+  for (size_t i = home_of(key);; i = (i + 1) & mask) {
+    const Cell& c = table_[i];
+    if (c.key == key) return &c;
+    if (c.key == kNoCell) return nullptr;
+  }
+}
+
+ObjectGrid::Cell& ObjectGrid::find_or_add(uint64_t key) {
+  if (const Cell* c = find(key)) return const_cast<Cell&>(*c);
+  // At most half the slots hold a cell, so a probe ends soon.
+  if ((keys_ + 1) * 2 > table_.size()) rebuild(1);
+  const size_t mask = table_.size() - 1;
+  size_t i = home_of(key);
+  while (table_[i].key != kNoCell) i = (i + 1) & mask;
+  ++keys_;
+  table_[i].key = key;
+  return table_[i];
+}
+
+void ObjectGrid::rebuild(size_t cells) {
+  std::vector<Cell> old;
+  old.swap(table_);
+  const size_t size = std::bit_ceil(std::max<size_t>(16, 4 * (occupied_ + cells)));
+  table_.resize(size);
+  shift_ = 64 - std::countr_zero(size);
+  keys_ = 0;
+  const size_t mask = size - 1;
+  for (Cell& c : old) {
+    if (c.key == kNoCell || c.objects.empty()) continue;
+    size_t i = home_of(c.key);
+    while (table_[i].key != kNoCell) i = (i + 1) & mask;
+    table_[i] = std::move(c);
+    ++keys_;
+  }
+}
+
 void ObjectGrid::place(ServerObject& o) {
   const uint64_t cell = cell_of(o.pos_);
   if (cell == o.grid_cell_) return;
   erase(o);
-  cells_[cell].push_back(&o);
+  std::vector<const ServerObject*>& list = find_or_add(cell).objects;
+  if (list.empty()) ++occupied_;
+  list.insert(std::upper_bound(list.begin(), list.end(), &o, by_id), &o);
   o.grid_cell_ = cell;
 }
 
 void ObjectGrid::erase(ServerObject& o) {
-  auto it = cells_.find(o.grid_cell_);
+  const Cell* c = o.grid_cell_ == kNoCell ? nullptr : find(o.grid_cell_);
   o.grid_cell_ = kNoCell;
-  if (it == cells_.end()) return;
-  auto& list = it->second;
+  if (!c) return;
+  auto& list = const_cast<Cell*>(c)->objects;
   auto at = std::find(list.begin(), list.end(), &o);
   if (at == list.end()) return;
-  *at = list.back();
-  list.pop_back();
-  if (list.empty()) cells_.erase(it);
+  list.erase(at);
+  if (list.empty()) --occupied_;
 }
 
-std::vector<const ServerObject*> ObjectGrid::candidates(Vec3f min, Vec3f max) const {
-  std::vector<const ServerObject*> out;
-  auto take = [&out](const std::vector<const ServerObject*>& list) { out.insert(out.end(), list.begin(), list.end()); };
+void ObjectGrid::candidates(Vec3f min, Vec3f max, std::vector<const ServerObject*>& out) const {
+  out.clear();
+  size_t lists = 0;  // occupied cells met: more than one needs a sort
+  auto take = [&](const Cell& c) {
+    if (c.objects.empty()) return;
+    out.insert(out.end(), c.objects.begin(), c.objects.end());
+    ++lists;
+  };
   if (!finite(min) || !finite(max)) {
     // A box without finite bounds: every object may be inside.
-    for (const auto& [cell, list] : cells_) take(list);
+    for (const Cell& c : table_)
+      if (c.key != kNoCell) take(c);
   } else {
     const int64_t x0 = cell_coord(min.x), x1 = cell_coord(max.x), y0 = cell_coord(min.y), y1 = cell_coord(max.y),
                   z0 = cell_coord(min.z), z1 = cell_coord(max.z);
     const double cells = static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1);
     if (x1 < x0 || y1 < y0 || z1 < z0) {
       // An empty box.
-    } else if (cells > static_cast<double>(cells_.size())) {
+    } else if (cells > static_cast<double>(occupied_)) {
       // Fewer occupied cells than cells in the box: look at each occupied one.
-      for (const auto& [cell, list] : cells_) {
-        if (cell == kElsewhere) continue;
-        const int64_t x = static_cast<int64_t>(cell >> 42) - kCellLimit,
-                      y = static_cast<int64_t>((cell >> 21) & 0x1fffff) - kCellLimit,
-                      z = static_cast<int64_t>(cell & 0x1fffff) - kCellLimit;
-        if (x >= x0 && x <= x1 && y >= y0 && y <= y1 && z >= z0 && z <= z1) take(list);
+      for (const Cell& c : table_) {
+        if (c.key == kNoCell || c.key == kElsewhere || c.objects.empty()) continue;
+        const int64_t x = static_cast<int64_t>(c.key >> 42) - kCellLimit,
+                      y = static_cast<int64_t>((c.key >> 21) & 0x1fffff) - kCellLimit,
+                      z = static_cast<int64_t>(c.key & 0x1fffff) - kCellLimit;
+        if (x >= x0 && x <= x1 && y >= y0 && y <= y1 && z >= z0 && z <= z1) take(c);
       }
     } else {
       for (int64_t x = x0; x <= x1; ++x)
         for (int64_t y = y0; y <= y1; ++y)
           for (int64_t z = z0; z <= z1; ++z)
-            if (auto it = cells_.find(pack(x, y, z)); it != cells_.end()) take(it->second);
+            if (const Cell* c = find(pack(x, y, z))) take(*c);
     }
-    if (auto it = cells_.find(kElsewhere); it != cells_.end()) take(it->second);
+    if (const Cell* c = find(kElsewhere)) take(*c);
   }
-  std::sort(out.begin(), out.end(), [](const ServerObject* a, const ServerObject* b) { return a->ref().id < b->ref().id; });
-  return out;
+  if (lists > 1) std::sort(out.begin(), out.end(), by_id);
 }
 
 }  // namespace qv

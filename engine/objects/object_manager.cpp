@@ -299,7 +299,8 @@ std::vector<ObjectHandle> ObjectManager::get_objects_inside_radius(Vec3f pos, fl
   float r2 = radius * radius;
   const float r = std::abs(radius);  // the test is on the square
   const Vec3f reach{r, r, r};
-  for (const ServerObject* o : grid_.candidates(pos - reach, pos + reach)) {
+  grid_.candidates(pos - reach, pos + reach, near_);
+  for (const ServerObject* o : near_) {
     if (o->removed_) continue;
     Vec3f d = o->pos_ - pos;
     if (d.dot(d) <= r2) out.push_back(o->ref_);
@@ -309,7 +310,8 @@ std::vector<ObjectHandle> ObjectManager::get_objects_inside_radius(Vec3f pos, fl
 
 std::vector<PlayerObject*> ObjectManager::players_in_area(Vec3f min, Vec3f max) {
   std::vector<PlayerObject*> out;
-  for (const ServerObject* o : grid_.candidates(min, max)) {
+  grid_.candidates(min, max, near_);
+  for (const ServerObject* o : near_) {
     const Vec3f p = o->pos_;
     if (o->is_player() && !o->removed_ && p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y &&
         p.z >= min.z && p.z <= max.z)
@@ -320,7 +322,8 @@ std::vector<PlayerObject*> ObjectManager::players_in_area(Vec3f min, Vec3f max) 
 
 std::vector<ObjectHandle> ObjectManager::get_objects_in_area(Vec3f min, Vec3f max) const {
   std::vector<ObjectHandle> out;
-  for (const ServerObject* o : grid_.candidates(min, max)) {
+  grid_.candidates(min, max, near_);
+  for (const ServerObject* o : near_) {
     Vec3f p = o->pos_;
     if (!o->removed_ && p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z)
       out.push_back(o->ref_);
@@ -869,7 +872,8 @@ std::vector<PlayerObject*> ObjectManager::players_near(Vec3f pos, float range, c
     for (PlayerObject* p : player_objects_) take(p);
     return out;
   }
-  for (const ServerObject* o : grid_.candidates(lo, hi))
+  grid_.candidates(lo, hi, near_);
+  for (const ServerObject* o : near_)
     if (o->is_player()) take(static_cast<PlayerObject*>(const_cast<ServerObject*>(o)));
   return out;
 }

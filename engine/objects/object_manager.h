@@ -220,6 +220,7 @@ class ObjectManager {
   // By id ascending (creation order): a flat list, searched by id.
   std::vector<std::pair<uint32_t, std::unique_ptr<ServerObject>>> objects_;
   ObjectGrid grid_;                                               // where they are, for area queries
+  mutable std::vector<const ServerObject*> near_;                 // a query's candidates, kept for their room
   std::vector<ObjectHandle> players_;                             // join order
   std::vector<PlayerObject*> player_objects_;                     // the same players, same order
   std::vector<uint32_t> pending_removal_;

@@ -227,6 +227,9 @@ struct PeriodicHandlers::BlockPass {
   BlockMemo* memo_of = nullptr;  // the block's memo, also while `memo` is unset
   // While the nodes around a changed node are tested again: that node's content now, else -1.
   int beside_content = -1;
+  // While the nodes beside a neighbour block that came, went or changed past its log are tested
+  // again: the contents that block holds now.
+  const std::vector<ContentId>* beside_block = nullptr;
 
   bool memo_passes(size_t group, int index) const {
     const BlockMemo::Passing* p = entry_of[group];
@@ -484,6 +487,14 @@ void PeriodicHandlers::redo_node(BlockPass& pass, BlockMemo& memo, int index, in
   // Beside a changed node of content x, a neighbour test starts passing only when x is of its
   // set (then the node test alone decides) and stops only where it passed before.
   const int x = content_changed ? -1 : pass.beside_content;
+  // Beside a neighbour block holding nothing of a group's neighbour set, a node can stop passing
+  // that group's test but not start.
+  auto may_start = [&](const Resolved& r) {
+    if (content_changed || !pass.beside_block) return true;
+    for (ContentId b : *pass.beside_block)
+      if (r.neighbors[b]) return true;
+    return false;
+  };
   for (const auto& entry : memo.passing) {
     BlockMemo::Passing& p = *entry;
     if (!content_changed && !p.near) continue;
@@ -492,7 +503,7 @@ void PeriodicHandlers::redo_node(BlockPass& pass, BlockMemo& memo, int index, in
     bool on;
     if (x >= 0 && r.neighbors[x])
       on = r.nodes[c] != 0;
-    else if (x >= 0 && !((p.nodes[index >> 6] >> (index & 63)) & 1))
+    else if ((x >= 0 || !may_start(r)) && !((p.nodes[index >> 6] >> (index & 63)) & 1))
       continue;
     else
       on = passes(pass, p.group, c, index);
@@ -505,7 +516,7 @@ void PeriodicHandlers::redo_node(BlockPass& pass, BlockMemo& memo, int index, in
     if (r.same_as != h || pass.entry_of[h] || !BlockPass::known(memo, h)) continue;
     if (!content_changed && r.neighbors.empty()) continue;
     if (same_node_test(r)) continue;
-    if (x >= 0 ? !r.neighbors[x] : !passes(pass, h, c, index)) continue;
+    if (x >= 0 ? !r.neighbors[x] : !may_start(r) || !passes(pass, h, c, index)) continue;
     BlockMemo::Passing& p = add_entry(pass, h);
     p.count += pass.set_bit(p.nodes, index, true);
   }
@@ -518,11 +529,15 @@ void PeriodicHandlers::redo_beside(BlockPass& pass, BlockMemo& memo, int neighbo
     lo[a] = k[a] > 0 ? kBlockSize - 1 : 0;
     hi[a] = k[a] < 0 ? 0 : kBlockSize - 1;
   }
+  static const std::vector<ContentId> kNoBlock{kContentIgnore};  // what a missing block reads as
+  const MapBlock* beside = pass.around.block(neighbour);
+  pass.beside_block = beside ? &beside->contents() : &kNoBlock;
   for (int z = lo[2]; z <= hi[2]; ++z)
     for (int y = lo[1]; y <= hi[1]; ++y)
       for (int x = lo[0]; x <= hi[0]; ++x) {
         redo_node(pass, memo, (z * kBlockSize + y) * kBlockSize + x, -1);
       }
+  pass.beside_block = nullptr;
   pass.memo_changed = true;
 }
 

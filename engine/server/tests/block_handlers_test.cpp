@@ -273,6 +273,10 @@ struct Seen {
 class NameGrid {
  public:
   static constexpr int kLo = -8, kSide = 32;
+  static bool inside(Vec3s p) {
+    auto in = [](int c) { return c >= kLo && c < kLo + kSide; };
+    return in(p.x) && in(p.y) && in(p.z);
+  }
   std::string& at(Vec3s p) { return names_[((p.z - kLo) * kSide + p.y - kLo) * kSide + p.x - kLo]; }
   bool any_around(Vec3s p, const std::vector<std::string>& set) {
     for (int dz = -1; dz <= 1; ++dz)
@@ -296,7 +300,8 @@ std::vector<std::pair<char, Vec3s>> read_pass(NameGrid& grid, const std::vector<
       if (!r.near.empty() && !grid.any_around(p, r.near)) continue;
       runs.emplace_back(r.tag, p);
       if (r.writes)
-        for (Vec3s o : offsets) grid.at(p + o) = kPartner.at(grid.at(p + o));
+        for (Vec3s o : offsets)
+          if (NameGrid::inside(p + o)) grid.at(p + o) = kPartner.at(grid.at(p + o));
       if (grid.at(p) != name) break;
     }
   }
@@ -304,15 +309,19 @@ std::vector<std::pair<char, Vec3s>> read_pass(NameGrid& grid, const std::vector<
 }
 
 TEST(PeriodicHandlers, ActionsRewritingManyNodesLeaveLaterHandlersTheRightNodes) {
-  std::vector<Vec3s> box;
+  std::vector<Vec3s> box, next_block;
   for (int z = 0; z <= 2; ++z)
     for (int y = -2; y <= 2; ++y)
-      for (int x = -2; x <= 2; ++x) box.push_back({x, y, z});
+      for (int x = -2; x <= 2; ++x) {
+        box.push_back({x, y, z});
+        next_block.push_back({x + 18, y, z});
+      }
   const RewriteCase kCases[] = {
       {"one node ahead", {{1, 0, 0}}},
       {"nodes behind and ahead, across faces, the node itself among them",
        {{1, 0, 0}, {2, 1, 0}, {0, 1, 0}, {-1, 0, 1}, {3, 0, 2}, {0, 0, 1}, {1, 1, 1}, {4, 2, 0}, {0, -1, -1}, {0, 0, 0}}},
       {"75 nodes around it, more than the block's log of changes", box},
+      {"75 nodes of the next blocks in x, more than their logs of changes", next_block},
   };
   for (const RewriteCase& c : kCases) {
     TestServer ts(test_content::with_content([&c](ModContext& ctx) {
@@ -326,7 +335,8 @@ TEST(PeriodicHandlers, ActionsRewritingManyNodesLeaveLaterHandlersTheRightNodes)
              .action = [r, offsets = c.offsets](Server& s, Vec3s pos, const NodeInfo&, int, int) {
                s.state<Seen>().runs.emplace_back(r.tag, pos);
                if (!r.writes) return;
-               for (Vec3s o : offsets) s.set_node(pos + o, {kPartner.at(s.node_info(pos + o).name), 0, 0});
+               for (Vec3s o : offsets)
+                 if (NameGrid::inside(pos + o)) s.set_node(pos + o, {kPartner.at(s.node_info(pos + o).name), 0, 0});
              }});
     }));
     ts.join("alice");
