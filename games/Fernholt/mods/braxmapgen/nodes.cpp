@@ -181,10 +181,15 @@ void register_ruins(qv::ModContext& ctx) {
                                                .fill_ratio = r.fill_ratio,
                                                .flags = "place_center_x, place_center_z",
                                                .schematic = (ctx.mod_path() / "data" / "schems" / r.file).string()});
-  // The engine's biomes give Angmar's cold and dry land the snow the ruins stand on.
+  // The engine's biomes give Angmar's cold and dry land the snow the ruins stand on. Both lay the
+  // terrain's grass and dirt layers (the placeholder stone the painter turns into each region's
+  // ground): a biome without them would leave bare stone for the painter to find.
   ctx.server().mapgen().register_biome({.name = "braxmapgen:angmar_snow", .node_top = "default:snowblock",
-                                        .depth_top = 1, .heat_point = 0, .humidity_point = 0});
-  ctx.server().mapgen().register_biome({.name = "braxmapgen:plain", .heat_point = 60, .humidity_point = 55});
+                                        .depth_top = 1, .node_filler = "mapgen_dirt", .depth_filler = 3,
+                                        .heat_point = 0, .humidity_point = 0});
+  ctx.server().mapgen().register_biome({.name = "braxmapgen:plain", .node_top = "mapgen_dirt_with_grass",
+                                        .depth_top = 1, .node_filler = "mapgen_dirt", .depth_filler = 3,
+                                        .heat_point = 60, .humidity_point = 55});
 }
 
 }  // namespace
