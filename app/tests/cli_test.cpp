@@ -188,17 +188,18 @@ TEST_F(Cli, DiggingDownGivesEachNodesDropAndPlacingPutsItBack) {
   EXPECT_NE(node.find(" " + item + " "), std::string::npos) << node << " / " << placed;
 }
 
-// Fernholt played from the console: a new world is "v7" stone, the hand cannot dig it and a
-// wooden pick digs it into cobble.
+// Fernholt played from the console: a new world is "v7"; the hand digs through its grass and the
+// three dirt layers below, cannot dig the stone under them, and a wooden pick digs it into cobble.
 TEST_F(Cli, FernholtStoneNeedsAPick) {
   const std::string world = dir.file("fern").string();
-  Outcome r = run({"play", "--world", world, "--game", "Fernholt", "--script",
-                   dir.write("play.script", ".dig ~ ~-1 ~\n/giveme default:pick_wood\n.wield 1\n.dig ~ ~-1 ~\n")
-                       .string()});
+  std::string script;
+  for (int i = 0; i < 4; ++i) script += ".dig ~ ~-1 ~\n.step 1\n";
+  script += ".dig ~ ~-1 ~\n/giveme default:pick_wood\n.wield 2\n.dig ~ ~-1 ~\n";
+  Outcome r = run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("play.script", script).string()});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(dir.read("fern/mapgen.conf").find("mg_name = v7"), std::string::npos);
-  EXPECT_TRUE(r.has("cannot dig default:") && r.has("with this tool")) << r.out;
-  const std::string dug = r.line_with("local: dug default:");
+  EXPECT_TRUE(r.has("cannot dig default:stone") && r.has("with this tool")) << r.out;
+  const std::string dug = r.line_with("local: dug default:stone");
   ASSERT_FALSE(dug.empty()) << r.out;
   EXPECT_NE(dug.find("got default:cobble 1"), std::string::npos) << dug;
 }
