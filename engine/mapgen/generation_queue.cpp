@@ -253,6 +253,23 @@ void GenerationQueue::write_node(Vec3s pos, Node n, bool forced) {
   apply_write(pos, n, forced);
 }
 
+void GenerationQueue::write_nodes(VoxelBuffer& room, const std::vector<std::pair<Vec3s, Node>>& cells) {
+  if (cells.empty()) return;
+  Vec3s lo = cells.front().first, hi = lo;
+  for (const auto& [p, n] : cells) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  room.read_from_map(map_, lo, hi);
+  for (const auto& [p, n] : cells) {
+    if (room.get_node(p) == n) room.set_node(p, kIgnoreNode);
+    room.set_node(p, n);
+  }
+  room.on_unwritten = [this](Vec3s p, Node n) { write_node(p, n, true); };
+  room.write_to_map_relit(map_);
+  room.on_unwritten = nullptr;
+}
+
 void GenerationQueue::take_pending_into(ChunkResult& r, ChunkPos c) {
   r.pending_in.clear();
   std::lock_guard lock(pending_mutex_);

@@ -141,6 +141,11 @@ class GenerationQueue {
   void place_schematic(Vec3s pos, const Schematic& s, const PlaceOptions& opts);
   // One structure write with the pending rule (see above).
   void write_node(Vec3s pos, Node n, bool forced);
+  // Many such writes together, as a handler's buffer writes back: through `room` (read over the
+  // cells' box; its storage kept from call to call), relit only where light traits changed,
+  // liquids woken, cells of chunks not made yet kept pending. A cell whose node the map holds
+  // already still goes back, as a buffer's changed cell does.
+  void write_nodes(VoxelBuffer& room, const std::vector<std::pair<Vec3s, Node>>& cells);
   size_t pending_count() const;
   // Where pending writes are kept between runs (the world folder's kPendingFileName); set it
   // before prepare().

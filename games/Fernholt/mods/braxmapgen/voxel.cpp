@@ -52,24 +52,10 @@ const qv::Node& Canvas::cell(size_t i) const {
 
 void Canvas::write_back(qv::GenerationQueue& gq) {
   if (!room_ || room_->written.empty()) return;
-  Vec3s lo = area.max, hi = area.min;
-  for (size_t i : room_->written) {
-    const Vec3s p = area.position(i);
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-  }
-  qv::VoxelBuffer& out = room_->out;
-  out.read_from_map(server.map(), lo, hi);
-  for (size_t i : room_->written) {
-    const Vec3s p = area.position(i);
-    const qv::Node n = room_->nodes[i];
-    // A cell changed and changed back goes back too, as a buffer's changed cell does.
-    if (out.get_node(p) == n) out.set_node(p, qv::kIgnoreNode);
-    out.set_node(p, n);
-  }
-  out.on_unwritten = [&gq](Vec3s p, qv::Node n) { gq.write_node(p, n, true); };
-  out.write_to_map_relit(server.map());
-  out.on_unwritten = nullptr;
+  std::vector<std::pair<Vec3s, qv::Node>>& cells = room_->cells;
+  cells.clear();
+  for (size_t i : room_->written) cells.emplace_back(area.position(i), room_->nodes[i]);
+  gq.write_nodes(room_->out, cells);
   room_->written.clear();
 }
 

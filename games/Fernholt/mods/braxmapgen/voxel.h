@@ -26,7 +26,8 @@ struct ChunkRoom {
   std::vector<uint8_t> copied;  // per block of the area
   std::vector<uint64_t> marks;  // per cell: changed
   std::vector<size_t> written;  // the changed cells
-  qv::VoxelBuffer out;          // the write-back's buffer
+  std::vector<std::pair<qv::Vec3s, qv::Node>> cells;  // the changed cells with their nodes, written back
+  qv::VoxelBuffer out;                                // the write-back's buffer
 };
 
 // The painter's view of one buffer: separate content and param2 arrays of an area, a voxel

@@ -72,18 +72,11 @@ class ChunkCells {
   // Writes the cells set, through a buffer over their box: relit where their light traits
   // changed, liquids woken, cells of chunks not made yet handed to the generator's pending writes.
   void write_back(qv::GenerationQueue& gq) {
-    if (writes_.empty()) return;
-    Vec3s lo = area_.max, hi = area_.min;
-    for (const auto& [i, n] : writes_) {
-      const Vec3s p = area_.position(i);
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
+    std::vector<std::pair<Vec3s, qv::Node>> cells;
+    cells.reserve(writes_.size());
+    for (const auto& [i, n] : writes_) cells.emplace_back(area_.position(i), n);
     VoxelBuffer buffer;
-    buffer.read_from_map(map_, lo, hi);
-    for (const auto& [i, n] : writes_) buffer.set_node(area_.position(i), n);
-    buffer.on_unwritten = [&gq](Vec3s p, qv::Node n) { gq.write_node(p, n, true); };
-    buffer.write_to_map_relit(map_);
+    gq.write_nodes(buffer, cells);
     writes_.clear();
   }
 
