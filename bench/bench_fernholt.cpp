@@ -74,11 +74,15 @@ void BM_FernholtChunk(benchmark::State& state) {
     state.SkipWithError("server did not start");
     return;
   }
+  qv::bench::ChunkPhaseTally tally(b.server->generation_queue());
   int16_t x = 0;
   for (auto _ : state) {
     const Vec3s min{static_cast<int16_t>(-32 + 80 * x++), -32, -32};
+    const double t0 = qv::bench::thread_ms();
     b.server->generation_queue().generate_area(*b.server, min, min + Vec3s{79, 79, 79});
+    tally.add(qv::chunk_of_node(min), qv::bench::thread_ms() - t0);
   }
+  tally.print();
 }
 BENCHMARK(BM_FernholtChunk)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -314,21 +318,25 @@ void BM_FernholtPaintedChunks(benchmark::State& state) {
   if (!b.server) return state.SkipWithError("server did not start");
   b.server->generation_queue().set_threads(1);
   b.server->generation_queue().generate_chunk(*b.server, qv::ChunkPos{Vec3s{-20, 0, -20}});
+  qv::bench::ChunkPhaseTally tally(b.server->generation_queue());
   double total = 0, worst = 0;
   int chunks = 0, run = 0;
   for (auto _ : state) {
     for (int cz = -1; cz <= 1; ++cz)
       for (int cy = -1; cy <= 1; ++cy)
         for (int cx = -1; cx <= 1; ++cx) {
+          const qv::ChunkPos c{Vec3s{cx + 4 * run, cy, cz}};
           const double t0 = thread_ms();
-          b.server->generation_queue().generate_chunk(*b.server, qv::ChunkPos{Vec3s{cx + 4 * run, cy, cz}});
+          b.server->generation_queue().generate_chunk(*b.server, c);
           const double ms = thread_ms() - t0;
           total += ms, worst = std::max(worst, ms), ++chunks;
+          tally.add(c, ms);
         }
     ++run;
   }
   state.counters["ms_per_chunk"] = total / chunks;
   state.counters["max_chunk_ms"] = worst;
+  tally.print();
 }
 BENCHMARK(BM_FernholtPaintedChunks)->Unit(benchmark::kMillisecond)->Iterations(2);
 

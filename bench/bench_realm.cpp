@@ -36,24 +36,6 @@ struct RealmServer {
 
 using qv::bench::thread_ms;
 
-// One line per phase of a chunk's making, the handlers by mod and registration number.
-std::string phase_breakdown(const qv::GenerationQueue& q, const qv::ChunkPhaseTimes& t) {
-  std::string out;
-  char line[96];
-  for (size_t i = 0; i < t.spent.size(); ++i) {
-    std::snprintf(line, sizeof line, "  %-14s %7.2f ms\n", qv::chunk_phase_name(static_cast<qv::ChunkPhase>(i)),
-                  t.spent[i]);
-    out += line;
-  }
-  for (size_t i = 0; i < t.handlers.size(); ++i)
-    if (t.handlers[i] >= 0.05) {
-      std::snprintf(line, sizeof line, "    handler %2zu %-14s %6.2f ms\n", i, q.handler_origin(i).c_str(),
-                    t.handlers[i]);
-      out += line;
-    }
-  return out;
-}
-
 // 27 chunks, one at a time: chunk columns of x, z in -1..1 (shifted along x for each run) and
 // the chunk rows from -113 to 126, round the surface.
 void BM_RealmChunks(benchmark::State& state) {
@@ -61,10 +43,7 @@ void BM_RealmChunks(benchmark::State& state) {
   if (!rs.ok) return state.SkipWithError("server did not start");
   // One chunk first, away from the measured ones: the schematics and search tables are made once.
   rs.server->generation_queue().generate_chunk(*rs.server, qv::ChunkPos{qv::Vec3s{-20, 0, -20}});
-  qv::GenerationQueue& queue = rs.server->generation_queue();
-  queue.set_phase_clock(thread_ms);
-  qv::ChunkPhaseTimes sum, worst_times;
-  qv::ChunkPos worst_chunk{};
+  qv::bench::ChunkPhaseTally tally(rs.server->generation_queue());
   double total = 0, worst = 0;
   int chunks = 0, run = 0;
   for (auto _ : state) {
@@ -75,22 +54,14 @@ void BM_RealmChunks(benchmark::State& state) {
           const double t0 = thread_ms();
           rs.server->generation_queue().generate_chunk(*rs.server, c);
           const double ms = thread_ms() - t0;
-          total += ms;
-          const qv::ChunkPhaseTimes& t = queue.last_times();
-          for (size_t i = 0; i < t.spent.size(); ++i) sum.spent[i] += t.spent[i];
-          sum.handlers.resize(t.handlers.size());
-          for (size_t i = 0; i < t.handlers.size(); ++i) sum.handlers[i] += t.handlers[i];
-          if (ms > worst) worst = ms, worst_times = t, worst_chunk = c;
-          ++chunks;
+          total += ms, worst = std::max(worst, ms), ++chunks;
+          tally.add(c, ms);
         }
     ++run;
   }
   state.counters["ms_per_chunk"] = total / chunks;
   state.counters["max_chunk_ms"] = worst;
-  for (double& v : sum.spent) v /= chunks;
-  for (double& v : sum.handlers) v /= chunks;
-  std::fprintf(stderr, "average chunk:\n%sworst chunk (%d, %d, %d), %.2f ms:\n%s", phase_breakdown(queue, sum).c_str(),
-               worst_chunk.p.x, worst_chunk.p.y, worst_chunk.p.z, worst, phase_breakdown(queue, worst_times).c_str());
+  tally.print();
 }
 BENCHMARK(BM_RealmChunks)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "engine/core/clock.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/objects/events.h"
 #include "engine/server/server.h"
 
@@ -42,6 +44,53 @@ inline void remove_entities(Server& server) {
   for (ObjectHandle ref : server.objects().all_objects())
     if (!server.player(ref)) server.objects().remove(ref);
 }
+
+// The phases of the chunks a benchmark makes, summed, and the slowest chunk's own: set on a
+// queue, it takes each chunk's times from the queue after `add`.
+class ChunkPhaseTally {
+ public:
+  explicit ChunkPhaseTally(GenerationQueue& queue) : queue_(queue) { queue.set_phase_clock(thread_ms); }
+  void add(ChunkPos c, double ms) {
+    const ChunkPhaseTimes& t = queue_.last_times();
+    for (size_t i = 0; i < t.spent.size(); ++i) sum_.spent[i] += t.spent[i];
+    sum_.handlers.resize(std::max(sum_.handlers.size(), t.handlers.size()));
+    for (size_t i = 0; i < t.handlers.size(); ++i) sum_.handlers[i] += t.handlers[i];
+    if (ms > worst_) worst_ = ms, worst_times_ = t, worst_chunk_ = c;
+    ++chunks_;
+  }
+  // The average chunk's phases and the slowest chunk's, on standard error.
+  void print() const {
+    if (chunks_ == 0) return;
+    ChunkPhaseTimes avg = sum_;
+    for (double& v : avg.spent) v /= chunks_;
+    for (double& v : avg.handlers) v /= chunks_;
+    std::fprintf(stderr, "average chunk:\n%sworst chunk (%d, %d, %d), %.2f ms:\n%s", breakdown(avg).c_str(),
+                 worst_chunk_.p.x, worst_chunk_.p.y, worst_chunk_.p.z, worst_, breakdown(worst_times_).c_str());
+  }
+
+ private:
+  // One line per phase, the handlers by mod and registration number.
+  std::string breakdown(const ChunkPhaseTimes& t) const {
+    std::string out;
+    char line[96];
+    for (size_t i = 0; i < t.spent.size(); ++i) {
+      std::snprintf(line, sizeof line, "  %-14s %7.2f ms\n", chunk_phase_name(static_cast<ChunkPhase>(i)), t.spent[i]);
+      out += line;
+    }
+    for (size_t i = 0; i < t.handlers.size(); ++i)
+      if (t.handlers[i] >= 0.05) {
+        std::snprintf(line, sizeof line, "    handler %2zu %-14s %6.2f ms\n", i, queue_.handler_origin(i).c_str(),
+                      t.handlers[i]);
+        out += line;
+      }
+    return out;
+  }
+  GenerationQueue& queue_;
+  ChunkPhaseTimes sum_, worst_times_;
+  ChunkPos worst_chunk_{};
+  double worst_ = 0;
+  int chunks_ = 0;
+};
 
 struct BenchWorld {
   BenchWorld(const std::string& name, GameSpec game, const std::string& mg_name, uint64_t seed = 1)
