@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "engine/mapgen/chunk.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/world/search.h"
 #include "games/Ashenvael/mods/hell/hell.h"
 #include "games/Ashenvael/mods/quivra_mapgen/tests/fixture.h"
@@ -68,6 +70,34 @@ TEST(HellRealm, ChunksReachingIntoTheBandAreRebuiltWholeWithLavaOnlyBelowMinusTw
     } else {
       EXPECT_TRUE(w.printed().empty());
     }
+  }
+}
+
+// Rebuilt chunks keep every node's name, param2 and light: two side by side with air caves and a
+// lava one below them, each folded into one number after all three are made.
+TEST(HellRealm, RebuiltChunksKeepTheirNodesAndLight) {
+  HellWorld w;
+  const struct {
+    Vec3s chunk;
+    uint64_t hash;
+  } pinned[] = {{{0, -313, 0}, 0xa1218d8d426b14f3ull},
+                {{1, -313, 0}, 0x50ac3e6dd971ab83ull},
+                {{0, -314, 0}, 0x28d3ed0ded353183ull}};
+  for (const auto& c : pinned) w.server().generation_queue().generate_chunk(w.server(), qv::ChunkPos{c.chunk});
+  for (const auto& c : pinned) {
+    uint64_t h = 1469598103934665603ull;  // 64-bit FNV-1a
+    auto mix = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+    const Vec3s lo = qv::chunk_min(qv::ChunkPos{c.chunk}), hi = qv::chunk_max(qv::ChunkPos{c.chunk});
+    for (int z = lo.z; z <= hi.z; ++z)
+      for (int y = lo.y; y <= hi.y; ++y)
+        for (int x = lo.x; x <= hi.x; ++x) {
+          const qv::Node n = w.server().map().get_node({x, y, z});
+          for (char ch : w.server().registry().node_name(n.content)) mix(static_cast<uint8_t>(ch));
+          mix(0);
+          mix(n.param2);
+          mix(n.param1);
+        }
+    EXPECT_EQ(h, c.hash) << c.chunk.x << " " << c.chunk.y << " " << c.chunk.z << " got 0x" << std::hex << h;
   }
 }
 
