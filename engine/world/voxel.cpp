@@ -184,23 +184,54 @@ std::vector<uint8_t> liquid_flags(const NodeTable& nodes) {
 
 namespace {
 
-// Calls fn(index, position) for each set bit of a bitmap over `area`, in index order; a row's
-// position is worked out once, its cells follow in x.
+// Calls fn(position, marks) for each run of 16 cells in x within one block (the area is whole
+// blocks, so a run is 16-aligned and inside one word of the bitmap) holding set bits, in index
+// order; bit k of marks is the cell at position + k.
 template <typename Fn>
-void for_each_marked(const VoxelBox& area, const std::vector<uint64_t>& bits, Fn&& fn) {
-  const size_t row = area.y_stride();
-  size_t row_start = 0, row_end = 0;
-  Vec3s row_pos;
-  for (size_t w = 0; w < bits.size(); ++w)
-    for (uint64_t word = bits[w]; word; word &= word - 1) {
-      const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(word));
-      if (i >= row_end) {
-        row_start = i - i % row;
-        row_end = row_start + row;
-        row_pos = area.position(row_start);
+void for_each_marked_run(const VoxelBox& area, const std::vector<uint64_t>& bits, Fn&& fn) {
+  const int sx = area.size_x(), sy = area.size_y(), sz = area.size_z();
+  size_t first = 0;
+  for (int z = 0; z < sz; ++z)
+    for (int y = 0; y < sy; ++y)
+      for (int x = 0; x < sx; x += kBlockSize, first += kBlockSize) {
+        const auto marks = static_cast<uint32_t>((bits[first >> 6] >> (first & 63)) & 0xffff);
+        if (marks)
+          fn(Vec3s{static_cast<int16_t>(area.min.x + x), static_cast<int16_t>(area.min.y + y),
+                   static_cast<int16_t>(area.min.z + z)},
+             marks);
       }
-      fn(i, Vec3s{static_cast<int16_t>(row_pos.x + static_cast<int>(i - row_start)), row_pos.y, row_pos.z});
+}
+
+// The liquid queueing of one written cell p of the loaded block `block` (the rule above).
+template <typename FlagOf>
+void queue_cell_liquids(Map& map, const AreaReader& reader, const MapBlock& block, Vec3s p, FlagOf&& flag_of) {
+  constexpr int kRow = kBlockSize, kLayer = kBlockSize * kBlockSize;
+  // Below and the four sides (the ways a source spreads), then those of a cell wakes.
+  static constexpr Vec3s kSpreadDirs[5] = {{0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  static constexpr int kSpreadSteps[5] = {-kRow, 1, -1, kLayer, -kLayer};
+  static constexpr Vec3s kWakeDirs[5] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
+  static constexpr int kWakeSteps[5] = {1, -1, kRow, kLayer, -kLayer};
+  const Node* data = block.data();
+  const int i = block_index(p);
+  const uint8_t here = flag_of(data[i]);
+  const int lx = p.x & 15, ly = p.y & 15, lz = p.z & 15;
+  const bool interior = lx > 0 && ly > 0 && lz > 0 && lx < 15 && ly < 15 && lz < 15;
+  auto beside = [&](const Vec3s& d, int step) { return interior ? data[i + step] : reader.get(p + d); };
+  if (here & (kSource | kFlowing)) {
+    bool flows = here & kFlowing;
+    for (int k = 0; k < 5 && !flows; ++k) {
+      const Node n = beside(kSpreadDirs[k], kSpreadSteps[k]);
+      flows = !n.is_ignore() && (flag_of(n) & (kOpen | kFlowing));
     }
+    if (flows) map.queue_liquid(p);
+    return;
+  }
+  for (int k = 0; k < 5; ++k) {
+    const uint8_t f = flag_of(beside(kWakeDirs[k], kWakeSteps[k]));
+    if (!(f & (kSource | kFlowing)) || (!(here & kOpen) && !(f & kFlowing))) continue;
+    map.queue_liquid(p + kWakeDirs[k]);
+    map.queue_liquid(p);
+  }
 }
 
 // Queues the liquids the written cells (the bitmap over the reader's area) wake, in index order.
@@ -245,36 +276,14 @@ void queue_written_liquids(Map& map, const AreaReader& reader, const VoxelBox& a
     }
     return m == 1;
   };
-  constexpr int kRow = kBlockSize, kLayer = kBlockSize * kBlockSize;
-  // Below and the four sides (the ways a source spreads), then those of a cell wakes.
-  const Vec3s spread_dirs[5] = {{0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
-  const int spread_steps[5] = {-kRow, 1, -1, kLayer, -kLayer};
-  const Vec3s wake_dirs[5] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
-  const int wake_steps[5] = {1, -1, kRow, kLayer, -kLayer};
-  for_each_marked(area, written, [&](size_t, Vec3s p) {
-    if (!block_matters((p.x - area.min.x) >> 4, (p.y - area.min.y) >> 4, (p.z - area.min.z) >> 4)) return;
-    const MapBlock* block = reader.block(p);
+  // Whether a block matters is asked once per run of its cells.
+  for_each_marked_run(area, written, [&](Vec3s run, uint32_t marks) {
+    if (!block_matters((run.x - area.min.x) >> 4, (run.y - area.min.y) >> 4, (run.z - area.min.z) >> 4)) return;
+    const MapBlock* block = reader.block(run);
     if (!block) return;
-    const Node* data = block->data();
-    const int i = block_index(p);
-    const uint8_t here = flag_of(data[i]);
-    const int lx = p.x & 15, ly = p.y & 15, lz = p.z & 15;
-    const bool interior = lx > 0 && ly > 0 && lz > 0 && lx < 15 && ly < 15 && lz < 15;
-    auto beside = [&](const Vec3s& d, int step) { return interior ? data[i + step] : reader.get(p + d); };
-    if (here & (kSource | kFlowing)) {
-      bool flows = here & kFlowing;
-      for (int k = 0; k < 5 && !flows; ++k) {
-        const Node n = beside(spread_dirs[k], spread_steps[k]);
-        flows = !n.is_ignore() && (flag_of(n) & (kOpen | kFlowing));
-      }
-      if (flows) map.queue_liquid(p);
-      return;
-    }
-    for (int k = 0; k < 5; ++k) {
-      const uint8_t f = flag_of(beside(wake_dirs[k], wake_steps[k]));
-      if (!(f & (kSource | kFlowing)) || (!(here & kOpen) && !(f & kFlowing))) continue;
-      map.queue_liquid(p + wake_dirs[k]);
-      map.queue_liquid(p);
+    for (; marks; marks &= marks - 1) {
+      const Vec3s p{static_cast<int16_t>(run.x + std::countr_zero(marks)), run.y, run.z};
+      queue_cell_liquids(map, reader, *block, p, flag_of);
     }
   });
 }
