@@ -265,9 +265,13 @@ void GenerationQueue::write_nodes(VoxelBuffer& room, const std::vector<std::pair
     if (room.get_node(p) == n) room.set_node(p, kIgnoreNode);
     room.set_node(p, n);
   }
-  room.on_unwritten = [this](Vec3s p, Node n) { write_node(p, n, true); };
-  room.write_to_map_relit(map_);
-  room.on_unwritten = nullptr;
+  write_buffer(room);
+}
+
+void GenerationQueue::write_buffer(VoxelBuffer& buffer) {
+  buffer.on_unwritten = [this](Vec3s p, Node n) { write_node(p, n, true); };
+  buffer.write_to_map_relit(map_);
+  buffer.on_unwritten = nullptr;
 }
 
 void GenerationQueue::take_pending_into(ChunkResult& r, ChunkPos c) {

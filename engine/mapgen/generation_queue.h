@@ -146,6 +146,8 @@ class GenerationQueue {
   // liquids woken, cells of chunks not made yet kept pending. A cell whose node the map holds
   // already still goes back, as a buffer's changed cell does.
   void write_nodes(VoxelBuffer& room, const std::vector<std::pair<Vec3s, Node>>& cells);
+  // The changed cells of a handler's buffer, written back the same way.
+  void write_buffer(VoxelBuffer& buffer);
   size_t pending_count() const;
   // Where pending writes are kept between runs (the world folder's kPendingFileName); set it
   // before prepare().

@@ -1,18 +1,53 @@
 #include "engine/world/mapblock.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace qv {
 
+namespace {
+
+static_assert(sizeof(Node) == 4 && offsetof(Node, content) == 0 && sizeof(ContentId) == 2);
+
+// Whether the 16 nodes from `n` all hold n's content: two nodes a word, their content fields
+// compared together.
+bool uniform_run(const Node* n) {
+  constexpr uint64_t kContentBits = std::endian::native == std::endian::little ? 0x0000ffff0000ffffULL
+                                                                               : 0xffff0000ffff0000ULL;
+  uint64_t first = 0;
+  const Node pair[2] = {Node(n->content), Node(n->content)};
+  std::memcpy(&first, pair, sizeof first);
+  uint64_t diff = 0;
+#pragma GCC unroll 8
+  for (int k = 0; k < 16; k += 2) {
+    uint64_t w;
+    std::memcpy(&w, n + k, sizeof w);
+    diff |= w ^ first;
+  }
+  return (diff & kContentBits) == 0;
+}
+
+}  // namespace
+
 void MapBlock::count_contents() const {
   contents_.clear();
-  // Nodes come in long runs of one content (air, stone): compare with the last one seen first.
+  // Nodes come in long runs of one content (air, stone): a run of 16 of one content is one test;
+  // otherwise its nodes are compared with the last one seen first.
   ContentId last = nodes_[0].content;
   contents_.push_back(last);
-  for (const Node& n : nodes_) {
-    if (n.content == last) continue;
-    last = n.content;
-    if (std::find(contents_.begin(), contents_.end(), last) == contents_.end()) contents_.push_back(last);
+  auto add = [&](ContentId c) {
+    if (c == last) return;
+    last = c;
+    if (std::find(contents_.begin(), contents_.end(), c) == contents_.end()) contents_.push_back(c);
+  };
+  for (size_t r = 0; r < nodes_.size(); r += 16) {
+    if (uniform_run(nodes_.data() + r)) {
+      add(nodes_[r].content);
+      continue;
+    }
+    for (size_t k = r; k < r + 16; ++k) add(nodes_[k].content);
   }
   std::sort(contents_.begin(), contents_.end());
   recount_ = false;

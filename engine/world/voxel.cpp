@@ -20,24 +20,31 @@ constexpr std::array<Node, kBlockSize> kIgnoreRow = [] {
 }  // namespace
 
 VoxelBox VoxelBuffer::read_from_map(Map& map, Vec3s pmin, Vec3s pmax, double game_time) {
-  BlockPos bmin = block_of(pmin), bmax = block_of(pmax);
-  area_ = VoxelBox(block_origin(bmin), block_origin(bmax) + Vec3s{15, 15, 15});
-  // Every cell is written below (a block's nodes or "ignore"), so the room is only resized.
-  nodes_.resize(area_.volume());
-  dirty_.assign((area_.volume() + 63) / 64, 0);
+  cover(pmin, pmax);
+  const BlockPos bmin = block_of(pmin), bmax = block_of(pmax);
   for (int bz = bmin.p.z; bz <= bmax.p.z; ++bz)
     for (int by = bmin.p.y; by <= bmax.p.y; ++by)
-      for (int bx = bmin.p.x; bx <= bmax.p.x; ++bx) {
-        const MapBlock* b = map.generate_block({{bx, by, bz}}, game_time);
-        Vec3s o = block_origin({{bx, by, bz}});
-        for (int z = 0; z < kBlockSize; ++z)
-          for (int y = 0; y < kBlockSize; ++y) {
-            auto dst = nodes_.begin() + static_cast<std::ptrdiff_t>(area_.index(o.x, o.y + y, o.z + z));
-            const Node* src = b ? b->data() + (z * kBlockSize + y) * kBlockSize : kIgnoreRow.data();
-            std::copy(src, src + kBlockSize, dst);
-          }
-      }
+      for (int bx = bmin.p.x; bx <= bmax.p.x; ++bx) read_block(map, {{bx, by, bz}}, game_time);
   return area_;
+}
+
+VoxelBox VoxelBuffer::cover(Vec3s pmin, Vec3s pmax) {
+  area_ = VoxelBox(block_origin(block_of(pmin)), block_origin(block_of(pmax)) + Vec3s{15, 15, 15});
+  // Every cell is written when its block is read, so the room is only resized.
+  nodes_.resize(area_.volume());
+  dirty_.assign((area_.volume() + 63) / 64, 0);
+  return area_;
+}
+
+void VoxelBuffer::read_block(Map& map, BlockPos bp, double game_time) {
+  const MapBlock* b = map.generate_block(bp, game_time);
+  const Vec3s o = block_origin(bp);
+  for (int z = 0; z < kBlockSize; ++z)
+    for (int y = 0; y < kBlockSize; ++y) {
+      auto dst = nodes_.begin() + static_cast<std::ptrdiff_t>(area_.index(o.x, o.y + y, o.z + z));
+      const Node* src = b ? b->data() + (z * kBlockSize + y) * kBlockSize : kIgnoreRow.data();
+      std::copy(src, src + kBlockSize, dst);
+    }
 }
 
 std::optional<Node> VoxelBuffer::get_node(Vec3s p) const {
@@ -314,65 +321,64 @@ WriteBackResult VoxelBuffer::write_back(Map& map, Relight relight, OverwrittenMe
   auto must_clear = [meta](const MapBlock* b) {
     return meta == OverwrittenMeta::Clear && b && (!b->meta.empty() || !b->timers.empty());
   };
-  const int sx = area_.size_x(), sy = area_.size_y(), sz = area_.size_z();
-  for (int z = 0; z < sz; ++z)
-    for (int y = 0; y < sy; ++y)
-      for (int x = 0; x < sx; x += kBlockSize) {
-        const size_t first = area_.index(area_.min.x + x, area_.min.y + y, area_.min.z + z);
-        uint64_t& word = written[first >> 6];
-        const int shift = static_cast<int>(first & 63);
-        const auto marks = static_cast<uint32_t>((word >> shift) & 0xffff);
-        if (!marks) continue;
-        const Vec3s p{static_cast<int16_t>(area_.min.x + x), static_cast<int16_t>(area_.min.y + y),
-                      static_cast<int16_t>(area_.min.z + z)};
-        MapBlock* block = reader.block(p);
-        const int base = block_index(p);
-        bool clear_meta = must_clear(block);
-        uint32_t done = 0;  // the run's cells written
-        for (uint32_t m = marks; m; m &= m - 1) {
-          const int k = std::countr_zero(m);
-          Node n = nodes_[first + k];
-          // A cell whose node changes loses its metadata and timer; a cell of no block has neither.
-          if (clear_meta && !n.is_ignore() && block->get(base + k).content != n.content) {
-            const auto at = static_cast<uint16_t>(base + k);
-            if (!block->meta.empty() && block->meta.erase(at)) block->modified = true;
-            if (!block->timers.empty() && block->timers.erase(at)) block->modified = true;
-          }
-          if (n.is_ignore() || !block) {
-            if (on_unwritten && !n.is_ignore()) {
-              on_unwritten(Vec3s{static_cast<int16_t>(p.x + k), p.y, p.z}, n);
-              if (reader.stale()) {
-                reader.refresh();
-                // The rest of the run may now have its block.
-                block = reader.block(p);
-                clear_meta = must_clear(block);
-              }
-            }
-            ++result.skipped;
-            word &= ~(uint64_t{1} << (shift + k));
-            continue;
-          }
-          if (relight == Relight::ChangedCells) {
-            // The map owns light: a cell keeps its light where the light cannot change, and a node
-            // light enters keeps it until the relight below, as a single lit write does.
-            const Node old = block->get(base + k);
-            const NodeTraits &ot = nodes.traits(old.content), &nt = nodes.traits(n.content);
-            const bool same = ot.light_propagates == nt.light_propagates &&
-                              ot.sunlight_propagates == nt.sunlight_propagates && ot.light_source == nt.light_source;
-            if (same || nt.light_propagates || nt.light_source > 0) n.param1 = old.param1;
-            if (!same) relit.emplace_back(Vec3s{static_cast<int16_t>(p.x + k), p.y, p.z}, old);
-          }
-          block->set(base + k, n);
-          done |= 1u << k;
+  // A run starts at every 16th index (rows are whole blocks long), so the runs are the 16-bit
+  // quarters of the marks' words, visited in index order; words without marks are passed over.
+  static_assert(64 % kBlockSize == 0);
+  for (size_t w = 0; w < written.size(); ++w)
+    for (int shift = 0; shift < 64 && (written[w] >> shift); shift += kBlockSize) {
+      uint64_t& word = written[w];
+      const auto marks = static_cast<uint32_t>((word >> shift) & 0xffff);
+      if (!marks) continue;
+      const size_t first = w * 64 + static_cast<size_t>(shift);
+      const Vec3s p = area_.position(first);
+      MapBlock* block = reader.block(p);
+      const int base = block_index(p);
+      bool clear_meta = must_clear(block);
+      uint32_t done = 0;  // the run's cells written
+      for (uint32_t m = marks; m; m &= m - 1) {
+        const int k = std::countr_zero(m);
+        Node n = nodes_[first + k];
+        // A cell whose node changes loses its metadata and timer; a cell of no block has neither.
+        if (clear_meta && !n.is_ignore() && block->get(base + k).content != n.content) {
+          const auto at = static_cast<uint16_t>(base + k);
+          if (!block->meta.empty() && block->meta.erase(at)) block->modified = true;
+          if (!block->timers.empty() && block->timers.erase(at)) block->modified = true;
         }
-        if (!done) continue;
-        block->modified = true;
-        result.written += static_cast<size_t>(std::popcount(done));
-        lo = {std::min<int16_t>(lo.x, static_cast<int16_t>(p.x + std::countr_zero(done))), std::min(lo.y, p.y),
-              std::min(lo.z, p.z)};
-        hi = {std::max<int16_t>(hi.x, static_cast<int16_t>(p.x + 31 - std::countl_zero(done))), std::max(hi.y, p.y),
-              std::max(hi.z, p.z)};
+        if (n.is_ignore() || !block) {
+          if (on_unwritten && !n.is_ignore()) {
+            on_unwritten(Vec3s{static_cast<int16_t>(p.x + k), p.y, p.z}, n);
+            if (reader.stale()) {
+              reader.refresh();
+              // The rest of the run may now have its block.
+              block = reader.block(p);
+              clear_meta = must_clear(block);
+            }
+          }
+          ++result.skipped;
+          word &= ~(uint64_t{1} << (shift + k));
+          continue;
+        }
+        if (relight == Relight::ChangedCells) {
+          // The map owns light: a cell keeps its light where the light cannot change, and a node
+          // light enters keeps it until the relight below, as a single lit write does.
+          const Node old = block->get(base + k);
+          const NodeTraits &ot = nodes.traits(old.content), &nt = nodes.traits(n.content);
+          const bool same = ot.light_propagates == nt.light_propagates &&
+                            ot.sunlight_propagates == nt.sunlight_propagates && ot.light_source == nt.light_source;
+          if (same || nt.light_propagates || nt.light_source > 0) n.param1 = old.param1;
+          if (!same) relit.emplace_back(Vec3s{static_cast<int16_t>(p.x + k), p.y, p.z}, old);
+        }
+        block->set(base + k, n);
+        done |= 1u << k;
       }
+      if (!done) continue;
+      block->modified = true;
+      result.written += static_cast<size_t>(std::popcount(done));
+      lo = {std::min<int16_t>(lo.x, static_cast<int16_t>(p.x + std::countr_zero(done))), std::min(lo.y, p.y),
+            std::min(lo.z, p.z)};
+      hi = {std::max<int16_t>(hi.x, static_cast<int16_t>(p.x + 31 - std::countl_zero(done))), std::max(hi.y, p.y),
+            std::max(hi.z, p.z)};
+    }
   if (result.written == 0) return result;
   if (relight == Relight::Box) map.update_lighting(lo, hi);
   if (!relit.empty()) {

@@ -64,6 +64,11 @@ class VoxelBuffer {
  public:
   // Reads the blocks covering [pmin, pmax]; the area grows to whole blocks.
   VoxelBox read_from_map(Map& map, Vec3s pmin, Vec3s pmax, double game_time = 0);
+  // Covers the blocks of [pmin, pmax] reading none of them (a pass over a large area that reads
+  // little of it), no cell marked; read_block then reads one, as read_from_map does. A cell of a
+  // block not read holds anything and must be neither read nor set.
+  VoxelBox cover(Vec3s pmin, Vec3s pmax);
+  void read_block(Map& map, BlockPos b, double game_time = 0);
   const VoxelBox& area() const { return area_; }
 
   std::optional<Node> get_node(Vec3s p) const;

@@ -67,6 +67,37 @@ TEST(MapBlock, ContentsFollowEveryWritePath) {
   }
 }
 
+// The count takes runs of 16 nodes of one content at a time: a content inside a run, at either
+// end of one, differing in its high byte only, or only params differing, all come out right.
+TEST(MapBlock, ContentsOfRunsAndTheirEnds) {
+  struct Case {
+    const char* what;
+    std::function<Node(int)> node;
+    std::vector<ContentId> expected;  // empty: as counted afresh
+  };
+  const Case cases[] = {
+      {"params differ, content does not",
+       [](int i) { return Node(kContentAir, static_cast<uint8_t>(i % 16), static_cast<uint8_t>(i % 7)); },
+       {kContentAir}},
+      {"one node at a run's end", [](int i) { return Node(i == 31 ? 5 : 1); }, {1, 5}},
+      {"one node at a run's start", [](int i) { return Node(i == 32 ? 5 : 1); }, {1, 5}},
+      {"the block's last node", [](int i) { return Node(i == kBlockVolume - 1 ? 9 : 1); }, {1, 9}},
+      {"a high byte only", [](int i) { return Node(i == 4000 ? 0x0101 : 0x0001); }, {0x0001, 0x0101}},
+      {"whole runs alternating", [](int i) { return Node((i / 16) % 2 ? 7 : 3); }, {3, 7}},
+      {"a run of a content seen before", [](int i) { return Node(i / 16 == 100 ? 3 : i < 800 ? 7 : 3); }, {3, 7}},
+      {"every node another content", [](int i) { return Node(static_cast<ContentId>(i % 300 + 10)); }, {}},
+  };
+  for (const Case& c : cases) {
+    MapBlock b({{0, 0, 0}}, UnfilledNodes{});
+    Node* nodes = b.data();
+    for (int i = 0; i < kBlockVolume; ++i) nodes[i] = c.node(i);
+    EXPECT_EQ(b.contents(), c.expected.empty() ? counted(b) : c.expected) << c.what;
+    if (c.expected.empty()) {
+      EXPECT_EQ(b.contents().size(), 300u) << c.what;
+    }
+  }
+}
+
 TEST(MapBlock, ContentsOfBlocksMadeOrReadBack) {
   TestWorld w;
   const ContentId stone = w.id("t:stone"), sand = w.id("t:sand");

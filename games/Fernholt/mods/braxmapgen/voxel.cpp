@@ -21,65 +21,40 @@ qv::ContentId Canvas::id(std::string_view name) {
 }
 
 Canvas::Canvas(qv::Server& server, const qv::VoxelBox& chunk_area, ChunkRoom& room)
-    : server(server), area(room.area), room_(&room) {
-  room.area = chunk_area;
-  room.nodes.resize(area.volume());
+    : server(server), area(room.buffer.area()), room_(&room) {
+  room.buffer.cover(chunk_area.min, chunk_area.max);
   room.copied.assign(area.volume() / (qv::kBlockSize * qv::kBlockSize * qv::kBlockSize), 0);
-  room.marks.assign((area.volume() + 63) / 64, 0);
-  room.written.clear();
+  by_row_ = Divider(static_cast<uint64_t>(area.size_x()));
+  by_layer_ = Divider(static_cast<uint64_t>(area.size_y()));
 }
 
 const qv::Node& Canvas::cell(size_t i) const {
   constexpr int kB = qv::kBlockSize;
-  const Vec3s p = area.position(i);
-  const int bx = (p.x - area.min.x) / kB, by = (p.y - area.min.y) / kB, bz = (p.z - area.min.z) / kB;
-  const int nx = area.size_x() / kB, ny = area.size_y() / kB;
-  uint8_t& copied = room_->copied[(static_cast<size_t>(bz) * ny + by) * nx + bx];
+  const size_t row = by_row_.of(i), z = by_layer_.of(row);
+  const size_t x = i - row * static_cast<size_t>(area.size_x()), y = row - z * static_cast<size_t>(area.size_y());
+  const size_t nx = static_cast<size_t>(area.size_x() / kB), ny = static_cast<size_t>(area.size_y() / kB);
+  uint8_t& copied = room_->copied[((z / kB) * ny + y / kB) * nx + x / kB];
   if (!copied) {
     // As a buffer reads it: the block's nodes, or "ignore" where no block is.
-    const Vec3s o{area.min.x + bx * kB, area.min.y + by * kB, area.min.z + bz * kB};
-    const qv::MapBlock* b = server.map().generate_block(qv::block_of(o), 0);
-    for (int z = 0; z < kB; ++z)
-      for (int y = 0; y < kB; ++y) {
-        qv::Node* dst = room_->nodes.data() + area.index(o.x, o.y + y, o.z + z);
-        if (b) std::copy_n(b->data() + (z * kB + y) * kB, kB, dst);
-        else std::fill_n(dst, kB, qv::kIgnoreNode);
-      }
+    room_->buffer.read_block(server.map(), qv::block_of(area.min + Vec3s{static_cast<int>(x), static_cast<int>(y),
+                                                                          static_cast<int>(z)}));
     copied = 1;
   }
-  return room_->nodes[i];
+  return room_->buffer.at(i);
 }
 
 void Canvas::write_back(qv::GenerationQueue& gq) {
-  if (!room_ || room_->written.empty()) return;
-  std::vector<std::pair<Vec3s, qv::Node>>& cells = room_->cells;
-  cells.clear();
-  for (size_t i : room_->written) cells.emplace_back(area.position(i), room_->nodes[i]);
-  gq.write_nodes(room_->out, cells);
-  room_->written.clear();
+  if (!room_ || room_->buffer.changed_count() == 0) return;
+  gq.write_buffer(room_->buffer);
 }
 
 void Canvas::put_id(size_t i, qv::ContentId id, uint8_t p2) {
   if (id == qv::kContentIgnore || i >= volume()) return;
-  if (room_) {
-    qv::Node n = cell(i);
+  if (room_ || buffer_) {
+    qv::Node n = room_ ? cell(i) : buffer_->at(i);
     n.content = id;
     n.param2 = p2;
-    qv::Node& slot = room_->nodes[i];
-    if (slot == n) return;
-    slot = n;
-    uint64_t& word = room_->marks[i >> 6];
-    if (!((word >> (i & 63)) & 1)) {
-      word |= uint64_t{1} << (i & 63);
-      room_->written.push_back(i);
-    }
-    return;
-  }
-  if (buffer_) {
-    qv::Node n = buffer_->at(i);
-    n.content = id;
-    n.param2 = p2;
-    buffer_->set_at(i, n);
+    (room_ ? room_->buffer : *buffer_).set_at(i, n);
     return;
   }
   (*data_)[i] = id;

@@ -21,13 +21,8 @@ namespace fernholt::braxmapgen {
 
 // The room a chunk's canvas copies the map's blocks into, kept from chunk to chunk (the server's).
 struct ChunkRoom {
-  qv::VoxelBox area;
-  std::vector<qv::Node> nodes;
+  qv::VoxelBuffer buffer;       // the chunk and its margin, a block read when first touched
   std::vector<uint8_t> copied;  // per block of the area
-  std::vector<uint64_t> marks;  // per cell: changed
-  std::vector<size_t> written;  // the changed cells
-  std::vector<std::pair<qv::Vec3s, qv::Node>> cells;  // the changed cells with their nodes, written back
-  qv::VoxelBuffer out;                                // the write-back's buffer
 };
 
 // The painter's view of one buffer: separate content and param2 arrays of an area, a voxel
@@ -55,7 +50,7 @@ class Canvas {
   void copy_in(size_t i) const {
     if (room_) cell(i);
   }
-  qv::ContentId copied_content(size_t i) const { return room_ ? room_->nodes[i].content : content(i); }
+  qv::ContentId copied_content(size_t i) const { return room_ ? room_->buffer.at(i).content : content(i); }
   // A chunk's canvas: writes the changed cells to the map, relit, liquids woken, cells of chunks
   // not made yet handed to the generator's pending writes.
   void write_back(qv::GenerationQueue& gq);
@@ -74,8 +69,15 @@ class Canvas {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   const qv::Node& cell(size_t i) const;
+  // i / d as a multiply and a shift: exact for d from 16 to 2^12 and i below 2^28 (an area's index).
+  struct Divider {
+    uint64_t magic;
+    explicit Divider(uint64_t d) : magic(((uint64_t{1} << 40) + d - 1) / d) {}
+    size_t of(size_t i) const { return static_cast<size_t>((i * magic) >> 40); }
+  };
   std::vector<qv::ContentId>* data_ = nullptr;
   ChunkRoom* room_ = nullptr;
+  Divider by_row_{1}, by_layer_{1};  // index to row (y, z), row to z
   std::vector<uint8_t>* param2_ = nullptr;
   qv::VoxelBuffer* buffer_ = nullptr;
   std::unordered_map<std::string, qv::ContentId, NameHash, std::equal_to<>> ids_;
