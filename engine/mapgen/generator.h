@@ -67,6 +67,7 @@ class ChunkGenerator {
   void make_blocks(ChunkResult& r);
   // caves.cpp
   void caves(ChunkResult& r);
+  void mark_cave_candidates(ChunkResult& r, int y_lo, int ny);
   // dungeons.cpp
   void dungeons(ChunkResult& r);
   // decorations.cpp
@@ -80,7 +81,11 @@ class ChunkGenerator {
   ChunkLighter lighter_;
   std::vector<uint8_t> col_biome_;       // biome of each buffer column at its surface
   std::vector<int> solid_below_liquid_;  // caves: per chunk column
+  std::vector<uint8_t> mountain_rows_;   // terrain: the rows of the chunk mountain stone may take
   std::vector<uint8_t> cave_kind_;       // caves: per content id, liquid or ground
+  std::vector<uint8_t> cave_cells_;      // caves: per cell of the noise grid, what becomes of it
+  std::vector<uint8_t> cave_rows_;       // caves: per row of the grid, whether it holds candidates
+  std::vector<uint8_t> noise_rows_;      // caves: the rows the next noise is made over
   // biome_layers: the walk down one column.
   enum class Above : uint8_t { Unknown, Open, Water, River, Solid };
   struct BiomeColumn {

@@ -73,15 +73,35 @@ void ChunkGenerator::terrain_v7(ChunkResult& r) {
   // the highest reach (one layer spare).
   const int y_lo = std::max<int>(r.minp.y, lowest + 1);
   const int y_hi = std::min<int>(r.maxp.y, static_cast<int>(std::ceil(highest)) + 1);
-  const auto& mnt = n_->map3d_rows(n_->mountain, mp, y_hi - y_lo + 1).calc_3d(r.minp.x, y_lo, r.minp.z);
-  size_t ni = 0;
-  for (int z = r.minp.z; z <= r.maxp.z; ++z)
-    for (int y = y_lo; y <= y_hi; ++y)
-      for (int x = r.minp.x; x <= r.maxp.x; ++x, ++ni) {
-        size_t ci = static_cast<size_t>(z - a.min.z) * kBufSide + (x - a.min.x);
-        if (y <= heights[ci] || river[ci]) continue;
-        if (v7_mountain_solid(mnt[ni], mh[ci], y, wl)) r.buf.content[a.index(x, y, z)] = ctx_.mg.stone;
-      }
+  const int rows = y_hi - y_lo + 1;
+  // Rows along x (index z * rows + y - y_lo) with a column open to mountain stone there: above
+  // its ground and no river. The noise is made over those alone.
+  mountain_rows_.assign(static_cast<size_t>(kChunkSize) * rows, 0);
+  for (int z = r.minp.z; z <= r.maxp.z; ++z) {
+    const size_t c0 = static_cast<size_t>(z - a.min.z) * kBufSide + (r.minp.x - a.min.x);
+    int low = 1 << 20;
+    for (size_t x = 0; x < kChunkSize; ++x)
+      if (!river[c0 + x]) low = std::min(low, heights[c0 + x]);
+    uint8_t* want = &mountain_rows_[static_cast<size_t>(z - r.minp.z) * rows];
+    for (int y = std::max(y_lo, low + 1); y <= y_hi; ++y) want[y - y_lo] = 1;
+  }
+  const auto& mnt =
+      n_->map3d_rows(n_->mountain, mp, rows).calc_3d(r.minp.x, y_lo, r.minp.z, mountain_rows_);
+  const ContentId stone = ctx_.mg.stone;
+  for (int z = r.minp.z; z <= r.maxp.z; ++z) {
+    const size_t c0 = static_cast<size_t>(z - a.min.z) * kBufSide + (r.minp.x - a.min.x);
+    const int* h = &heights[c0];
+    const int* rv = &river[c0];
+    const float* mhr = &mh[c0];
+    for (int y = y_lo; y <= y_hi; ++y) {
+      const size_t row = static_cast<size_t>(z - r.minp.z) * rows + (y - y_lo);
+      if (!mountain_rows_[row]) continue;
+      const float* m = &mnt[row * kChunkSize];
+      ContentId* out = &r.buf.content[a.index(r.minp.x, y, z)];
+      for (int x = 0; x < kChunkSize; ++x)
+        if (y > h[x] && !rv[x] && v7_mountain_solid(m[x], mhr[x], y, wl)) out[x] = stone;
+    }
+  }
 }
 
 void ChunkGenerator::terrain_flat(ChunkResult& r) {

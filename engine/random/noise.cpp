@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/random/pcg.h"
 
@@ -79,6 +80,51 @@ void add_lerp_row(bool absvalue, float* out, const float* a, const float* b, flo
     add_lerp_row<true>(out, a, b, w, amp, n);
   } else {
     add_lerp_row<false>(out, a, b, w, amp, n);
+  }
+}
+
+// The z pass over n samples: per sample, offset + scale * the sum over octaves of amp *
+// lerp(below, above, weight), summed from 0 in octave order, as the row kernels above do it
+// octave by octave. Eight lanes of plain IEEE arithmetic at a time (no fused multiply-add),
+// so the vector widths the processor offers give the same values.
+using Lanes = float __attribute__((vector_size(32)));
+using LaneBits = int32_t __attribute__((vector_size(32)));
+
+template <bool kAbs>
+[[gnu::always_inline]] inline void blend_terms(float* __restrict out, const FractalNoiseMap::ZTerm* terms, int nt,
+                                               size_t slice, size_t n, float offset, float scale) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Lanes acc = {};
+    for (int o = 0; o < nt; ++o) {
+      Lanes a, b;
+      std::memcpy(&a, terms[o].below + i, sizeof a);
+      std::memcpy(&b, terms[o].below + slice + i, sizeof b);
+      Lanes v = a + (b - a) * terms[o].weight;
+      if constexpr (kAbs) v = reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(v) & 0x7fffffff);
+      acc = acc + terms[o].amp * v;
+    }
+    const Lanes r = offset + scale * acc;
+    std::memcpy(out + i, &r, sizeof r);
+  }
+  for (; i < n; ++i) {
+    float acc = 0.0f;
+    for (int o = 0; o < nt; ++o) {
+      float v = lerp(terms[o].below[i], terms[o].below[slice + i], terms[o].weight);
+      acc += terms[o].amp * (kAbs ? std::fabs(v) : v);
+    }
+    out[i] = offset + scale * acc;
+  }
+}
+
+__attribute__((target_clones("avx2", "default"))) void blend_z_lanes(bool absvalue, float* out,
+                                                                       const FractalNoiseMap::ZTerm* terms, int nt,
+                                                                       size_t slice, size_t n, float offset,
+                                                                       float scale) {
+  if (absvalue) {
+    blend_terms<true>(out, terms, nt, slice, n, offset, scale);
+  } else {
+    blend_terms<false>(out, terms, nt, slice, n, offset, scale);
   }
 }
 
@@ -295,11 +341,9 @@ const std::vector<float>& FractalNoiseMap::calc_2d(double origin_x, double origi
   return result_;
 }
 
-const std::vector<float>& FractalNoiseMap::calc_3d(double origin_x, double origin_y, double origin_z) {
+// Each octave's lattice slices interpolated along x and y, ready for the z pass.
+void FractalNoiseMap::plan_3d(double origin_x, double origin_y, double origin_z) {
   const NoiseParams& p = params_;
-  const size_t slice = static_cast<size_t>(nx_) * ny_;
-  result_.resize(slice * nz_);
-  if (result_.empty()) return result_;
   const int octaves = std::max(p.octaves, 0);
   if (octave_scratch_.size() < static_cast<size_t>(octaves)) octave_scratch_.resize(octaves);
   bool eased = p.flags.eased();
@@ -312,17 +356,52 @@ const std::vector<float>& FractalNoiseMap::calc_3d(double origin_x, double origi
     plan_axis(s.plan_z, nz_, origin_z, o.freq, p.spread.z, eased);
     interpolate_xy(plan_[0], plan_[1], s.plan_z, o.seed, s.pass_xy);
   }
+}
+
+// The n values from `first` in slice iz: every octave blended along z and summed, then scaled.
+void FractalNoiseMap::blend_z(int iz, size_t first, size_t n) {
+  const NoiseParams& p = params_;
+  const size_t slice = static_cast<size_t>(nx_) * ny_;
+  z_terms_.clear();
+  for (int i = 0; i < std::max(p.octaves, 0); ++i) {
+    const OctaveScratch& s = octave_scratch_[i];
+    z_terms_.push_back({&s.pass_xy[s.plan_z.cell[iz] * slice + first], s.plan_z.weight[iz], s.amp});
+  }
+  const auto nt = static_cast<int>(z_terms_.size());
+  float* out = &result_[iz * slice + first];
+  blend_z_lanes(p.flags.absvalue(), out, z_terms_.data(), nt, slice, n, p.offset, p.scale);
+}
+
+const std::vector<float>& FractalNoiseMap::calc_3d(double origin_x, double origin_y, double origin_z) {
+  const size_t slice = static_cast<size_t>(nx_) * ny_;
+  result_.resize(slice * nz_);
+  if (result_.empty()) return result_;
+  plan_3d(origin_x, origin_y, origin_z);
   // Along z, one slice at a time with every octave, so the slice stays in cache.
-  const bool absvalue = p.flags.absvalue();
+  for (int iz = 0; iz < nz_; ++iz) blend_z(iz, 0, slice);
+  return result_;
+}
+
+const std::vector<float>& FractalNoiseMap::calc_3d(double origin_x, double origin_y, double origin_z,
+                                                   const std::vector<uint8_t>& rows) {
+  const size_t slice = static_cast<size_t>(nx_) * ny_;
+  result_.resize(slice * nz_);
+  if (result_.empty()) return result_;
+  plan_3d(origin_x, origin_y, origin_z);
+  // Runs of wanted rows in each slice, blended at once.
+  const size_t nx = nx_;
   for (int iz = 0; iz < nz_; ++iz) {
-    float* out = &result_[iz * slice];
-    std::fill(out, out + slice, 0.0f);
-    for (int i = 0; i < octaves; ++i) {
-      const OctaveScratch& s = octave_scratch_[i];
-      const float* a = &s.pass_xy[s.plan_z.cell[iz] * slice];
-      add_lerp_row(absvalue, out, a, a + slice, s.plan_z.weight[iz], s.amp, slice);
+    const uint8_t* want = &rows[static_cast<size_t>(iz) * ny_];
+    for (int iy = 0; iy < ny_;) {
+      if (!want[iy]) {
+        ++iy;
+        continue;
+      }
+      int end = iy + 1;
+      while (end < ny_ && want[end]) ++end;
+      blend_z(iz, iy * nx, (end - iy) * nx);
+      iy = end;
     }
-    finish_row(out, p.offset, p.scale, slice);
   }
   return result_;
 }

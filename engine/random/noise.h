@@ -103,6 +103,10 @@ class FractalNoiseMap {
   // until the next calc call.
   const std::vector<float>& calc_2d(double origin_x, double origin_y);
   const std::vector<float>& calc_3d(double origin_x, double origin_y, double origin_z);
+  // The same, for the rows along x that `rows` marks alone (index z * size.y + y, nonzero for
+  // a wanted row): a wanted row's values are those calc_3d gives, the others are undefined.
+  const std::vector<float>& calc_3d(double origin_x, double origin_y, double origin_z,
+                                    const std::vector<uint8_t>& rows);
 
   const std::vector<float>& result() const { return result_; }
   Vec3s size() const { return size_; }
@@ -114,9 +118,17 @@ class FractalNoiseMap {
     std::vector<int32_t> cell;     // per sample: index in lattice of the cell's low corner
     std::vector<float> weight;     // per sample: interpolation weight toward the high corner
   };
+  // One octave's part in a z pass: its xy slice below the sample (the one above follows a slice
+  // later) and the blend between them.
+  struct ZTerm {
+    const float* below;
+    float weight, amp;
+  };
 
  private:
   void add_octave_2d(const AxisPlan& px, const AxisPlan& py, uint32_t seed, float amp);
+  void plan_3d(double origin_x, double origin_y, double origin_z);
+  void blend_z(int iz, size_t first, size_t n);
   void interpolate_xy(const AxisPlan& px, const AxisPlan& py, const AxisPlan& pz, uint32_t seed,
                       std::vector<float>& out);
 
@@ -135,6 +147,7 @@ class FractalNoiseMap {
   // Scratch reused between calls so repeated fills do not allocate.
   AxisPlan plan_[2];
   std::vector<OctaveScratch> octave_scratch_;
+  std::vector<ZTerm> z_terms_;
   std::vector<float> lattice_values_, pass_x_;
 };
 

@@ -306,6 +306,23 @@ TEST(FractalNoiseMap, ABandOfRowsRepeatsTheFullGridBitForBit) {
   }
 }
 
+// Only the marked rows along x, single and in runs: each repeats the full grid's row exactly.
+TEST(FractalNoiseMap, MarkedRowsRepeatTheFullGridBitForBit) {
+  for (const uint8_t flags : {uint8_t{NoiseFlags::kDefaults}, uint8_t{0}, uint8_t{NoiseFlags::kAbsValue}}) {
+    NoiseParams p = make_params(12, 4, 0.5f, flags);
+    const Vec3s size{21, 9, 6};
+    FractalNoiseMap full(p, kWorldSeed, size);
+    const std::vector<float> all = full.calc_3d(-32, -113, 48);
+    std::vector<uint8_t> rows(static_cast<size_t>(size.y) * size.z);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = i % 5 == 1 || i % 7 < 3;
+    FractalNoiseMap some(p, kWorldSeed, size);
+    const auto& got = some.calc_3d(-32, -113, 48, rows);
+    ASSERT_EQ(got.size(), all.size());
+    for (size_t row = 0; row < rows.size(); ++row)
+      for (int x = 0; rows[row] && x < size.x; ++x) ASSERT_EQ(got[row * size.x + x], all[row * size.x + x]) << row;
+  }
+}
+
 TEST(FractalNoiseMap, EmptyAndNegativeSizesGiveEmptyResults) {
   NoiseParams p = make_params(40, 3, 0.6f, NoiseFlags::kDefaults);
   FractalNoiseMap empty(p, kWorldSeed, {0, 5, 5});

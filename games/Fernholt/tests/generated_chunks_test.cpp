@@ -1,5 +1,6 @@
 // Chunks of a new world under the default seed keep their content (every node's name and param2
-// folded into one number each): a change to the generators that moves any node shows here.
+// folded into one number each), above and below the surface and down among the deep caverns:
+// a change to the generators that moves any node shows here.
 #include <gtest/gtest.h>
 
 #include "builtin/game/server_layer.h"
@@ -18,6 +19,9 @@ TEST(FernholtGeneratedChunks, ContentUnderTheDefaultSeedStaysTheSame) {
       {{1, 0, 0}, 0x0031e8f099f0f892ull},
       {{0, -1, 0}, 0xb0fa4b9c508de369ull},
       {{0, -2, 1}, 0x4c46daf0261e4689ull},
+      {{0, 1, 0}, 0xa7f4139df02d63b2ull},
+      {{0, -5, 0}, 0xc8f4ccc5d0899277ull},
+      {{2, -4, 1}, 0x3761275530595d2dull},
   });
 }
 
