@@ -27,7 +27,8 @@ TEST(FernholtGeneratedChunks, ContentUnderTheDefaultSeedStaysTheSame) {
 
 // The engine's biomes lay the terrain's grass and dirt layers as the placeholder the painter turns
 // into each region's ground: land round the surface is grass, snow, sand or trees, not bare stone
-// (under the seed a new world gets, whose land round the start lies outside Angmar's snow).
+// (under the seed a new world gets, whose land round the start lies outside Angmar's snow). The
+// few bare tops left (13 of the 4,800 columns) are nearly all on steep ground, a cliff's face.
 TEST(FernholtGeneratedChunks, LandIsPaintedGroundNotBareStone) {
   qv::testing::TestServer ts(game_spec(default_games_root()),
                              {.builtin_layer = qv::builtin::server_layer_modules(), .seed = 1234567, .mg_name = "v7"});
@@ -48,7 +49,7 @@ TEST(FernholtGeneratedChunks, LandIsPaintedGroundNotBareStone) {
         }
   }
   ASSERT_GT(land, 500);
-  EXPECT_LT(bare, land / 4) << bare << " of " << land << " columns";
+  EXPECT_LT(bare, land / 50) << bare << " of " << land << " columns";
 }
 
 }  // namespace
