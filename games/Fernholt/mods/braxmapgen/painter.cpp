@@ -184,12 +184,12 @@ class ColumnPass {
           for (int y = y1; y >= y0; --y)
             for (int z = z0; z <= z1; ++z) {
               const size_t row = area_.index(x0, y, z);
+              ColumnState* cols = &column(x0, z);
               for (int k = 0; k < width; ++k) {
                 const size_t i = row + static_cast<size_t>(k);
                 const uint8_t f = flag_of(whole_blocks ? c_.copied_content(i) : c_.content(i));
-                ColumnState& s = column(x0 + k, z);
-                if (f & kPaintedCell) paint_cell(s, x0 + k, y, z, row + static_cast<size_t>(k), f, heights);
-                s.open = f & kOpenCell;
+                if (f & kPaintedCell) paint_cell(cols[k], x0 + k, y, z, i, f, heights);
+                cols[k].open = f & kOpenCell;
               }
             }
         }
@@ -228,7 +228,7 @@ class ColumnPass {
 
   void paint_cell(ColumnState& s, int x, int y, int z, size_t i, uint8_t f, Heights& heights) {
     const auto biome = static_cast<size_t>(biome_of(s, x, z));
-    const Region& region = regions()[biome];
+    const Region& region = regions_[biome];
     if (biome == kMordor && (f & kWaterCell)) c_.put_id(i, ids_.black_water);
     if (biome == kMordor && (f & kRiverCell)) c_.put_id(i, ids_.black_river);
     if ((f & (kPlaceholderCell | kSnowCell)) && s.open) {
@@ -248,6 +248,7 @@ class ColumnPass {
   }
 
   Canvas& c_;
+  const std::array<Region, 14>& regions_ = regions();
   qv::Map& map_;
   const qv::VoxelBox& area_;
   Vec3s minp_, maxp_;
