@@ -76,25 +76,32 @@ void scatter(const ResolvedOre& o, OreWriter& w, Pcg32& rng, Vec3s lo, Vec3s hi,
   }
 }
 
+// A 2D noise over the box's columns, x fastest, then z: a map gives the values point
+// evaluation gives at each column, for one lattice pass per octave.
+std::vector<float> column_noise(const NoiseParams& p, uint64_t seed, Vec3s lo, Vec3s hi) {
+  FractalNoiseMap m(p, seed, {static_cast<int16_t>(hi.x - lo.x + 1), static_cast<int16_t>(hi.z - lo.z + 1), 1});
+  return m.calc_2d(lo.x, lo.z);
+}
+
 // A layer whose middle height follows 2D noise; sheet thickness is drawn per column, puff
 // thickness above and below the middle follows two more noises.
 void sheet_or_puff(const ResolvedOre& o, OreWriter& w, Pcg32& rng, Vec3s lo, Vec3s hi, uint64_t seed, bool puff) {
   const OreDef& d = o.def;
-  NoiseParams base = d.noise_params.value_or(NoiseParams{});
-  FractalNoise noise(base, seed);
-  std::optional<FractalNoise> top, bottom;
-  if (puff && d.np_puff_top) top.emplace(*d.np_puff_top, seed);
-  if (puff && d.np_puff_bottom) bottom.emplace(*d.np_puff_bottom, seed);
+  const std::vector<float> noise = column_noise(d.noise_params.value_or(NoiseParams{}), seed, lo, hi);
+  std::vector<float> top, bottom;
+  if (puff && d.np_puff_top) top = column_noise(*d.np_puff_top, seed, lo, hi);
+  if (puff && d.np_puff_bottom) bottom = column_noise(*d.np_puff_bottom, seed, lo, hi);
   const int mid = (d.y_min + d.y_max) / 2;
+  size_t k = 0;
   for (int z = lo.z; z <= hi.z; ++z)
-    for (int x = lo.x; x <= hi.x; ++x) {
+    for (int x = lo.x; x <= hi.x; ++x, ++k) {
       if (!w.biome_ok(x, z)) continue;
-      float n = noise.get2d(x, z);
+      float n = noise[k];
       if (n < d.noise_threshold) continue;
       int y0 = 0, y1 = 0;
       if (puff) {
-        int t = top ? static_cast<int>(std::round(top->get2d(x, z))) : 0;
-        int b = bottom ? static_cast<int>(std::round(bottom->get2d(x, z))) : 0;
+        int t = top.empty() ? 0 : static_cast<int>(std::round(top[k]));
+        int b = bottom.empty() ? 0 : static_cast<int>(std::round(bottom[k]));
         y0 = mid - std::max(0, b);
         y1 = mid + std::max(0, t);
       } else {
@@ -132,16 +139,17 @@ void vein(const ResolvedOre& o, OreWriter& w, Pcg32& rng, Vec3s lo, Vec3s hi, ui
 // A band of fixed or noise-varying height and thickness.
 void stratum(const ResolvedOre& o, OreWriter& w, Vec3s lo, Vec3s hi, uint64_t seed) {
   const OreDef& d = o.def;
-  std::optional<FractalNoise> mid, thick;
-  if (d.noise_params) mid.emplace(*d.noise_params, seed);
-  if (d.np_stratum_thickness) thick.emplace(*d.np_stratum_thickness, seed);
+  std::vector<float> mid, thick;
+  if (d.noise_params) mid = column_noise(*d.noise_params, seed, lo, hi);
+  if (d.noise_params && d.np_stratum_thickness) thick = column_noise(*d.np_stratum_thickness, seed, lo, hi);
+  size_t k = 0;
   for (int z = lo.z; z <= hi.z; ++z)
-    for (int x = lo.x; x <= hi.x; ++x) {
+    for (int x = lo.x; x <= hi.x; ++x, ++k) {
       if (!w.biome_ok(x, z)) continue;
       int y0 = lo.y, y1 = hi.y;
-      if (mid) {
-        int m = static_cast<int>(std::round(mid->get2d(x, z)));
-        int t = thick ? static_cast<int>(std::round(thick->get2d(x, z))) : d.stratum_thickness;
+      if (!mid.empty()) {
+        int m = static_cast<int>(std::round(mid[k]));
+        int t = thick.empty() ? d.stratum_thickness : static_cast<int>(std::round(thick[k]));
         y0 = std::max<int>(y0, m - t / 2);
         y1 = std::min<int>(y1, m + (t - 1) / 2);
       }
