@@ -507,20 +507,35 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
           continue;
         }
         const Node* src = b->data() + block_index(p);
-        for (int k = 0; k < run; ++k) {
-          int xx = x + k;
-          size_t i = row + xx;
-          Node n = src[k];
-          bool inside = inside_yz && xx > 0 && xx < ex - 1;
-          const uint8_t f = w.flags(n.content) | (inside ? kInside : 0);
+        // The run's cells inside the box are [in_lo, in_hi); the others are margin.
+        const int in_lo = inside_yz ? std::clamp(1 - x, 0, run) : run;
+        const int in_hi = inside_yz ? std::clamp(ex - 1 - x, in_lo, run) : run;
+        auto margin_cell = [&](int k) {
+          const size_t i = row + x + k;
+          const Node n = src[k];
+          const uint8_t f = w.flags(n.content);
           fl[i] = f;
-          if (!(f & kRelevant)) continue;
-          const uint8_t d = inside ? w.source(n.content) : n.light(LightBank::Day);
+          if (!(f & kRelevant)) return;
+          const uint8_t d = n.light(LightBank::Day);
           dl[i] = d;
-          nl[i] = inside ? d : n.light(LightBank::Night);
+          nl[i] = n.light(LightBank::Night);
           banks_differ |= nl[i] != d;
           if (d > 1) buckets[d].push_back(static_cast<uint32_t>(i));
+        };
+        for (int k = 0; k < in_lo; ++k) margin_cell(k);
+        // Inside, a relevant node starts at its own source level in both banks.
+        for (int k = in_lo; k < in_hi; ++k) {
+          const size_t i = row + x + k;
+          const ContentId c = src[k].content;
+          const uint8_t f = w.flags(c);
+          fl[i] = f | kInside;
+          if (!(f & kRelevant)) continue;
+          const uint8_t d = w.source(c);
+          dl[i] = d;
+          nl[i] = d;
+          if (d > 1) buckets[d].push_back(static_cast<uint32_t>(i));
         }
+        for (int k = in_hi; k < run; ++k) margin_cell(k);
         x += run;
       }
 
@@ -569,16 +584,24 @@ void Map::update_lighting(Vec3s min, Vec3s max) {
           continue;
         }
         const uint32_t first = LightWork::pack(slot, block_index(p));
-        const size_t row = static_cast<size_t>(z) * sz + static_cast<size_t>(y) * sy;
+        const size_t row = static_cast<size_t>(z) * sz + static_cast<size_t>(y) * sy + x;
         Node* dst = &w.node(first);
         bool wrote = false;
         for (int k = 0; k < run; ++k) {
-          const size_t i = row + x + k;
-          if (!(fl[i] & kRelevant)) continue;
-          dst[k].param1 = static_cast<uint8_t>(dl[i] | (night_light[i] << 4));
+          if (!(fl[row + k] & kRelevant)) continue;
+          dst[k].param1 = static_cast<uint8_t>(dl[row + k] | (night_light[row + k] << 4));
           wrote = true;
-          const bool on_edge = edge_row || x + k == 1 || x + k == ex - 2;
-          if (on_edge && (dl[i] > 1 || night_light[i] > 1)) edge.push_back(first + static_cast<uint32_t>(k));
+        }
+        // The lit relevant nodes on the box's faces: the whole run on an edge row, else its ends.
+        auto edge_cell = [&](int k) {
+          const size_t i = row + k;
+          if ((fl[i] & kRelevant) && (dl[i] > 1 || night_light[i] > 1)) edge.push_back(first + static_cast<uint32_t>(k));
+        };
+        if (edge_row) {
+          for (int k = 0; k < run; ++k) edge_cell(k);
+        } else {
+          if (x == 1) edge_cell(0);
+          if (x + run - 1 == ex - 2 && !(x == 1 && run == 1)) edge_cell(run - 1);
         }
         if (wrote) w.mark_modified(first);
         x += run;
