@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -63,6 +64,29 @@ class MapBlock {
     if (slot.content != n.content || slot.param2 != n.param2) ++shape_version_;
     slot = n;
   }
+  // set(index + k, src[k]) for each bit k of `marks` in turn (a run of at most 32 nodes in x),
+  // with the write count taken once for the run.
+  void set_marked(int index, const Node* src, uint32_t marks) {
+    uint64_t content_changes = 0;
+    for (; marks; marks &= marks - 1) {
+      const int k = std::countr_zero(marks);
+      Node& slot = nodes_[index + k];
+      const Node n = src[k];
+      if (slot.content != n.content) {
+        ++content_changes;
+        const size_t at = ++content_version_ % kChangeLog;
+        changes_[at] = static_cast<uint16_t>(index + k);
+        replaced_[at] = slot.content;
+        ++shape_version_;
+      } else if (slot.param2 != n.param2) {
+        ++shape_version_;
+      }
+      slot = n;
+    }
+    if (!content_changes) return;
+    recount_ = true;
+    count_write(content_changes);
+  }
   // For bulk writes: the caller may change any node through the pointer until its next read of
   // contents().
   Node* data() {
@@ -119,12 +143,12 @@ class MapBlock {
 
  private:
   void count_contents() const;
-  void count_write() {
+  void count_write(uint64_t writes = 1) {
     if (last_written_ != this) {
       last_written_ = this;
       writes_before_last_ = content_writes_;
     }
-    ++content_writes_;
+    content_writes_ += writes;
   }
 
   BlockPos pos_;

@@ -80,6 +80,14 @@ std::vector<uint8_t> VoxelBuffer::get_param2_data() const {
   return out;
 }
 
+void VoxelBuffer::get_param2_data(std::vector<uint8_t>& out) const {
+  out.resize(nodes_.size());
+  // Raw pointers: byte stores through the vector would make it reload its data every cell.
+  const Node* src = nodes_.data();
+  uint8_t* dst = out.data();
+  for (size_t i = 0, n = nodes_.size(); i < n; ++i) dst[i] = src[i].param2;
+}
+
 namespace {
 
 // Writes one field of every node from `data`, marking the cells whose value changes: 64 cells a
@@ -117,6 +125,27 @@ bool VoxelBuffer::set_light_data(const std::vector<uint8_t>& data) {
 bool VoxelBuffer::set_param2_data(const std::vector<uint8_t>& data) {
   if (data.size() != nodes_.size()) return false;
   set_field(nodes_, dirty_, data, &Node::param2);
+  return true;
+}
+
+bool VoxelBuffer::set_data(const std::vector<ContentId>& content, const std::vector<uint8_t>& param2) {
+  const size_t n = nodes_.size();
+  if (content.size() != n || param2.size() != n) return false;
+  for (size_t w = 0, start = 0; start < n; ++w, start += 64) {
+    const size_t count = std::min<size_t>(64, n - start);
+    Node* cell = nodes_.data() + start;
+    const ContentId* cs = content.data() + start;
+    const uint8_t* ps = param2.data() + start;
+    uint64_t changed = 0;
+    for (size_t k = 0; k < count; ++k) {
+      const ContentId c = cs[k];
+      const uint8_t p2 = ps[k];
+      changed |= static_cast<uint64_t>(cell[k].content != c || cell[k].param2 != p2) << k;
+      cell[k].content = c;
+      cell[k].param2 = p2;
+    }
+    dirty_[w] |= changed;
+  }
   return true;
 }
 
@@ -335,7 +364,21 @@ WriteBackResult VoxelBuffer::write_back(Map& map, Relight relight, OverwrittenMe
       const int base = block_index(p);
       bool clear_meta = must_clear(block);
       uint32_t done = 0;  // the run's cells written
-      for (uint32_t m = marks; m; m &= m - 1) {
+      const bool as_they_are = block && !clear_meta && relight != Relight::ChangedCells;
+      if (as_they_are) {
+        // The common case: the run's cells go to their block as they are, "ignore" ones skipped.
+        const Node* src = nodes_.data() + first;
+        uint32_t ignored = 0;
+        for (int k = 0; k < kBlockSize; ++k) ignored |= static_cast<uint32_t>(src[k].is_ignore()) << k;
+        ignored &= marks;
+        done = marks & ~ignored;
+        if (ignored) {
+          result.skipped += static_cast<size_t>(std::popcount(ignored));
+          word &= ~(uint64_t{ignored} << shift);
+        }
+        block->set_marked(base, src, done);
+      }
+      for (uint32_t m = as_they_are ? 0 : marks; m; m &= m - 1) {
         const int k = std::countr_zero(m);
         Node n = nodes_[first + k];
         // A cell whose node changes loses its metadata and timer; a cell of no block has neither.

@@ -85,11 +85,15 @@ class VoxelBuffer {
   std::vector<ContentId> get_data() const;
   std::vector<uint8_t> get_light_data() const;
   std::vector<uint8_t> get_param2_data() const;
+  // The same into `out`, reusing its room.
+  void get_param2_data(std::vector<uint8_t>& out) const;
   // Replace the arrays (size must be the area's volume); only cells whose value changes are
   // marked. False (nothing changes) on a wrong size.
   bool set_data(const std::vector<ContentId>& data);
   bool set_light_data(const std::vector<uint8_t>& data);
   bool set_param2_data(const std::vector<uint8_t>& data);
+  // Content and param2 together in one pass, as the two calls above would set them.
+  bool set_data(const std::vector<ContentId>& content, const std::vector<uint8_t>& param2);
 
   // Writes the changed cells, then light and liquids over their box; clears the marks.
   WriteBackResult write_to_map(Map& map, bool update_light = true, OverwrittenMeta meta = OverwrittenMeta::Keep);

@@ -107,7 +107,7 @@ void rebuild_chunk(Server& s, Vec3s minp, Vec3s maxp) {
     work.content.resize(area.volume());
   else
     work.content = vm.get_data();
-  work.param2 = vm.get_param2_data();
+  vm.get_param2_data(work.param2);
   size_t ni = 0;
   for (int z = minp.z; z <= maxp.z; ++z)
     for (int y = minp.y; y <= maxp.y; ++y) {
@@ -115,8 +115,7 @@ void rebuild_chunk(Server& s, Vec3s minp, Vec3s maxp) {
       for (int x = 0; x < size.x; ++x, ++ni) row[x] = caves[ni] > 0 ? *fill : *sand;
     }
   s.generation_queue().generate_ores(area, work.content, work.param2, minp, maxp);
-  vm.set_data(work.content);
-  vm.set_param2_data(work.param2);
+  vm.set_data(work.content, work.param2);
   vm.write_to_map(s.map());
   // The geyser rule once over the new ground: blocks saved after the handler became known
   // never meet it at a load.
