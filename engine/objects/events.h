@@ -145,6 +145,11 @@ class ClientEvents {
   void push(FormEvent e) { add(forms, ClientEventType::Form, std::move(e)); }
   void push(HudEvent e) { add(hud, ClientEventType::Hud, std::move(e)); }
   void push(SoundEvent e) { add(sounds, ClientEventType::Sound, std::move(e)); }
+  // A sound played, made in place in the list: one copy of the sound for each listener.
+  void push_sound_play(SoundHandle h, const SoundSpec& spec, const SoundParams& params) {
+    order.push_back({ClientEventType::Sound, sounds.size()});
+    sounds.emplace_back(SoundEvent::Kind::Play, h, spec, params);
+  }
   void push(ParticleEvent e) { add(particles, ClientEventType::Particle, std::move(e)); }
   void push(HealthEvent e) { add(health, ClientEventType::Health, std::move(e)); }
   void push(SkyEvent e) { add(sky, ClientEventType::Sky, std::move(e)); }
@@ -186,7 +191,7 @@ class ClientEvents {
 
  private:
   template <class T>
-  void add(std::vector<T>& list, ClientEventType type, T e) {
+  void add(std::vector<T>& list, ClientEventType type, T&& e) {
     order.push_back({type, list.size()});
     list.push_back(std::move(e));
   }

@@ -113,6 +113,10 @@ struct ObjectManager::Impl {
   CollisionMoveResult last_move;  // the result of the entity move just made
   std::map<BlockPos, std::vector<StoredObject>> last_stored;  // what each active block holds on disk
   std::map<BlockPos, std::vector<StoredObject>> unknown;      // stored objects of unregistered names
+  // The kind of the latest entity made, with its shared properties: entities come in runs of one
+  // kind, so most are made without looking the name up. Forgotten when a kind is registered.
+  const std::pair<const std::string, EntityDef>* last_kind = nullptr;
+  std::shared_ptr<const ObjectProperties>* last_props = nullptr;
 
   const NodeFacts& fact(ContentId id) const {
     static const NodeFacts kNone;
@@ -145,6 +149,7 @@ ObjectManager::Impl& ObjectManager::impl(const Map& map) {
 void ObjectManager::register_entity(const std::string& name, EntityDef def) {
   auto [it, added] = defs_.insert_or_assign(name, std::move(def));
   if (!added) kind_props_.erase(&it->second);
+  impl_->last_kind = nullptr;
 }
 
 const EntityDef* ObjectManager::entity_def(std::string_view name) const {
@@ -172,16 +177,21 @@ ServerObject* ObjectManager::insert(std::unique_ptr<ServerObject> obj) {
 
 ObjectHandle ObjectManager::spawn_entity(Server& srv, Vec3f pos, const std::string& name, const std::string& staticdata,
                                       float dtime_s) {
-  const auto kind = defs_.find(name);
-  if (kind == defs_.end()) {
-    if (log_) log_->warning("unknown entity '" + name + "' at " + to_string(pos));
-    return {};
+  Impl& im = *impl_;
+  if (!im.last_kind || im.last_kind->first != name) {
+    const auto kind = defs_.find(name);
+    if (kind == defs_.end()) {
+      if (log_) log_->warning("unknown entity '" + name + "' at " + to_string(pos));
+      return {};
+    }
+    im.last_kind = &*kind;
+    im.last_props = &kind_props_[&kind->second];
   }
-  const EntityDef* def = &kind->second;
-  auto& shared = kind_props_[def];
+  const EntityDef* def = &im.last_kind->second;
+  auto& shared = *im.last_props;
   if (!shared) shared = std::make_shared<const ObjectProperties>(def->initial_properties);
   // The entity keeps the name the kind is registered under, which lives as long as the manager.
-  auto e = std::make_unique<EntityObject>(kind->first, def, pos, shared);
+  auto e = std::make_unique<EntityObject>(im.last_kind->first, def, pos, shared);
   e->hp_ = def->initial_properties.hp_max;
   ObjectHandle ref = insert(std::move(e))->ref();
   if (def->on_activate) def->on_activate(srv, ref, staticdata, dtime_s);
@@ -852,9 +862,13 @@ void ObjectManager::deactivate_all(Server& srv, Map& map) {
 
 // --- what clients receive ---
 
-std::vector<PlayerObject*> ObjectManager::players_near(Vec3f pos, float range, const std::string& exclude) {
-  std::vector<PlayerObject*> out;
+void ObjectManager::players_near(Vec3f pos, float range, const std::string& exclude, std::vector<PlayerObject*>& out) {
+  out.clear();
+  // Farther along x than the range (with room for the distance's rounding) is out of reach
+  // without working out the distance.
+  const float reach_x = range + std::abs(range) * 1e-5f + 1e-3f;
   auto take = [&](PlayerObject* p) {
+    if (std::abs(p->pos_.x - pos.x) > reach_x) return;
     if (p->pos_.distance(pos) <= range && (exclude.empty() || p->name() != exclude)) out.push_back(p);
   };
   // A sound or particle is heard or seen only within its range: the grid gives the objects of
@@ -870,31 +884,38 @@ std::vector<PlayerObject*> ObjectManager::players_near(Vec3f pos, float range, c
                                                                                      cells_across(lo.y, hi.y) *
                                                                                      cells_across(lo.z, hi.z)) {
     for (PlayerObject* p : player_objects_) take(p);
-    return out;
+    return;
   }
   grid_.candidates(lo, hi, near_);
   for (const ServerObject* o : near_)
     if (o->is_player()) take(static_cast<PlayerObject*>(const_cast<ServerObject*>(o)));
-  return out;
+}
+
+// The players a sound reaches, into reached_.
+void ObjectManager::sound_listeners(const SoundParams& params) {
+  reached_.clear();
+  if (!params.to_player.empty()) {
+    if (PlayerObject* p = get_player(params.to_player)) reached_.push_back(p);
+  } else if (params.pos || params.object) {
+    const ServerObject* src = params.object ? get(params.object) : nullptr;
+    if (params.pos || src)
+      players_near(params.pos ? *params.pos : src->pos_, params.max_hear_distance, params.exclude_player, reached_);
+  } else {
+    players_near({}, std::numeric_limits<float>::infinity(), params.exclude_player, reached_);
+  }
 }
 
 SoundHandle ObjectManager::sound_play(const SoundSpec& spec, const SoundParams& params) {
-  std::vector<PlayerObject*> to;
-  if (!params.to_player.empty()) {
-    if (PlayerObject* p = get_player(params.to_player)) to.push_back(p);
-  } else if (params.pos || params.object) {
-    const ServerObject* src = params.object ? get(params.object) : nullptr;
-    if (params.pos || src) to = players_near(params.pos ? *params.pos : src->pos_, params.max_hear_distance, params.exclude_player);
-  } else {
-    to = players_near({}, std::numeric_limits<float>::infinity(), params.exclude_player);
-  }
+  sound_listeners(params);
   SoundHandle h = next_sound_++;
-  if (to.empty()) return h;  // heard by no one: nothing to stop later
-  auto& listeners = sound_listeners_[h];
-  for (PlayerObject* p : to) {
-    p->events().push(SoundEvent{SoundEvent::Kind::Play, h, spec, params, 0, 0});
-    listeners.push_back(p->name());
+  if (reached_.empty()) return h;  // heard by no one: nothing to stop later
+  std::vector<ClientEvents*> listeners;
+  listeners.reserve(reached_.size());
+  for (PlayerObject* p : reached_) {
+    p->events().push_sound_play(h, spec, params);
+    listeners.push_back(p->events_);
   }
+  sound_listeners_.emplace_hint(sound_listeners_.end(), h, std::move(listeners));  // handles only grow
   // A sound that does not loop ends by itself; only the latest few stay stoppable, so the
   // listener lists do not grow with every sound ever played.
   if (!params.loop) {
@@ -907,42 +928,49 @@ SoundHandle ObjectManager::sound_play(const SoundSpec& spec, const SoundParams& 
   return h;
 }
 
+PlayerObject* ObjectManager::connected_player(const ClientEvents* events) {
+  for (PlayerObject* p : player_objects_)
+    if (p->events_ == events) return p;
+  return nullptr;
+}
+
 void ObjectManager::sound_stop(SoundHandle h) {
   auto it = sound_listeners_.find(h);
   if (it == sound_listeners_.end()) return;
-  for (const auto& name : it->second)
-    if (PlayerObject* p = get_player(name)) p->events().push(SoundEvent{SoundEvent::Kind::Stop, h, {}, {}, 0, 0});
+  for (ClientEvents* events : it->second)
+    if (connected_player(events)) events->push(SoundEvent{SoundEvent::Kind::Stop, h, {}, {}, 0, 0});
   sound_listeners_.erase(it);
 }
 
 void ObjectManager::sound_fade(SoundHandle h, float step, float gain) {
   auto it = sound_listeners_.find(h);
   if (it == sound_listeners_.end()) return;
-  for (const auto& name : it->second)
-    if (PlayerObject* p = get_player(name))
-      p->events().push(SoundEvent{SoundEvent::Kind::Fade, h, {}, {}, step, gain});
+  for (ClientEvents* events : it->second)
+    if (connected_player(events)) events->push(SoundEvent{SoundEvent::Kind::Fade, h, {}, {}, step, gain});
   if (gain <= 0) sound_listeners_.erase(it);
 }
 
 void ObjectManager::add_particle(const ParticleDef& def) {
-  std::vector<PlayerObject*> to;
+  std::vector<PlayerObject*>& to = reached_;
+  to.clear();
   if (!def.playername.empty()) {
     if (PlayerObject* p = get_player(def.playername)) to.push_back(p);
   } else {
-    to = players_near(def.pos, kParticleSendRange);
+    players_near(def.pos, kParticleSendRange, "", to);
   }
   for (PlayerObject* p : to) p->events().push(ParticleEvent{ParticleEvent::Kind::Particle, 0, def, {}});
 }
 
 uint32_t ObjectManager::add_particlespawner(const ParticleSpawnerDef& def) {
   uint32_t id = next_spawner_++;
-  std::vector<PlayerObject*> to;
+  std::vector<PlayerObject*>& to = reached_;
+  to.clear();
   if (!def.playername.empty()) {
     if (PlayerObject* p = get_player(def.playername)) to.push_back(p);
   } else if (def.attached) {
-    to = players_near({}, std::numeric_limits<float>::infinity());
+    players_near({}, std::numeric_limits<float>::infinity(), "", to);
   } else {
-    to = players_near((def.minpos + def.maxpos) * 0.5f, kParticleSendRange);
+    players_near((def.minpos + def.maxpos) * 0.5f, kParticleSendRange, "", to);
   }
   for (PlayerObject* p : to) p->events().push(ParticleEvent{ParticleEvent::Kind::AddSpawner, id, {}, def});
   return id;

@@ -206,7 +206,11 @@ class ObjectManager {
   void follow_parent(ServerObject& o);
   void detach_quiet(ServerObject& child);
   std::string ask_staticdata(Server& srv, EntityObject& e);
-  std::vector<PlayerObject*> players_near(Vec3f pos, float range, const std::string& exclude = "");
+  // The connected players within range of pos (but the excluded one), in join order, into out.
+  void players_near(Vec3f pos, float range, const std::string& exclude, std::vector<PlayerObject*>& out);
+  void sound_listeners(const SoundParams& params);
+  // The connected player whose events these are (a player who left and came back has the same).
+  PlayerObject* connected_player(const ClientEvents* events);
 
   const Registry& reg_;
   Log* log_;
@@ -226,7 +230,9 @@ class ObjectManager {
   std::vector<uint32_t> pending_removal_;
   std::set<BlockPos> active_blocks_;
   std::map<std::string, ClientEvents, std::less<>> events_;
-  std::map<SoundHandle, std::vector<std::string>> sound_listeners_;
+  std::vector<PlayerObject*> reached_;  // the players a sound or particle reaches, kept for its room
+  // Who heard each stoppable sound, by the events of their name (which outlive a leave).
+  std::map<SoundHandle, std::vector<ClientEvents*>> sound_listeners_;
   std::deque<SoundHandle> one_shot_sounds_;  // oldest first
   std::unique_ptr<Impl> impl_;  // cached collision world and node facts
   double game_time_ = 0;

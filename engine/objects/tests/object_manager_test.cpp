@@ -585,6 +585,87 @@ TEST_F(ObjectsTest, OnlyLoopingAndRecentSoundsStayStoppable) {
   EXPECT_EQ(ann->events().sounds[0].handle, loop);
 }
 
+// Who hears a sound: the players within its distance (the edge included) in join order, but the
+// excluded one, whether the players are tested one by one (a wide sound) or found through the
+// grid (a narrow one among many players).
+TEST_F(ObjectsTest, SoundsReachThePlayersWithinTheirDistanceInJoinOrder) {
+  const std::pair<const char*, Vec3f> kPlayers[] = {
+      {"edge", {6, 8, 0}},      {"origin", {0, 0, 0}},  {"beyond", {10.01f, 0, 0}}, {"far_x", {10, 0, 0.5f}},
+      {"below", {0, -9.5f, 0}}, {"close", {0.5f, 0, 0}}, {"cell", {0.9f, 0.3f, 0}},
+  };
+  for (const auto& [name, pos] : kPlayers) om.add_player(name)->set_pos(pos);
+  for (int i = 0; i < 12; ++i) om.add_player("away" + std::to_string(i))->set_pos({300.0f + i, 0, 0});
+  register_mob();
+  const ObjectHandle mob = om.add_entity(srv, {0, -9.5f, 1}, "test:mob");
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    SoundParams params;
+    Names heard;
+  };
+  const Case kCases[] = {
+      {"wide", {.pos = Vec3f{0, 0, 0}, .max_hear_distance = 10}, {"edge", "origin", "below", "close", "cell"}},
+      {"excluded", {.pos = Vec3f{0, 0, 0}, .exclude_player = "origin", .max_hear_distance = 10},
+       {"edge", "below", "close", "cell"}},
+      {"narrow, by the grid", {.pos = Vec3f{0, 0, 0}, .max_hear_distance = 1}, {"origin", "close", "cell"}},
+      {"from an object", {.object = mob, .max_hear_distance = 1.5f}, {"below"}},
+      {"to one player", {.to_player = "beyond", .max_hear_distance = 1}, {"beyond"}},
+      {"nowhere in particular", {.exclude_player = "away0"},
+       {"edge", "origin", "beyond", "far_x", "below", "close", "cell", "away1", "away2", "away3", "away4", "away5",
+        "away6", "away7", "away8", "away9", "away10", "away11"}},
+  };
+  for (const Case& c : kCases) {
+    for (ObjectHandle h : om.get_connected_players()) om.get_player(h)->events().clear();
+    const SoundHandle h = om.sound_play({"ding", 1, 1}, c.params);
+    Names heard;
+    for (ObjectHandle p : om.get_connected_players()) {
+      const auto& sounds = om.get_player(p)->events().sounds;
+      if (sounds.empty()) continue;
+      heard.push_back(om.get_player(p)->name());
+      EXPECT_EQ(sounds.size(), 1u) << c.what;
+      EXPECT_EQ(sounds[0].handle, h) << c.what;
+      EXPECT_EQ(sounds[0].spec.name, "ding") << c.what;
+      EXPECT_EQ(sounds[0].params.max_hear_distance, c.params.max_hear_distance) << c.what;
+    }
+    EXPECT_EQ(heard, c.heard) << c.what;
+  }
+}
+
+// A stop or fade reaches the listeners still connected, by name: one who left hears nothing, one
+// who came back under the same name hears it; a fade to silence forgets the sound.
+TEST_F(ObjectsTest, StopsAndFadesReachTheListenersByName) {
+  om.add_player("ann");
+  om.add_player("bob");
+  om.add_player("cid")->set_pos({50, 0, 0});
+  const SoundHandle loop = om.sound_play({"fire", 1, 1}, {.pos = Vec3f{0, 0, 0}, .max_hear_distance = 10, .loop = true});
+  om.remove_player("ann");
+  om.remove_player("bob");
+  om.flush_removals();
+  om.add_player("bob");
+  for (const char* name : {"ann", "bob", "cid"}) om.events_for(name)->clear();
+  om.sound_fade(loop, 0.5f, 0.2f);
+  om.sound_stop(loop);
+  om.sound_stop(loop);  // forgotten after the first stop
+  const SoundHandle quiet = om.sound_play({"wind", 1, 1}, {.to_player = "bob", .loop = true});
+  om.sound_fade(quiet, 1, 0);
+  om.sound_stop(quiet);  // the fade to silence forgot it
+  auto heard = [this](const char* name) {
+    std::vector<std::string> out;
+    for (const SoundEvent& e : om.events_for(name)->sounds)
+      out.push_back(std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.handle));
+    return out;
+  };
+  const std::string fade = std::to_string(static_cast<int>(SoundEvent::Kind::Fade)),
+                    stop = std::to_string(static_cast<int>(SoundEvent::Kind::Stop)),
+                    play = std::to_string(static_cast<int>(SoundEvent::Kind::Play));
+  EXPECT_TRUE(heard("ann").empty());
+  EXPECT_EQ(heard("bob"), (std::vector<std::string>{fade + " " + std::to_string(loop), stop + " " + std::to_string(loop),
+                                                    play + " " + std::to_string(quiet),
+                                                    fade + " " + std::to_string(quiet)}));
+  EXPECT_TRUE(heard("cid").empty());
+  EXPECT_EQ(om.sounds_tracked(), 0u);
+}
+
 TEST_F(ObjectsTest, RaycastHitsObjectsAndNodesNearestFirst) {
   register_mob();
   ObjectHandle mob = om.add_entity(srv, {2, 3, 2}, "test:mob");
