@@ -74,6 +74,9 @@ void BM_FernholtChunk(benchmark::State& state) {
     state.SkipWithError("server did not start");
     return;
   }
+  // One chunk first, away from the measured ones: the stored buildings, schematics and search
+  // tables are made once.
+  b.server->generation_queue().generate_chunk(*b.server, qv::ChunkPos{Vec3s{-20, 0, -20}});
   qv::bench::ChunkPhaseTally tally(b.server->generation_queue());
   int16_t x = 0;
   for (auto _ : state) {
