@@ -8,6 +8,11 @@
 
 namespace qv {
 
+const Groups& ServerObject::default_armor_groups() {
+  static const Groups fleshy{{"fleshy", 100}};
+  return fleshy;
+}
+
 const char* hp_change_type_name(HpChangeType t) {
   switch (t) {
     case HpChangeType::SetHp: return "set_hp";

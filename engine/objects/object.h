@@ -81,7 +81,7 @@ class ServerObject {
   void set_yaw(float y) { rot_.y = y; }
 
   int get_hp() const { return hp_; }
-  const Groups& get_armor_groups() const { return armor_groups_; }
+  const Groups& get_armor_groups() const { return armor_groups_ ? *armor_groups_ : default_armor_groups(); }
   void set_armor_groups(Groups g) { armor_groups_ = std::move(g); }
 
   // An entity shares its kind's properties until it changes its own: set_properties and
@@ -118,7 +118,10 @@ class ServerObject {
   ObjectGrid* grid_ = nullptr;
   uint64_t grid_cell_ = ObjectGrid::kNoCell;
   int hp_ = 10;
-  Groups armor_groups_{{"fleshy", 100}};
+  // Until set, an object wears the default armour, one set shared by all rather than one made
+  // for each object.
+  static const Groups& default_armor_groups();
+  std::optional<Groups> armor_groups_;
   std::shared_ptr<const ObjectProperties> props_;
   bool own_props_ = false;  // props_ is this object's own copy, not its kind's
   Animation anim_;

@@ -78,6 +78,7 @@ void ObjectGrid::rebuild(size_t cells) {
 }
 
 void ObjectGrid::place(ServerObject& o) {
+  if (o.is_player()) ++player_places_;
   const uint64_t cell = cell_of(o.pos_);
   if (cell == o.grid_cell_) return;
   erase(o);

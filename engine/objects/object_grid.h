@@ -28,6 +28,9 @@ class ObjectGrid {
   // Puts an object in the cell of its position (after it moved, or when it is new).
   void place(ServerObject& o);
   void erase(ServerObject& o);
+  // Counts every placing of a player, moved or not, so a copy of the players' positions can
+  // tell it is out of date.
+  uint64_t player_places() const { return player_places_; }
   // The objects in the cells the box overlaps, by id ascending (creation order), into `out`
   // (emptied first).
   void candidates(Vec3f min, Vec3f max, std::vector<const ServerObject*>& out) const;
@@ -47,6 +50,7 @@ class ObjectGrid {
   int shift_ = 64;        // home slot: the top bits of the key's hash
   size_t keys_ = 0;       // slots holding a cell, empty or not
   size_t occupied_ = 0;   // cells holding objects
+  uint64_t player_places_ = 0;
 };
 
 }  // namespace qv

@@ -125,7 +125,9 @@ struct ObjectManager::Impl {
   std::optional<int> viscosity_in(const Map& m, Vec3f pos, const Box& box) const;
 };
 
-ObjectManager::ObjectManager(const Registry& reg, Log* log) : reg_(reg), log_(log), impl_(std::make_unique<Impl>()) {}
+ObjectManager::ObjectManager(const Registry& reg, Log* log) : reg_(reg), log_(log), impl_(std::make_unique<Impl>()) {
+  one_shots_.resize(kOneShotSoundsKept);
+}
 ObjectManager::~ObjectManager() = default;
 
 ObjectManager::Impl& ObjectManager::impl(const Map& map) {
@@ -216,6 +218,7 @@ PlayerObject* ObjectManager::add_player(const std::string& name) {
   auto* raw = static_cast<PlayerObject*>(insert(std::move(p)));
   players_.push_back(raw->ref());
   player_objects_.push_back(raw);
+  ++players_joined_or_left_;
   return raw;
 }
 
@@ -242,6 +245,7 @@ bool ObjectManager::remove(ObjectHandle ref) {
   if (o->is_player()) {
     std::erase(players_, ref);
     std::erase(player_objects_, static_cast<PlayerObject*>(o));
+    ++players_joined_or_left_;
   }
   return true;
 }
@@ -431,7 +435,7 @@ PunchResult ObjectManager::punch(Server& srv, ObjectHandle target, ObjectHandle 
   ServerObject* o = get(target);
   if (!o) return r;
   static const ToolCapabilities kEmpty;
-  HitParams hit = get_hit_params(o->armor_groups_, caps ? *caps : kEmpty, time_from_last_punch);
+  HitParams hit = get_hit_params(o->get_armor_groups(), caps ? *caps : kEmpty, time_from_last_punch);
   r.damage = hit.hp;
   r.wear = hit.wear;
   if (o->is_player()) {
@@ -678,10 +682,11 @@ void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const
   p.on_ground_ = res.touching_ground;
   for (const Collision& col : res.collisions) {
     if (col.axis != 1 || col.old_velocity.y >= 0 || col.type != Collision::Type::Node) continue;
-    auto armor = p.armor_groups_.find("fall_damage_add_percent");
+    const Groups& armor_groups = p.get_armor_groups();
+    auto armor = armor_groups.find("fall_damage_add_percent");
     int dmg = fall_damage(-col.old_velocity.y, im.fact(map.get_node(col.node).content).fall_add_percent,
-                          armor == p.armor_groups_.end() ? 0 : armor->second.rating());
-    bool immortal = p.armor_groups_.count("immortal") && p.armor_groups_.at("immortal") != 0;
+                          armor == armor_groups.end() ? 0 : armor->second.rating());
+    bool immortal = armor_groups.count("immortal") && armor_groups.at("immortal") != 0;
     if (dmg > 0 && config_.enable_damage && !immortal)
       set_hp(srv, p.ref(), p.hp_ - dmg, {HpChangeType::Fall, {}, reg_.node_name(map.get_node(col.node).content), col.node, false});
     break;
@@ -689,8 +694,9 @@ void ObjectManager::step_player(Server& srv, PlayerObject& p, float dtime, const
 }
 
 void ObjectManager::player_damage(Server& srv, PlayerObject& p, float dtime, const Map& map) {
-  auto imm = p.armor_groups_.find("immortal");
-  if (!config_.enable_damage || p.hp_ <= 0 || (imm != p.armor_groups_.end() && imm->second != 0)) return;
+  const Groups& armor_groups = p.get_armor_groups();
+  auto imm = armor_groups.find("immortal");
+  if (!config_.enable_damage || p.hp_ <= 0 || (imm != armor_groups.end() && imm->second != 0)) return;
   Impl& im = *impl_;
   ObjectHandle ref = p.ref();
   Vec3s head = round_to_node(p.pos_ + Vec3f{0, p.eye_height(), 0});
@@ -883,12 +889,25 @@ void ObjectManager::players_near(Vec3f pos, float range, const std::string& excl
   if (!std::isfinite(range) || static_cast<double>(player_objects_.size()) <= static_cast<double>(cells_across(lo.x, hi.x)) *
                                                                                      cells_across(lo.y, hi.y) *
                                                                                      cells_across(lo.z, hi.z)) {
-    for (PlayerObject* p : player_objects_) take(p);
+    const std::vector<float>& xs = player_xs();
+    for (size_t i = 0; i < xs.size(); ++i)
+      if (!(std::abs(xs[i] - pos.x) > reach_x)) take(player_objects_[i]);
     return;
   }
   grid_.candidates(lo, hi, near_);
   for (const ServerObject* o : near_)
     if (o->is_player()) take(static_cast<PlayerObject*>(const_cast<ServerObject*>(o)));
+}
+
+const std::vector<float>& ObjectManager::player_xs() {
+  // Both counts only grow, so their sum changes whenever either does.
+  const uint64_t version = grid_.player_places() + players_joined_or_left_;
+  if (version != player_x_version_) {
+    player_x_.clear();
+    for (const PlayerObject* p : player_objects_) player_x_.push_back(p->pos_.x);
+    player_x_version_ = version;
+  }
+  return player_x_;
 }
 
 // The players a sound reaches, into reached_.
@@ -905,26 +924,49 @@ void ObjectManager::sound_listeners(const SoundParams& params) {
   }
 }
 
+ObjectManager::OneShotSound& ObjectManager::next_one_shot_slot() {
+  OneShotSound& slot = one_shots_[one_shot_next_];
+  one_shot_next_ = (one_shot_next_ + 1) % one_shots_.size();
+  if (slot.live) --one_shots_live_;
+  return slot;
+}
+
+ObjectManager::OneShotSound* ObjectManager::one_shot(SoundHandle h) {
+  // Both parts of the ring, the older from one_shot_next_ to the end and the newer before it,
+  // hold handles in ascending order.
+  auto in = [h](std::vector<OneShotSound>::iterator first, std::vector<OneShotSound>::iterator last) {
+    auto it = std::lower_bound(first, last, h, [](const OneShotSound& s, SoundHandle v) { return s.handle < v; });
+    return it != last && it->handle == h && it->live ? &*it : nullptr;
+  };
+  const auto split = one_shots_.begin() + static_cast<std::ptrdiff_t>(one_shot_next_);
+  if (OneShotSound* s = in(split, one_shots_.end())) return s;
+  return in(one_shots_.begin(), split);
+}
+
 SoundHandle ObjectManager::sound_play(const SoundSpec& spec, const SoundParams& params) {
   sound_listeners(params);
   SoundHandle h = next_sound_++;
   if (reached_.empty()) return h;  // heard by no one: nothing to stop later
-  std::vector<ClientEvents*> listeners;
-  listeners.reserve(reached_.size());
-  for (PlayerObject* p : reached_) {
-    p->events().push_sound_play(h, spec, params);
-    listeners.push_back(p->events_);
-  }
-  sound_listeners_.emplace_hint(sound_listeners_.end(), h, std::move(listeners));  // handles only grow
   // A sound that does not loop ends by itself; only the latest few stay stoppable, so the
   // listener lists do not grow with every sound ever played.
-  if (!params.loop) {
-    one_shot_sounds_.push_back(h);
-    if (one_shot_sounds_.size() > kOneShotSoundsKept) {
-      sound_listeners_.erase(one_shot_sounds_.front());
-      one_shot_sounds_.pop_front();
+  if (params.loop) {
+    auto& listeners = looped_listeners_.emplace_hint(looped_listeners_.end(), h, std::vector<ClientEvents*>{})->second;
+    listeners.reserve(reached_.size());
+    for (PlayerObject* p : reached_) listeners.push_back(p->events_);
+  } else {
+    OneShotSound& slot = next_one_shot_slot();
+    slot.handle = h;
+    slot.live = true;
+    ++one_shots_live_;
+    slot.more.clear();
+    slot.few_count = 0;
+    if (reached_.size() <= slot.few.size()) {
+      for (PlayerObject* p : reached_) slot.few[slot.few_count++] = p->events_;
+    } else {
+      for (PlayerObject* p : reached_) slot.more.push_back(p->events_);
     }
   }
+  for (PlayerObject* p : reached_) p->events().push_sound_play(h, spec, params);
   return h;
 }
 
@@ -934,20 +976,27 @@ PlayerObject* ObjectManager::connected_player(const ClientEvents* events) {
   return nullptr;
 }
 
-void ObjectManager::sound_stop(SoundHandle h) {
-  auto it = sound_listeners_.find(h);
-  if (it == sound_listeners_.end()) return;
-  for (ClientEvents* events : it->second)
-    if (connected_player(events)) events->push(SoundEvent{SoundEvent::Kind::Stop, h, {}, {}, 0, 0});
-  sound_listeners_.erase(it);
+// Sends a stop or fade to the sound's listeners still connected; `forget` drops its record.
+void ObjectManager::tell_listeners(SoundHandle h, const SoundEvent& e, bool forget) {
+  if (auto it = looped_listeners_.find(h); it != looped_listeners_.end()) {
+    for (ClientEvents* events : it->second)
+      if (connected_player(events)) events->push(e);
+    if (forget) looped_listeners_.erase(it);
+  } else if (OneShotSound* s = one_shot(h)) {
+    for (ClientEvents* events : s->listeners())
+      if (connected_player(events)) events->push(e);
+    if (forget) {
+      s->live = false;
+      s->more.clear();
+      --one_shots_live_;
+    }
+  }
 }
 
+void ObjectManager::sound_stop(SoundHandle h) { tell_listeners(h, SoundEvent{SoundEvent::Kind::Stop, h, {}, {}, 0, 0}, true); }
+
 void ObjectManager::sound_fade(SoundHandle h, float step, float gain) {
-  auto it = sound_listeners_.find(h);
-  if (it == sound_listeners_.end()) return;
-  for (ClientEvents* events : it->second)
-    if (connected_player(events)) events->push(SoundEvent{SoundEvent::Kind::Fade, h, {}, {}, step, gain});
-  if (gain <= 0) sound_listeners_.erase(it);
+  tell_listeners(h, SoundEvent{SoundEvent::Kind::Fade, h, {}, {}, step, gain}, gain <= 0);
 }
 
 void ObjectManager::add_particle(const ParticleDef& def) {

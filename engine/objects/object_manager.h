@@ -24,11 +24,12 @@
 // entities of one block, before the map unloads it; deactivate_all does it for all at shut-down.
 #pragma once
 
-#include <deque>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,7 +169,7 @@ class ObjectManager {
   void sound_stop(SoundHandle h);
   // Sounds whose listeners are kept for a later stop or fade: every looping sound until it is
   // stopped, and only the latest kOneShotSoundsKept of the others (which end on their own).
-  size_t sounds_tracked() const { return sound_listeners_.size(); }
+  size_t sounds_tracked() const { return looped_listeners_.size() + one_shots_live_; }
   static constexpr size_t kOneShotSoundsKept = 16384;
   void sound_fade(SoundHandle h, float step, float gain);
   void add_particle(const ParticleDef& def);
@@ -211,6 +212,7 @@ class ObjectManager {
   void sound_listeners(const SoundParams& params);
   // The connected player whose events these are (a player who left and came back has the same).
   PlayerObject* connected_player(const ClientEvents* events);
+  void tell_listeners(SoundHandle h, const SoundEvent& e, bool forget);
 
   const Registry& reg_;
   Log* log_;
@@ -227,13 +229,38 @@ class ObjectManager {
   mutable std::vector<const ServerObject*> near_;                 // a query's candidates, kept for their room
   std::vector<ObjectHandle> players_;                             // join order
   std::vector<PlayerObject*> player_objects_;                     // the same players, same order
+  // The x of each of player_objects_, made again once a player was placed, joined or left since:
+  // a sound among many players tests these before it reads any player.
+  const std::vector<float>& player_xs();
+  std::vector<float> player_x_;
+  uint64_t player_x_version_ = ~uint64_t{0};
+  uint64_t players_joined_or_left_ = 0;
   std::vector<uint32_t> pending_removal_;
   std::set<BlockPos> active_blocks_;
   std::map<std::string, ClientEvents, std::less<>> events_;
   std::vector<PlayerObject*> reached_;  // the players a sound or particle reaches, kept for its room
-  // Who heard each stoppable sound, by the events of their name (which outlive a leave).
-  std::map<SoundHandle, std::vector<ClientEvents*>> sound_listeners_;
-  std::deque<SoundHandle> one_shot_sounds_;  // oldest first
+  // Who heard each stoppable sound, by the events of their name (which outlive a leave): a
+  // looping sound until it is stopped, the latest one-shot sounds in a ring whose slots keep
+  // their lists' room, so a one-shot sound allocates nothing once the ring has filled.
+  struct OneShotSound {
+    SoundHandle handle = 0;  // 0: a slot not used yet
+    bool live = false;       // not yet stopped or faded out
+    uint8_t few_count = 0;
+    std::array<ClientEvents*, 6> few{};  // the listeners when so few, as most sounds have
+    std::vector<ClientEvents*> more;     // otherwise all of them
+    std::span<ClientEvents* const> listeners() const {
+      return more.empty() ? std::span<ClientEvents* const>(few.data(), few_count) : std::span<ClientEvents* const>(more);
+    }
+  };
+  OneShotSound& next_one_shot_slot();
+  OneShotSound* one_shot(SoundHandle h);
+  std::map<SoundHandle, std::vector<ClientEvents*>> looped_listeners_;
+  // Handles ascending from slot one_shot_next_ round to it (unused slots, handle 0, at the start
+  // of that order). Made whole with the manager: filling it as sounds play would fault its pages
+  // in and ask the allocator for room mid-step.
+  std::vector<OneShotSound> one_shots_;
+  size_t one_shot_next_ = 0;  // the slot of the next one-shot sound, the oldest one
+  size_t one_shots_live_ = 0;
   std::unique_ptr<Impl> impl_;  // cached collision world and node facts
   double game_time_ = 0;
   uint32_t next_id_ = 1;

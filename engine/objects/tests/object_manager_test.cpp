@@ -576,13 +576,51 @@ TEST_F(ObjectsTest, OnlyLoopingAndRecentSoundsStayStoppable) {
   const SoundHandle loop = om.sound_play({"fire", 1, 1}, {.to_player = "ann", .loop = true});
   om.sound_play({"nobody", 1, 1}, {.to_player = "bob"});
   EXPECT_EQ(om.sounds_tracked(), 1u) << "a sound heard by no one is not kept";
-  for (size_t i = 0; i < ObjectManager::kOneShotSoundsKept + 10; ++i) om.sound_play({"ding", 1, 1}, {.to_player = "ann"});
+  std::vector<SoundHandle> dings;
+  for (size_t i = 0; i < ObjectManager::kOneShotSoundsKept + 10; ++i)
+    dings.push_back(om.sound_play({"ding", 1, 1}, {.to_player = "ann"}));
   EXPECT_EQ(om.sounds_tracked(), ObjectManager::kOneShotSoundsKept + 1);
   ann->events().sounds.clear();
   om.sound_stop(loop);
   ASSERT_EQ(ann->events().sounds.size(), 1u);
   EXPECT_EQ(ann->events().sounds[0].kind, SoundEvent::Kind::Stop);
   EXPECT_EQ(ann->events().sounds[0].handle, loop);
+  // The oldest one-shots are forgotten; the oldest kept, one in the middle and the newest stop
+  // once each (the kept ones span the point where the record wrapped round).
+  ann->events().sounds.clear();
+  const SoundHandle forgotten = dings[9], oldest = dings[10], middle = dings[dings.size() / 2], newest = dings.back();
+  for (SoundHandle h : {forgotten, oldest, middle, newest, oldest, newest}) om.sound_stop(h);
+  std::vector<SoundHandle> stopped;
+  for (const SoundEvent& e : ann->events().sounds) stopped.push_back(e.handle);
+  EXPECT_EQ(stopped, (std::vector<SoundHandle>{oldest, middle, newest}));
+  EXPECT_EQ(om.sounds_tracked(), ObjectManager::kOneShotSoundsKept - 3);
+}
+
+// The players' positions a sound tests are those of the moment: after a move, a join or a leave.
+TEST_F(ObjectsTest, SoundsFollowPlayersMovingJoiningAndLeaving) {
+  om.add_player("ann")->set_pos({0, 0, 0});
+  PlayerObject* bob = om.add_player("bob");
+  bob->set_pos({100, 0, 0});
+  auto heard_by = [this] {
+    std::vector<std::string> names;
+    for (const char* name : {"ann", "bob", "cid"})
+      if (ClientEvents* ev = om.events_for(name)) {
+        if (!ev->sounds.empty()) names.push_back(name);
+        ev->clear();
+      }
+    return names;
+  };
+  auto ding = [&] {
+    om.sound_play({"ding", 1, 1}, {.pos = Vec3f{0, 0, 0}, .max_hear_distance = 10});
+    return heard_by();
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(ding(), (Names{"ann"}));
+  bob->set_pos({5, 0, 0});
+  EXPECT_EQ(ding(), (Names{"ann", "bob"}));
+  om.remove_player("ann");
+  om.add_player("cid")->set_pos({1, 0, 0});
+  EXPECT_EQ(ding(), (Names{"bob", "cid"}));
 }
 
 // Who hears a sound: the players within its distance (the edge included) in join order, but the
