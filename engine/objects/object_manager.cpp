@@ -993,7 +993,9 @@ void ObjectManager::tell_listeners(SoundHandle h, const SoundEvent& e, bool forg
   }
 }
 
-void ObjectManager::sound_stop(SoundHandle h) { tell_listeners(h, SoundEvent{SoundEvent::Kind::Stop, h, {}, {}, 0, 0}, true); }
+void ObjectManager::sound_stop(SoundHandle h) {
+  tell_listeners(h, SoundEvent{SoundEvent::Kind::Stop, h, {}, {}, 0, 0}, true);
+}
 
 void ObjectManager::sound_fade(SoundHandle h, float step, float gain) {
   tell_listeners(h, SoundEvent{SoundEvent::Kind::Fade, h, {}, {}, step, gain}, gain <= 0);

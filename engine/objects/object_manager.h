@@ -249,7 +249,8 @@ class ObjectManager {
     std::array<ClientEvents*, 6> few{};  // the listeners when so few, as most sounds have
     std::vector<ClientEvents*> more;     // otherwise all of them
     std::span<ClientEvents* const> listeners() const {
-      return more.empty() ? std::span<ClientEvents* const>(few.data(), few_count) : std::span<ClientEvents* const>(more);
+      return more.empty() ? std::span<ClientEvents* const>(few.data(), few_count)
+                          : std::span<ClientEvents* const>(more);
     }
   };
   OneShotSound& next_one_shot_slot();
