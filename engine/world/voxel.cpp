@@ -75,8 +75,8 @@ std::vector<uint8_t> VoxelBuffer::get_light_data() const {
 }
 
 std::vector<uint8_t> VoxelBuffer::get_param2_data() const {
-  std::vector<uint8_t> out(nodes_.size());
-  for (size_t i = 0; i < nodes_.size(); ++i) out[i] = nodes_[i].param2;
+  std::vector<uint8_t> out;
+  get_param2_data(out);
   return out;
 }
 
@@ -90,22 +90,29 @@ void VoxelBuffer::get_param2_data(std::vector<uint8_t>& out) const {
 
 namespace {
 
-// Writes one field of every node from `data`, marking the cells whose value changes: 64 cells a
-// word, the marks of a word gathered without a branch per cell.
-template <typename T, typename Field>
-void set_field(std::vector<Node>& nodes, std::vector<uint64_t>& dirty, const std::vector<T>& data, Field field) {
+// Sets every node by set_cell(node, index), which answers whether it changed, marking the cells
+// that did: 64 cells a word, the marks of a word gathered without a branch per cell.
+template <typename SetCell>
+void set_cells(std::vector<Node>& nodes, std::vector<uint64_t>& dirty, SetCell&& set_cell) {
   const size_t n = nodes.size();
   for (size_t w = 0, start = 0; start < n; ++w, start += 64) {
     const size_t count = std::min<size_t>(64, n - start);
     Node* cell = nodes.data() + start;
-    const T* value = data.data() + start;
     uint64_t changed = 0;
-    for (size_t k = 0; k < count; ++k) {
-      changed |= static_cast<uint64_t>(cell[k].*field != value[k]) << k;
-      cell[k].*field = value[k];
-    }
+    for (size_t k = 0; k < count; ++k) changed |= static_cast<uint64_t>(set_cell(cell[k], start + k)) << k;
     dirty[w] |= changed;
   }
+}
+
+// Writes one field of every node from `data`.
+template <typename T, typename Field>
+void set_field(std::vector<Node>& nodes, std::vector<uint64_t>& dirty, const std::vector<T>& data, Field field) {
+  const T* value = data.data();
+  set_cells(nodes, dirty, [value, field](Node& cell, size_t i) {
+    const bool changed = cell.*field != value[i];
+    cell.*field = value[i];
+    return changed;
+  });
 }
 
 }  // namespace
@@ -131,21 +138,14 @@ bool VoxelBuffer::set_param2_data(const std::vector<uint8_t>& data) {
 bool VoxelBuffer::set_data(const std::vector<ContentId>& content, const std::vector<uint8_t>& param2) {
   const size_t n = nodes_.size();
   if (content.size() != n || param2.size() != n) return false;
-  for (size_t w = 0, start = 0; start < n; ++w, start += 64) {
-    const size_t count = std::min<size_t>(64, n - start);
-    Node* cell = nodes_.data() + start;
-    const ContentId* cs = content.data() + start;
-    const uint8_t* ps = param2.data() + start;
-    uint64_t changed = 0;
-    for (size_t k = 0; k < count; ++k) {
-      const ContentId c = cs[k];
-      const uint8_t p2 = ps[k];
-      changed |= static_cast<uint64_t>(cell[k].content != c || cell[k].param2 != p2) << k;
-      cell[k].content = c;
-      cell[k].param2 = p2;
-    }
-    dirty_[w] |= changed;
-  }
+  const ContentId* cs = content.data();
+  const uint8_t* ps = param2.data();
+  set_cells(nodes_, dirty_, [cs, ps](Node& cell, size_t i) {
+    const bool changed = cell.content != cs[i] || cell.param2 != ps[i];
+    cell.content = cs[i];
+    cell.param2 = ps[i];
+    return changed;
+  });
   return true;
 }
 
@@ -220,22 +220,18 @@ std::vector<uint8_t> liquid_flags(const NodeTable& nodes) {
 
 namespace {
 
-// Calls fn(position, marks) for each run of 16 cells in x within one block (the area is whole
-// blocks, so a run is 16-aligned and inside one word of the bitmap) holding set bits, in index
-// order; bit k of marks is the cell at position + k.
+// Calls fn(first, marks) for each run of 16 cells in x within one block holding set bits, in
+// index order; bit k of marks is cell first + k. The area is whole blocks, so every 16th index
+// starts a run and the runs are the 16-bit quarters of the bitmap's words (words without marks
+// are passed over). fn may clear bits of its own run.
 template <typename Fn>
-void for_each_marked_run(const VoxelBox& area, const std::vector<uint64_t>& bits, Fn&& fn) {
-  const int sx = area.size_x(), sy = area.size_y(), sz = area.size_z();
-  size_t first = 0;
-  for (int z = 0; z < sz; ++z)
-    for (int y = 0; y < sy; ++y)
-      for (int x = 0; x < sx; x += kBlockSize, first += kBlockSize) {
-        const auto marks = static_cast<uint32_t>((bits[first >> 6] >> (first & 63)) & 0xffff);
-        if (marks)
-          fn(Vec3s{static_cast<int16_t>(area.min.x + x), static_cast<int16_t>(area.min.y + y),
-                   static_cast<int16_t>(area.min.z + z)},
-             marks);
-      }
+void for_each_marked_run(const std::vector<uint64_t>& bits, Fn&& fn) {
+  static_assert(64 % kBlockSize == 0);
+  for (size_t w = 0; w < bits.size(); ++w)
+    for (int shift = 0; shift < 64 && (bits[w] >> shift); shift += kBlockSize) {
+      const auto marks = static_cast<uint32_t>((bits[w] >> shift) & 0xffff);
+      if (marks) fn(w * 64 + static_cast<size_t>(shift), marks);
+    }
 }
 
 // The liquid queueing of one written cell p of the loaded block `block` (the rule above).
@@ -313,7 +309,8 @@ void queue_written_liquids(Map& map, const AreaReader& reader, const VoxelBox& a
     return m == 1;
   };
   // Whether a block matters is asked once per run of its cells.
-  for_each_marked_run(area, written, [&](Vec3s run, uint32_t marks) {
+  for_each_marked_run(written, [&](size_t first, uint32_t marks) {
+    const Vec3s run = area.position(first);
     if (!block_matters((run.x - area.min.x) >> 4, (run.y - area.min.y) >> 4, (run.z - area.min.z) >> 4)) return;
     const MapBlock* block = reader.block(run);
     if (!block) return;
@@ -350,78 +347,72 @@ WriteBackResult VoxelBuffer::write_back(Map& map, Relight relight, OverwrittenMe
   auto must_clear = [meta](const MapBlock* b) {
     return meta == OverwrittenMeta::Clear && b && (!b->meta.empty() || !b->timers.empty());
   };
-  // A run starts at every 16th index (rows are whole blocks long), so the runs are the 16-bit
-  // quarters of the marks' words, visited in index order; words without marks are passed over.
-  static_assert(64 % kBlockSize == 0);
-  for (size_t w = 0; w < written.size(); ++w)
-    for (int shift = 0; shift < 64 && (written[w] >> shift); shift += kBlockSize) {
-      uint64_t& word = written[w];
-      const auto marks = static_cast<uint32_t>((word >> shift) & 0xffff);
-      if (!marks) continue;
-      const size_t first = w * 64 + static_cast<size_t>(shift);
-      const Vec3s p = area_.position(first);
-      MapBlock* block = reader.block(p);
-      const int base = block_index(p);
-      bool clear_meta = must_clear(block);
-      uint32_t done = 0;  // the run's cells written
-      const bool as_they_are = block && !clear_meta && relight != Relight::ChangedCells;
-      if (as_they_are) {
-        // The common case: the run's cells go to their block as they are, "ignore" ones skipped.
-        const Node* src = nodes_.data() + first;
-        uint32_t ignored = 0;
-        for (int k = 0; k < kBlockSize; ++k) ignored |= static_cast<uint32_t>(src[k].is_ignore()) << k;
-        ignored &= marks;
-        done = marks & ~ignored;
-        if (ignored) {
-          result.skipped += static_cast<size_t>(std::popcount(ignored));
-          word &= ~(uint64_t{ignored} << shift);
-        }
-        block->set_marked(base, src, done);
+  for_each_marked_run(written, [&](size_t first, uint32_t marks) {
+    uint64_t& word = written[first >> 6];
+    const int shift = static_cast<int>(first & 63);
+    const Vec3s p = area_.position(first);
+    MapBlock* block = reader.block(p);
+    const int base = block_index(p);
+    bool clear_meta = must_clear(block);
+    uint32_t done = 0;  // the run's cells written
+    const bool as_they_are = block && !clear_meta && relight != Relight::ChangedCells;
+    if (as_they_are) {
+      // The common case: the run's cells go to their block as they are, "ignore" ones skipped.
+      const Node* src = nodes_.data() + first;
+      uint32_t ignored = 0;
+      for (int k = 0; k < kBlockSize; ++k) ignored |= static_cast<uint32_t>(src[k].is_ignore()) << k;
+      ignored &= marks;
+      done = marks & ~ignored;
+      if (ignored) {
+        result.skipped += static_cast<size_t>(std::popcount(ignored));
+        word &= ~(uint64_t{ignored} << shift);
       }
-      for (uint32_t m = as_they_are ? 0 : marks; m; m &= m - 1) {
-        const int k = std::countr_zero(m);
-        Node n = nodes_[first + k];
-        // A cell whose node changes loses its metadata and timer; a cell of no block has neither.
-        if (clear_meta && !n.is_ignore() && block->get(base + k).content != n.content) {
-          const auto at = static_cast<uint16_t>(base + k);
-          if (!block->meta.empty() && block->meta.erase(at)) block->modified = true;
-          if (!block->timers.empty() && block->timers.erase(at)) block->modified = true;
-        }
-        if (n.is_ignore() || !block) {
-          if (on_unwritten && !n.is_ignore()) {
-            on_unwritten(Vec3s{static_cast<int16_t>(p.x + k), p.y, p.z}, n);
-            if (reader.stale()) {
-              reader.refresh();
-              // The rest of the run may now have its block.
-              block = reader.block(p);
-              clear_meta = must_clear(block);
-            }
-          }
-          ++result.skipped;
-          word &= ~(uint64_t{1} << (shift + k));
-          continue;
-        }
-        if (relight == Relight::ChangedCells) {
-          // The map owns light: a cell keeps its light where the light cannot change, and a node
-          // light enters keeps it until the relight below, as a single lit write does.
-          const Node old = block->get(base + k);
-          const NodeTraits &ot = nodes.traits(old.content), &nt = nodes.traits(n.content);
-          const bool same = ot.light_propagates == nt.light_propagates &&
-                            ot.sunlight_propagates == nt.sunlight_propagates && ot.light_source == nt.light_source;
-          if (same || nt.light_propagates || nt.light_source > 0) n.param1 = old.param1;
-          if (!same) relit.emplace_back(Vec3s{static_cast<int16_t>(p.x + k), p.y, p.z}, old);
-        }
-        block->set(base + k, n);
-        done |= 1u << k;
-      }
-      if (!done) continue;
-      block->modified = true;
-      result.written += static_cast<size_t>(std::popcount(done));
-      lo = {std::min<int16_t>(lo.x, static_cast<int16_t>(p.x + std::countr_zero(done))), std::min(lo.y, p.y),
-            std::min(lo.z, p.z)};
-      hi = {std::max<int16_t>(hi.x, static_cast<int16_t>(p.x + 31 - std::countl_zero(done))), std::max(hi.y, p.y),
-            std::max(hi.z, p.z)};
+      block->set_marked(base, src, done);
     }
+    for (uint32_t m = as_they_are ? 0 : marks; m; m &= m - 1) {
+      const int k = std::countr_zero(m);
+      Node n = nodes_[first + k];
+      // A cell whose node changes loses its metadata and timer; a cell of no block has neither.
+      if (clear_meta && !n.is_ignore() && block->get(base + k).content != n.content) {
+        const auto at = static_cast<uint16_t>(base + k);
+        if (!block->meta.empty() && block->meta.erase(at)) block->modified = true;
+        if (!block->timers.empty() && block->timers.erase(at)) block->modified = true;
+      }
+      if (n.is_ignore() || !block) {
+        if (on_unwritten && !n.is_ignore()) {
+          on_unwritten(Vec3s{static_cast<int16_t>(p.x + k), p.y, p.z}, n);
+          if (reader.stale()) {
+            reader.refresh();
+            // The rest of the run may now have its block.
+            block = reader.block(p);
+            clear_meta = must_clear(block);
+          }
+        }
+        ++result.skipped;
+        word &= ~(uint64_t{1} << (shift + k));
+        continue;
+      }
+      if (relight == Relight::ChangedCells) {
+        // The map owns light: a cell keeps its light where the light cannot change, and a node
+        // light enters keeps it until the relight below, as a single lit write does.
+        const Node old = block->get(base + k);
+        const NodeTraits &ot = nodes.traits(old.content), &nt = nodes.traits(n.content);
+        const bool same = ot.light_propagates == nt.light_propagates &&
+                          ot.sunlight_propagates == nt.sunlight_propagates && ot.light_source == nt.light_source;
+        if (same || nt.light_propagates || nt.light_source > 0) n.param1 = old.param1;
+        if (!same) relit.emplace_back(Vec3s{static_cast<int16_t>(p.x + k), p.y, p.z}, old);
+      }
+      block->set(base + k, n);
+      done |= 1u << k;
+    }
+    if (!done) return;
+    block->modified = true;
+    result.written += static_cast<size_t>(std::popcount(done));
+    lo = {std::min<int16_t>(lo.x, static_cast<int16_t>(p.x + std::countr_zero(done))), std::min(lo.y, p.y),
+          std::min(lo.z, p.z)};
+    hi = {std::max<int16_t>(hi.x, static_cast<int16_t>(p.x + 31 - std::countl_zero(done))), std::max(hi.y, p.y),
+          std::max(hi.z, p.z)};
+  });
   if (result.written == 0) return result;
   if (relight == Relight::Box) map.update_lighting(lo, hi);
   if (!relit.empty()) {
