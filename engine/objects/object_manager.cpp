@@ -911,17 +911,27 @@ const std::vector<float>& ObjectManager::player_xs() {
 }
 
 // The players a sound reaches, into reached_.
-void ObjectManager::sound_listeners(const SoundParams& params) {
+void ObjectManager::reach(const std::string& only, std::optional<Vec3f> centre, float range,
+                          const std::string& exclude) {
   reached_.clear();
-  if (!params.to_player.empty()) {
-    if (PlayerObject* p = get_player(params.to_player)) reached_.push_back(p);
-  } else if (params.pos || params.object) {
-    const ServerObject* src = params.object ? get(params.object) : nullptr;
-    if (params.pos || src)
-      players_near(params.pos ? *params.pos : src->pos_, params.max_hear_distance, params.exclude_player, reached_);
+  if (!only.empty()) {
+    if (PlayerObject* p = get_player(only)) reached_.push_back(p);
   } else {
-    players_near({}, std::numeric_limits<float>::infinity(), params.exclude_player, reached_);
+    players_near(centre.value_or(Vec3f{}), centre ? range : std::numeric_limits<float>::infinity(), exclude, reached_);
   }
+}
+
+void ObjectManager::sound_listeners(const SoundParams& params) {
+  std::optional<Vec3f> centre = params.pos;
+  if (!centre && params.object) {
+    const ServerObject* src = get(params.object);
+    if (!src && params.to_player.empty()) {
+      reached_.clear();  // the object it came from is gone: no one hears it
+      return;
+    }
+    if (src) centre = src->pos_;
+  }
+  reach(params.to_player, centre, params.max_hear_distance, params.exclude_player);
 }
 
 ObjectManager::OneShotSound& ObjectManager::next_one_shot_slot() {
@@ -1002,28 +1012,16 @@ void ObjectManager::sound_fade(SoundHandle h, float step, float gain) {
 }
 
 void ObjectManager::add_particle(const ParticleDef& def) {
-  std::vector<PlayerObject*>& to = reached_;
-  to.clear();
-  if (!def.playername.empty()) {
-    if (PlayerObject* p = get_player(def.playername)) to.push_back(p);
-  } else {
-    players_near(def.pos, kParticleSendRange, "", to);
-  }
-  for (PlayerObject* p : to) p->events().push(ParticleEvent{ParticleEvent::Kind::Particle, 0, def, {}});
+  reach(def.playername, def.pos, kParticleSendRange, "");
+  for (PlayerObject* p : reached_) p->events().push(ParticleEvent{ParticleEvent::Kind::Particle, 0, def, {}});
 }
 
 uint32_t ObjectManager::add_particlespawner(const ParticleSpawnerDef& def) {
   uint32_t id = next_spawner_++;
-  std::vector<PlayerObject*>& to = reached_;
-  to.clear();
-  if (!def.playername.empty()) {
-    if (PlayerObject* p = get_player(def.playername)) to.push_back(p);
-  } else if (def.attached) {
-    players_near({}, std::numeric_limits<float>::infinity(), "", to);
-  } else {
-    players_near((def.minpos + def.maxpos) * 0.5f, kParticleSendRange, "", to);
-  }
-  for (PlayerObject* p : to) p->events().push(ParticleEvent{ParticleEvent::Kind::AddSpawner, id, {}, def});
+  // An attached spawner follows its object anywhere: every player sees it.
+  reach(def.playername, def.attached ? std::nullopt : std::optional<Vec3f>((def.minpos + def.maxpos) * 0.5f),
+        kParticleSendRange, "");
+  for (PlayerObject* p : reached_) p->events().push(ParticleEvent{ParticleEvent::Kind::AddSpawner, id, {}, def});
   return id;
 }
 

@@ -209,6 +209,9 @@ class ObjectManager {
   std::string ask_staticdata(Server& srv, EntityObject& e);
   // The connected players within range of pos (but the excluded one), in join order, into out.
   void players_near(Vec3f pos, float range, const std::string& exclude, std::vector<PlayerObject*>& out);
+  // The players an event reaches, into reached_: the one named by `only` when it is named, else
+  // those within range of `centre`, else (no centre) every connected player; never `exclude`.
+  void reach(const std::string& only, std::optional<Vec3f> centre, float range, const std::string& exclude);
   void sound_listeners(const SoundParams& params);
   // The connected player whose events these are (a player who left and came back has the same).
   PlayerObject* connected_player(const ClientEvents* events);
