@@ -10,16 +10,36 @@
 #include "app/session.h"
 #include "builtin/init/init.h"
 #include "builtin/mainmenu/mainmenu.h"
+#include "engine/core/fs.h"
 #include "engine/core/text.h"
 #include "engine/forms/escape.h"
 #include "engine/forms/render.h"
 #include "engine/menu/world_list.h"
+#include "engine/random/pcg.h"
+#include "engine/storage/world_files.h"
 
 namespace qv::app {
 
 namespace {
 
 constexpr const char* kLastGameSetting = "menu_last_game";
+
+// A new world folder with its world.conf and mapgen.conf (the game's generator defaults).
+WorldResult make_new_world(const std::filesystem::path& worlds_dir, const std::string& name, const std::string& gameid,
+                           std::optional<uint64_t> seed) {
+  auto path = safe_path_join(worlds_dir, name);
+  if (!path) return {.error = "invalid world name: " + name};
+  std::error_code ec;
+  if (std::filesystem::exists(*path, ec)) return {.error = "a world named " + name + " already exists"};
+  WorldSetup ws = prepare_world(*path, gameid, seed);
+  return {ws.ok, ws.error, *path};
+}
+
+// ", seed N" from the world's mapgen.conf, or nothing when it does not read.
+std::string world_seed_note(const std::filesystem::path& world) {
+  auto conf = WorldFolder(world).read_mapgen_conf();
+  return conf.value ? ", seed " + std::to_string(conf.value->seed) : "";
+}
 
 // The built-in world page: a game tab header, the game's worlds, and buttons.
 class WorldPage final : public View {
@@ -62,7 +82,8 @@ class WorldPage final : public View {
     if (auto it = fields.find("worlds"); it != fields.end()) {
       auto parts = split(it->second, ':');
       if (parts.size() >= 2)
-        if (auto row = parse_int(parts[1], 1, static_cast<long long>(worlds_.size()))) selected_ = static_cast<int>(*row - 1);
+        if (auto row = parse_int(parts[1], 1, static_cast<long long>(worlds_.size())))
+          selected_ = static_cast<int>(*row - 1);
       if (parts.size() >= 2 && parts[0] == "DCL") play_selected();
       return true;
     }
@@ -97,7 +118,8 @@ class WorldPage final : public View {
   }
 
   bool create(const std::string& name) {
-    WorldResult r = create_world(worlds_.folder(), std::string(trim(name)), game().id);
+    auto seed = env_.new_seed ? std::optional<uint64_t>(env_.new_seed()) : std::nullopt;
+    WorldResult r = make_new_world(worlds_.folder(), std::string(trim(name)), game().id, seed);
     if (!r.ok) {
       say("Cannot create the world: " + r.error);
       return true;
@@ -159,7 +181,46 @@ void print_line(const std::string& line) {
   std::fflush(stdout);
 }
 
+// "NAME (label)", or the name alone when the label is empty or the same.
+std::string named_with_label(const std::string& name, const std::string& label) {
+  return label.empty() || label == name ? name : name + " (" + label + ")";
+}
+
 }  // namespace
+
+std::vector<std::string> menu_help(const Form& form) {
+  std::vector<std::string> buttons, fields, tabs, lists;
+  for (const auto& el : form.elements) {
+    const std::string name = el.get("name");
+    if (name.empty()) continue;
+    if (is_button_type(el.type)) {
+      buttons.push_back(named_with_label(name, el.get(el.type == "tab_button" ? "caption" : "label")));
+    } else if (el.type == "field" || el.type == "pwdfield" || el.type == "textarea") {
+      fields.push_back(named_with_label(name + "=VALUE", el.get("label")));
+    } else if (el.type == "tabheader") {
+      const auto captions = el.list("captions");
+      for (size_t i = 0; i < captions.size(); ++i)
+        tabs.push_back("tab " + name + " " + std::to_string(i + 1) + " (" + captions[i] + ")");
+    } else if (el.type == "textlist" || el.type == "table") {
+      lists.push_back("select " + name + " ROW");
+    }
+  }
+  std::vector<std::string> out;
+  auto add = [&out](const char* heading, const std::vector<std::string>& items) {
+    if (!items.empty()) out.push_back(std::string(heading) + join(items, ", "));
+  };
+  add("buttons: ", buttons);
+  add("fields: ", fields);
+  add("tabs: ", tabs);
+  add("lists: ", lists);
+  out.push_back("also: back (return to the page before), help, quit (leave the menu)");
+  return out;
+}
+
+uint64_t fresh_world_seed(const Clock& clock) {
+  // The clock's microseconds, mixed so that worlds made moments apart get unrelated seeds.
+  return hash_seed(static_cast<uint64_t>(clock.microseconds()), 0x51ed5eedULL);
+}
 
 void install_builtin_world_page(MenuEnv& env) {
   View& page = env.ui.emplace<WorldPage>(env);
@@ -176,14 +237,15 @@ std::shared_ptr<void> install_menu_pages(MenuEnv& env, const std::optional<std::
   }
   if (script) {
     *loaded = false;
-    *error = "the main menu script '" + *script + "' is not one this program carries (known: " +
-             kSimpleMenuScript + ")";
+    *error =
+        "the main menu script '" + *script + "' is not one this program carries (known: " + kSimpleMenuScript + ")";
     return nullptr;
   }
   builtin::mainmenu::MainMenuEnv menv;
   menv.log = env.log;
   menv.worlds_dir = env.worlds_dir;
   for (const auto& g : known_games()) menv.games.push_back({g.id, g.title});
+  menv.new_seed = env.new_seed;
   menv.play_world = [play = env.play](const std::filesystem::path& world, const std::string&) { return play(world); };
   menv.make_world = [](const std::filesystem::path& world, const std::string& gameid, std::optional<uint64_t> seed) {
     WorldSetup ws = prepare_world(world, gameid, seed);
@@ -209,17 +271,24 @@ MenuLine read_menu_line(const Form& form, const std::string& raw, FormFields& ed
   };
   if (w[0] == "back" && w.size() == 1) {
     input(input_for_close());
+  } else if (w[0] == "help" && w.size() == 1 && !form.named("help")) {
+    out.ok = true;
+    out.help = menu_help(form);
   } else if (w[0] == "quit" && w.size() == 1 && !form.named("quit")) {
     out.ok = true;
     out.quit = true;
   } else if (w[0] == "select" && w.size() == 3) {
     auto row = parse_int(w[2], 1, 100000);
-    if (!row) out.error = "usage: select NAME ROW";
-    else input(input_for_selection(form, w[1], static_cast<int>(*row), 1, false, edited));
+    if (!row)
+      out.error = "usage: select NAME ROW";
+    else
+      input(input_for_selection(form, w[1], static_cast<int>(*row), 1, false, edited));
   } else if (w[0] == "tab" && w.size() == 3) {
     auto n = parse_int(w[2], 1, 1000);
-    if (!n) out.error = "usage: tab NAME N";
-    else input(input_for_tab(form, w[1], static_cast<int>(*n)));
+    if (!n)
+      out.error = "usage: tab NAME N";
+    else
+      input(input_for_tab(form, w[1], static_cast<int>(*n)));
   } else if (size_t eq = line.find('='); eq != std::string::npos && eq > 0) {
     std::string field(trim(std::string_view(line).substr(0, eq)));
     const FormElement* el = form.named(field);
@@ -232,8 +301,9 @@ MenuLine read_menu_line(const Form& form, const std::string& raw, FormFields& ed
   } else if (w.size() == 1) {
     input(input_for_button(form, w[0], edited));
   } else {
-    out.error = "type a button's name, FIELD=VALUE, select NAME ROW, tab NAME N or back";
+    out.error = "type a button's name, FIELD=VALUE, select NAME ROW, tab NAME N, back or help";
   }
+  if (!out.ok) out.help = menu_help(form);
   return out;
 }
 
@@ -249,9 +319,12 @@ int run_menu(bool simple) {
   Shell shell(std::move(sc));
   MenuUi ui(&settings);
   auto play = [&](const std::filesystem::path& world) {
-    print_line("local: playing " + world.filename().string() + " (type .quit to come back to the menu)");
-    PlayOptions opts{.world = world, .player = settings.get("name").value_or("singleplayer"),
-                     .settings = &settings, .worlds_dir = worlds};
+    print_line("local: playing " + world.filename().string() + world_seed_note(world) +
+               " (type .quit to come back to the menu)");
+    PlayOptions opts{.world = world,
+                     .player = settings.get("name").value_or("singleplayer"),
+                     .settings = &settings,
+                     .worlds_dir = worlds};
     const bool ok = play_session(opts, "") == 0;
     std::cin.clear();
     return ok;
@@ -264,11 +337,12 @@ int run_menu(bool simple) {
   Log log;
   log.add_sink(std::make_shared<ConsoleSink>());
   if (auto debug = std::make_shared<FileSink>((user_dir() / "debug.txt").string()); debug->ok()) log.add_sink(debug);
+  SystemClock clock;
   MenuEnv env{ui, shell, settings, worlds, play, &log};
+  env.new_seed = [&clock] { return fresh_world_seed(clock); };
   std::shared_ptr<void> keep;
   bool loaded = false;
   std::string why;
-  SystemClock clock;
   builtin::ScriptEnvironment scripts(settings, clock, print_line);
   builtin::StartupLoaders loaders{.main_menu = [&](const std::optional<std::string>& script) {
     keep = install_menu_pages(env, simple ? std::optional<std::string>(kSimpleMenuScript) : script, &loaded, &why);
@@ -289,10 +363,9 @@ int run_menu(bool simple) {
     if (trim(line).empty()) continue;
     Form form = parse_form(ui.last_form());
     MenuLine ml = read_menu_line(form, line, edited);
-    if (!ml.ok) {
-      print_line("error: " + ml.error);
-      continue;
-    }
+    if (!ml.ok) print_line("error: " + ml.error);
+    for (const auto& h : ml.help) print_line("menu| " + h);
+    if (!ml.ok) continue;
     if (ml.quit) {
       ui.handle_event("MenuQuit");
       ui.close();  // a menu without a handler for it closes all the same

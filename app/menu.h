@@ -16,7 +16,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/menu/menu_ui.h"
@@ -32,6 +34,8 @@ struct MenuEnv {
   // Plays a world (a console session on the terminal); returns when the session ends.
   std::function<bool(const std::filesystem::path& world)> play;
   Log* log = nullptr;  // the menu's log (null: the menu's own, without sinks)
+  // The seed of a world made with an empty seed field (null: the fixed default seed).
+  std::function<uint64_t()> new_seed;
 };
 
 inline constexpr const char* kSimpleMenuScript = "simple";
@@ -49,14 +53,22 @@ void install_builtin_world_page(MenuEnv& env);
 //   select NAME ROW    choose row ROW (from 1) of a list or table
 //   tab NAME N         choose tab N (from 1) of a tab header
 //   back               close the form (Escape)
+//   help               what can be typed on the drawn form
 //   quit               leave the menu (a button named "quit" on the form is pressed instead)
+// A word that names nothing on the form is answered with the same list as help.
 struct MenuLine {
   bool ok = false;
   std::string error;
-  bool is_input = false;  // false: only a field was typed
-  bool quit = false;      // leave the menu
+  std::vector<std::string> help;  // lines to show: the answer to help, or after an error
+  bool is_input = false;          // false: only a field was typed
+  bool quit = false;              // leave the menu
   FormFields fields;
 };
 MenuLine read_menu_line(const Form& form, const std::string& line, FormFields& edited);
+// A seed for a new world made without one, drawn from the clock.
+uint64_t fresh_world_seed(const Clock& clock);
+
+// What can be typed on a form: its buttons, fields, tabs and lists, then the menu's own words.
+std::vector<std::string> menu_help(const Form& form);
 
 }  // namespace qv::app

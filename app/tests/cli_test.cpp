@@ -814,6 +814,72 @@ TEST_F(Cli, TheMainMenuDrawsEachViewOnceAndIsLeftWithQuit) {
   EXPECT_FALSE(r.has("Can't access to maps download")) << r.out;  // nothing runs after quit
 }
 
+// The text the menu printed after each typed line: chunk i follows the i-th line.
+std::vector<std::string> after_each_line(const std::string& out) {
+  std::vector<std::string> chunks;
+  size_t at = out.find("menu> ");
+  while (at != std::string::npos) {
+    size_t next = out.find("menu> ", at + 6);
+    chunks.push_back(out.substr(at + 6, next == std::string::npos ? std::string::npos : next - at - 6));
+    at = next;
+  }
+  return chunks;
+}
+
+TEST_F(Cli, EveryMenuPageLeadsBackToTheMainPage) {
+  // Each page reached by the tab header or by a button, left by the back key or its own button.
+  struct Case {
+    const char* open;
+    const char* leave;
+  };
+  const Case cases[] = {
+      {"tab maintab_tabs 2", "back"},     {"tab maintab_tabs 2", "btn_quit"}, {"tab maintab_tabs 3", "back"},
+      {"tab maintab_tabs 3", "btn_quit"}, {"tab maintab_tabs 4", "back"},     {"tab maintab_tabs 5", "back"},
+      {"tab maintab_tabs 5", "btn_quit"}, {"event_telvar", "back"},           {"event_telvar", "btn_quit"},
+      {"event_skin", "btn_quit"},         {"event_wifi_worlds", "btn_quit"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run({"menu"}, std::string(c.open) + "\n" + c.leave + "\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto chunks = after_each_line(r.out);
+    ASSERT_GE(chunks.size(), 2u) << r.out;
+    EXPECT_EQ(chunks[0].find("[event_telvar] Ashenvael"), std::string::npos) << c.open << " left the main page\n"
+                                                                             << r.out;
+    EXPECT_NE(chunks[1].find("[event_telvar] Ashenvael"), std::string::npos) << c.open << ", " << c.leave << "\n"
+                                                                             << r.out;
+    EXPECT_FALSE(r.has("error:")) << r.out;
+  }
+}
+
+TEST_F(Cli, HelpAndUnknownWordsListWhatThePageTakes) {
+  Outcome r = run({"menu"}, "help\nevent_telvar\nfrobnicate\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  auto chunks = after_each_line(r.out);
+  ASSERT_GE(chunks.size(), 3u) << r.out;
+  EXPECT_NE(chunks[0].find("buttons: event_telvar (Ashenvael), event_varn (Fernholt)"), std::string::npos) << r.out;
+  EXPECT_NE(chunks[0].find("tabs: tab maintab_tabs 1 (Main), tab maintab_tabs 2 (Single Player)"), std::string::npos)
+      << r.out;
+  EXPECT_NE(chunks[0].find("also: back"), std::string::npos) << r.out;
+  // On the single-player page an unknown word names the page's own buttons.
+  EXPECT_NE(chunks[2].find("error: no button named 'frobnicate'"), std::string::npos) << r.out;
+  EXPECT_NE(chunks[2].find("world_create (New)"), std::string::npos) << r.out;
+}
+
+TEST_F(Cli, AWorldMadeInTheMenuWithoutASeedGetsItsOwnSeed) {
+  Outcome r = run({"menu"},
+                  "event_telvar\nworld_create\nte_world_name=One\nworld_create_confirm\n"
+                  "world_create\nte_world_name=Two\nworld_create_confirm\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  auto seed_of = [&](const char* world) {
+    const std::string conf = dir.read(std::string("home/worlds/") + world + "/mapgen.conf");
+    const size_t at = conf.find("seed = ");
+    return at == std::string::npos ? std::string() : conf.substr(at + 7, conf.find('\n', at) - at - 7);
+  };
+  EXPECT_FALSE(seed_of("One").empty()) << r.out;
+  EXPECT_NE(seed_of("One"), "1234567");
+  EXPECT_NE(seed_of("One"), seed_of("Two"));
+}
+
 TEST_F(Cli, TheMenusLogLinesReachStandardErrorAndTheDebugLog) {
   // The message view page shown as a tab has no view name: the fallback form and the log line.
   Outcome r = run({"menu"}, "tab maintab_tabs 5\nquit\n");

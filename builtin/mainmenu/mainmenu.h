@@ -45,6 +45,9 @@ struct MainMenuEnv {
   std::function<WorldResult(const std::filesystem::path& world, const std::string& gameid,
                             std::optional<uint64_t> seed)>
       make_world;
+  // The seed of a world made with an empty seed field: a fresh one each time. Null: the
+  // generator's fixed default seed.
+  std::function<uint64_t()> new_seed;
   int skin_count = 6;  // skins 1..skin_count, named by the shell's skin_name
   Log* log = nullptr;  // null: the menu's own log, without sinks
 };
@@ -69,8 +72,8 @@ constexpr int kTagMessageView = -1;
 
 // What the online maps page keeps between drawings.
 struct MapsPageState {
-  Value list;            // the records fetched at the last drawing
-  std::string preview;   // the last preview picture
+  Value list;           // the records fetched at the last drawing
+  std::string preview;  // the last preview picture
 };
 
 class MainMenu {

@@ -21,8 +21,10 @@ void notice(MainMenu& menu, std::string_view text) { menu.call("showInfoMsgShort
 void refresh_worlds(MainMenu& menu) {
   menu.worlds().set_filter(menu.current_gameid());
   menu.worlds().refresh();
-  if (menu.worlds().size() == 0) menu.select_world(0);
-  else if (menu.selected_world() >= menu.worlds().size()) menu.select_world(menu.worlds().size() - 1);
+  if (menu.worlds().size() == 0)
+    menu.select_world(0);
+  else if (menu.selected_world() >= menu.worlds().size())
+    menu.select_world(menu.worlds().size() - 1);
 }
 
 std::string field(const FormRect& r, std::string_view name, std::string_view value) {
@@ -90,7 +92,9 @@ bool create_input(MainMenu& menu, View& view, const FormFields& fields) {
   };
   const std::string name = text_field(kNameField);
   if (name.empty()) return notice(menu, "Please give the world a name."), true;
-  WorldResult made = make_world(menu, name, parse_seed(text_field(kSeedField)));
+  std::optional<uint64_t> seed = parse_seed(text_field(kSeedField));
+  if (!seed && menu.env().new_seed) seed = menu.env().new_seed();
+  WorldResult made = make_world(menu, name, seed);
   if (!made.ok) {
     menu.call("showInfoMsgShort", menu.tr("Cannot create the world:") + " " + made.error);
     return true;

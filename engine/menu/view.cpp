@@ -38,6 +38,15 @@ bool TabView::set_current(const std::string& name) {
   return true;
 }
 
+void TabView::close() {
+  if (parent() || pages_.empty()) {
+    View::close();
+    return;
+  }
+  set_current(pages_.front().name);
+  show();
+}
+
 std::string TabView::form() {
   if (autosave_ && ui() && ui()->settings()) {
     if (auto saved = ui()->settings()->get(name() + "_LAST"); saved && page(*saved)) current_ = *saved;
@@ -59,7 +68,8 @@ std::string TabView::form() {
 bool TabView::handle_input(const FormFields& fields) {
   if (auto it = fields.find(header_name()); it != fields.end()) {
     auto n = parse_int(it->second);
-    if (n && *n >= 1 && *n <= static_cast<long long>(pages_.size())) set_current(pages_[static_cast<size_t>(*n - 1)].name);
+    if (n && *n >= 1 && *n <= static_cast<long long>(pages_.size()))
+      set_current(pages_[static_cast<size_t>(*n - 1)].name);
     return true;
   }
   const TabPage* p = page(current_);

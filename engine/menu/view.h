@@ -42,7 +42,7 @@ class View {
   View* parent() const;
   // Hides the view and shows its parent again. A dialog is also removed from the menu (after
   // the current input, so its handler may still run to its end).
-  void close();
+  virtual void close();
 
   // Free data of the view (a message view's name, a world index...).
   std::map<std::string, std::string>& data() { return data_; }
@@ -72,7 +72,10 @@ class Dialog : public View {
   using EventHandler = std::function<bool(View&, const std::string&)>;
 
   Dialog(std::string name, Builder build, InputHandler on_input, EventHandler on_event = {})
-      : View(std::move(name)), build_(std::move(build)), on_input_(std::move(on_input)), on_event_(std::move(on_event)) {}
+      : View(std::move(name)),
+        build_(std::move(build)),
+        on_input_(std::move(on_input)),
+        on_event_(std::move(on_event)) {}
 
   std::string form() override { return build_ ? build_(*this) : ""; }
   bool handle_input(const FormFields& fields) override { return on_input_ && on_input_(*this, fields); }
@@ -125,6 +128,9 @@ class TabView : public View {
   std::string form() override;
   bool handle_input(const FormFields& fields) override;
   bool handle_event(const std::string& event) override { return on_event_ && on_event_(*this, event); }
+  // A page shown as a tab closes back to the first page (the home page) when the tab view has
+  // no parent to return to, so no page reached by its tab leaves the menu without a way back.
+  void close() override;
 
  private:
   FormVec size_;

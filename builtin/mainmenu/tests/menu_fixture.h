@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ class MenuTest : public ::testing::Test {
   qv::testing::LogCapture log;
   std::vector<PlayedWorld> played;
   bool play_result = true;
+  std::function<uint64_t()> new_seed;  // set before start(): the seeds of worlds made without one
   std::unique_ptr<MainMenu> menu;
 
   MainMenuEnv env() {
@@ -42,6 +44,7 @@ class MenuTest : public ::testing::Test {
       played.push_back({p, g});
       return play_result;
     };
+    e.new_seed = new_seed;
     e.skin_count = 4;
     e.log = &log.log;
     return e;

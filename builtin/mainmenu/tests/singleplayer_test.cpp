@@ -71,6 +71,20 @@ TEST_F(SinglePlayer, CreateDialogMakesTheWorldWithItsSeedAndSelectsIt) {
   EXPECT_EQ(map.value->seed, 42u);
 }
 
+TEST_F(SinglePlayer, AnEmptySeedFieldGetsAFreshSeedForEachWorld) {
+  uint64_t next = 1000;
+  new_seed = [&next] { return next++; };
+  open();
+  for (const char* name : {"One", "Two"}) {
+    press("world_create");
+    press("world_create_confirm", {{"te_world_name", name}, {"te_seed", ""}});
+    ASSERT_EQ(visible(), "singleplayer") << name;
+  }
+  auto seed_of = [&](const char* name) { return WorldFolder(worlds / name).read_mapgen_conf().value.value().seed; };
+  EXPECT_EQ(seed_of("One"), 1000u);
+  EXPECT_EQ(seed_of("Two"), 1001u);
+}
+
 TEST_F(SinglePlayer, CreateRefusesBadOrTakenNamesAndStaysOpen) {
   ASSERT_TRUE(create_world(worlds, "Taken", "Ashenvael").ok);
   open();
