@@ -3,7 +3,8 @@
 // `revive_immunity_time` (default 10; 0 turns it off), so a death in lava or water can be left
 // alive. The player wears the armour group "immortal" meanwhile, which the engine honours for
 // every kind of damage and for breath; when the time is up the group is given back as it was.
-// Immunity ends early when the player leaves or respawns plainly, and is not saved.
+// Immunity ends early when the player leaves or respawns plainly, and is not saved. A game that
+// promises it installs it (Fernholt's `braxclasses`); in Ashenvael a revive keeps nothing more.
 #pragma once
 
 #include <map>

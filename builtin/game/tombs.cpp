@@ -86,8 +86,7 @@ bool tomb_timer(Server& s, Vec3s pos, float elapsed, const TombRules& rules) {
     share(s, pos, *meta, rules);
     return false;
   }
-  // A tomb that still holds items is never taken away by time: it waits for its share time.
-  if (rules.remove_empty_after && time >= *rules.remove_empty_after && main_empty(s, pos)) {
+  if (rules.remove_after && time >= *rules.remove_after) {
     s.map().remove_node(pos);
     return false;
   }

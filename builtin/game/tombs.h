@@ -33,8 +33,8 @@ struct TombRules {
   std::string item_when_punched_empty;
   // A take that empties the tomb: true removes the tomb; false shares it (when it has an owner).
   bool remove_when_taken_empty = false;
-  // An empty tomb whose timer reaches this many seconds before the share time is removed.
-  std::optional<double> remove_empty_after;
+  // A tomb whose timer reaches this many seconds before the share time is removed, contents and all.
+  std::optional<double> remove_after;
 };
 
 // Whether the player passes the owner rule of the tomb at pos.

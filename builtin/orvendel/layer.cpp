@@ -2,7 +2,6 @@
 
 #include "builtin/game/privilege_grant.h"
 #include "builtin/game/respawn_policy.h"
-#include "builtin/game/revive_immunity.h"
 #include "builtin/game/server_layer.h"
 #include "builtin/game/skins.h"
 #include "builtin/game/teleport_targets.h"
@@ -32,10 +31,7 @@ std::vector<ModSpec> app_server_layer(Shell* shell) {
     if (spec.path == kAccountModulePath)
       extend(spec, [](ModContext& ctx) { install_privilege_grant(ctx.server()); });
     else if (spec.path == kSpawnModulePath)
-      extend(spec, [](ModContext& ctx) {
-        install_respawn_policy(ctx);
-        install_revive_immunity(ctx);
-      });
+      extend(spec, [](ModContext& ctx) { install_respawn_policy(ctx); });
     else if (spec.path == kChatCommandsModulePath)
       extend(spec, [](ModContext& ctx) {
         extend_teleport_command(ctx.server());

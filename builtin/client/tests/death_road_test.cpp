@@ -21,8 +21,12 @@ struct Road {
   Settings client_settings;
   std::unique_ptr<ConsoleClient> client;
 
-  Road() {
-    app = make_app_server({.settings = {{"default_privs", "interact, shout, server"}}, .singleplayer = true});
+  // immune: the game installs the revive immunity, as Fernholt does.
+  explicit Road(bool immune = false) {
+    app = make_app_server({.settings = {{"default_privs", "interact, shout, server"}}, .singleplayer = true},
+                          [immune](ModContext& ctx) {
+                            if (immune) install_revive_immunity(ctx);
+                          });
     client_settings.set("app.isskov", "false");
     auto& ts = *app->ts;
     ts.join("singleplayer");
@@ -124,8 +128,9 @@ TEST(DeathRoad, APlayerWhoLeftWhileDeadSeesTheDeathFormOnJoiningAgain) {
   EXPECT_TRUE(alive.env.texts_of(ClientEventKind::Death).empty());
 }
 
-// A player dies in lava or water and revives there: for revive_immunity_time (10 s by default)
-// the node takes neither health nor breath, so the player can get out; afterwards it harms again.
+// A player dies in lava or water and revives there: in a game with the revive immunity, for
+// revive_immunity_time (10 s by default) the node takes neither health nor breath, so the player
+// can get out; afterwards it harms again.
 TEST(DeathRoad, ARevivedPlayerIsImmuneForAWhileWhereItDied) {
   struct Case {
     const char* node;
@@ -143,6 +148,7 @@ TEST(DeathRoad, ARevivedPlayerIsImmuneForAWhileWhereItDied) {
     auto app = make_app_server(opts, [](ModContext& ctx) {
       ctx.registry().register_node("t:lava", {.type = ItemDef::Type::Node, .walkable = false, .damage_per_second = 4});
       ctx.registry().register_node("t:water", {.type = ItemDef::Type::Node, .walkable = false, .drowning = 1});
+      install_revive_immunity(ctx);
     });
     auto& ts = *app->ts;
     ts.join("singleplayer");
@@ -171,7 +177,7 @@ TEST(DeathRoad, ARevivedPlayerIsImmuneForAWhileWhereItDied) {
 
 // Dying again while immune (killed by a command) and choosing Respawn ends the immunity.
 TEST(DeathRoad, APlainRespawnEndsTheImmunityOfARevive) {
-  Road road;
+  Road road(true);
   road.die();
   ASSERT_TRUE(road.env().press("btn_revive").ok);
   EXPECT_TRUE(is_revive_immune(road.app->server(), "singleplayer"));

@@ -129,8 +129,7 @@ void register_dialog(qv::ModContext& ctx) {
                                           [](Server& srv, const std::string& name, const std::string& param) {
                                             show_award(srv, name, param);
                                           }));
-  // Granting oneself an achievement is an administrator's tool.
-  reg.register_chatcommand("gawd", command("award name", "gawd: give award to self", {"server"},
+  reg.register_chatcommand("gawd", command("award name", "gawd: give award to self", {},
                                            [](Server& srv, const std::string& name, const std::string& param) {
                                              give_achievement(srv, name, param);
                                            }));

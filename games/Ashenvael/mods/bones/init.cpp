@@ -13,7 +13,7 @@ qv::builtin::TombRules tomb_rules(double share_time) {
           .punch_needs_infotext = true,
           .item_when_punched_empty = kTomb,
           .remove_when_taken_empty = true,
-          .remove_empty_after = kEmptyRemovalTime};
+          .remove_after = kRemovalTime};
 }
 
 void init(qv::ModContext& ctx) {

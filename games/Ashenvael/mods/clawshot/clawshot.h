@@ -3,12 +3,11 @@
 // it passes and catches on nodes of group `hook` or `choppy`, when its launcher rides a carrier
 // to the catch point (the sneak chain: level, 2.5 past it) for the pull time.
 //
-// Each player has their own readiness: a shot makes that player's hooks wait 2 × timeout
+// One readiness for the whole server: a shot makes every player's hooks wait 2 × timeout
 // seconds. A chain goes when its launcher is gone; the carrier always goes after the pull
 // time. Chains and carriers are never saved.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "engine/server/server.h"
@@ -29,8 +28,9 @@ struct HookDef {
 };
 
 struct State {
-  // Per player, the game time from which their hooks fire again.
-  std::map<std::string, double, std::less<>> ready_at;
+  // One flag for the whole server: after any shot, no hook of any player fires until the
+  // shot's 2 × timeout seconds are over.
+  bool ready = true;
 };
 
 void register_clawshot(qv::ModContext& ctx, const HookDef& def);

@@ -109,8 +109,7 @@ qv::ItemUseFn fire(const HookDef& def) {
     const qv::PlayerObject* p = s.player(user);
     if (!p) return std::nullopt;
     State& st = s.state<State>();
-    if (const auto it = st.ready_at.find(p->name()); it != st.ready_at.end() && s.game_time() < it->second)
-      return std::nullopt;
+    if (!st.ready) return std::nullopt;
     const bool sneak = p->get_player_control().sneak;
     const Vec3f d = p->get_look_dir();
     const ObjectHandle chain =
@@ -121,7 +120,8 @@ qv::ItemUseFn fire(const HookDef& def) {
       e->set_yaw(p->get_look_yaw() - std::numbers::pi_v<float> / 2);
       if (Chain* c = e->data<Chain>()) c->launcher = user;
     }
-    st.ready_at[p->name()] = s.game_time() + 2 * def.timeout;
+    st.ready = false;
+    s.after(2 * def.timeout, [](Server& later) { later.state<State>().ready = true; });
     s.objects().sound_play({"chain", 0.7f}, {.to_player = p->name(), .gain = 0.7f});
     stack.add_wear(300);
     return stack;

@@ -1,13 +1,14 @@
 // The Ashenvael mod `dungeon_loot`: a chest with up to three treasures in new dungeons.
 //
 // For a generated chunk whose dungeon notices name more than 3 rooms: 3 s later one room is
-// chosen; when it is still air and stands on a loaded node other than air, a "default:chest" is
-// set there, and 2 s after that, if the chest still stands, three draws fill it: an entry of the
-// loot table, a count from 1 to its largest, a slot of 32 — a draw is dropped when the chest
-// already holds that many of the item, and a later draw may replace an earlier one.
+// chosen; when it stands on a loaded node other than air, a "default:chest" is set there in place
+// of whatever stands there, and 2 s after that, if the chest still stands, three draws fill it: an
+// entry of the loot table, a count from 1 to its largest, a slot of 32 — a draw is dropped when
+// the chest already holds that many of the item or no mod registers the item, and a later draw
+// may replace an earlier one.
 //
-// The loot table is built at the first server step from the entries whose items are registered;
-// one info line names the entries left out.
+// The loot table is built at the first server step: all 14 entries, the eighth bread when the
+// farming mod is loaded.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/core/text.h"
 #include "engine/mapgen/generation_queue.h"
 #include "engine/world/node_meta.h"
 
@@ -32,15 +31,8 @@ int64_t draw(Server& s, int64_t lo, int64_t hi) {
 void build_table(Server& s) {
   auto& st = s.state<DungeonLootState>();
   st.built = true;
-  std::vector<std::string> left_out;
-  for (size_t i = 0; i < std::size(kLoot); ++i) {
-    const LootEntry& e = (i == 7 && s.has_mod("farming")) ? kBread : kLoot[i];
-    if (s.registry().is_known(e.item))
-      st.table.push_back(e);
-    else
-      left_out.push_back(e.item);
-  }
-  if (!left_out.empty()) s.log().info("dungeon_loot: left out of the loot table (not registered): " + qv::join(left_out, ", "));
+  for (size_t i = 0; i < std::size(kLoot); ++i)
+    st.table.push_back((i == 7 && s.has_mod("farming")) ? kBread : kLoot[i]);
 }
 
 void fill(Server& s, Vec3s pos) {
@@ -54,7 +46,8 @@ void fill(Server& s, Vec3s pos) {
   for (int i = 0; i < kDraws; ++i) {
     const LootEntry& e = table[static_cast<size_t>(draw(s, 1, static_cast<int64_t>(table.size())) - 1)];
     const qv::ItemStack stack(e.item, static_cast<int>(draw(s, 1, e.max_count)));
-    if (inv.contains_item("main", stack)) continue;
+    // An entry whose item no mod registers keeps its share of the draws but puts nothing.
+    if (!s.registry().is_known(e.item) || inv.contains_item("main", stack)) continue;
     inv.set_stack("main", static_cast<int>(draw(s, 1, kChestSlots) - 1), stack);
   }
   s.map().mark_modified(pos);
@@ -64,9 +57,9 @@ void place_chest(Server& s, const std::vector<Vec3s>& rooms) {
   const Vec3s pos = rooms[static_cast<size_t>(draw(s, 1, static_cast<int64_t>(rooms.size())) - 1)];
   const auto below = s.map().get_node_or_none(pos - Vec3s{0, 1, 0});
   if (!below || below->content == qv::kContentAir) return;
-  // The room may have been built into since; the chest never replaces what stands there.
+  // The chest replaces whatever stands in the room, but is never written into an unloaded place.
   const auto here = s.map().get_node_or_none(pos);
-  if (!here || here->content != qv::kContentAir) return;
+  if (!here || here->is_ignore()) return;
   s.set_node(pos, {"default:chest", 0, 0});
   s.after(kFillDelay, [pos](Server& srv) { fill(srv, pos); });
 }

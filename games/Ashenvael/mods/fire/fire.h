@@ -67,10 +67,6 @@ AreaCorners get_area_p0p1(qv::Vec3s pos);
 // none for 0, "fire_small" for 1 to 8, "fire_large" for 9 or more.
 void update_sounds_around(qv::Server& server, qv::Vec3s pos);
 
-// Starts the life of a basic flame written without its construction handler (a bulk write):
-// its 30–60 s timer and a sound refresh of its area. Does nothing where no basic flame is.
-void start_flame_life(qv::Server& server, qv::Vec3s pos);
-
 // Whether fire spreads and burns, from the settings.
 bool fire_enabled(const qv::Settings& settings);
 

@@ -229,12 +229,6 @@ void update_sounds_around(Server& server, Vec3s pos) {
                                               {.small_gain = 0.9f, .large_gain = 0.7f, .max_hear_distance = 16});
 }
 
-void start_flame_life(Server& server, Vec3s pos) {
-  if (server.map().get_node(pos).content != server.state<FireState>().basic_flame) return;
-  start_flame_timer(server, pos);
-  schedule_sound_refresh(server, pos);
-}
-
 bool fire_enabled(const qv::Settings& settings) {
   if (auto on = settings.get_bool("enable_fire")) return *on;
   return !settings.get_bool("disable_fire").value_or(false);

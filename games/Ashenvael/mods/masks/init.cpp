@@ -9,17 +9,10 @@ namespace {
 using qv::ObjectHandle;
 using qv::Server;
 
-std::vector<ObjectHandle> worn(Server& s, ObjectHandle player) {
-  std::vector<ObjectHandle> out;
-  if (const qv::ServerObject* p = s.objects().get(player))
-    for (ObjectHandle child : p->get_children())
-      if (auto* e = s.objects().get_entity(child); e && e->name() == kMask) out.push_back(child);
-  return out;
-}
-
 std::optional<qv::ItemStack> put_on(Server& s, qv::ItemStack, ObjectHandle user, const qv::PointedThing&) {
   const qv::PlayerObject* p = s.player(user);
-  if (!p || !worn(s, user).empty()) return std::nullopt;
+  if (!p) return std::nullopt;
+  // Each use adds one more mask, whatever the player wears already.
   const ObjectHandle mask = s.objects().add_entity(s, p->get_pos(), kMask);
   if (s.objects().get(mask)) s.objects().set_attach(s, mask, user);
   return std::nullopt;
@@ -28,7 +21,11 @@ std::optional<qv::ItemStack> put_on(Server& s, qv::ItemStack, ObjectHandle user,
 }  // namespace
 
 void take_off(Server& s, ObjectHandle player) {
-  for (ObjectHandle mask : worn(s, player)) s.objects().remove(mask);
+  const qv::ServerObject* p = s.objects().get(player);
+  if (!p) return;
+  // By distance, not by wearer: a mask of another player this close goes too.
+  for (ObjectHandle ref : s.objects().get_objects_inside_radius(p->get_pos(), kTakeOffReach))
+    if (auto* e = s.objects().get_entity(ref); e && e->name() == kMask) s.objects().remove(ref);
 }
 
 void init(qv::ModContext& ctx) {

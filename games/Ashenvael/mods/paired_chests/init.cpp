@@ -8,9 +8,7 @@
 #include "builtin/game/item.h"
 #include "engine/core/text.h"
 #include "engine/world/node_meta.h"
-#include "games/Ashenvael/mods/default/blast.h"
 #include "games/Ashenvael/mods/default/default.h"
-#include "games/Ashenvael/mods/default/storage_nodes.h"
 
 namespace ashenvael::paired_chests {
 
@@ -89,29 +87,33 @@ void right_removed(Server& s, Vec3s pos, const qv::NodeInfo& old, const Kind& k)
     s.set_node(pos, {k.right, 0, old.param2});
 }
 
-// ---- the locked half: one access rule for clicks, keys and the inventory ----
+// ---- the locked half: a click opens it for its owner or the server's administrator, a key
+// for the key cut for it; the inventory keeps the locked chest's access rule ----
 
-bool may_open(Server& s, Vec3s pos, ObjectHandle player) {
-  const qv::NodeMeta* meta = s.map().find_meta(pos);
-  return meta && default_::has_locked_chest_privilege(s, *meta, player);
+void show_locked(Server& s, Vec3s pos, const qv::PlayerObject& p) {
+  s.show_formspec(p.name(), kLockedFormName, locked_big_chest_form(pos));
 }
 
-void show_locked(Server& s, Vec3s pos, ObjectHandle player) {
-  if (qv::PlayerObject* p = s.player(player); p && may_open(s, pos, player))
-    s.show_formspec(p->name(), kLockedFormName, locked_big_chest_form(pos));
+void click_locked(Server& s, Vec3s pos, ObjectHandle clicker) {
+  const qv::PlayerObject* p = s.player(clicker);
+  const qv::NodeMeta* meta = s.map().find_meta(pos);
+  if (!p || !meta) return;
+  const auto admin = s.settings().get("name");
+  if (p->name() == meta->get_string("owner") || (admin && !admin->empty() && p->name() == *admin))
+    show_locked(s, pos, *p);
+}
+
+void key_locked(Server& s, Vec3s pos, ObjectHandle player) {
+  const qv::PlayerObject* p = s.player(player);
+  const qv::NodeMeta* meta = s.map().find_meta(pos);
+  if (!p || !meta) return;
+  // An unkeyed chest has no secret that any key could carry.
+  const std::string secret = default_::key_secret(p->get_wielded_item());
+  if (!secret.empty() && secret == meta->get_string("key_lock_secret")) show_locked(s, pos, *p);
 }
 
 void log_action(Server& s, ObjectHandle p, const std::string& where, const Kind& k, Vec3s pos) {
   s.log().action(who(s, p) + " moves stuff " + where + " a " + k.phrase + " at " + qv::to_string(pos));
-}
-
-// Digging and blasting a plain big chest give its contents and both chests back.
-std::vector<ItemStack> plain_blast(Server& s, Vec3s pos, std::optional<float>) {
-  std::vector<ItemStack> drops;
-  default_::get_inventory_drops(s, pos, "main", drops);
-  drops.emplace_back(kPlain.chest, 2);
-  s.map().remove_node(pos);
-  return drops;
 }
 
 NodeDef left_half(const NodeDef& chest, const Kind& k) {
@@ -145,15 +147,13 @@ NodeDef left_half(const NodeDef& chest, const Kind& k) {
   if (k.locked) {
     d.on_rightclick = [](Server& s, Vec3s pos, const qv::NodeInfo&, ObjectHandle clicker, ItemStack stack,
                          const PointedThing&) -> std::optional<ItemStack> {
-      show_locked(s, pos, clicker);
+      click_locked(s, pos, clicker);
       return stack;
     };
     default_::KeyHooks keys = chest.ext.get<default_::KeyHooks>() ? *chest.ext.get<default_::KeyHooks>()
                                                                    : default_::KeyHooks{};
-    keys.on_key_use = show_locked;
+    keys.on_key_use = key_locked;
     d.ext.set(std::move(keys));
-  } else {
-    d.ext.set(default_::BlastHook{.on_blast = plain_blast});
   }
   return d;
 }
@@ -178,9 +178,10 @@ NodeDef right_half(const Kind& k) {
 
 // ---- joining ----
 
-bool gives_way(Server& s, Vec3s pos) {
-  const qv::NodeDef* def = s.registry().node_def(s.node_info(pos).name);
-  return def && def->buildable_to;
+// A join writes over whatever stands there, but never into an unloaded place.
+bool loaded(Server& s, Vec3s pos) {
+  const auto n = s.map().get_node_or_none(pos);
+  return n && !n->is_ignore();
 }
 
 bool beside(Vec3s a, Vec3s b) { return a.y == b.y && std::abs(a.x - b.x) + std::abs(a.z - b.z) == 1; }
@@ -225,9 +226,9 @@ std::optional<ItemStack> place_chest(Server& s, ItemStack stack, ObjectHandle pl
   qv::PlayerObject* p = s.player(placer);
   if (!p) return stack;
   const Vec3s u = pointed.under, a = pointed.above;
-  // The pointed thing comes from the client: only a free place beside a chest of the kind joins.
+  // The pointed thing comes from the client: only a place beside a chest of the kind joins.
   const bool joins = pointed.type == PointedThing::Type::Node && beside(u, a) && s.node_info(u).name == k.chest &&
-                     p->get_player_control().sneak && gives_way(s, a);
+                     p->get_player_control().sneak && loaded(s, a);
   if (!joins) return kept ? kept(s, std::move(stack), placer, pointed) : qv::builtin::item_place(s, std::move(stack), placer, pointed);
   const std::string name = p->name();
   if (s.is_protected(a, name) || s.is_protected(u, name)) return stack;

@@ -341,7 +341,7 @@ void per_second_pass(Server& server, float dtime) {
 namespace {
 
 // One second after a plain respawn: the pieces go into the player's own tombstone with room,
-// and every piece that finds none is dropped where the player died, never destroyed.
+// and a piece that finds none there is dropped beside it. Without a tomb the pieces are gone.
 void put_into_tomb(Server& server, const std::string& name, qv::Vec3f pos, const std::vector<ItemStack>& pieces) {
   qv::Vec3s at = qv::round_to_node(pos);
   if (server.node_info(at).name != "bones:bones") {
@@ -349,9 +349,12 @@ void put_into_tomb(Server& server, const std::string& name, qv::Vec3f pos, const
     at = qv::round_to_node(pos);
   }
   qv::NodeMeta* meta = server.node_info(at).name == "bones:bones" ? server.map().meta(at) : nullptr;
-  if (!meta) server.log().warning("Failed to add armor to bones node.");
+  if (!meta) {
+    server.log().warning("Failed to add armor to bones node.");
+    return;
+  }
   for (const ItemStack& stack : pieces) {
-    qv::InventoryList* main = meta ? meta->inventory().get_list("main") : nullptr;
+    qv::InventoryList* main = meta->inventory().get_list("main");
     if (main && meta->get_string("owner") == name && main->room_for_item(server.registry(), stack))
       main->add_item(server.registry(), stack);
     else

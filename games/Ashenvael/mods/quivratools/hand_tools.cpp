@@ -91,11 +91,12 @@ std::optional<qv::ItemStack> lantern_use(Server& s, qv::ItemStack, ObjectHandle 
   return std::nullopt;
 }
 
-// Sets the carried node at `to` when that cell takes it, else back at its origin, else drops it.
+// Sets the carried node at `to`, replacing whatever stands there; a protected or unloaded `to`
+// sends it back to its origin, and where that is refused too it drops as an item.
 void set_down(Server& s, const std::string& node, Vec3s to, Vec3s origin, const std::string& user) {
-  if (free_cell_for(s, to, user)) {
+  if (writable_cell_for(s, to, user)) {
     s.set_node(to, {.name = node});
-  } else if (free_cell_for(s, origin, user)) {
+  } else if (writable_cell_for(s, origin, user)) {
     s.set_node(origin, {.name = node});
   } else {
     qv::builtin::add_item(s, qv::Vec3f(origin), qv::ItemStack(node));
@@ -134,11 +135,9 @@ std::optional<qv::ItemStack> glove_use(Server& s, qv::ItemStack stack, ObjectHan
 
 }  // namespace
 
-bool free_cell_for(Server& server, Vec3s pos, const std::string& user) {
-  const qv::NodeInfo n = server.node_info(pos);
-  const qv::NodeDef* def = server.registry().node_def(n.name);
-  if (n.name != "air" && !(def && def->buildable_to)) return false;
-  return !server.is_protected(pos, user);
+bool writable_cell_for(Server& server, Vec3s pos, const std::string& user) {
+  const auto n = server.map().get_node_or_none(pos);
+  return n && !n->is_ignore() && !server.is_protected(pos, user);
 }
 
 void register_block_carrier(qv::ModContext& ctx) {

@@ -40,8 +40,8 @@ const Tool kTools[] = {
      {{1, 2.0f}, {2, 1.0f}, {3, 0.35f}}, 20, 4, 5},
 };
 
-// Throws an ice block for 30 mana; a second later it becomes ice where it has got to, when that
-// cell takes it.
+// Throws an ice block for 30 mana; a second later it becomes ice where it has got to, in place
+// of whatever stands there (not in a protected or unloaded cell).
 std::optional<qv::ItemStack> ice_rod_use(Server& s, qv::ItemStack, ObjectHandle user, const qv::PointedThing&) {
   const qv::PlayerObject* p = s.player(user);
   if (!p || !mana::subtract(s, p->name(), kIceRodMana)) return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<qv::ItemStack> ice_rod_use(Server& s, qv::ItemStack, ObjectHandle 
     if (!o) return;
     const qv::Vec3s at = qv::round_to_node(o->get_pos());
     srv.objects().remove(block);
-    if (free_cell_for(srv, at, who)) srv.set_node(at, {.name = "default:ice"});
+    if (writable_cell_for(srv, at, who)) srv.set_node(at, {.name = "default:ice"});
   });
   return std::nullopt;
 }

@@ -101,9 +101,9 @@ HudTotals count_hud_totals(const qv::InventoryList& main);
 // interval 1 s, no direction); if any was, `self` is removed. Answers whether any was hit.
 bool projectile_hit_test(qv::Server& server, qv::ObjectHandle self, int damage, const std::string& own_kind);
 
-// Where a carried block may be set down: an unprotected cell of air or a node that is
-// buildable-to, for `user` ("" : anybody).
-bool free_cell_for(qv::Server& server, qv::Vec3s pos, const std::string& user);
+// Where a carried block may be set down, replacing whatever stands there: a loaded cell that is
+// not protected against `user` ("" : anybody).
+bool writable_cell_for(qv::Server& server, qv::Vec3s pos, const std::string& user);
 
 // The module registrations (init calls them in this order).
 void register_ice_and_letters(qv::ModContext& ctx);    // every mode

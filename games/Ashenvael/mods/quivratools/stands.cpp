@@ -20,8 +20,6 @@ constexpr const char* kStand = "quivratools:swordstand";
 constexpr const char* kEye = "quivratools:eye";
 constexpr const char* kHole = "quivratools:dirt_with_grass_hole";
 constexpr const char* kInvisible = "quivratools:dirt_with_grass_invisible";
-// The filled stand's metadata field holding the item string it was given.
-constexpr const char* kHeldField = "item";
 
 struct StandKind {
   const char* item;
@@ -58,21 +56,12 @@ std::optional<qv::ItemStack> fill_stand(Server& s, Vec3s pos, const qv::NodeInfo
   if (!name || qv::builtin::refuse_if_protected(s, pos, name)) return std::nullopt;
   for (const StandKind& k : kStandKinds) {
     if (held.name != k.item) continue;
-    const qv::ItemStack one = held.take_item(1);
+    // The filled stand stores nothing but its name: the item's wear and metadata go with it.
+    held.take_item(1);
     s.set_node(pos, {.name = k.stand, .param2 = node.param2});
-    if (qv::NodeMeta* meta = s.map().meta(pos)) {
-      meta->set_string(kHeldField, one.to_string());
-      s.map().mark_modified(pos);
-    }
     return held;
   }
   return std::nullopt;
-}
-
-qv::ItemStack stored_item(Server& s, Vec3s pos, const StandKind& k) {
-  const qv::NodeMeta* meta = s.map().find_meta(pos);
-  const std::string held = meta ? meta->get_string(kHeldField) : "";
-  return held.empty() ? qv::ItemStack(k.item) : qv::ItemStack::from_string(s.registry(), held);
 }
 
 auto empty_stand(const StandKind& k) {
@@ -80,7 +69,7 @@ auto empty_stand(const StandKind& k) {
              const qv::PointedThing&) -> std::optional<qv::ItemStack> {
     const char* name = clicker_name(s, clicker);
     if (!name || qv::builtin::refuse_if_protected(s, pos, name)) return std::nullopt;
-    qv::builtin::add_item(s, centre(pos) + Vec3f{0, 0.5f, 0}, stored_item(s, pos, k));
+    qv::builtin::add_item(s, centre(pos) + Vec3f{0, 0.5f, 0}, qv::ItemStack(k.item));
     s.set_node(pos, {.name = kStand, .param2 = node.param2});
     return held;
   };

@@ -123,7 +123,8 @@ void register_beacons(qv::ModContext& ctx) {
 
 // ---- pots ----
 
-// A broken pot's chances: a green rupee one time in three, then a fairy one time in ten.
+// A pot's chances whenever its node goes away (dug, blown up, replaced, lifted off to fall): a
+// green rupee one time in three, then a fairy one time in ten.
 void break_pot(Server& s, Vec3s pos) {
   const Vec3f at{float(pos.x), float(pos.y), float(pos.z)};
   if (draw(s, 3, 5) == 5) qv::builtin::add_item(s, at + Vec3f{0, 0.5f, 0}, qv::ItemStack(kGreenRupee));
@@ -153,25 +154,23 @@ void register_pots(qv::ModContext& ctx) {
       {-0.125f, 0.125f, -0.1875f, 0.125f, 0.25f, -0.125f},    {-0.125f, 0.125f, 0.125f, 0.125f, 0.25f, 0.1875f},
       {-0.25f, 0.25f, -0.25f, 0.25f, 0.3125f, 0.25f},
   };
+  // A blast writes its cells without their removal handlers; the hook removes the pot itself.
   default_::BlastHook blast{.on_blast = [](Server& s, Vec3s pos, std::optional<float>) {
     s.set_node(pos, {.name = "air"});
-    break_pot(s, pos);
     return std::vector<qv::ItemStack>{};
   }};
   const std::string clay = "default:clay_lump";
   for (const Pot& p : pots) {
-    qv::NodeDef def{.description = p.description,
-                    .groups = {{"oddly_breakable_by_hand", 1}, {"cracky", 1}, {"dig_immediate", 3}, {"falling_node", 1}},
-                    .sounds = default_::node_sound_glass_defaults(),
-                    .drawtype = "nodebox",
-                    .tiles = {qv::Tile(p.top), qv::Tile(p.bottom), qv::Tile(p.side)},
-                    .paramtype = "light",
-                    .node_box = {.type = "fixed", .fixed = vase},
-                    .drop = "",
-                    // Only a dug pot rolls here; a falling one is only moving, and a blast has its hook.
-                    .after_dig_node = [](Server& s, Vec3s pos, const qv::NodeInfo&, const qv::Value&, ObjectHandle) {
-                      break_pot(s, pos);
-                    }};
+    qv::NodeDef def{
+        .description = p.description,
+        .groups = {{"oddly_breakable_by_hand", 1}, {"cracky", 1}, {"dig_immediate", 3}, {"falling_node", 1}},
+        .sounds = default_::node_sound_glass_defaults(),
+        .drawtype = "nodebox",
+        .tiles = {qv::Tile(p.top), qv::Tile(p.bottom), qv::Tile(p.side)},
+        .paramtype = "light",
+        .node_box = {.type = "fixed", .fixed = vase},
+        .drop = "",
+        .on_destruct = break_pot};
     def.ext.set<default_::BlastHook>(blast);
     ctx.registry().register_node(p.name, std::move(def));
     ctx.server().crafts().register_craft({.type = qv::CraftType::Shaped,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <unordered_set>
 
 #include "builtin/game/falling.h"
 #include "builtin/game/item.h"
@@ -13,7 +12,6 @@
 #include "engine/random/pcg.h"
 #include "engine/world/direction.h"
 #include "engine/world/voxel.h"
-#include "games/Ashenvael/mods/fire/fire.h"
 #include "games/Ashenvael/mods/tnt/tnt.h"
 
 namespace ashenvael::tnt {
@@ -81,9 +79,9 @@ const BlastNode* blast_node(const TntState& st, qv::ContentId id) {
   return &st.nodes[id];
 }
 
-// Clears the bombs and markers within reach of the centre; answers how many fold into the blast,
-// the blast itself included.
-int count_pass(Server& s, Vec3s c, const TntDefinition& def) {
+// Clears the bombs and markers within reach of the centre, protected or not; answers how many
+// fold into the blast, the blast itself included.
+int count_pass(Server& s, Vec3s c) {
   const TntState& st = state(s);
   qv::VoxelBuffer vm;
   const Vec3s reach{kCountReach, kCountReach, kCountReach};
@@ -95,7 +93,6 @@ int count_pass(Server& s, Vec3s c, const TntDefinition& def) {
         const Vec3s p = c + Vec3s{x, y, z};
         const auto node = vm.get_node(p);
         if (!node || (node->content != st.tnt && node->content != st.tnt_burning && node->content != st.boom)) continue;
-        if (protected_from(s, p, def)) continue;
         vm.set_node(p, qv::Node{st.air});
         if (p != c) ++n;
       }
@@ -103,23 +100,15 @@ int count_pass(Server& s, Vec3s c, const TntDefinition& def) {
   return n;
 }
 
-// The items of every list in the metadata at p.
-void add_inventory(Server& s, Vec3s p, BlastDrops& drops) {
-  const qv::NodeMeta* meta = s.map().find_meta(p);
-  if (!meta) return;
-  for (const qv::InventoryList& list : meta->inventory().lists())
-    for (const ItemStack& stack : list.stacks()) add_drop(s, drops, stack);
-}
-
 // The destruction pass: what it leaves to the hooks and what needs work after the write.
 struct Destruction {
   std::vector<QueuedHook> hooks;
-  std::vector<Vec3s> flames, doors;
+  std::vector<Vec3s> doors;
 };
 
 // The destruction rule for one hit cell; answers the node the cell becomes (none: it stays).
 std::optional<qv::Node> destroy(Server& s, Vec3s p, qv::Node node, const TntDefinition& def, Blast& blast,
-                                Destruction& out, const std::unordered_set<Vec3s>& with_meta) {
+                                Destruction& out) {
   const TntState& st = state(s);
   if (protected_from(s, p, def)) return std::nullopt;
   const BlastNode* entry = blast_node(st, node.content);
@@ -127,14 +116,10 @@ std::optional<qv::Node> destroy(Server& s, Vec3s p, qv::Node node, const TntDefi
     out.hooks.push_back({p, entry->hook});
     return std::nullopt;
   }
-  // Whatever the cell held goes with the blast's drops, never silently away.
-  if (with_meta.count(p) != 0) add_inventory(s, p, blast.drops);
+  // A node without a hook yields its dig drops only; what its metadata held goes with it.
   if (!entry) return qv::Node{st.air};
   if (entry->door) out.doors.push_back(p);
-  if (entry->flammable > 0 && st.flame != qv::kContentIgnore) {
-    out.flames.push_back(p);
-    return qv::Node{st.flame};
-  }
+  if (entry->flammable > 0 && st.flame != qv::kContentIgnore) return qv::Node{st.flame};
   auto rng = [&s](int lo, int hi) { return static_cast<int>(s.random().random(lo, hi)); };
   for (const ItemStack& stack : qv::drops_to_stacks(s.registry(), qv::get_node_drops(*entry->def, "", rng, node.param2)))
     add_drop(s, blast.drops, stack);
@@ -153,8 +138,6 @@ Destruction destruction_pass(Server& s, Blast& blast, const TntDefinition& def) 
   const Vec3s c = blast.centre, reach{r, r, r};
   qv::VoxelBuffer vm;
   vm.read_from_map(s.map(), c - reach, c + reach, s.game_time());
-  const auto metas = s.map().meta_positions(c - reach, c + reach);
-  const std::unordered_set<Vec3s> with_meta(metas.begin(), metas.end());
   qv::LcgRandom rng(blast_seed(s));
   Destruction out;
   for (int z = -r; z <= r; ++z)
@@ -166,16 +149,15 @@ Destruction destruction_pass(Server& s, Blast& blast, const TntDefinition& def) 
         const Vec3s p = c + Vec3s{x, y, z};
         const auto node = vm.get_node(p);
         if (!node || node->content == qv::kContentAir || node->content == qv::kContentIgnore) continue;
-        if (auto becomes = destroy(s, p, *node, def, blast, out, with_meta)) vm.set_node(p, *becomes);
+        if (auto becomes = destroy(s, p, *node, def, blast, out)) vm.set_node(p, *becomes);
       }
   vm.write_to_map(s.map(), true, qv::OverwrittenMeta::Clear);
   return out;
 }
 
-// The bulk write ran no handlers: the flames start their life, and the doors it took lose the
-// hidden node above them.
+// The bulk write ran no handlers: the flames it left get no timer and burn until put out or dug,
+// and the doors it took lose the hidden node above them.
 void after_write(Server& s, const Destruction& d) {
-  for (Vec3s p : d.flames) fire::start_flame_life(s, p);
   const Vec3s up{0, 1, 0};
   for (Vec3s p : d.doors)
     if (s.map().get_node(p + up).content == state(s).door_hidden) s.map().remove_node(p + up);
@@ -212,7 +194,7 @@ void run_hooks(Server& s, Blast& blast, const std::vector<QueuedHook>& hooks) {
 }
 
 Blast run_blast(Server& s, Vec3s c, const TntDefinition& def) {
-  Blast blast{.centre = c, .radius = folded_radius(def.radius, count_pass(s, c, def))};
+  Blast blast{.centre = c, .radius = folded_radius(def.radius, count_pass(s, c))};
   const Destruction d = destruction_pass(s, blast, def);
   after_write(s, d);
   falling_pass(s, c, blast.radius);
@@ -231,14 +213,9 @@ Vec3f throw_velocity(Server& s, Vec3f from, Vec3f to, Vec3f velocity, float powe
   return v;
 }
 
-bool walkable_at(Server& s, Vec3s p) { return s.map().traits_at(p).walkable; }
-
 void hit_player(Server& s, ObjectHandle ref, Vec3f pos, float d, float damage) {
   qv::ServerObject* obj = s.objects().get(ref);
-  const Vec3f target = pos + qv::builtin::vec::direction(pos, obj->get_pos()) * (d + 1) + Vec3f{0, 0.2f, 0};
-  // Thrown only where the player fits; the damage applies either way.
-  const Vec3s feet = qv::round_to_node(target);
-  if (!walkable_at(s, feet) && !walkable_at(s, feet + Vec3s{0, 1, 0})) obj->set_pos(target);
+  obj->set_pos(pos + qv::builtin::vec::direction(pos, obj->get_pos()) * (d + 1) + Vec3f{0, 0.2f, 0});
   s.objects().set_hp(s, ref, static_cast<int>(std::lround(static_cast<float>(obj->get_hp()) - damage)));
 }
 
@@ -338,9 +315,8 @@ void boom(Server& s, Vec3f pos, const TntDefinition& def) {
   if (!explosions_on(s)) return;
   s.objects().sound_play({"tnt_explode", 1.2f}, {.pos = pos, .gain = 1.2f, .max_hear_distance = 128});
   const Vec3s c = nearest_node(pos);
-  // A protected centre stays, unless it is the explosive going off: a lit bomb never outlives
-  // its own blast (a marker the count pass may not clear goes by its own timer).
-  if (state(s).lit.contains(s.map().get_node(c).content) || !protected_from(s, c, def)) s.set_node(c, {kBoom});
+  // The centre becomes the marker whatever stands there, protected or not.
+  s.set_node(c, {kBoom});
   Blast blast = run_blast(s, c, def);
   const float damage_radius = def.damage_radius.value_or(2 * def.radius);
   // A blast of base radius 0 still hurts within its damage radius.

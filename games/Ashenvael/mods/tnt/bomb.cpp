@@ -17,13 +17,13 @@ constexpr float kHorizontalKeep = 0.95f;
 constexpr int kFlightSparks = 5;
 constexpr float kFlightSparkTime = 0.2f;
 
-// The bomb leaves the world as it explodes, so a stored copy can never go off again.
+// The bomb explodes lying in its own blast, which punches it like any entity there; then it
+// leaves the world, so a stored copy can never go off again.
 void explode(Server& s, ObjectHandle self) {
   const qv::ServerObject* obj = s.objects().get(self);
   if (!obj) return;
-  const Vec3f pos = obj->get_pos();
+  boom(s, obj->get_pos(), {.radius = kBombRadius, .damage_radius = kBombDamageRadius});
   s.objects().remove(self);
-  boom(s, pos, {.radius = kBombRadius, .damage_radius = kBombDamageRadius});
 }
 
 void fly(Server& s, ObjectHandle self, float, const qv::CollisionMoveResult*) {

@@ -62,9 +62,6 @@ void build_node_table(Server& s) {
     if (qv::group_rating(def->groups, "falling_node") > 0 || qv::group_rating(def->groups, "attached_node") > 0)
       st.may_fall.add(*id);
   }
-  st.lit = {};
-  for (const std::string& name : st.lit_names)
-    if (auto id = reg.content_id(name)) st.lit.add(*id);
   auto id_of = [&reg](const char* name) { return reg.content_id(name).value_or(qv::kContentIgnore); };
   st.boom = id_of(kBoom);
   st.tnt = id_of(kTnt);

@@ -216,7 +216,6 @@ void register_tnt(Server& s, TntDefinition def) {
   register_or_log(s, def.name, unlit_node(def, live));
   if (!live) return;
   register_or_log(s, def.name + kBurningSuffix, lit_node(def));
-  s.state<TntState>().lit_names.push_back(def.name + kBurningSuffix);
 }
 
 void register_nodes(Server& s) {

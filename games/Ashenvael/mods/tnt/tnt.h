@@ -10,9 +10,10 @@
 // operations stay callable: `register_tnt` registers an inert node (it cannot be lit and has no
 // timer), `boom` and `burn` do nothing.
 //
-// Order of a blast: the sound, the centre marker, the count pass (bombs within 2 fold into the
-// blast and raise its radius), the destruction pass written in one bulk write (light, liquids;
-// metadata and timers of the replaced cells cleared), the life of the flames it wrote, the
+// Order of a blast: the sound, the centre marker (whatever stood there, protected or not), the
+// count pass (every bomb within 2 folds into the blast and raises its radius, protected or not),
+// the destruction pass written in one bulk write (light, liquids; metadata and timers of the
+// replaced cells cleared, and the flames it writes get no timer, so they burn until put out), the
 // falling check, the blast hooks in scan order, the objects in the damage radius, the ejection
 // of the drops, the particles. State lives in one TntState per server.
 #pragma once
@@ -106,10 +107,6 @@ struct TntState {
                 tnt_burning = qv::kContentIgnore, flame = qv::kContentIgnore, door_hidden = qv::kContentIgnore;
   // Contents the falling check acts on (falling and attached nodes).
   qv::ContentFilter may_fall;
-  // The lit variants `register_tnt` made: one going off is the blast itself, even where
-  // protection keeps every other node.
-  std::vector<std::string> lit_names;
-  qv::ContentFilter lit;
   // Counts the blasts, so two blasts in one second draw different cells.
   uint64_t blasts = 0;
 };

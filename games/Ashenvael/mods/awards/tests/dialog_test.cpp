@@ -92,14 +92,13 @@ TEST_F(Dialog, AwdShowsWithoutUnlocking) {
   EXPECT_FALSE(w.unlocked("never-give-up"));
 }
 
-TEST_F(Dialog, GawdNeedsTheServerPrivilegeAndUnlocksOnce) {
+// Any player may grant an achievement to themself; the second time changes nothing.
+TEST_F(Dialog, GawdNeedsNoPrivilegeAndUnlocksOnce) {
+  ASSERT_FALSE(w.ts->get_player_privs("alice").count("server"));
   w.ts.chat("alice", "/gawd diamonds");
-  EXPECT_FALSE(w.unlocked("diamonds"));
-  w.join_near_origin("admin");
-  w.ts.chat("admin", "/gawd diamonds");
-  w.ts.chat("admin", "/gawd diamonds");
-  EXPECT_TRUE(w.unlocked("diamonds", "admin"));
-  const auto shown = w.popups("admin");
+  w.ts.chat("alice", "/gawd diamonds");
+  EXPECT_TRUE(w.unlocked("diamonds", "alice"));
+  const auto shown = w.popups("alice");
   EXPECT_EQ(std::count(shown.begin(), shown.end(), "DIAMONDS!"), 1);
 }
 

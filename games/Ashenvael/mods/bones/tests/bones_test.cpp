@@ -133,8 +133,8 @@ TEST(Tombs, ATombWithoutInfotextIgnoresPunches) {
   EXPECT_EQ(w.main("alice").count_item("default:dirt"), 0);
 }
 
-// A tomb that holds items waits for its share time, even past the removal time of empty ones.
-TEST(Tombs, TheTimerSharesAtTheShareTimeAndRemovesOnlyEmptyTombs) {
+// A share time above 2500 s never comes: the tomb goes at 2500 s, with whatever it holds.
+TEST(Tombs, TheTimerSharesAtTheShareTimeOrRemovesTheTombAt2500Seconds) {
   struct Case {
     const char* share;
     bool items;
@@ -142,13 +142,10 @@ TEST(Tombs, TheTimerSharesAtTheShareTimeAndRemovesOnlyEmptyTombs) {
     const char* node;     // afterwards
     const char* owner;
   } cases[] = {
-      {"1200", true, 1190, kTomb, "alice"},
-      {"1200", true, 1200, kTomb, ""},
+      {"1200", true, 1190, kTomb, "alice"}, {"1200", true, 1200, kTomb, ""},
       {"1200", false, 2600, kTomb, ""},  // shared at 1200, then never removed by time
-      {"3000", true, 2600, kTomb, "alice"},
-      {"3000", true, 3000, kTomb, ""},
-      {"3000", false, 2500, "air", ""},
-      {"soon", true, 1200, kTomb, ""},  // not a number: 1200
+      {"3000", true, 2490, kTomb, "alice"}, {"3000", true, 2500, "air", ""},
+      {"3000", false, 2500, "air", ""},     {"soon", true, 1200, kTomb, ""},  // not a number: 1200
   };
   for (const Case& c : cases) {
     TombWorld w(c.share);

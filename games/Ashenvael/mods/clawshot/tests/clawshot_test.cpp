@@ -1,4 +1,4 @@
-// Firing hooks, their readiness per player, catching, pulling and the sneak pull, through the
+// Firing hooks, their one readiness for the whole server, catching, pulling and the sneak pull, through the
 // server loop.
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ struct HookWorld : default_::test::World {
   Vec3s ahead(int dz) { return qv::round_to_node(pos() + Vec3f{0, 1.4f, float(dz)}); }
 };
 
-TEST(Clawshot, EachPlayerWaitsOnlyForTheirOwnShot) {
+// One readiness for the whole server: after anyone's shot, every player's hooks wait 2 × timeout.
+TEST(Clawshot, AfterAnyShotEveryPlayersHooksWait) {
   struct Case {
     const char* hook;
     double wait;
@@ -44,15 +45,16 @@ TEST(Clawshot, EachPlayerWaitsOnlyForTheirOwnShot) {
     ASSERT_TRUE(w.fire("alice", c.hook));
     EXPECT_EQ(w.ts.player("alice").get_wielded_item().wear, 300);
     w.ts.step(0.1);
-    const int flying = w.chains();
-    w.fire("bob", c.hook);
-    EXPECT_EQ(w.chains(), flying + 1) << "another player's shot blocks nothing";
+    w.fire("bob", "clawshot:clawshot");
+    EXPECT_EQ(w.ts.player("bob").get_wielded_item().wear, 0) << c.hook << ": alice's shot blocks bob";
     w.ts.step(c.wait - 0.3);
-    w.fire("alice", c.hook);
-    EXPECT_EQ(w.ts.player("alice").get_wielded_item().wear, 0) << c.hook << ": not ready yet";
+    w.fire("bob", "clawshot:clawshot");
+    EXPECT_EQ(w.ts.player("bob").get_wielded_item().wear, 0) << c.hook << ": not ready yet";
     w.ts.step(0.3);
+    w.fire("bob", "clawshot:clawshot");
+    EXPECT_EQ(w.ts.player("bob").get_wielded_item().wear, 300) << c.hook;
     w.fire("alice", c.hook);
-    EXPECT_EQ(w.ts.player("alice").get_wielded_item().wear, 300) << c.hook;
+    EXPECT_EQ(w.ts.player("alice").get_wielded_item().wear, 0) << c.hook << ": bob's shot blocks alice";
   }
 }
 

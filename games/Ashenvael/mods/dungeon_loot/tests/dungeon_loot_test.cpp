@@ -1,6 +1,6 @@
 // Dungeon chests: how many rooms it takes, the floor under the chosen room, the draws (dropped
-// when the chest holds enough already, a later one replacing an earlier in the same slot), and
-// the loot table built from registered items only.
+// when the chest holds enough already or the item is unknown, a later one replacing an earlier in
+// the same slot), and the loot table of fourteen entries.
 #include "games/Ashenvael/mods/dungeon_loot/dungeon_loot.h"
 
 #include <deque>
@@ -67,8 +67,8 @@ TEST(DungeonLoot, MoreThanThreeRoomsGetAChestOnTheirFloorThreeSecondsLater) {
   }
 }
 
-TEST(DungeonLoot, NoChestAboveAirOrWhereSomethingStands) {
-  for (const char* at : {"air-below", "cobble-here"}) {
+TEST(DungeonLoot, NoChestAboveAirButOneReplacesWhatStandsInTheRoom) {
+  for (const char* at : {"air-below", "dirt-here"}) {
     LootWorld w;
     const bool air_below = std::string(at) == "air-below";
     // Rooms 1..3 stand on the cobble row; room 4 over the air beyond it, or on it with a node in it.
@@ -77,20 +77,23 @@ TEST(DungeonLoot, NoChestAboveAirOrWhereSomethingStands) {
     w.script({4});
     on_dungeons(w.server(), rooms);
     w.ts.step(6);
-    for (Vec3s r : rooms) EXPECT_NE(w.ts.node(r), "default:chest") << at;
+    SCOPED_TRACE(at);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(w.ts.node(rooms[i]), "default:chest");
+    EXPECT_EQ(w.ts.node(rooms[3]), air_below ? "air" : "default:chest");
   }
 }
 
-// The table here holds default:diamond (up to 5) and default:ice (up to 3), the only registered
-// entries; draws are entry, count and, for a stack that is placed, slot.
-TEST(DungeonLoot, DrawsAreDroppedWhenTheChestHoldsEnoughAndALaterOneTakesTheSlot) {
+// Here only default:diamond (entry 5, up to 5) and default:ice (entry 14, up to 3) are registered;
+// draws are entry, count and, for a stack that is placed, slot.
+TEST(DungeonLoot, DrawsAreDroppedWhenTheChestHoldsEnoughOrTheItemIsUnknownAndALaterOneTakesTheSlot) {
   struct Case {
     std::vector<int64_t> draws;
     std::vector<std::string> contents;
   } cases[] = {
-      {{1, 3, 4, 1, 2, 1, 5, 6}, {"4: default:diamond 3", "6: default:diamond 5"}},
-      {{1, 3, 7, 2, 1, 7, 2, 2, 7}, {"7: default:ice 2"}},
-      {{2, 3, 1, 1, 1, 2, 2, 3, 3}, {"1: default:ice 3", "2: default:diamond"}},
+      {{5, 3, 4, 5, 2, 5, 5, 6}, {"4: default:diamond 3", "6: default:diamond 5"}},
+      {{5, 3, 7, 14, 1, 7, 14, 2, 7}, {"7: default:ice 2"}},
+      {{14, 3, 1, 5, 1, 2, 14, 3, 3}, {"1: default:ice 3", "2: default:diamond"}},
+      {{9, 1, 1, 1, 5, 2, 3}, {"3: default:diamond 2"}},  // binoculars and a pendant put nothing
   };
   for (const Case& c : cases) {
     LootWorld w;
@@ -103,16 +106,17 @@ TEST(DungeonLoot, DrawsAreDroppedWhenTheChestHoldsEnoughAndALaterOneTakesTheSlot
   }
 }
 
-TEST(DungeonLoot, TheTableHoldsRegisteredItemsOnlyAndSaysWhichWereLeftOut) {
+// Every entry keeps its share of the draws (a diamond one in 14), registered or not.
+TEST(DungeonLoot, TheTableKeepsAllFourteenEntries) {
   LootWorld w;
   const auto& table = w.ts->state<DungeonLootState>().table;
-  ASSERT_EQ(table.size(), 2u);
-  EXPECT_EQ(table[0].item, "default:diamond");
-  EXPECT_EQ(table[0].max_count, 5);
-  EXPECT_EQ(table[1].item, "default:ice");
-  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Info, "twilight:crystal"));
-  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Info, "binoculars:binoculars"));
-  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Info, "clawshot:clawshot, "));
+  ASSERT_EQ(table.size(), 14u);
+  EXPECT_EQ(table[4].item, "default:diamond");
+  EXPECT_EQ(table[4].max_count, 5);
+  EXPECT_EQ(table[7].item, "clawshot:clawshot");  // no farming mod in this world
+  EXPECT_EQ(table[8].item, "binoculars:binoculars");
+  EXPECT_EQ(table[13].item, "default:ice");
+  EXPECT_EQ(table[13].max_count, 3);
 }
 
 TEST(DungeonLoot, AChestDugBeforeTheFillStaysUnfilled) {
@@ -142,8 +146,11 @@ TEST(DungeonLoot, GeneratedDungeonsGetFilledChests) {
   for (Vec3s p : chests) {
     EXPECT_NE(w.ts->node_info(p - Vec3s{0, 1, 0}).name, "air");
     int stacks = 0;
-    for (const auto& st : w.ts->map().find_meta(p)->inventory().get_stacks("main")) stacks += !st.empty();
-    EXPECT_GE(stacks, 1);
+    const qv::NodeMeta* meta = w.ts->map().find_meta(p);
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(meta->inventory().get_size("main"), kChestSlots);
+    // Draws of items this world lacks put nothing, so a chest may hold none of its three.
+    for (const auto& st : meta->inventory().get_stacks("main")) stacks += !st.empty();
     EXPECT_LE(stacks, 3);
   }
 }

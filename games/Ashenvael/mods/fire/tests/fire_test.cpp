@@ -274,7 +274,8 @@ TEST(AreaSound, FlamesAtMinusOneAndZeroAreInDifferentAreas) {
   EXPECT_EQ(w.server().state<FireState>().sounds.size(), 2u);
 }
 
-TEST(BulkWrites, AFlameWrittenWithoutItsHandlersStartsItsLifeWhenAskedTo) {
+// A flame written in bulk (as a blast writes them) gets no timer and no sound: it burns on.
+TEST(BulkWrites, AFlameWrittenWithoutItsHandlersBurnsUntilPutOut) {
   FireWorld w;
   w.ts.set_layers({0, 0, 0}, {"ss"}, {{'s', "default:stone"}});
   const auto flame = *w.reg().content_id(kBasicFlame);
@@ -283,12 +284,12 @@ TEST(BulkWrites, AFlameWrittenWithoutItsHandlersStartsItsLifeWhenAskedTo) {
   buffer.set_node({0, 1, 0}, qv::Node{flame});
   buffer.set_node({1, 1, 0}, qv::Node{flame});
   buffer.write_to_map(w.server().map());
-  start_flame_life(w.server(), {0, 1, 0});
   w.ts.step(0.1);
-  EXPECT_EQ(w.heard(), std::vector<std::string>{"fire_small (looped)"});
-  w.ts.step(61);
-  EXPECT_EQ(w.ts.node({0, 1, 0}), "air");
-  EXPECT_EQ(w.ts.node({1, 1, 0}), kBasicFlame);  // never given its life
+  EXPECT_TRUE(w.heard().empty());
+  w.ts.step(121);
+  EXPECT_EQ(w.ts.node({0, 1, 0}), kBasicFlame);
+  EXPECT_EQ(w.ts.node({1, 1, 0}), kBasicFlame);
+  EXPECT_FALSE(w.ts->map().timer({0, 1, 0}).is_started());
 }
 
 }  // namespace

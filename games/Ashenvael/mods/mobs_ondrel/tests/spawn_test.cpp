@@ -107,7 +107,9 @@ TEST(MobExplosion, RadiusZeroTakesTheCentreRadiusTwoIsRaggedAndSomeNodesSurvive)
   EXPECT_EQ(w.ts.node({6, 0, 5}), "air");
 }
 
-TEST(MobExplosion, ABlastHookNodeMidScanIsCalledAndTheScanGoesOn) {
+// The scan runs z, then y, then x upwards: what it met before the hooked node is blasted, what
+// comes after it is left.
+TEST(MobExplosion, TheFirstBlastHookNodeIsCalledAndTheBlastStopsThere) {
   int calls = 0;
   MobWorld w({}, {}, {}, [&calls](qv::ModContext& ctx) {
     qv::NodeDef d{.type = qv::ItemDef::Type::Node, .description = "Hooked"};
@@ -122,8 +124,10 @@ TEST(MobExplosion, ABlastHookNodeMidScanIsCalledAndTheScanGoesOn) {
   explosion(w.server(), {0, 0, 4}, 2);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(w.ts.node({0, 0, 4}), "testmobs:hooked");
-  EXPECT_EQ(w.ts.node({1, 0, 4}), "air");
+  EXPECT_EQ(w.ts.node({0, 0, 3}), "air");
   EXPECT_EQ(w.ts.node({-1, 0, 4}), "air");
+  EXPECT_EQ(w.ts.node({1, 0, 4}), "default:stone");
+  EXPECT_EQ(w.ts.node({0, 0, 5}), "default:stone");
 }
 
 TEST(MobExplosion, TheDrawsFollowTheClockInWholeSeconds) {

@@ -1,5 +1,5 @@
 // Big chests: which placements join, the facing and the halves' places, the contents and the
-// form, the halves' rebuild and removal, locked big chests, refused overwrites, digging and
+// form, the halves' rebuild and removal, locked big chests, joins over what stands there, digging and
 // blasts.
 #include "games/Ashenvael/mods/paired_chests/paired_chests.h"
 
@@ -146,7 +146,7 @@ TEST(BigChests, ALoneRightHalfGoesAndAMissingOneComesBack) {
   EXPECT_EQ(w.ts.player("alice").inventory().get_list("main")->count_item("default:chest"), 2);
 }
 
-TEST(BigChests, ABlastGivesTheContentsAndTwoChests) {
+TEST(BigChests, ABlastGivesTheContentsAndOneChest) {
   ChestWorld w;
   w.chest_at_u();
   w.meta(kU)->inventory().set_stack("main", 0, ItemStack("default:dirt", 7));
@@ -155,7 +155,7 @@ TEST(BigChests, ABlastGivesTheContentsAndTwoChests) {
   ASSERT_TRUE(hook);
   std::vector<std::string> drops;
   for (const auto& s : hook->on_blast(w.server(), kU, 4.0f)) drops.push_back(s.to_string());
-  EXPECT_EQ(drops, (std::vector<std::string>{"default:dirt 7", "default:chest 2"}));
+  EXPECT_EQ(drops, (std::vector<std::string>{"default:dirt 7", "default:chest"}));
   EXPECT_EQ(w.ts.node(kU), "air");
   EXPECT_EQ(w.ts.node(kU + Vec3s{1, 0, 0}), "air");
   // The locked big chest withstands it.
@@ -174,22 +174,24 @@ ItemStack key_with(const std::string& secret) {
   return key;
 }
 
-TEST(LockedBigChests, OwnerBypassAndMatchingKeysOpenNothingElse) {
+// A click opens the locked big chest for its owner and the server's administrator (setting
+// `name`), a key cut for it through the key hook; its inventory keeps the locked chest's rule.
+TEST(LockedBigChests, ClicksKeysAndTheInventoryEachFollowTheirRule) {
   struct Case {
     const char* who;
     bool bypass;
     const char* key;  // nullptr: no key wielded
-    bool opens;
+    const char* admin;
+    bool click_opens, key_opens, takes;
   } cases[] = {
-      {"alice", false, nullptr, true},
-      {"bob", false, nullptr, false},
-      {"bob", true, nullptr, true},
-      {"bob", false, "s3cret", true},
-      {"bob", false, "wrong", false},
-      {"bob", false, "", false},
+      {"alice", false, nullptr, "", true, false, true},      {"bob", false, nullptr, "", false, false, false},
+      {"bob", true, nullptr, "", false, false, true},        {"bob", false, "s3cret", "", false, true, true},
+      {"bob", false, "wrong", "", false, false, false},      {"bob", false, "", "", false, false, false},
+      {"bob", false, nullptr, "bob", true, false, true},  // the administrator holds every privilege
+      {"bob", false, nullptr, "carol", false, false, false},
   };
   for (const Case& c : cases) {
-    ChestWorld w;
+    ChestWorld w({.settings = {{"time_speed", "0"}, {"name", c.admin}}});
     w.chest_at_u("default:chest_locked");
     w.place("alice", "default:chest_locked", kU, kU + Vec3s{1, 0, 0});
     EXPECT_EQ(w.meta(kU)->get_string("infotext"), "Big Locked Chest (owned by alice)");
@@ -205,17 +207,21 @@ TEST(LockedBigChests, OwnerBypassAndMatchingKeysOpenNothingElse) {
     else w.ts.wield(c.who, "");
     w.ts.clear_events(c.who);
     w.ts.rightclick(c.who, kU);
-    SCOPED_TRACE(std::string(c.who) + (c.bypass ? " bypass" : "") + (c.key ? std::string(" key ") + c.key : ""));
-    bool shown = false;
-    for (const auto& f : w.ts.forms(c.who)) shown |= f.formname == "paired_chests:chest_locked_left" && f.formspec == locked_big_chest_form(kU);
-    EXPECT_EQ(shown, c.opens);
-    // The key hook and the inventory follow the same rule.
+    SCOPED_TRACE(std::string(c.who) + (c.bypass ? " bypass" : "") + (c.key ? std::string(" key ") + c.key : "") +
+                 " admin " + c.admin);
+    auto shown = [&] {
+      bool any = false;
+      for (const auto& f : w.ts.forms(c.who))
+        any |= f.formname == "paired_chests:chest_locked_left" && f.formspec == locked_big_chest_form(kU);
+      return any;
+    };
+    EXPECT_EQ(shown(), c.click_opens);
     w.ts.clear_events(c.who);
     w.ts->registry().node_def("paired_chests:chest_locked_left")->ext.get<default_::KeyHooks>()->on_key_use(w.server(), kU, w.ts.ref(c.who));
-    EXPECT_EQ(w.ts.forms(c.who).empty(), !c.opens);
+    EXPECT_EQ(shown(), c.key_opens);
     w.ts->inventory_move(w.ts.ref(c.who), qv::InventoryLocation::node(kU), "main", 40,
                          qv::InventoryLocation::current_player(), "main", 20, 2);
-    EXPECT_EQ(w.ts.player(c.who).inventory().get_list("main")->count_item("default:diamond"), c.opens ? 2 : 0);
+    EXPECT_EQ(w.ts.player(c.who).inventory().get_list("main")->count_item("default:diamond"), c.takes ? 2 : 0);
   }
 }
 
@@ -228,17 +234,19 @@ TEST(LockedBigChests, OnlyTheOwnerJoinsALockedChest) {
   EXPECT_EQ(w.ts.player("bob").get_wielded_item().count, 1);
 }
 
-// The place a client names is checked: a join never writes over a node that stands there, nor
-// reaches past the chest's side, nor into protection.
-TEST(Joining, RefusedOverwrites) {
+// A join writes the right half over whatever stands beside the chest, but never reaches past the
+// chest's side nor into protection.
+TEST(Joining, WritesOverWhatStandsThereButNotPastTheSideNorIntoProtection) {
   struct Case {
     Vec3s above;
     const char* there;
     bool protect;
+    bool joins;
   } cases[] = {
-      {kU + Vec3s{1, 0, 0}, "default:chest_locked", false},
-      {kU + Vec3s{2, 0, 0}, "air", false},
-      {kU + Vec3s{1, 0, 0}, "air", true},
+      {kU + Vec3s{1, 0, 0}, "default:stone", false, true},
+      {kU + Vec3s{1, 0, 0}, "default:chest_locked", false, true},
+      {kU + Vec3s{2, 0, 0}, "air", false, false},
+      {kU + Vec3s{1, 0, 0}, "air", true, false},
   };
   for (const Case& c : cases) {
     ChestWorld w;
@@ -248,11 +256,13 @@ TEST(Joining, RefusedOverwrites) {
       w.ts->protection().add_check([a = c.above](Vec3s p, const std::string&) -> std::optional<bool> { return p == a; });
     w.place("bob", "default:chest", kU, c.above);
     SCOPED_TRACE(qv::to_string(c.above) + " " + c.there + (c.protect ? " protected" : ""));
-    EXPECT_EQ(w.node(kU).name, "default:chest");
-    EXPECT_NE(w.node(c.above).name, "paired_chests:chest_right");
-    if (std::string(c.there) != "air") {
+    EXPECT_EQ(w.node(kU).name, c.joins ? "paired_chests:chest_left" : "default:chest");
+    if (c.joins)
+      EXPECT_EQ(w.node(c.above).name, "paired_chests:chest_right");
+    else if (std::string(c.there) != "air")
       EXPECT_EQ(w.node(c.above).name, c.there);
-    }
+    else
+      EXPECT_NE(w.node(c.above).name, "paired_chests:chest_right");
   }
 }
 

@@ -206,7 +206,7 @@ void run_respawn(const RespawnCase& c) {
     for (const auto& s : m->inventory().get_stacks("main")) in_tomb += s.name.starts_with("plate_armor:");
   EXPECT_EQ(in_tomb, c.in_tomb) << c.label;
   EXPECT_EQ(dropped_items(w), c.dropped) << c.label;
-  EXPECT_EQ(w.ts.log_contains(qv::LogLevel::Warning, "Failed to add armor to bones node."), c.tomb == Tomb::None && c.dropped > 0)
+  EXPECT_EQ(w.ts.log_contains(qv::LogLevel::Warning, "Failed to add armor to bones node."), c.tomb == Tomb::None)
       << c.label;
 }
 
@@ -216,7 +216,7 @@ TEST(ArmorRespawn, ReviveTombsDropsAndSettings) {
       {"own tomb takes the pieces", Tomb::Own, 1, "", false, 2, 0},
       {"another's tomb: dropped", Tomb::Other, 1, "", false, 0, 2},
       {"full tomb: dropped", Tomb::Full, 1, "", false, 0, 2},
-      {"no tomb: dropped where the player died, with the warning", Tomb::None, 1, "", false, 0, 2},
+      {"no tomb: the pieces are gone, with the warning", Tomb::None, 1, "", false, 0, 0},
       {"ARMOR_DESTROY: gone", Tomb::Own, 1, "ARMOR_DESTROY = true\n", false, 0, 0},
       {"both off: stays on", Tomb::Own, 1, "ARMOR_DROP = false\nARMOR_DESTROY = false\n", true, 0, 0},
   };

@@ -142,6 +142,49 @@ TEST(MagneticGloves, ALostCarrierPutsTheBlockBack) {
   EXPECT_EQ(w.ts.node(tile), "test:floortile");
 }
 
+// A moved block replaces whatever stands where its carrier got to, unless that cell is protected.
+TEST(CarriedBlocks, ReplaceWhatStandsWhereTheyLand) {
+  struct Case {
+    const char* tool;
+    bool protect;
+    const char* after;  // the landing cell afterwards
+  } cases[] = {
+      {"quivratools:magglv_s", false, "test:floortile"},
+      {"quivratools:magglv_s", true, "default:stone"},
+      {"quivratools:wand", false, "default:ice"},
+      {"quivratools:wand", true, "default:stone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + (c.protect ? " protected" : ""));
+    ToolWorld w;
+    w.join();
+    w.set_mana(100);
+    const Vec3s tile = w.at(w.feet(), 0, -1, 2);
+    w.ts->set_node(tile, {.name = "test:floortile"});
+    w.ts.wield("alice", c.tool);
+    ASSERT_TRUE(w.ts.use("alice", at_node(tile, w.at(tile, 0, 1, 0))));
+    // Hold the carrier still and build a stone block where it is.
+    qv::ObjectHandle carrier;
+    for (qv::ObjectHandle ref : w.ts->objects().all_objects())
+      if (auto* e = w.ts->objects().get_entity(ref); e && e->name() == kBlockDummy) carrier = ref;
+    auto* e = w.ts->objects().get_entity(carrier);
+    ASSERT_TRUE(e);
+    e->set_velocity({0, 0, 0});
+    e->set_acceleration({0, 0, 0});
+    e->edit_properties().physical = false;
+    const Vec3s landing = qv::round_to_node(e->get_pos());
+    w.ts->set_node(landing, {.name = "default:stone"});
+    if (c.protect)
+      w.ts->protection().add_check([landing](Vec3s p, const std::string&) -> std::optional<bool> {
+        if (p == landing) return true;
+        return std::nullopt;
+      });
+    w.ts.step(1.1);
+    EXPECT_EQ(w.entities(kBlockDummy), 0);
+    EXPECT_EQ(w.ts.node(landing), c.after);
+  }
+}
+
 TEST(IceItems, InEveryModeAndTheRodSetsIceWhereItGot) {
   for (bool kez : {false, true}) {
     ToolWorld w(kez);

@@ -1,6 +1,7 @@
 // Beacon columns, pots, the pickaxe of doom and the dungeon spawners, through the server loop.
 #include <gtest/gtest.h>
 
+#include "builtin/game/falling.h"
 #include "games/Ashenvael/mods/default/blast.h"
 #include "games/Ashenvael/mods/quivratools/tests/fixture.h"
 
@@ -49,12 +50,15 @@ TEST(Beacons, ColumnsRiseToTheFirstBlockAndGoWhole) {
   EXPECT_EQ(w.column(base, 11), "LLLL.......") << "nothing grows it again";
 }
 
-TEST(Pots, RollWhenDugOrBlownUpOnly) {
+// The chances roll whenever a pot's node goes away: dug, replaced, blown up, or lifted off to fall
+// (and again when the fallen pot is dug where it landed).
+TEST(Pots, RollWheneverThePotGoes) {
   ItemWorld w;
   std::vector<int> draws;
   int calls = 0;
-  w.tools().random = [&](int, int) {
+  w.tools().random = [&](int lo, int) {
     ++calls;
+    if (draws.empty()) return lo;
     const int d = draws.front();
     draws.erase(draws.begin());
     return d;
@@ -77,14 +81,23 @@ TEST(Pots, RollWhenDugOrBlownUpOnly) {
   calls = 0;
   w.ts->set_node(pot, {.name = "quivratools:pot2"});
   w.ts->set_node(pot, {.name = "default:stone"});
-  EXPECT_EQ(calls, 0) << "replaced, not broken";
+  EXPECT_EQ(calls, 2) << "replaced";
   w.ts->set_node(pot, {.name = "quivratools:pot2"});
-  draws = {5, 1};
   const auto* hook = default_::blast_hook_of(&w.reg().node(*w.reg().content_id("quivratools:pot2")));
   ASSERT_TRUE(hook);
   EXPECT_TRUE(hook->on_blast(w.server(), pot, 1.0f).empty());
   EXPECT_EQ(w.ts.node(pot), "air");
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 4) << "blown up";
+  const Vec3s high = w.at(pot, 0, 2, 0);
+  w.ts->set_node(w.at(pot, 0, -1, 0), {.name = "default:stone"});
+  w.ts->map().set_node_raw(high, qv::Node{*w.reg().content_id("quivratools:pot")});
+  qv::builtin::check_for_falling(w.server(), high);
+  EXPECT_EQ(w.ts.node(high), "air");
+  EXPECT_EQ(calls, 6) << "lifted off to fall";
+  w.ts.step(2);
+  ASSERT_EQ(w.ts.node(pot), "quivratools:pot");
+  ASSERT_TRUE(w.ts.dig("alice", pot));
+  EXPECT_EQ(calls, 8) << "dug where it landed";
 }
 
 TEST(Doompick, RemovesWhatItPointsAtUnlessProtected) {

@@ -101,19 +101,18 @@ TEST(Cells, CobbleAndDirtAreSometimesLostOtherDropsNever) {
   }
 }
 
-TEST(Cells, PlanksBecomeFlamesThatStartTheirLifeAndGoOut) {
+// The bulk write starts no flame's life: no timer, no sound, and they burn on until put out.
+TEST(Cells, PlanksBecomeFlamesThatNeverGoOutByTheirTimer) {
   TntWorld w;
   w.fill_around(1, "default:wood");
   w.boom();
   EXPECT_EQ(w.count(fire::kBasicFlame, 1), 26);  // the centre was the marker
   EXPECT_EQ(w.dropped("default:wood"), 0);
-  const qv::NodeTimer timer = w.map().timer(kCentre + Vec3s{1, 1, 1});
-  EXPECT_GE(timer.timeout, 30);
-  EXPECT_LE(timer.timeout, 60);
+  EXPECT_FALSE(w.map().timer(kCentre + Vec3s{1, 1, 1}).is_started());
   w.ts.step(0.1);
-  EXPECT_GE(w.heard("fire_large"), 1);
-  w.ts.step(61);
-  EXPECT_EQ(w.count(fire::kBasicFlame, 1), 0);
+  EXPECT_EQ(w.heard("fire_large") + w.heard("fire_small"), 0);
+  w.ts.step(121);
+  EXPECT_EQ(w.count(fire::kBasicFlame, 1), 26);
 }
 
 // A node whose blast hook writes down what it was called with and gives a stick.
@@ -167,20 +166,21 @@ TEST(Cells, HooksRunInScanOrderWithTheIntensityOrNodesGoWhenTheBlastIgnoresThem)
   }
 }
 
-TEST(Cells, ProtectedNodesStayTheCentreAndItsBombsToo) {
+// Protection keeps the nodes a blast would take, but not its centre nor the bombs it folds in.
+TEST(Cells, ProtectedNodesStayButNotTheCentreNorTheBombsFoldedIn) {
   for (bool ignore : {false, true}) {
     SCOPED_TRACE(ignore ? "ignoring protection" : "honouring protection");
     TntWorld w;
     w.fill_around(2, "default:stonebrick");
-    const Vec3s bomb = kCentre + Vec3s{1, 0, 1};
-    w.ts->set_node(bomb, {kTnt});
+    const Vec3s bombs[] = {kCentre + Vec3s{1, 0, 1}, kCentre + Vec3s{1, 1, 1}};
+    for (Vec3s b : bombs) w.ts->set_node(b, {kTnt});
     w.protect([](Vec3s p) { return p.x >= kCentre.x; });
     w.boom({.radius = 3, .damage_radius = 6, .ignore_protection = ignore});
     EXPECT_EQ(w.ts.node(kCentre + Vec3s{-1, 0, 0}), "air");
-    EXPECT_EQ(w.ts.node(kCentre), ignore ? "air" : "default:stonebrick");
+    EXPECT_EQ(w.ts.node(kCentre), "air");
     EXPECT_EQ(w.ts.node(kCentre + Vec3s{2, 1, 1}), ignore ? "air" : "default:stonebrick");
-    EXPECT_EQ(w.ts.node(bomb), ignore ? "air" : kTnt);
-    EXPECT_FLOAT_EQ(w.last_flash_size(), 30);  // folded or not, R stays 3
+    for (Vec3s b : bombs) EXPECT_EQ(w.ts.node(b), "air");
+    EXPECT_FLOAT_EQ(w.last_flash_size(), 40);  // three folded: R = 4
   }
 }
 
@@ -235,33 +235,59 @@ TEST(Ejection, NothingWithDisabledDropsButTheDebrisStillShowTheMostDroppedNode) 
   }
 }
 
-TEST(Objects, PlayersAreHurtAndThrownWhereTheyFit) {
+// A player in reach is moved to d + 1 from the centre along the line from it, 0.2 higher, into
+// whatever stands there; on the floor beside a bomb that line points a little down.
+TEST(Objects, PlayersAreHurtAndThrownBack) {
   struct Case {
     const char* what;
-    float distance;
-    bool wall;  // a stone where the throw would put the player
+    Vec3f at;    // from the centre
+    bool wall;   // a stone where the throw puts the player
+    bool floor;  // the player stands on the floor the bomb lies on
     bool no_player_damage;
     int hp;
-    float moved_to;  // distance from the centre afterwards
+    Vec3f after;  // from the centre
   } cases[] = {
-      {"2 away", 2, false, false, 8, 3},
-      {"4 away", 4, false, false, 14, 5},
-      {"4 away, against a wall", 4, true, false, 14, 4},
-      {"7 away", 7, false, false, 20, 7},
-      {"player damage off", 2, false, true, 20, 2},
+      {"2 away", {2, 0, 0}, false, false, false, 8, {3, 0.2f, 0}},
+      {"4 away", {4, 0, 0}, false, false, false, 14, {5, 0.2f, 0}},
+      {"4 away, against a wall", {4, 0, 0}, true, false, false, 14, {5, 0.2f, 0}},
+      {"2 away on the floor", {2, -0.5f, 0}, false, true, false, 8, {2.97014f, -0.54254f, 0}},
+      {"7 away", {7, 0, 0}, false, false, false, 20, {7, 0, 0}},
+      {"player damage off", {2, 0, 0}, false, false, true, 20, {2, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TntWorld w;
     const Vec3f centre(kCentre);
     if (c.wall) w.ts->set_node(kCentre + Vec3s{5, 0, 0}, {"default:stone"});
-    w.ts.teleport("alice", centre + Vec3f{c.distance, 0, 0});
+    if (c.floor) w.fill(kCentre + Vec3s{-1, -1, -1}, kCentre + Vec3s{6, -1, 1}, "default:stone");
+    w.ts.teleport("alice", centre + c.at);
     w.boom({.radius = 3, .damage_radius = 6, .disable_playerdamage = c.no_player_damage});
     const qv::PlayerObject& p = w.ts.player("alice");
     EXPECT_EQ(p.get_hp(), c.hp);
-    EXPECT_NEAR(p.get_pos().x - centre.x, c.moved_to, 1e-4);
-    EXPECT_NEAR(p.get_pos().y - centre.y, c.moved_to != c.distance ? 0.2f : 0.0f, 1e-4);
+    EXPECT_NEAR(p.get_pos().x - centre.x, c.after.x, 1e-4);
+    EXPECT_NEAR(p.get_pos().y - centre.y, c.after.y, 1e-4);
+    EXPECT_NEAR(p.get_pos().z - centre.z, c.after.z, 1e-4);
   }
+}
+
+// A node without a blast hook gives what digging it gives, never what its metadata holds.
+qv::ModSpec box_mod() {
+  return {
+      "test", {}, [](qv::ModContext& ctx) {
+        ctx.registry().register_node("test:box", {.description = "Box", .groups = {{"oddly_breakable_by_hand", 1}}});
+      }};
+}
+
+TEST(Cells, ANodeWithoutAHookYieldsItsDigDropsOnly) {
+  TntWorld w({.extra = {box_mod()}});
+  const Vec3s box = kCentre + Vec3s{1, 0, 0};
+  w.ts->set_node(box, {"test:box"});
+  w.map().meta(box)->inventory().set_size("main", 1);
+  w.map().meta(box)->inventory().set_stack("main", 0, ItemStack("default:apple", 5));
+  w.boom();
+  EXPECT_EQ(w.ts.node(box), "air");
+  EXPECT_EQ(w.dropped("test:box"), 1);
+  EXPECT_EQ(w.dropped("default:apple"), 0);
 }
 
 // Test creatures: a plain one, an immortal one and two whose blast hook refuses a part.

@@ -214,7 +214,8 @@ qv::ModSpec witness_mod() {
           }};
 }
 
-TEST(ThrownBomb, IsGoneAsItExplodesAndThePlayerAtItKeepsEightHealth) {
+// The bomb lies in its own blast while the hooks run, and is gone afterwards.
+TEST(ThrownBomb, ExplodesBeforeItLeavesAndThePlayerAtItKeepsEightHealth) {
   TntWorld w({.extra = {witness_mod()}});
   const Vec3f at = kAway;
   w.ts->set_node(qv::round_to_node(at) + Vec3s{0, -1, 0}, {"default:stone"});
@@ -222,8 +223,9 @@ TEST(ThrownBomb, IsGoneAsItExplodesAndThePlayerAtItKeepsEightHealth) {
   w.ts->objects().add_entity(w.server(), at, kBombEntity);
   w.ts.step(3.05);
   auto chat = w.ts.chat_lines("alice");
-  EXPECT_NE(std::find(chat.begin(), chat.end(), "bombs 0"), chat.end());
+  EXPECT_NE(std::find(chat.begin(), chat.end(), "bombs 1"), chat.end());
   EXPECT_EQ(w.ts.player("alice").get_hp(), 8);  // 4 / 1 × 3
+  EXPECT_EQ(w.entities(kBombEntity), 0);
   w.ts.step(5);
   EXPECT_EQ(w.heard("tnt_explode"), 1);
 }
@@ -263,7 +265,8 @@ TEST(BlastHooks, ABlastIgnoringHooksTakesADoorWithItsHiddenNode) {
   EXPECT_EQ(w.ts.node(door + Vec3s{0, 1, 0}), "air");
 }
 
-TEST(BlastHooks, AFurnaceBlownAwayGivesItsContentsAndLeavesNoInventoryOrTimer) {
+// A node without a blast hook gives its dig drops only: the furnace, not what it held.
+TEST(BlastHooks, AFurnaceBlownAwayGivesItselfAndLeavesNoInventoryOrTimer) {
   TntWorld w;
   const Vec3s furnace = kCentre + Vec3s{1, 0, 0};
   w.ts->set_node(furnace, {"default:furnace"});
@@ -274,8 +277,8 @@ TEST(BlastHooks, AFurnaceBlownAwayGivesItsContentsAndLeavesNoInventoryOrTimer) {
   EXPECT_EQ(w.ts.node(furnace), "air");
   EXPECT_EQ(w.map().find_meta(furnace), nullptr);
   EXPECT_FALSE(w.map().timer(furnace).is_started());
-  EXPECT_EQ(w.dropped("default:coal_lump"), 3);
-  EXPECT_EQ(w.dropped("default:iron_lump"), 2);
+  EXPECT_EQ(w.dropped("default:coal_lump"), 0);
+  EXPECT_EQ(w.dropped("default:iron_lump"), 0);
   EXPECT_EQ(w.dropped("default:furnace"), 1);
 }
 
