@@ -137,13 +137,9 @@ bool book_fields(Server& server, ObjectHandle player, const std::string& formnam
   ItemStack w = list->get_stack(*slot);
   if (!is_book(rules, w)) return true;
   if (fields.count("save")) {
-    if (has_text(fields, "title") && has_text(fields, "text")) {
+    // A save with an empty title or text changes nothing (the form has closed).
+    if (has_text(fields, "title") && has_text(fields, "text"))
       list->set_stack(*slot, save_book(server, rules, *p, w, fields));
-    } else if (rules.reopen_when_empty) {
-      server.show_formspec(p->name(), rules.formname,
-                           rules.forms.writing(field(fields, "title", rules.title_max),
-                                               field(fields, "text", rules.text_max)));
-    }
   } else if (fields.count("book_next") || fields.count("book_prev")) {
     if (auto turned = turn_page(rules, w, fields.count("book_next") != 0)) {
       list->set_stack(*slot, *turned);

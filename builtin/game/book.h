@@ -38,8 +38,6 @@ struct BookRules {
   bool bound_to_opened_book = false;
   // A blank book crafted with a written one copies it.
   bool copy_recipe = true;
-  // A save with an empty title or text shows the writing form again with what was typed.
-  bool reopen_when_empty = false;
   BookForms forms;
 };
 

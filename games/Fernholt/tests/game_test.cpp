@@ -95,5 +95,38 @@ TEST(FernholtGame, ANewWorldStartsWithoutUnknownNames) {
   EXPECT_EQ(ts->generation_queue().settings().mg_name(), "v7");
 }
 
+// The screwdriver turns the game's doors, trapdoors and the wooden sets' hatches and furniture;
+// on a door only the pointed half turns.
+TEST(FernholtGame, TheScrewdriverTurnsDoorsTrapdoorsAndHatches) {
+  qv::GameSpec spec = game_spec(default_games_root());
+  // The base mod switches an empty world to "v7"; this one stays empty around the fixture.
+  spec.mods.push_back({"empty_world", {}, [](qv::ModContext& ctx) {
+                         ctx.server().generation_queue().settings().set("mg_name", "singlenode", true);
+                       }});
+  qv::testing::TestServer ts(spec, full_game("singlenode"));
+  ts.set_layers({-4, 0, -2}, {"sssssssss\nsssssssss\nsssssssss\nsssssssss"}, {{'s', "default:stone"}});
+  ts.join("alice");
+  ts.teleport("alice", {0.5f, 1, -1.5f});
+  ts.player("alice").set_look_yaw(0);
+  ts.player("alice").set_look_vertical(0);
+  ts.wield("alice", "doors:door_wood");
+  ts.place("alice", {0, 0, 0}, {0, 1, 0});
+  ASSERT_EQ(ts.node({0, 1, 0}), "doors:door_wood_b_1");
+  const qv::Vec3s cells[] = {{2, 1, 0}, {3, 1, 0}, {-2, 1, 0}};
+  const char* nodes[] = {"doors:trapdoor", "braxblocks:hatch_alder", "braxblocks:alder_table"};
+  for (size_t i = 0; i < std::size(cells); ++i) ts.set_layers(cells[i], {"n"}, {{'n', nodes[i]}});
+  ts.wield("alice", "screwdriver:screwdriver");
+  auto param2 = [&](qv::Vec3s at) { return ts->map().get_node(at).param2; };
+  ts.use("alice", qv::PointedThing::node({0, 1, 0}, {0, 1, -1}));
+  EXPECT_EQ(param2({0, 1, 0}), 1) << "the pointed half turns";
+  EXPECT_EQ(param2({0, 2, 0}), 0) << "the other half keeps its facing";
+  for (size_t i = 0; i < std::size(cells); ++i) {
+    ts.place("alice", cells[i], cells[i] + qv::Vec3s{0, 1, 0});
+    EXPECT_EQ(param2(cells[i]), 4) << nodes[i];
+    EXPECT_EQ(ts.node(cells[i]), nodes[i]);
+  }
+  EXPECT_EQ(ts.player("alice").get_wielded_item().wear, 4 * 300);
+}
+
 }  // namespace
 }  // namespace fernholt

@@ -1,8 +1,8 @@
 // The Fernholt mod `boats`: the row boat and the faster sail boat. Each is a craft item and an
 // entity of the same name. A boat is placed on water, boarded with a right-click (the driver
 // sits at the seat and steers with the movement keys), left with another right-click, and taken
-// back into "main" with a punch: by the driver, or by anyone while nobody drives; the driver is
-// let off first. Placing and taking respect protection; without room in "main" the boat item
+// back into "main" with any player's punch, also one who does not drive it; the driver is let
+// off first. Placing and taking respect protection; without room in "main" the boat item
 // drops at the player. The saved state is the speed along the heading.
 #pragma once
 

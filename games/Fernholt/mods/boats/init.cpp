@@ -66,13 +66,13 @@ void on_rightclick(Server& s, ObjectHandle self, ObjectHandle clicker, const Boa
   s.objects().get(self)->set_yaw(std::atan2(-look.x, look.z));
 }
 
-// A player's punch takes the boat: only the driver, or anyone while nobody drives.
+// Any player's punch takes the boat, also from under another driver, who is let off with it
+// rather than left seated on a boat that is gone.
 bool on_punch(Server& s, ObjectHandle self, ObjectHandle puncher, const BoatKind& kind) {
   qv::PlayerObject* p = s.objects().get_player(puncher);
   if (!p) return false;  // the engine's damage handling
   Boat* boat = boat_of(s, self);
   if (!boat || boat->removed) return true;
-  if (boat->driver && boat->driver != puncher) return true;
   const std::string name = p->name();
   if (qv::builtin::refuse_if_protected(s, qv::round_to_node(s.objects().get(self)->get_pos()), name)) return true;
   if (boat->driver) {

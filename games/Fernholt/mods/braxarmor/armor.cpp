@@ -35,9 +35,9 @@ void set_armor_groups(qv::PlayerObject& p, double level) {
   if (level <= 0) {
     groups["fleshy"] = 100;
   } else {
-    // Whole, never negative: a rating below 0 would make hits heal.
-    // (the small term keeps 93.5 from reading as 93.49999…)
-    groups["fleshy"] = std::max(0.0, std::floor(100 - level + 0.5 + 1e-9));
+    // As it stands, fractions and values below 0 too: above level 100 the engine's hit rule
+    // turns blows into healing.
+    groups["fleshy"] = 100 - level;
     groups["level"] = std::floor(level / 20);
   }
   const qv::Groups& old = p.get_armor_groups();

@@ -64,13 +64,6 @@ void choose(qv::Server& server, qv::PlayerObject& p, const Choice& c, bool femal
   server.log().action(name + " chose to be a " + c.field);
 }
 
-// A player who holds a race but no gender (an account written by hand) only gets the gender.
-void choose_gender(qv::Server& server, const std::string& name, bool female) {
-  qv::PrivSet privs = server.get_player_privs(name);
-  privs.insert(female ? kFemale : kMale);
-  server.set_player_privs(name, privs);
-}
-
 void grant_movement(qv::Server& server, const std::string& name, const qv::FormFields& fields) {
   static const std::pair<const char*, std::vector<const char*>> kButtons[] = {
       {"fast", {"fast"}}, {"fly", {"fly"}}, {"noclip", {"noclip"}}, {"fast_fly_noclip", {"fast", "fly", "noclip"}}};
@@ -99,7 +92,7 @@ bool on_chooser_fields(qv::Server& server, qv::ObjectHandle player, const std::s
     }
   const bool chosen_gender = gender != fields.end() && (gender->second == "Male" || gender->second == "Female");
   const bool closed = gender == fields.end() && fields.count("quit");
-  const bool race_known = has_race(privs) && !privs.count(kWizard);
+  // A player who has a race chooses nothing here, not even a missing gender.
   if (!has_race(privs)) {
     if (pressed && chosen_gender) {
       choose(server, *p, *pressed, gender->second == "Female");
@@ -107,9 +100,6 @@ bool on_chooser_fields(qv::Server& server, qv::ObjectHandle player, const std::s
       server.log().write(qv::LogLevel::None, "the default select: man/male for " + name);
       choose(server, *p, *choice_of("man"), false);
     }
-  } else if (race_known && !has_gender(privs)) {
-    if (pressed && chosen_gender) choose_gender(server, name, gender->second == "Female");
-    else if (closed) choose_gender(server, name, false);
   }
   if (server.is_singleplayer()) grant_movement(server, name, fields);
   return true;

@@ -1,6 +1,7 @@
-// The privilege chat commands `privs`, `grant`, `grantme` and `revoke`, in place of the engine's:
-// they never show, grant or revoke a privilege whose name holds "GAME" (the race and gender
-// privileges), so those change only through the race chooser.
+// The privilege chat commands `privs`, `grant`, `grantme`, `revoke` and `revokeme`, in place of
+// the server layer's (every one of its commands that shows, grants or revokes privileges): they
+// never show, grant or revoke a privilege whose name holds "GAME" (the race and gender
+// privileges), so those change only through the race chooser and the conversion at join.
 #include "engine/core/text.h"
 #include "games/Fernholt/mods/default/default.h"
 
@@ -102,12 +103,7 @@ Reply cmd_grantme(Server& server, const std::string& caller, const std::string& 
   return grant_to(server, caller, caller, param, true);
 }
 
-Reply cmd_revoke(Server& server, const std::string& caller, const std::string& param) {
-  if (!may_change(server, caller)) return {false, kInsufficient};
-  auto split = split_target(param);
-  if (!split) return {false, "Invalid parameters (see /help revoke)"};
-  const auto& [target, rest] = *split;
-  if (!server.auth().get_auth(target)) return {false, "Player " + target + " does not exist."};
+Reply revoke_from(Server& server, const std::string& caller, const std::string& target, const std::string& rest) {
   const std::vector<std::string> wanted = requested(rest);
   const bool may_all = holds(server, caller, "privs");
   for (const std::string& p : wanted)
@@ -126,6 +122,22 @@ Reply cmd_revoke(Server& server, const std::string& caller, const std::string& p
   return privileges_of(server, target);
 }
 
+Reply cmd_revoke(Server& server, const std::string& caller, const std::string& param) {
+  if (!may_change(server, caller)) return {false, kInsufficient};
+  auto split = split_target(param);
+  if (!split) return {false, "Invalid parameters (see /help revoke)"};
+  const auto& [target, rest] = *split;
+  if (!server.auth().get_auth(target)) return {false, "Player " + target + " does not exist."};
+  return revoke_from(server, caller, target, rest);
+}
+
+// `revoke` with the caller as the target, as `grantme` is `grant`'s.
+Reply cmd_revokeme(Server& server, const std::string& caller, const std::string& param) {
+  if (!may_change(server, caller)) return {false, kInsufficient};
+  if (param.empty()) return {false, "Invalid parameters (see /help revoke)"};
+  return revoke_from(server, caller, caller, param);
+}
+
 }  // namespace
 
 void init_chatcommands(qv::ModContext& ctx) {
@@ -140,6 +152,7 @@ void init_chatcommands(qv::ModContext& ctx) {
       {"grant", "<name> <privilege>|all", "Give privilege to player", cmd_grant},
       {"grantme", "<privilege>|all", "Give privilege to yourself", cmd_grantme},
       {"revoke", "<name> <privilege>|all", "Remove privilege from player", cmd_revoke},
+      {"revokeme", "<privilege>|all", "Remove privilege from yourself", cmd_revokeme},
   };
   for (const Command& c : commands)
     ctx.registry().register_chatcommand(c.name, {.params = c.params, .description = c.description, .func = c.func});

@@ -69,8 +69,10 @@ void init_craftitems(qv::ModContext& ctx) {
   }
   qv::builtin::book::register_books(
       ctx,
-      {.lines_per_page = kBookLinesPerPage, .title_max = kBookTitleMax, .text_max = kBookTextMax,
-       .bound_to_opened_book = true, .reopen_when_empty = true,
+      {.lines_per_page = kBookLinesPerPage,
+       .title_max = kBookTitleMax,
+       .text_max = kBookTextMax,
+       .bound_to_opened_book = true,
        .forms = {.writing = writing_form, .reading = reading_form}},
       {.description = "Book", .inventory_image = "default_book.png", .groups = {{"book", 1}}},
       {.description = "Book With Text", .inventory_image = "default_book_written.png",

@@ -84,9 +84,10 @@ struct ExplosionParams {
   std::optional<std::string> node;  // explode only when this node still stands at the position
 };
 // An explosion after the delay: "default_explode", punches of players and creatures within
-// twice the radius, a ragged sphere of destroyed nodes (lava now and then, fire where a
-// flammable node stood), smoke. Skips unloaded cells and undiggable nodes; a destroyed
-// node's inventories fall as items.
+// twice the radius (each its own hitter, so a player's own tool wears), a ragged sphere of
+// destroyed nodes (lava now and then, fire where a flammable node stood), smoke. Every node but
+// air goes, undiggable ones and their inventories too; unloaded cells are left alone. Radius 0
+// destroys nothing and leaves the lava source at the centre.
 void explode(Server& server, Vec3s pos, ExplosionParams params);
 // The fleshy damage of a blast at this distance: the given damage, else 160 × 0.5^distance.
 float blast_damage(float distance, std::optional<float> damage);

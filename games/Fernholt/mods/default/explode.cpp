@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "builtin/game/falling.h"
-#include "builtin/game/item.h"
 #include "builtin/game/item_entity.h"
 #include "engine/random/pcg.h"
-#include "engine/world/node_meta.h"
 #include "games/Fernholt/mods/default/default.h"
 
 namespace fernholt::default_ {
@@ -17,35 +15,13 @@ using qv::Vec3f;
 
 constexpr const char* kLava = "default:lava_source";
 constexpr const char* kFlame = "fire:basic_flame";
-constexpr const char* kDigGroups[] = {"cracky", "crumbly", "choppy", "snappy", "oddly_breakable_by_hand",
-                                      "dig_immediate", "bendy", "fleshy", "very_hard"};
 
-// Nodes a blast leaves: the edge of the loaded world and solid nodes nothing can dig (the
-// cloud); liquids go like anything else.
-bool withstands_blast(const qv::NodeDef* def, const std::string& name) {
-  if (name == "ignore") return true;
-  if (!def || def->is_liquid()) return false;
-  if (!def->diggable) return true;
-  for (const char* g : kDigGroups)
-    if (def->groups.count(g)) return false;
-  return true;
-}
-
-// A destroyed node's inventories fall where it stood.
-void drop_inventories(Server& server, Vec3s pos) {
-  const qv::NodeMeta* meta = server.map().find_meta(pos);
-  if (!meta) return;
-  for (const qv::InventoryList& list : meta->inventory().lists())
-    for (const ItemStack& s : list.stacks())
-      if (!s.empty()) qv::builtin::add_item(server, Vec3f(pos), s);
-}
-
+// Every node but air is destroyed, undiggable ones too, and its inventories go with it; cells
+// of the world not loaded ("ignore") are left alone.
 void destroy(Server& server, Vec3s q, int radius) {
   const qv::NodeInfo node = server.node_info(q);
-  if (node.name == "air") return;
+  if (node.name == "air" || node.name == "ignore") return;
   const qv::NodeDef* def = server.registry().node_def(node.name);
-  if (withstands_blast(def, node.name)) return;
-  drop_inventories(server, q);
   server.set_node(q, {"air", 0, 0});
   if (server.pcg().range(1, 1000) < radius) server.set_node(q, {kLava, 0, 0});
   qv::builtin::check_for_falling(server, q);
@@ -60,8 +36,7 @@ void punch_everyone_near(Server& server, Vec3s pos, const ExplosionParams& param
     if (!obj) continue;
     const Vec3f v = obj->get_pos() - centre;
     const float damage = blast_damage(v.length(), params.damage);
-    const qv::ToolCapabilities caps{.full_punch_interval = 1.0f,
-                                    .damage_groups = {{"fleshy", static_cast<int>(std::lround(damage))}}};
+    const qv::ToolCapabilities caps{.full_punch_interval = 1.0f, .damage_groups = {{"fleshy", damage}}};
     server.objects().punch(server, h, h, 1.0f, &caps, v);
   }
 }
@@ -76,13 +51,8 @@ void smoke(Server& server, Vec3s pos) {
 
 void blow_up(Server& server, Vec3s pos, const ExplosionParams& params) {
   if (params.node && server.node_info(pos).name != *params.node) return;
-  server.objects().sound_play({"default_explode", 1.5f},
-                              {.pos = Vec3f(pos), .gain = 1.5f, .max_hear_distance = 128});
-  if (!server.is_protected(pos, "") && !withstands_blast(server.registry().node_def(server.node_info(pos).name),
-                                                         server.node_info(pos).name)) {
-    drop_inventories(server, pos);
-    server.set_node(pos, {kLava, 0, 0});
-  }
+  server.objects().sound_play({"default_explode", 1.5f}, {.pos = Vec3f(pos), .gain = 1.5f, .max_hear_distance = 128});
+  if (!server.is_protected(pos, "") && server.node_info(pos).name != "ignore") server.set_node(pos, {kLava, 0, 0});
   punch_everyone_near(server, pos, params);
   const int r = params.radius;
   qv::LcgRandom random(server.clock().seconds());
@@ -92,7 +62,8 @@ void blow_up(Server& server, Vec3s pos, const ExplosionParams& params) {
         const float t = static_cast<float>(random.next(80, 125)) / 100.0f;
         const int r2 = dx * dx + dy * dy + dz * dz;
         const Vec3s q = pos + Vec3s{dx, dy, dz};
-        const bool inside = r2 == 0 || static_cast<float>(r * r) / static_cast<float>(r2) >= t;
+        // The centre counts as infinitely inside, except at radius 0, where 0 / 0 is not.
+        const bool inside = r2 == 0 ? r > 0 : static_cast<float>(r * r) / static_cast<float>(r2) >= t;
         if (inside && !server.is_protected(q, "")) destroy(server, q, r);
       }
   smoke(server, pos);

@@ -23,10 +23,10 @@ NodeSounds fill(NodeSounds table, const NodeSounds& kind) {
 }
 
 // A hit on a player wears the hitter's wielded tool; a player hurt by a blast is its own
-// hitter, and that punch wears nothing.
-bool wear_hitter_weapon(Server& server, ObjectHandle player, ObjectHandle hitter, const qv::ToolCapabilities* caps) {
+// hitter, so its own tool wears too.
+bool wear_hitter_weapon(Server& server, ObjectHandle hitter, const qv::ToolCapabilities* caps) {
   const int wear = weapon_wear(caps);
-  if (wear == 0 || hitter == player) return false;
+  if (wear == 0) return false;
   qv::PlayerObject* p = server.objects().get_player(hitter);
   if (!p) return false;
   ItemStack wielded = p->get_wielded_item();
@@ -133,8 +133,9 @@ void init_functions(qv::ModContext& ctx) {
   const std::optional<bool> falling = ctx.settings().get_bool("falling_trees");
   server.state<DefaultState>().felling = falling.value_or(false) || !server.is_singleplayer();
   ctx.on(server.events().on_punchplayer,
-         [](Server& s, ObjectHandle player, ObjectHandle hitter, float, const qv::ToolCapabilities* caps, qv::Vec3f,
-            int) { return wear_hitter_weapon(s, player, hitter, caps); });
+         [](Server& s, ObjectHandle, ObjectHandle hitter, float, const qv::ToolCapabilities* caps, qv::Vec3f, int) {
+           return wear_hitter_weapon(s, hitter, caps);
+         });
   register_growth(ctx);
 }
 

@@ -8,8 +8,9 @@
 // `state` ("closed"/"open") and, with the owner lock, `doors_owner` and "Owned by <name>".
 //
 // Locks: an owner lock (only the placer), a race lock (holders of one of the race privileges
-// named), or both; `GAMEwizard` opens every door. A locked door is dug only by those it opens
-// for, and an owner-locked one only by the owner or a wizard. Refusals are silent.
+// named), or both; `GAMEwizard` opens every door. The race lock decides only who opens: an
+// owner-locked door is dug only by the owner or a wizard, any other by anybody. Refusals are
+// silent.
 //
 // A trapdoor is `name` (a floor plate, closed) and `name_open` (an upright, climbable plate).
 #pragma once

@@ -252,12 +252,11 @@ bool may_open(Server& s, Vec3s pos, const std::string& player) {
   return is_wizard(s, player);
 }
 
-// A race lock guards digging too, or anybody could dig the door out and walk through.
+// Only the owner lock guards digging: a door with a race lock alone is dug by anybody.
 bool may_dig(Server& s, Vec3s pos, const std::string& player) {
   const DoorKind* kind = kind_of(s, s.node_info(pos).name);
-  if (!kind) return true;
-  if (kind->owner_lock) return (!player.empty() && owner_at(s, pos) == player) || is_wizard(s, player);
-  return kind->races.empty() || may_open(s, pos, player);
+  if (!kind || !kind->owner_lock) return true;
+  return (!player.empty() && owner_at(s, pos) == player) || is_wizard(s, player);
 }
 
 void register_door(Server& s, const std::string& name, RaceDoorDef& def) {

@@ -14,10 +14,11 @@ using qv::ObjectHandle;
 using qv::PointedThing;
 using qv::Server;
 
-bool turnable(Server& server, const qv::NodeDef* def, const std::string& node) {
+// No per-node veto: doors, trapdoors and hatches turn like any facedir node (a door only in
+// the pointed half).
+bool turnable(const qv::NodeDef* def) {
   if (!def || def->paramtype2 != "facedir") return false;
-  if (def->drawtype == "nodebox" && def->node_box.type != "fixed") return false;
-  return server.registry().get_item_group(node, "door") == 0;
+  return def->drawtype != "nodebox" || def->node_box.type == "fixed";
 }
 
 }  // namespace
@@ -28,7 +29,7 @@ std::optional<ItemStack> turn(Server& server, ItemStack stack, ObjectHandle user
   const qv::Vec3s pos = pointed.under;
   if (qv::builtin::refuse_if_protected(server, pos, qv::builtin::player_name_of(server, user))) return std::nullopt;
   const qv::NodeInfo node = server.node_info(pos);
-  if (!turnable(server, server.registry().node_def(node.name), node.name)) return std::nullopt;
+  if (!turnable(server.registry().node_def(node.name))) return std::nullopt;
   qv::Node n = server.map().get_node(pos);
   n.param2 = mode == TurnMode::Face ? qv::facedir_turn_about_axis(n.param2) : qv::facedir_next_axis(n.param2);
   server.map().swap_node(pos, n);

@@ -1,7 +1,7 @@
 // The Fernholt mod `screwdriver`: one tool that turns the facedir node it points at. Using it
 // turns the node a quarter about its axis; placing with it tips the node onto the next axis.
-// There is no per-node veto, except that door halves never turn (turning one half would break
-// the door). Every turn adds 300 wear, in creative mode too; a new tool makes 219 turns.
+// There is no per-node veto: doors and trapdoors turn too (a door only in the pointed half).
+// Every turn adds 300 wear, in creative mode too; a new tool makes 219 turns.
 #pragma once
 
 #include <optional>

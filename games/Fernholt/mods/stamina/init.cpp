@@ -4,6 +4,7 @@
 
 #include "builtin/game/item.h"
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
+#include "games/Fernholt/mods/braxpotion/braxpotion.h"
 #include "games/Fernholt/mods/stamina/stamina.h"
 
 namespace fernholt::stamina {
@@ -158,6 +159,16 @@ void register_player_handlers(qv::ModContext& ctx) {
   });
 }
 
+// Whether the player's potion state reads 1 in speed, jump, gravity and breath. Breath rests at
+// 0, so in ordinary play it does not, and the sprint keys only drain stamina.
+bool potions_read_one(qv::Server& server, const std::string& name) {
+  const auto& players = braxpotion::braxpotion(server).players;
+  const auto it = players.find(name);
+  if (it == players.end()) return false;
+  const braxpotion::PotionState& p = it->second;
+  return p.speed == 1 && p.jump == 1 && p.gravity == 1 && p.air == 1;
+}
+
 }  // namespace
 
 void stamina_globaltimer(qv::Server& server, float dtime) {
@@ -202,7 +213,7 @@ void exhaust_player(qv::Server& server, qv::ObjectHandle player, double amount) 
 bool set_sprinting(qv::Server& server, const std::string& name, bool sprinting) {
   if (!record(server, name)) return false;
   qv::PlayerObject* p = server.player(name);
-  if (!p) return true;
+  if (!p || !potions_read_one(server, name)) return true;
   if (!sprinting) {
     p->clear_physics_factor(kSprintPhysicsSource);
     return true;

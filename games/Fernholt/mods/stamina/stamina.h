@@ -14,8 +14,10 @@
 //
 // One per-step callback keeps three timers shared by all players, tested in this order: the
 // movement tick (0.5 s: exhaustion for walking or jumping, and sprinting: the special key with
-// forward, no `fast`, level above 6, drains 0.175 a tick and adds its own physics source
-// "sprint", taking speed to armour + 0.8 and jump to armour + 0.1), the hunger tick (800 s: a
+// forward, no `fast`, level above 6, drains 0.175 a tick; only while the player's potion state
+// reads 1 in speed, jump, gravity and breath does it touch physics, through its own source
+// "sprint", taking speed to armour + 0.8 and jump to armour + 0.1, so in ordinary play, breath
+// resting at 0, sprinting only drains stamina), the hunger tick (800 s: a
 // level above 4 loses 1) and the health tick (4 s: heal 1 HP for 1 level at level ≥ 5 and
 // ≥ HP with breath and no poison; below level 3 lose 1 HP).
 #pragma once
@@ -86,7 +88,8 @@ qv::ItemStack eat(qv::Server& server, int food, const std::string& replace_with,
 // The eating step that stands in the server's place while damage is on.
 std::optional<qv::ItemStack> eat_step(qv::Server& server, int food, const std::string& replace_with,
                                       qv::ItemStack stack, qv::ObjectHandle player, const qv::PointedThing& pointed);
-// Applies or lifts the sprint physics; false without a record.
+// Applies or lifts the sprint physics while the potion state reads 1/1/1/1 (else leaves the
+// physics alone); false without a record.
 bool set_sprinting(qv::Server& server, const std::string& player, bool sprinting);
 // The per-step callback: the movement, hunger and health ticks.
 void stamina_globaltimer(qv::Server& server, float dtime);

@@ -70,7 +70,7 @@ TEST(FernholtBoats, PlacedOnWaterOnlyAndTakenBackByAPunch) {
   EXPECT_EQ(w.ts->objects().get(near[0]), nullptr);
 }
 
-TEST(FernholtBoats, BoardingLeavingAndWhoMayTakeADrivenBoat) {
+TEST(FernholtBoats, BoardingLeavingAndAnyPlayerTakesADrivenBoat) {
   BoatWorld w;
   const auto h = w.boat_at({0, 0.5f, 2});
   w.click("alice", h);
@@ -82,14 +82,19 @@ TEST(FernholtBoats, BoardingLeavingAndWhoMayTakeADrivenBoat) {
   EXPECT_EQ(default_::player_get_animation(w.server(), "alice").animation, "sit");
   w.click("bob", h);  // a second player cannot board
   EXPECT_EQ(w.boat(h).driver, w.ts.ref("alice"));
-  w.ts.punch("bob", h);  // nor take the boat from under its driver
-  w.steps(2);
-  ASSERT_NE(w.ts->objects().get(h), nullptr);
-  EXPECT_EQ(w.in_main("bob", "boats:row_boat"), 0);
-  // The driver's punch lets the driver off first.
-  w.ts.punch("alice", h);
+  // but takes the boat from under its driver, who is let off with it.
+  w.ts.punch("bob", h);
   w.steps(2);
   EXPECT_EQ(w.ts->objects().get(h), nullptr);
+  EXPECT_EQ(w.in_main("bob", "boats:row_boat"), 1);
+  EXPECT_FALSE(w.ts.player("alice").get_attach());
+  EXPECT_FALSE(default_::player_attached(w.server(), "alice"));
+  // The driver's punch lets the driver off first.
+  const auto driven = w.boat_at({0, 0.5f, 4});
+  w.click("alice", driven);
+  w.ts.punch("alice", driven);
+  w.steps(2);
+  EXPECT_EQ(w.ts->objects().get(driven), nullptr);
   EXPECT_FALSE(w.ts.player("alice").get_attach());
   EXPECT_FALSE(default_::player_attached(w.server(), "alice"));
   EXPECT_EQ(w.in_main("alice", "boats:row_boat"), 1);

@@ -25,10 +25,10 @@ TEST(ArmorStats, LevelsBonusAndPhysicsOfWornSets) {
     float speed;
   } cases[] = {
       {"four mithril pieces", set_of("mithril", 4), 70, 30, 3, 0.6f},
-      {"mithril set with its shield", set_of("mithril"), 104.5, 0, 5, 0.5f},
+      {"mithril set with its shield", set_of("mithril"), 104.5, -4.5, 5, 0.5f},
       {"steel set with its shield", set_of("steel"), 66, 34, 3, 1},
-      {"training set", set_of("wood"), 16.5, 84, 0, 2},
-      {"galvorn set", set_of("galvorn"), 93.5, 7, 4, 0.5f},
+      {"training set", set_of("wood"), 16.5, 83.5, 0, 2},
+      {"galvorn set", set_of("galvorn"), 93.5, 6.5, 4, 0.5f},
       {"steel set, copper shield", {"braxarmor:helmet_steel", "braxarmor:chestplate_steel", "braxarmor:leggings_steel",
                                     "braxarmor:boots_steel", "braxarmor:shield_copper"}, 55, 45, 2, 1},
       {"steel set, copper helmet", {"braxarmor:helmet_copper", "braxarmor:chestplate_steel", "braxarmor:leggings_steel",
@@ -44,7 +44,7 @@ TEST(ArmorStats, LevelsBonusAndPhysicsOfWornSets) {
         ASSERT_TRUE(w.wear("alice", c.slots[i], i).ok) << c.what << " " << c.slots[i];
       }
     EXPECT_NEAR(w.stats().level, c.level, 1e-9) << c.what;
-    EXPECT_EQ(w.armor_group("alice", "fleshy"), c.fleshy) << c.what;
+    EXPECT_NEAR(w.armor_group("alice", "fleshy"), c.fleshy, 1e-9) << c.what;
     EXPECT_EQ(w.armor_group("alice", "level"), c.level_group) << c.what;
     EXPECT_FLOAT_EQ(w.physics("alice", &qv::PhysicsFactor::speed), c.speed) << c.what;
   }

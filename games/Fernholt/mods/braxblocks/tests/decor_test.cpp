@@ -85,7 +85,7 @@ TEST_F(Decor, ABannerNeedsAirAboveAndGoesWithItsTop) {
   EXPECT_EQ(w.at({3, 0, 0}), "air");
 }
 
-TEST_F(Decor, RaceDoorsOpenAndAreDugOnlyByTheirPeopleAndWizards) {
+TEST_F(Decor, RaceDoorsOpenOnlyForTheirPeopleAndWizardsAndAnyoneDigsThem) {
   struct Case {
     const char* door;
     const char* privilege;
@@ -106,7 +106,10 @@ TEST_F(Decor, RaceDoorsOpenAndAreDugOnlyByTheirPeopleAndWizards) {
     w.ts.rightclick("alice", at);
     EXPECT_EQ(w.ts->map().find_meta(at)->get_string("state") == "open", c.opens) << c.door << " " << c.privilege;
     w.ts.wield("alice", "default:axe_steel");
-    EXPECT_EQ(static_cast<bool>(w.ts.dig("alice", at)), c.opens) << c.door << " " << c.privilege;
+    const qv::InventoryList& main = *w.ts.player("alice").inventory().get_list("main");
+    const int doors = main.count_item(c.door);
+    EXPECT_TRUE(w.ts.dig("alice", at)) << c.door << " " << c.privilege;
+    EXPECT_EQ(main.count_item(c.door), doors + 1) << c.door << " " << c.privilege;
   }
 }
 

@@ -63,11 +63,34 @@ TEST(RaceChooser, ComesOneSecondAfterJoiningAndAnswersByRaceGenderAndClosing) {
       {"closed", {}, {{"quit", "true"}}, {"GAMEman", "GAMEmale"}, {}, "man_skin.png", true},
       {"a changed drop-down", {}, {{"gender", "Female"}}, {}, {"GAMEfemale", "GAMEman"}, "", false},
       {"fly in single player", {}, {{"fly", "Fly"}, {"gender", "Male"}}, {"fly"}, {"GAMEman", "fast"}, "", false},
-      {"all three", {}, {{"fast_fly_noclip", "x"}, {"gender", "Male"}}, {"fast", "fly", "noclip"}, {"GAMEman"}, "", false},
-      {"already chosen", {"GAMEelf", "GAMEmale"}, {{"orc", "Orc"}, {"gender", "Female"}, {"quit", "true"}},
-       {"GAMEelf", "GAMEmale"}, {"GAMEorc", "GAMEfemale"}, "", false},
-      {"a race but no gender", {"GAMEelf"}, {{"dwarf", "Dwarf"}, {"gender", "Female"}, {"quit", "true"}},
-       {"GAMEelf", "GAMEfemale"}, {"GAMEdwarf", "GAMEmale"}, "", false},
+      {"all three",
+       {},
+       {{"fast_fly_noclip", "x"}, {"gender", "Male"}},
+       {"fast", "fly", "noclip"},
+       {"GAMEman"},
+       "",
+       false},
+      {"already chosen",
+       {"GAMEelf", "GAMEmale"},
+       {{"orc", "Orc"}, {"gender", "Female"}, {"quit", "true"}},
+       {"GAMEelf", "GAMEmale"},
+       {"GAMEorc", "GAMEfemale"},
+       "",
+       false},
+      {"a race but no gender",
+       {"GAMEelf"},
+       {{"dwarf", "Dwarf"}, {"gender", "Female"}, {"quit", "true"}},
+       {"GAMEelf"},
+       {"GAMEdwarf", "GAMEmale", "GAMEfemale"},
+       "",
+       false},
+      {"a race but no gender, closed",
+       {"GAMEelf"},
+       {{"quit", "true"}},
+       {"GAMEelf"},
+       {"GAMEman", "GAMEmale"},
+       "",
+       false},
   };
   for (const Case& c : cases) {
     RaceWorld w({kit_stand_ins()}, single());
@@ -130,6 +153,38 @@ TEST(RaceChooser, AGenderWithoutARaceKeepsTheDefaultSkinAndRaceReopensTheChooser
   w.ts.chat("alice", "/race");
   EXPECT_FALSE(w.last_form("alice", "race_selector").empty());
   EXPECT_TRUE(w.ts.chat_lines("alice").empty());
+}
+
+// No command that grants or revokes privileges takes the race away: the chooser never comes
+// again and hands out no second kit.
+TEST(RaceChooser, NoPrivilegeCommandResetsARace) {
+  RaceWorld w({kit_stand_ins()});
+  w.ts.join("alice");
+  w.ts.step(1.1);
+  w.ts.send_fields("alice", "race_selector", {{"dwarf", "Dwarf"}, {"gender", "Male"}, {"quit", "true"}});
+  const std::vector<std::string> kit = main_list(w, "alice");
+  ASSERT_FALSE(kit.empty());
+  std::vector<std::string> lines;
+  for (const qv::ChatCommandDef* d : w.reg().all_chatcommands()) {
+    if (d->name.find("grant") == std::string::npos && d->name.find("revoke") == std::string::npos) continue;
+    const bool self = d->name.ends_with("me");
+    for (const char* rest : {"all", "GAMEdwarf, GAMEmale"})
+      lines.push_back("/" + d->name + " " + (self ? "" : "alice ") + rest);
+  }
+  ASSERT_GE(lines.size(), 8u) << "grant, grantme, revoke and revokeme";
+  for (const std::string& line : lines) {
+    w.set_privs("alice", {"privs"});
+    w.ts.chat("alice", line);
+    EXPECT_TRUE(w.holds("alice", "GAMEdwarf")) << line;
+    EXPECT_TRUE(w.holds("alice", "GAMEmale")) << line;
+    w.ts.clear_events("alice");
+    w.ts.chat("alice", "/race");
+    EXPECT_EQ(w.last_form("alice", "race_selector"), "") << line;
+    EXPECT_TRUE(w.chat_has("alice", "Race of alice: Dwarf")) << line;
+    w.ts.send_fields("alice", "race_selector", {{"orc", "Orc"}, {"gender", "Female"}, {"quit", "true"}});
+    EXPECT_EQ(main_list(w, "alice"), kit) << line << ": no second kit";
+    EXPECT_FALSE(w.holds("alice", "GAMEorc")) << line;
+  }
 }
 
 TEST(RaceCommand, ReportsTheFirstHeldRaceOrWhyThereIsNone) {

@@ -74,12 +74,32 @@ TEST_F(Book, WrittenReadPageByPageAndCopied) {
   EXPECT_EQ(player("bob").inventory().get_list("craft")->get_stack(0).name, "default:book_written");
 }
 
-TEST_F(Book, EmptyFieldsShowTheFormAgainAndLimitsCut) {
+TEST_F(Book, AnEmptyTitleOrTextChangesNothingAndShowsNoFormAgain) {
+  const qv::FormFields saves[] = {{{"title", "Kept"}, {"text", ""}, {"save", "Save"}},
+                                  {{"title", ""}, {"text", "x"}, {"save", "Save"}},
+                                  {{"text", "x"}, {"save", "Save"}}};
+  for (const char* held : {"default:book 2", "written"}) {
+    if (std::string(held) == "written") {
+      w.ts.wield("alice", "default:book");
+      use("alice");
+      send("alice", {{"title", "T"}, {"text", "old"}, {"save", "Save"}});
+    } else {
+      w.ts.wield("alice", held);
+    }
+    const std::string before = player("alice").get_wielded_item().to_string();
+    for (const qv::FormFields& f : saves) {
+      use("alice");
+      const size_t forms = w.ts.forms("alice").size();
+      send("alice", f);
+      EXPECT_EQ(player("alice").get_wielded_item().to_string(), before) << held;
+      EXPECT_EQ(w.ts.forms("alice").size(), forms) << held << ": the form stays closed";
+    }
+  }
+}
+
+TEST_F(Book, TitleAndTextAreCutToTheirLimits) {
   w.ts.wield("alice", "default:book");
   use("alice");
-  send("alice", {{"title", "Kept"}, {"text", ""}, {"save", "Save"}});
-  EXPECT_EQ(player("alice").get_wielded_item().name, "default:book");
-  EXPECT_NE(last_form("alice").find("title;Title:;Kept]"), std::string::npos) << "what was typed comes back";
   send("alice", {{"title", std::string(100, 't')}, {"text", std::string(12000, 'x')}, {"save", "Save"}});
   const auto rec = read_book_record(player("alice").get_wielded_item());
   ASSERT_TRUE(rec);

@@ -62,6 +62,13 @@ TEST(PrivilegeCommands, RepliesAndStoredSetsByCallerCommandAndParameter) {
       {"helper", "/grant plain fly", "Your privileges are insufficient.", "plain", {"interact"}},
       {"helper", "/revoke plain interact", "Privileges of plain: ", "plain", {}},
       {"helper", "/revoke plain all", "Your privileges are insufficient.", "plain", {"interact"}},
+      {"admin", "/revokeme", "Invalid parameters (see /help revoke)", "", {}},
+      {"helper",
+       "/revokeme shout",
+       "Privileges of helper: basic_privs, interact",
+       "helper",
+       {"basic_privs", "interact"}},
+      {"helper", "/revokeme all", "Your privileges are insufficient.", "helper", {"basic_privs", "interact", "shout"}},
       {"plain", "/grantme fly", "Your privileges are insufficient.", "plain", {"interact"}},
       {"plain", "/revoke elf shout", "Your privileges are insufficient.", "elf", {"GAMEelf", "GAMEmale", "interact", "shout"}},
   };

@@ -136,11 +136,11 @@ TEST(FernholtDoors, LocksDecideWhoOpensAndWhoDigs) {
     bool opens;
     bool digs;
   } cases[] = {
-      {"doors:door_steel", "alice", true, true},  {"doors:door_steel", "bob", false, false},
-      {"doors:door_steel", "wiz", true, true},    {"test:door_dwarf", "dwarf", true, true},
-      {"test:door_dwarf", "bob", false, false},   {"test:door_dwarf", "wiz", true, true},
-      {"test:door_both", "alice", true, true},    {"test:door_both", "dwarf", true, false},
-      {"test:door_both", "bob", false, false},    {"test:door_both", "wiz", true, true},
+      {"doors:door_steel", "alice", true, true}, {"doors:door_steel", "bob", false, false},
+      {"doors:door_steel", "wiz", true, true},   {"test:door_dwarf", "dwarf", true, true},
+      {"test:door_dwarf", "bob", false, true},   {"test:door_dwarf", "wiz", true, true},
+      {"test:door_both", "alice", true, true},   {"test:door_both", "dwarf", true, false},
+      {"test:door_both", "bob", false, false},   {"test:door_both", "wiz", true, true},
       {"doors:door_wood", "bob", true, true},
   };
   for (const auto& c : cases) {

@@ -13,15 +13,12 @@ using qv::Vec3s;
 
 std::filesystem::path mod_dir() { return qv::testing::source_path(__FILE__).parent_path().parent_path(); }
 
-// Stand-ins for nodes of other mods: a stair-like block, a door half, a box of another kind.
+// Stand-ins for nodes of other mods: a stair-like block and a box of another kind.
 void stand_ins(qv::ModContext& ctx) {
   qv::Registry& reg = ctx.registry();
   NodeDef block;
   block.paramtype2 = "facedir";
   reg.register_node(":test:stair", block);
-  NodeDef door = block;
-  door.groups = {{"door", 1}};
-  reg.register_node(":test:door_b_1", door);
   NodeDef leveled = block;
   leveled.drawtype = "nodebox";
   leveled.node_box = {.type = "leveled"};
@@ -102,7 +99,6 @@ TEST(FernholtScrewdriver, RefusedTurnsChangeNothingAndWearNothing) {
   } cases[] = {
       {"torch keeps its wall", "default:torch", {0, 1, 0}, "alice", false},
       {"plain stone", "default:stone", {0, 1, 0}, "alice", false},
-      {"door half", "test:door_b_1", {0, 1, 0}, "alice", false},
       {"box not fixed", "test:leveled", {0, 1, 0}, "alice", false},
       {"protected", "test:stair", {3, 1, 0}, "bob", true},
   };

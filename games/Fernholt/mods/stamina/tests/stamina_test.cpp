@@ -4,6 +4,8 @@
 
 #include "builtin/game/item.h"
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
+#include "games/Fernholt/mods/braxpotion/braxpotion.h"
+#include "games/Fernholt/mods/braxthrowing/braxthrowing.h"
 #include "games/Fernholt/mods/default/tests/fixture.h"
 #include "games/Fernholt/mods/stamina/stamina.h"
 
@@ -33,6 +35,8 @@ struct StaminaWorld : default_::test::World {
   explicit StaminaWorld(qv::testing::TestServerOptions o = {})
       : World({{"braxarmor", mods_dir() / "braxarmor", braxarmor::init},
                {"stamina", mods_dir() / "stamina", init},
+               {"braxthrowing", mods_dir() / "braxthrowing", braxthrowing::init},
+               {"braxpotion", mods_dir() / "braxpotion", braxpotion::init},
                foods()},
               std::move(o)) {}
   double level(const std::string& name = "alice") { return player_state(server(), name)->level; }
@@ -180,25 +184,38 @@ TEST(StaminaTicks, ExhaustionPastTheThresholdCostsOneLevel) {
   EXPECT_EQ(player_state(w.server(), "alice")->exhaust, 0) << "the surplus is lost";
 }
 
-TEST(StaminaSprint, SprintAddsItsOwnFactorOverTheArmours) {
+// The sprint keys always drain stamina; they change physics only while the potion state reads 1
+// in speed, jump, gravity and breath, which ordinary play (breath at 0) never does.
+TEST(StaminaSprint, SprintDrainsAndChangesPhysicsOnlyWhenThePotionStateReadsOne) {
   struct Case {
     double level;
     bool fast;
-    bool sprints;
-  } cases[] = {{10, false, true}, {6, false, false}, {10, true, false}};
-  StaminaWorld w;
-  w.ts.join("alice");
+    bool potions_one;
+    bool drains;
+    bool faster;
+  } cases[] = {
+      {10, false, false, true, false},
+      {10, false, true, true, true},
+      {6, false, true, false, false},
+      {10, true, true, false, false},
+  };
   for (const auto& c : cases) {
+    StaminaWorld w;
+    w.ts.join("alice");
+    ASSERT_TRUE(braxpotion::braxpotion(w.server()).players.count("alice")) << "the potion state of a joined player";
+    if (c.potions_one) braxpotion::braxpotion(w.server()).players["alice"].air = 1;
     w.set_level(c.level);
-    qv::PrivSet privs = w.server().get_player_privs("alice");
-    if (c.fast) privs.insert("fast"); else privs.erase("fast");
-    w.server().set_player_privs("alice", privs);
+    if (c.fast) {
+      qv::PrivSet privs = w.server().get_player_privs("alice");
+      privs.insert("fast");
+      w.server().set_player_privs("alice", privs);
+    }
     w.ts.player("alice").set_player_control({.up = true, .aux1 = true});
     w.ts.step(0.6, 0.6f);
     const qv::PhysicsOverride eff = w.ts.player("alice").effective_physics();
-    EXPECT_FLOAT_EQ(eff.speed, c.sprints ? 1.8f : 1.0f) << c.level << c.fast;
-    EXPECT_FLOAT_EQ(eff.jump, c.sprints ? 1.1f : 1.0f) << c.level << c.fast;
-    EXPECT_NEAR(w.level(), c.sprints ? c.level - 0.175 : c.level, 1e-9) << c.level << c.fast;
+    EXPECT_FLOAT_EQ(eff.speed, c.faster ? 1.8f : 1.0f) << c.level << c.fast << c.potions_one;
+    EXPECT_FLOAT_EQ(eff.jump, c.faster ? 1.1f : 1.0f) << c.level << c.fast << c.potions_one;
+    EXPECT_NEAR(w.level(), c.drains ? c.level - 0.175 : c.level, 1e-9) << c.level << c.fast << c.potions_one;
     w.ts.player("alice").set_player_control({});
     w.ts.step(0.6, 0.6f);
     EXPECT_FLOAT_EQ(w.ts.player("alice").effective_physics().speed, 1.0f) << "released";
