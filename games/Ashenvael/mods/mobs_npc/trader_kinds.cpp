@@ -8,13 +8,6 @@ namespace {
 
 using mobs::Mob;
 
-// A trader met in this run keeps its id from being drawn for another.
-bool note_id(Mob& m, float) {
-  const qv::Value& id = m.self.extra[kTraderId];
-  if (id.is_string()) m.server.state<TraderState>().ids.insert(id.as_string());
-  return true;
-}
-
 void trader_rightclick(Mob& m, qv::ObjectHandle clicker) { mobs_trader(m, clicker, human_goods()); }
 
 void shopkeeper_rightclick(Mob& m, qv::ObjectHandle clicker) {
@@ -36,9 +29,10 @@ mobs::MobDefinition trader() {
           .mesh = "character.b3d",
           .textures = {{"mobs_trader.png"}},
           .collisionbox = {-0.35f, -1.0f, -0.35f, 0.35f, 0.8f, 0.35f},
-          .animation = mobs::MobAnimation{.ranges = {{"stand", {0, 79}}, {"walk", {168, 187}}, {"run", {168, 187}},
-                                                     {"punch", {200, 219}}},
-                                          .speed_normal = 30},
+          .animation =
+              mobs::MobAnimation{
+                  .ranges = {{"stand", {0, 79}}, {"walk", {168, 187}}, {"run", {168, 187}}, {"punch", {200, 219}}},
+                  .speed_normal = 30},
           .makes_footstep_sound = true,
           .walk_velocity = 2,
           .run_velocity = 3,
@@ -60,8 +54,7 @@ mobs::MobDefinition trader() {
           .pathfinding = 0,
           .attack_type = "dogfight",
           .damage = 3,
-          .on_rightclick = trader_rightclick,
-          .do_custom = note_id};
+          .on_rightclick = trader_rightclick};
 }
 
 mobs::MobDefinition shopkeeper() {
@@ -69,8 +62,8 @@ mobs::MobDefinition shopkeeper() {
   d.mesh = "shopkeeper.b3d";
   d.textures = {{"mobs_shopkeeper.png"}};
   d.collisionbox = {-0.4f, -0.01f, -0.4f, 0.4f, 1.8f, 0.4f};
-  d.animation = mobs::MobAnimation{
-      .ranges = {{"stand", {1, 20}}, {"walk", {50, 70}}, {"run", {50, 70}}}, .speed_normal = 12};
+  d.animation =
+      mobs::MobAnimation{.ranges = {{"stand", {1, 20}}, {"walk", {50, 70}}, {"run", {50, 70}}}, .speed_normal = 12};
   d.animation->ranges["run"].speed = 15;
   d.makes_footstep_sound = false;
   d.walk_velocity = 0.001f;
@@ -88,7 +81,6 @@ void register_traders(qv::ModContext& ctx) {
   mobs::register_mob(ctx, kShopkeeper, shopkeeper());
   mobs::register_egg(ctx, kTrader, "Trader", "default_sandstone.png", 1);
   mobs::alias_mob(ctx, "mobs:trader", kTrader);
-  register_trade_form(ctx);
 }
 
 }  // namespace ashenvael::mobs_npc

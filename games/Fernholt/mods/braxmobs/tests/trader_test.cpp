@@ -1,5 +1,5 @@
 // Traders: goods tables, shop id and name, prices by the buyer's race, the sale and its change,
-// the counter rules, the counter's holder, and what a restart keeps.
+// the counter rules, one shop shared by every customer, and what a restart keeps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,18 +33,26 @@ struct TradeWorld : PeoplesWorld {
   }
   qv::Inventory& shop(const std::string& id) { return server().detached().get(id)->inventory; }
   bool choose(const std::string& player, const std::string& id, int slot, int count = 0) {
-    return server().inventory_move(ts.ref(player), InventoryLocation::detached(id), "goods", slot,
-                                   InventoryLocation::detached(id), "selection", 0, count).ok;
+    return server()
+        .inventory_move(ts.ref(player), InventoryLocation::detached(id), "goods", slot, InventoryLocation::detached(id),
+                        "selection", 0, count)
+        .ok;
   }
   bool pay(const std::string& player, const std::string& id, int count, const std::string& list = "payment") {
-    return server().inventory_move(ts.ref(player), InventoryLocation::current_player(), "main", 0,
-                                   InventoryLocation::detached(id), list, 0, count).ok;
+    return server()
+        .inventory_move(ts.ref(player), InventoryLocation::current_player(), "main", 0, InventoryLocation::detached(id),
+                        list, 0, count)
+        .ok;
   }
   bool take(const std::string& player, const std::string& id, const std::string& list, int count = 0) {
-    return server().inventory_move(ts.ref(player), InventoryLocation::detached(id), list, 0,
-                                   InventoryLocation::current_player(), "main", 7, count).ok;
+    return server()
+        .inventory_move(ts.ref(player), InventoryLocation::detached(id), list, 0, InventoryLocation::current_player(),
+                        "main", 7, count)
+        .ok;
   }
-  std::string slot(const std::string& id, const std::string& list, int i = 0) { return shop(id).get_stack(list, i).to_string(); }
+  std::string slot(const std::string& id, const std::string& list, int i = 0) {
+    return shop(id).get_stack(list, i).to_string();
+  }
   std::string main_slot(const std::string& player, int i) {
     return ts.player(player).inventory().get_stack("main", i).to_string();
   }
@@ -83,8 +91,11 @@ TEST(TraderGoods, PoolsHoldTheirCountsAndSayingLengths) {
     size_t names, sayings;
     size_t shortest, longest;
   };
-  const Case cases[] = {{"dwarf", 23, 19, 36, 161}, {"elf", 26, 20, 29, 137}, {"hobbit", 12, 7, 58, 129},
-                        {"human", 12, 6, 63, 110}, {"orc", 19, 4, 6, 37}};
+  const Case cases[] = {{"dwarf", 23, 19, 36, 161},
+                        {"elf", 26, 20, 29, 137},
+                        {"hobbit", 12, 7, 58, 129},
+                        {"human", 12, 6, 63, 110},
+                        {"orc", 19, 4, 6, 37}};
   auto chars = [](const std::string& s) {
     size_t n = 0;
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
@@ -100,7 +111,9 @@ TEST(TraderGoods, PoolsHoldTheirCountsAndSayingLengths) {
     }
   }
   const auto& dwarf = people(w.server(), "dwarf")->messages;
-  EXPECT_EQ(std::count_if(dwarf.begin(), dwarf.end(), [](const std::string& m) { return m.find('\n') != std::string::npos; }), 1);
+  EXPECT_EQ(
+      std::count_if(dwarf.begin(), dwarf.end(), [](const std::string& m) { return m.find('\n') != std::string::npos; }),
+      1);
 }
 
 TEST(Trader, FirstClickNamesTheTraderOpensItsShopAndTheNameOutlivesARestart) {
@@ -108,8 +121,15 @@ TEST(Trader, FirstClickNamesTheTraderOpensItsShopAndTheNameOutlivesARestart) {
   w.buyer("alice", "GAMEdwarf");
   const qv::ObjectHandle t = w.trader("braxmobs:dwarf_trader");
   const std::string id = w.click("alice", t);
-  ASSERT_FALSE(id.empty());
-  EXPECT_NE(id.find("braxmobs:dwarf_trader"), std::string::npos);
+  // a × b, the kind, c²: a and c from 1..1000, b from 1..10000.
+  const size_t kind_at = id.find("braxmobs:dwarf_trader");
+  ASSERT_NE(kind_at, std::string::npos) << id;
+  const std::string product = id.substr(0, kind_at), square = id.substr(kind_at + 21);
+  ASSERT_FALSE(product.empty() || square.empty()) << id;
+  ASSERT_EQ(product.find_first_not_of("0123456789") | square.find_first_not_of("0123456789"), std::string::npos) << id;
+  EXPECT_LE(std::stoll(product), 10000000) << id;
+  const long long sq = std::stoll(square), root = std::llround(std::sqrt(static_cast<double>(sq)));
+  EXPECT_TRUE(root * root == sq && root >= 1 && root <= 1000) << id;
   const std::string name = w.mob(t).self.field("game_name").as_string();
   const auto& pool = people(w.server(), "dwarf")->names;
   EXPECT_NE(std::find(pool.begin(), pool.end(), name), pool.end());
@@ -162,6 +182,7 @@ TEST(Trader, TheBuyersRaceChoosesThePriceList) {
     const std::string key = std::string(c.trader).substr(9, std::string(c.trader).find('_') - 9);
     const std::string goods = people(w.server(), key)->items[static_cast<size_t>(c.row)].goods;
     w.shop(id).set_stack("goods", c.row, qv::ItemStack::parse(goods).value());
+    w.shop(id).set_stack("selection", 0, {});  // the shop is shared: the last buyer's choice stays
     ASSERT_TRUE(w.choose(buyer, id, c.row)) << c.trader << " " << c.race;
     EXPECT_EQ(w.shop(id).get_stack("selection", 0), qv::ItemStack::parse(goods).value());
     EXPECT_EQ(w.slot(id, "price"), c.price) << c.trader << " " << c.race;
@@ -186,10 +207,11 @@ TEST(Trader, ASaleLeavesTheChangeAndRefusedActionsChangeNothing) {
   // Taking gold back below the price empties the takeaway; putting it back restores it.
   ASSERT_TRUE(w.take("alice", id, "payment", 10));
   EXPECT_EQ(w.slot(id, "takeaway"), "");
-  ASSERT_TRUE(w.server().inventory_move(w.ts.ref("alice"), InventoryLocation::current_player(), "main", 7,
-                                        InventoryLocation::detached(id), "payment", 0, 10).ok);
+  ASSERT_TRUE(w.server()
+                  .inventory_move(w.ts.ref("alice"), InventoryLocation::current_player(), "main", 7,
+                                  InventoryLocation::detached(id), "payment", 0, 10)
+                  .ok);
   EXPECT_EQ(w.slot(id, "takeaway"), "default:steel_ingot 99");
-  EXPECT_FALSE(w.take("alice", id, "takeaway", 50)) << "only the whole stack";
   ASSERT_TRUE(w.take("alice", id, "takeaway"));
   EXPECT_EQ(w.main_slot("alice", 7), "default:steel_ingot 99");
   EXPECT_EQ(w.slot(id, "payment"), "default:gold_ingot 5");
@@ -204,48 +226,42 @@ TEST(Trader, ExactPaymentLeavesNothingAndAnotherItemPaysNothing) {
   w.shop(id).set_stack("goods", 2, qv::ItemStack("default:steel_ingot", 99));
   ASSERT_TRUE(w.choose("alice", id, 2));
   w.ts.player("alice").inventory().set_stack("main", 1, qv::ItemStack("default:steel_ingot", 30));
-  ASSERT_TRUE(w.server().inventory_move(w.ts.ref("alice"), InventoryLocation::current_player(), "main", 1,
-                                        InventoryLocation::detached(id), "payment", 0, 30).ok);
+  ASSERT_TRUE(w.server()
+                  .inventory_move(w.ts.ref("alice"), InventoryLocation::current_player(), "main", 1,
+                                  InventoryLocation::detached(id), "payment", 0, 30)
+                  .ok);
   EXPECT_EQ(w.slot(id, "takeaway"), "");
   ASSERT_TRUE(w.take("alice", id, "payment"));
   ASSERT_TRUE(w.pay("alice", id, 22));
   ASSERT_TRUE(w.take("alice", id, "takeaway"));
   EXPECT_EQ(w.slot(id, "payment"), "");
-  EXPECT_EQ(qv::builtin::counter_holder(w.server(), id), "");
 }
 
-// The counter belongs to the first player who uses it until the form closes or they leave;
-// closing gives the payment back and the selection back to the goods.
-TEST(Trader, TheCounterIsHeldByItsFirstUserUntilTheFormClosesOrTheyLeave) {
+// Two customers share the one shop: the good one chooses (priced for the chooser) is bought
+// with the other's gold, a closed form gives nothing back, and taking part of the bought stack
+// completes the sale.
+TEST(Trader, EveryCustomerSharesTheShopAndAPartialTakeCompletesTheSale) {
   TradeWorld w;
-  w.buyer("alice", "GAMEman", 30);
+  w.buyer("alice", "GAMEdwarf", 30);
   w.buyer("bob", "GAMEman", 30);
   const qv::ObjectHandle t = w.trader("braxmobs:dwarf_trader");
   const std::string id = w.click("alice", t);
   EXPECT_EQ(w.click("bob", t), id);
   w.shop(id).set_stack("goods", 2, qv::ItemStack("default:steel_ingot", 99));
-  w.shop(id).set_stack("goods", 3, {});
   ASSERT_TRUE(w.choose("alice", id, 2));
-  EXPECT_EQ(qv::builtin::counter_holder(w.server(), id), "alice");
-  ASSERT_TRUE(w.pay("alice", id, 30));
-  EXPECT_FALSE(w.take("bob", id, "takeaway"));
-  EXPECT_FALSE(w.take("bob", id, "payment"));
-  EXPECT_FALSE(w.pay("bob", id, 5));
-  EXPECT_EQ(w.slot(id, "takeaway"), "default:steel_ingot 99");
-
+  EXPECT_EQ(w.slot(id, "price"), "default:gold_ingot 22");
   ASSERT_TRUE(w.ts.send_fields("alice", kTradeForm, {{"quit", "true"}}).ok);
-  EXPECT_EQ(w.main_slot("alice", 0), "default:gold_ingot 30");
-  EXPECT_EQ(w.slot(id, "goods", 2), "default:steel_ingot 99");
-  for (const char* l : {"selection", "price", "payment", "takeaway"}) EXPECT_EQ(w.slot(id, l), "") << l;
-
-  ASSERT_TRUE(w.choose("bob", id, 2));
+  EXPECT_EQ(w.slot(id, "selection"), "default:steel_ingot 99");
   ASSERT_TRUE(w.pay("bob", id, 30));
-  EXPECT_FALSE(w.choose("alice", id, 2));
+  EXPECT_EQ(w.slot(id, "takeaway"), "default:steel_ingot 99");
+  ASSERT_TRUE(w.ts.send_fields("bob", kTradeForm, {{"quit", "true"}}).ok);
   w.ts.leave("bob");
-  EXPECT_EQ(w.slot(id, "payment"), "");
-  EXPECT_EQ(w.slot(id, "goods", 2), "default:steel_ingot 99");
-  EXPECT_EQ(qv::builtin::counter_holder(w.server(), id), "");
-  ASSERT_TRUE(w.choose("alice", id, 2));
+  EXPECT_EQ(w.slot(id, "payment"), "default:gold_ingot 30");
+  ASSERT_TRUE(w.take("alice", id, "takeaway", 40));
+  EXPECT_EQ(w.main_slot("alice", 7), "default:steel_ingot 40");
+  EXPECT_EQ(w.slot(id, "payment"), "default:gold_ingot 8");
+  for (const char* l : {"selection", "price", "takeaway"}) EXPECT_EQ(w.slot(id, l), "") << l;
+  EXPECT_EQ(w.slot(id, "goods", 2), "");
 }
 
 TEST(Trader, FacesTheClicker) {
@@ -254,10 +270,12 @@ TEST(Trader, FacesTheClicker) {
   const qv::ObjectHandle t = w.trader("braxmobs:human_trader", {0.5f, 1.5f, 1.5f});
   w.click("alice", t);
   // The clicker stands straight along -z: the yaw of facing -z is a half turn.
-  EXPECT_NEAR(std::remainder(w.mob(t).object.get_yaw() - std::numbers::pi_v<float>, 2 * std::numbers::pi_v<float>), 0, 1e-4);
+  EXPECT_NEAR(std::remainder(w.mob(t).object.get_yaw() - std::numbers::pi_v<float>, 2 * std::numbers::pi_v<float>), 0,
+              1e-4);
   w.ts.teleport("alice", {3.5f, 1, 1.5f});
   w.click("alice", t);
-  EXPECT_NEAR(std::remainder(w.mob(t).object.get_yaw() + std::numbers::pi_v<float> / 2, 2 * std::numbers::pi_v<float>), 0, 1e-4);
+  EXPECT_NEAR(std::remainder(w.mob(t).object.get_yaw() + std::numbers::pi_v<float> / 2, 2 * std::numbers::pi_v<float>),
+              0, 1e-4);
 }
 
 }  // namespace
