@@ -50,10 +50,12 @@ TEST(FernholtBeasts, AWildCreatureGivenItsItemBecomesItsMount) {
     if (!mount) continue;
     EXPECT_EQ(w.server().objects().get_entity(mount)->name(), c.mount);
     EXPECT_EQ(w.server().objects().get(mount)->get_hp(), std::string(c.mount) == "braxmobs:warg_mount" ? 40 : 10);
-    // The changer took it, so the changer's punch takes it back.
-    w.ts.wield("alice", "");
-    w.ts.punch("alice", mount);
-    EXPECT_EQ(w.ts.player("alice").inventory().get_list("main")->count_item(c.mount), 1);
+    // The new mount has no last rider: the first player to punch it takes it.
+    w.ts.join("bob");
+    w.ts.teleport("bob", {2, 1, 1});
+    w.ts.wield("bob", "");
+    w.ts.punch("bob", mount);
+    EXPECT_EQ(w.ts.player("bob").inventory().get_list("main")->count_item(c.mount), 1);
   }
   test::PeoplesWorld w;
   EXPECT_EQ(w.reg().item("braxmobs:shireponyh1")->description, "Shire Pony");
@@ -72,7 +74,8 @@ TEST(FernholtBeasts, EightWheatTameASheepThatKeepsItsTint) {
   EXPECT_EQ(w.mob(sheep).self.owner(), "alice");
   EXPECT_EQ(w.server().objects().get(sheep)->properties().textures, textures);
   bool told = false;
-  for (const std::string& line : w.ts.chat_lines("alice")) told = told || line.find("has been tamed!") != std::string::npos;
+  for (const std::string& line : w.ts.chat_lines("alice"))
+    told = told || line.find("has been tamed!") != std::string::npos;
   EXPECT_TRUE(told);
 }
 
@@ -83,7 +86,8 @@ TEST(FernholtBeasts, MeatCooksAndOnlyTheCookedKindsAreEaten) {
     const char* cooked;
     float time;
   };
-  for (const Case& c : {Case{"braxmobs:meat_raw", "braxmobs:meat", 3}, Case{"braxmobs:pork_raw", "braxmobs:pork_cooked", 5}}) {
+  for (const Case& c :
+       {Case{"braxmobs:meat_raw", "braxmobs:meat", 3}, Case{"braxmobs:pork_raw", "braxmobs:pork_cooked", 5}}) {
     const qv::CraftResult r =
         w.server().crafts().get_craft_result(w.reg(), qv::CraftMethod::Cooking, 1, {qv::ItemStack(c.raw, 1)});
     EXPECT_EQ(r.output.name, c.cooked);
@@ -102,7 +106,7 @@ TEST(FernholtBeasts, KilledAnimalsDropTheirMeatAndTheSheepItsWool) {
     int min, max;
   };
   const Case cases[] = {
-      {"braxmobs:sheep", "wool:white", 1, 1},       {"braxmobs:sheep", "braxmobs:meat_raw", 1, 2},
+      {"braxmobs:sheep", "wool:white", 1, 1},        {"braxmobs:sheep", "braxmobs:meat_raw", 1, 2},
       {"braxmobs:horse", "braxmobs:meat_raw", 2, 3}, {"braxmobs:chicken", "braxmobs:meat_raw", 1, 3},
       {"braxmobs:pumba", "braxmobs:pork_raw", 1, 3}, {"braxmobs:rat", "braxmobs:meat_raw", 0, 0},
   };
