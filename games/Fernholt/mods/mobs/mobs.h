@@ -47,8 +47,8 @@ struct AnimationRange {
   std::optional<float> start, end, speed;
 };
 struct MobAnimation {
-  std::optional<float> speed_normal;                // frames per second, 15 when unset
-  std::map<std::string, AnimationRange> ranges;     // "stand", "walk", "run", "punch", "punch2", "shoot"
+  std::optional<float> speed_normal;             // frames per second, 15 when unset
+  std::map<std::string, AnimationRange> ranges;  // "stand", "walk", "run", "punch", "punch2", "shoot"
 };
 
 struct MobSounds {
@@ -242,7 +242,7 @@ struct HitSounds {
   std::vector<std::string> sounds;
 };
 
-// A node ext: a creature's explosion calls it instead of destroying the node.
+// A node ext: a creature's explosion calls it instead of destroying the node, and stops there.
 struct BlastHook {
   std::function<void(qv::Server&, qv::Vec3s pos)> on_blast;
 };
@@ -301,7 +301,9 @@ void mob_punch(Mob& m, qv::ObjectHandle hitter, float time_from_last_punch, cons
                std::optional<qv::Vec3f> dir);
 // Blast damage around a position: floor(4 / d × 2 radius) within twice the radius.
 void entity_physics(qv::Server& server, qv::Vec3f pos, float radius);
-// Destroys nodes in a ragged sphere (protection per node, blast hooks, containers spared).
+// Destroys nodes in a ragged sphere, z outermost, x innermost: protected nodes are spared, nodes
+// holding items go like any other, and the first node with a blast hook is handed to it and ends
+// the explosion.
 void explosion(qv::Server& server, qv::Vec3f pos, float radius, int fire = 0, int smoke = 0,
                const std::string& sound = "");
 
@@ -346,8 +348,8 @@ void register_spawn(qv::ModContext& ctx, const std::string& name, std::vector<st
 // asked). With "mobs:nametag" in hand, its owner gets the form "mobs_nametag" instead.
 bool feed_tame(Mob& m, qv::ObjectHandle clicker, int feed_count, bool breed, bool tame);
 // A spawn egg named like the kind; placing it spawns one above the pointed node.
-void register_egg(qv::ModContext& ctx, const std::string& mob, const std::string& description,
-                  const std::string& image, int addegg = 0, bool no_creative = false);
+void register_egg(qv::ModContext& ctx, const std::string& mob, const std::string& description, const std::string& image,
+                  int addegg = 0, bool no_creative = false);
 // Tries to catch the creature into the clicker's "main" (by hand, net or lasso); force_take
 // unset skips the tamed and owner tests.
 void capture_mob(Mob& m, qv::ObjectHandle clicker, int chance_hand, int chance_net, int chance_lasso,

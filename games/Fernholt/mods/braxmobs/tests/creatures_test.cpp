@@ -1,11 +1,12 @@
 // The creature records of the peoples, monsters and bosses against their tables; chance
 // settings; daylight, armour and small blows; the spider's poison; the darkball's fire.
+#include "games/Fernholt/mods/braxmobs/creatures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "games/Fernholt/mods/braxachievements/braxachievements.h"
-#include "games/Fernholt/mods/braxmobs/creatures.h"
 #include "games/Fernholt/mods/braxmobs/peoples.h"
 #include "games/Fernholt/mods/braxmobs/tests/fixture.h"
 #include "games/Fernholt/mods/mobs/projectiles.h"
@@ -119,8 +120,11 @@ TEST(CreatureLife, ArmourScalesABlowAndTheDeadMenShrugOffSmallOnes) {
     float fleshy;
     double lost;
   };
-  const Case cases[] = {{"braxmobs:rohan_guard", 3, 3}, {"braxmobs:orc", 3, 6},          {"braxmobs:dunlending", 3, 6},
-                        {"braxmobs:raiding_orc", 3, 6}, {"braxmobs:dead_men", 99, 0}};
+  const Case cases[] = {{"braxmobs:rohan_guard", 3, 3},
+                        {"braxmobs:orc", 3, 6},
+                        {"braxmobs:dunlending", 3, 6},
+                        {"braxmobs:raiding_orc", 3, 6},
+                        {"braxmobs:dead_men", 99, 0}};
   PeoplesWorld w;
   w.join_with("alice", {"GAMEman"});
   w.ts.teleport("alice", {0.5f, 1, -1.5f});
@@ -176,17 +180,23 @@ struct FireCase {
   const char* what;
   std::vector<std::string> layers;  // y = 1, 2, 3 over x, z = -1..1 around (0, 2, 0)
   bool protect_corner;
-  std::vector<std::string> after;   // 'F' flame
+  std::vector<std::string> after;  // 'F' flame
 };
 
 TEST(Darkball, FireSpreadsThroughTheWholeBlockOnlyFromSomethingFlammable) {
   const FireCase cases[] = {
-      {"air at the ball: only the air burns", {"SSS\nSSS\nSSS", "...\n...\n...", "S.S\n...\nS.S"}, false,
+      {"air at the ball: only the air burns",
+       {"SSS\nSSS\nSSS", "...\n...\n...", "S.S\n...\nS.S"},
+       false,
        {"SSS\nSSS\nSSS", "FFF\nFFF\nFFF", "SFS\nFFF\nSFS"}},
-      {"leaves at the ball: everything burns", {"SSS\nSSS\nSSS", "S..\n.L.\n...", "..S\n...\n..."}, false,
+      {"leaves at the ball: everything burns",
+       {"SSS\nSSS\nSSS", "S..\n.L.\n...", "..S\n...\n..."},
+       false,
        {"FFF\nFFF\nFFF", "FFF\nFFF\nFFF", "FFF\nFFF\nFFF"}},
-      {"a chest and a protected corner are spared", {"CSS\nSSS\nSSS", "...\n.L.\n...", "...\n...\n..S"}, true,
-       {"CFF\nFFF\nFFF", "FFF\nFFF\nFFF", "FFF\nFFF\nFFS"}},
+      {"a chest burns, a protected corner is spared",
+       {"CSS\nSSS\nSSS", "...\n.L.\n...", "...\n...\n..S"},
+       true,
+       {"FFF\nFFF\nFFF", "FFF\nFFF\nFFF", "FFF\nFFF\nFFS"}},
   };
   const std::map<char, std::string> legend = {
       {'L', "default:leaves"}, {'S', "default:stone"}, {'C', "default:chest"}, {'.', "air"}};
@@ -221,6 +231,11 @@ TEST(Darkball, FliesThroughAGuardAndBurnsWhereItStrikes) {
   });
   watch_from_afar(w);
   w.ts.set_layers({4, 1, 0}, {"L"}, {{'L', "default:leaves"}});
+  w.server().set_node({4, 1, 1}, {.name = "default:chest"});
+  qv::NodeMeta* chest = w.server().map().meta({4, 1, 1});
+  ASSERT_NE(chest, nullptr);
+  chest->inventory().set_size("main", 32);
+  chest->inventory().add_item(w.reg(), "main", qv::ItemStack("default:stone", 5));
   const qv::ObjectHandle guard = w.add("braxmobs:rohan_guard", {2, 1.5f, 0});
   const qv::ObjectHandle ball = w.server().objects().add_entity(w.server(), {0, 1, 0}, kDarkball);
   mobs::arm_arrow(w.server(), ball);
@@ -230,6 +245,7 @@ TEST(Darkball, FliesThroughAGuardAndBurnsWhereItStrikes) {
   EXPECT_NE(w.server().objects().get(guard), nullptr);
   EXPECT_EQ(w.ts.node({4, 1, 0}), "fire:basic_flame");
   EXPECT_EQ(w.ts.node({4, 0, 0}), "fire:basic_flame") << "the floor under flammable leaves burns too";
+  EXPECT_EQ(w.ts.node({4, 1, 1}), "fire:basic_flame") << "a chest holding items burns too";
 }
 
 }  // namespace
@@ -244,7 +260,7 @@ TEST(CreatureDeath, KillsAreReportedOnlyByCreaturesThatReportThem) {
     const char* kind;
     bool reports;
   };
-  const Case cases[] = {{"braxmobs:rohan_guard", true}, {"braxmobs:troll", false},  {"braxmobs:witch_king", true},
+  const Case cases[] = {{"braxmobs:rohan_guard", true}, {"braxmobs:troll", false},    {"braxmobs:witch_king", true},
                         {"braxmobs:nazgul", false},     {"braxmobs:dead_men", false}, {"braxmobs:ent", true},
                         {"braxmobs:elf2", true}};
   PeoplesWorld w;
@@ -271,7 +287,9 @@ TEST(CreatureHooks, AnOwnersPunchOpensTheOrdersOfSomeGuardsAndHurtsOthers) {
     const char* kind;
     bool orders;
   };
-  const Case cases[] = {{"braxmobs:rohan_guard", true}, {"braxmobs:orc", true}, {"braxmobs:gondor_guard", false},
+  const Case cases[] = {{"braxmobs:rohan_guard", true},
+                        {"braxmobs:orc", true},
+                        {"braxmobs:gondor_guard", false},
                         {"braxmobs:hobbit1", true}};
   PeoplesWorld w;
   w.join_with("owner", {"GAMEman"});
