@@ -1,6 +1,7 @@
 // Guard hiring: the offer at a wild guard ("mob_hiring") and the hiring list ("mob_hiring_list",
 // chat command `hiring`) that sells each people's standard guard for the list price.
 #include <algorithm>
+#include <cmath>
 
 #include "builtin/orvendel/server.h"
 #include "engine/core/text.h"
@@ -79,8 +80,7 @@ void refused(qv::Server& server, Mob& m, qv::ObjectHandle player, qv::PlayerObje
           "Ha! That is a fine joke, I have not laughed so hard in a long while. But you mean it? "
           "For a handful like that I would not even carry your pack to the next hill.");
       break;
-    default:
-      say(server, p.name(), hire.mob_name, "Do you really think I'll work for you for that much?!");
+    default: say(server, p.name(), hire.mob_name, "Do you really think I'll work for you for that much?!");
   }
 }
 
@@ -102,13 +102,14 @@ bool on_offer(qv::Server& server, qv::ObjectHandle player, const std::string& fo
     server.chat_send_player(p->name(), "Offer must be a number!");
     return true;
   }
-  // Only the offers the form lists count.
-  const std::vector<int> listed = offers_up_to(hire.price);
-  const int offer = static_cast<int>(*number);
-  if (offer != *number || std::find(listed.begin(), listed.end(), offer) == listed.end()) return true;
-  const int counted = std::min(offer, kOfferCap);
-  if (draw(server, 1, hire.price) <= counted) accepted(server, *m, player, *p, hire, counted);
-  else refused(server, *m, player, *p, hire);
+  // Any number counts, listed or not: below 1 nothing happens, above the cap it counts as the
+  // cap. Ingots are whole, so a fraction of one counts (and is paid) as a whole one.
+  if (*number < 1) return true;
+  const int counted = static_cast<int>(std::ceil(std::min(*number, static_cast<double>(kOfferCap))));
+  if (draw(server, 1, hire.price) <= counted)
+    accepted(server, *m, player, *p, hire, counted);
+  else
+    refused(server, *m, player, *p, hire);
   return true;
 }
 
@@ -162,8 +163,8 @@ std::string get_hiring_list_formspec(qv::Server& server, const std::string& play
   form += "tablecolumns[image" + pictures + ";text,align=left]";
   form += "table[0.5,1.4;7,3.4;hiring_list;" + rows + ";1]";
   if (const std::optional<int> price = list_price(server))
-    form += "ma_button[0.5,5.2;3,1;;event_hire_by_gold;" + qv::escape_form_text(gold + ": " + std::to_string(*price)) +
-            "]";
+    form +=
+        "ma_button[0.5,5.2;3,1;;event_hire_by_gold;" + qv::escape_form_text(gold + ": " + std::to_string(*price)) + "]";
   int have = 0;
   if (const qv::PlayerObject* p = server.player(player)) have = gold_in_main(*p);
   form += "text[4.5,5;3,0.6;;You have]";
@@ -184,20 +185,22 @@ void start_hiring_offer(Mob& m, qv::ObjectHandle clicker, const GuardHire& hire)
   face_pos(m, p->get_pos());
   m.self.state = "stand";
   const int price = std::max(1, hire.price.value_or(50));
-  state(m.server).pending_hire[p->name()] = {.mob = m.ref, .price = price, .mob_name = hire.mob_name,
+  state(m.server).pending_hire[p->name()] = {.mob = m.ref,
+                                             .price = price,
+                                             .mob_name = hire.mob_name,
                                              .payment = hire.payment,
                                              .item = hire.item.empty() ? m.self.name : hire.item};
   m.server.show_formspec(p->name(), kHiringForm, get_hiring_formspec(price));
 }
 
 void init_hiring(qv::ModContext& ctx) {
-  ctx.registry().register_chatcommand(
-      "hiring", {.params = "",
-                 .description = "Show the list of guards you can hire for gold",
-                 .func = [](qv::Server& s, const std::string& name, const std::string&) {
-                   show_hiring_list(s, name);
-                   return std::pair<bool, std::string>{true, ""};
-                 }});
+  ctx.registry().register_chatcommand("hiring",
+                                      {.params = "",
+                                       .description = "Show the list of guards you can hire for gold",
+                                       .func = [](qv::Server& s, const std::string& name, const std::string&) {
+                                         show_hiring_list(s, name);
+                                         return std::pair<bool, std::string>{true, ""};
+                                       }});
   ctx.on(ctx.server().events().on_player_receive_fields, on_offer);
   ctx.on(ctx.server().events().on_player_receive_fields, on_list);
 }
