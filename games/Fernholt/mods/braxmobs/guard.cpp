@@ -65,9 +65,7 @@ void choose_target(Mob& m, Accept&& accept) {
   if (chosen) mobs::do_attack(m, chosen);
 }
 
-bool may_choose(const Mob& m) {
-  return m.server.state<mobs::MobsState>().enable_damage && m.self.state != "attack";
-}
+bool may_choose(const Mob& m) { return m.server.state<mobs::MobsState>().enable_damage && m.self.state != "attack"; }
 
 bool is_food(const std::string& item) {
   for (const GuardFood& f : guard_foods)
@@ -155,7 +153,8 @@ bool do_custom_guard(Mob& m, float dtime) {
   }
   if (e.timer > 100) e.timer = 1;
   mobs::replace(m, m.pos());
-  if (!e.def().sounds.random.empty() && m.server.random().random(1, 100) == 1) mobs::mob_sound(m, e.def().sounds.random);
+  if (!e.def().sounds.random.empty() && m.server.random().random(1, 100) == 1)
+    mobs::mob_sound(m, e.def().sounds.random);
   e.env_damage_timer += dtime;
   if (e.state != "attack" || e.env_damage_timer > 1) {
     e.env_damage_timer = 0;
@@ -179,7 +178,7 @@ void guard_die(Mob& m, qv::Vec3f) {
     auto& table = state(m.server).player_guards;
     if (auto o = table.find(e.owner()); o != table.end()) {
       auto g = o->second.find(e.field("game_name").as_string());
-      if (g != o->second.end() && (g->second.id.empty() || g->second.id == e.field("guard_id").as_string())) {
+      if (g != o->second.end()) {
         o->second.erase(g);
         save_guard_hunger(m.server);
       }
