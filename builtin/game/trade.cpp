@@ -99,8 +99,7 @@ void update_takeaway(Inventory& inv) {
 
 void add_goods(Server& server, Inventory& inv, const GoodsList& rows) {
   for (size_t i = 0; i < rows.size(); ++i)
-    if (server.random().random(0, 100) > rows[i].absence)
-      inv.set_stack("goods", static_cast<int>(i), stack_of(rows[i].goods));
+    if (server.random().random(0, 100) > rows[i].absence) inv.set_stack("goods", static_cast<int>(i), stack_of(rows[i].goods));
 }
 
 std::string draw_shop_id(Server& server, const std::string& kind) {

@@ -29,10 +29,9 @@ mobs::MobDefinition trader() {
           .mesh = "character.b3d",
           .textures = {{"mobs_trader.png"}},
           .collisionbox = {-0.35f, -1.0f, -0.35f, 0.35f, 0.8f, 0.35f},
-          .animation =
-              mobs::MobAnimation{
-                  .ranges = {{"stand", {0, 79}}, {"walk", {168, 187}}, {"run", {168, 187}}, {"punch", {200, 219}}},
-                  .speed_normal = 30},
+          .animation = mobs::MobAnimation{.ranges = {{"stand", {0, 79}}, {"walk", {168, 187}}, {"run", {168, 187}},
+                                                     {"punch", {200, 219}}},
+                                          .speed_normal = 30},
           .makes_footstep_sound = true,
           .walk_velocity = 2,
           .run_velocity = 3,
@@ -62,8 +61,8 @@ mobs::MobDefinition shopkeeper() {
   d.mesh = "shopkeeper.b3d";
   d.textures = {{"mobs_shopkeeper.png"}};
   d.collisionbox = {-0.4f, -0.01f, -0.4f, 0.4f, 1.8f, 0.4f};
-  d.animation =
-      mobs::MobAnimation{.ranges = {{"stand", {1, 20}}, {"walk", {50, 70}}, {"run", {50, 70}}}, .speed_normal = 12};
+  d.animation = mobs::MobAnimation{
+      .ranges = {{"stand", {1, 20}}, {"walk", {50, 70}}, {"run", {50, 70}}}, .speed_normal = 12};
   d.animation->ranges["run"].speed = 15;
   d.makes_footstep_sound = false;
   d.walk_velocity = 0.001f;

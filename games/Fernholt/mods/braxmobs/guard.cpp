@@ -65,7 +65,9 @@ void choose_target(Mob& m, Accept&& accept) {
   if (chosen) mobs::do_attack(m, chosen);
 }
 
-bool may_choose(const Mob& m) { return m.server.state<mobs::MobsState>().enable_damage && m.self.state != "attack"; }
+bool may_choose(const Mob& m) {
+  return m.server.state<mobs::MobsState>().enable_damage && m.self.state != "attack";
+}
 
 bool is_food(const std::string& item) {
   for (const GuardFood& f : guard_foods)
@@ -153,8 +155,7 @@ bool do_custom_guard(Mob& m, float dtime) {
   }
   if (e.timer > 100) e.timer = 1;
   mobs::replace(m, m.pos());
-  if (!e.def().sounds.random.empty() && m.server.random().random(1, 100) == 1)
-    mobs::mob_sound(m, e.def().sounds.random);
+  if (!e.def().sounds.random.empty() && m.server.random().random(1, 100) == 1) mobs::mob_sound(m, e.def().sounds.random);
   e.env_damage_timer += dtime;
   if (e.state != "attack" || e.env_damage_timer > 1) {
     e.env_damage_timer = 0;

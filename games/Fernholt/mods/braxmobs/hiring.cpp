@@ -80,7 +80,8 @@ void refused(qv::Server& server, Mob& m, qv::ObjectHandle player, qv::PlayerObje
           "Ha! That is a fine joke, I have not laughed so hard in a long while. But you mean it? "
           "For a handful like that I would not even carry your pack to the next hill.");
       break;
-    default: say(server, p.name(), hire.mob_name, "Do you really think I'll work for you for that much?!");
+    default:
+      say(server, p.name(), hire.mob_name, "Do you really think I'll work for you for that much?!");
   }
 }
 
@@ -163,8 +164,8 @@ std::string get_hiring_list_formspec(qv::Server& server, const std::string& play
   form += "tablecolumns[image" + pictures + ";text,align=left]";
   form += "table[0.5,1.4;7,3.4;hiring_list;" + rows + ";1]";
   if (const std::optional<int> price = list_price(server))
-    form +=
-        "ma_button[0.5,5.2;3,1;;event_hire_by_gold;" + qv::escape_form_text(gold + ": " + std::to_string(*price)) + "]";
+    form += "ma_button[0.5,5.2;3,1;;event_hire_by_gold;" + qv::escape_form_text(gold + ": " + std::to_string(*price)) +
+            "]";
   int have = 0;
   if (const qv::PlayerObject* p = server.player(player)) have = gold_in_main(*p);
   form += "text[4.5,5;3,0.6;;You have]";
@@ -185,22 +186,20 @@ void start_hiring_offer(Mob& m, qv::ObjectHandle clicker, const GuardHire& hire)
   face_pos(m, p->get_pos());
   m.self.state = "stand";
   const int price = std::max(1, hire.price.value_or(50));
-  state(m.server).pending_hire[p->name()] = {.mob = m.ref,
-                                             .price = price,
-                                             .mob_name = hire.mob_name,
+  state(m.server).pending_hire[p->name()] = {.mob = m.ref, .price = price, .mob_name = hire.mob_name,
                                              .payment = hire.payment,
                                              .item = hire.item.empty() ? m.self.name : hire.item};
   m.server.show_formspec(p->name(), kHiringForm, get_hiring_formspec(price));
 }
 
 void init_hiring(qv::ModContext& ctx) {
-  ctx.registry().register_chatcommand("hiring",
-                                      {.params = "",
-                                       .description = "Show the list of guards you can hire for gold",
-                                       .func = [](qv::Server& s, const std::string& name, const std::string&) {
-                                         show_hiring_list(s, name);
-                                         return std::pair<bool, std::string>{true, ""};
-                                       }});
+  ctx.registry().register_chatcommand(
+      "hiring", {.params = "",
+                 .description = "Show the list of guards you can hire for gold",
+                 .func = [](qv::Server& s, const std::string& name, const std::string&) {
+                   show_hiring_list(s, name);
+                   return std::pair<bool, std::string>{true, ""};
+                 }});
   ctx.on(ctx.server().events().on_player_receive_fields, on_offer);
   ctx.on(ctx.server().events().on_player_receive_fields, on_list);
 }

@@ -14,7 +14,9 @@ namespace {
 
 constexpr const char* kNumberKeys[] = {"food_level", "health", "eat_timer", "timer", "last_active_health"};
 
-std::filesystem::path guard_file(qv::Server& server) { return server.world_path() / default_::kSaveDir / kGuardFile; }
+std::filesystem::path guard_file(qv::Server& server) {
+  return server.world_path() / default_::kSaveDir / kGuardFile;
+}
 
 qv::Value record_to_value(const HungerRecord& r) {
   qv::Value t = qv::Value::table();
@@ -68,10 +70,8 @@ GuardTable guard_table_from_value(const qv::Value& v, std::vector<std::string>* 
     auto& mine = table[owner.as_string()];
     for (const auto& [name, record] : guards.entries()) {
       std::optional<HungerRecord> r = name.is_string() ? record_from_value(record) : std::nullopt;
-      if (r)
-        mine.emplace(name.as_string(), std::move(*r));
-      else if (dropped)
-        dropped->push_back(owner.as_string() + "/" + name.as_string_or("?"));
+      if (r) mine.emplace(name.as_string(), std::move(*r));
+      else if (dropped) dropped->push_back(owner.as_string() + "/" + name.as_string_or("?"));
     }
   }
   return table;

@@ -206,8 +206,9 @@ void add_hooks(Server& s) {
   if (st.hooks) return;
   st.hooks = true;
   s.add_callback(s.events().on_leaveplayer, [](Server& srv, ObjectHandle p, bool) { let_off_player(srv, p); });
-  s.add_callback(s.events().on_dieplayer,
-                 [](Server& srv, ObjectHandle p, const qv::HpChangeReason&) { let_off_player(srv, p); });
+  s.add_callback(s.events().on_dieplayer, [](Server& srv, ObjectHandle p, const qv::HpChangeReason&) {
+    let_off_player(srv, p);
+  });
 }
 
 std::optional<qv::ItemStack> place(Server& s, const std::string& name, qv::ItemStack stack, ObjectHandle placer,
@@ -302,9 +303,7 @@ void register_horse(Server& server, const std::string& name, std::optional<Mount
   ent.initial_properties = shared->properties;
   ent.on_activate = [](Server& s, ObjectHandle self, const std::string& data, float) { on_activate(s, self, data); };
   ent.get_staticdata = save;
-  ent.on_step = [](Server& s, ObjectHandle self, float dtime, const qv::CollisionMoveResult*) {
-    on_step(s, self, dtime);
-  };
+  ent.on_step = [](Server& s, ObjectHandle self, float dtime, const qv::CollisionMoveResult*) { on_step(s, self, dtime); };
   ent.on_rightclick = on_rightclick;
   ent.on_punch = [](Server& s, ObjectHandle self, ObjectHandle puncher, float, const qv::ToolCapabilities*, Vec3f,
                     int damage) { return on_punch(s, self, puncher, damage); };
@@ -313,10 +312,9 @@ void register_horse(Server& server, const std::string& name, std::optional<Mount
   server.registry().register_craftitem(
       name, {.description = item->description,
              .inventory_image = item->inventory_image,
-             .on_place = qv::builtin::passing_click(
-                 [name](Server& s, qv::ItemStack stack, ObjectHandle placer, const qv::PointedThing& pt) {
-                   return place(s, name, std::move(stack), placer, pt);
-                 })});
+             .on_place = qv::builtin::passing_click([name](Server& s, qv::ItemStack stack, ObjectHandle placer, const qv::PointedThing& pt) {
+               return place(s, name, std::move(stack), placer, pt);
+             })});
 }
 
 }  // namespace fernholt::braxmobs

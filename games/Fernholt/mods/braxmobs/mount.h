@@ -81,16 +81,16 @@ Mount* mount_of(qv::Server& server, qv::ObjectHandle self);
 // What one step does to a mount's motion, from the facts about its cell (the step without the
 // world, so it can be checked alone).
 struct MountStepInput {
-  float v = 0;         // signed speed before the step
-  qv::Vec3f velocity;  // current velocity
-  float yaw = 0;       // radians; heading (cos yaw, sin yaw) in (x, z)
-  float y = 0;         // height of the mount's position
+  float v = 0;            // signed speed before the step
+  qv::Vec3f velocity;     // current velocity
+  float yaw = 0;          // radians; heading (cos yaw, sin yaw) in (x, z)
+  float y = 0;            // height of the mount's position
   float dtime = 0;
   const qv::PlayerControls* controls = nullptr;  // the driver's, null without one
-  bool ground = false;                           // ground 0.1 below the position
-  bool head_ground = false;                      // the node one above is ground
-  bool head_walkable = false;                    // the node one above is walkable
-  bool in_water = false;                         // the node at the position is water
+  bool ground = false;    // ground 0.1 below the position
+  bool head_ground = false;    // the node one above is ground
+  bool head_walkable = false;  // the node one above is walkable
+  bool in_water = false;       // the node at the position is water
   bool underattack = false;
 };
 struct MountStepResult {

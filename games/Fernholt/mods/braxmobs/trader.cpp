@@ -18,8 +18,7 @@ std::string text_field(const mobs::MobEntity& e, const char* key) {
 
 // The price list for the buyer: the same-race prices for a holder of the trader's race.
 qv::builtin::CounterRules counter_rules(const PeopleTable& table, const std::string& race) {
-  return {.stock = table.items,
-          .prices = [&table, race](qv::Server& s, qv::ObjectHandle player) -> const qv::builtin::GoodsList& {
+  return {.stock = table.items, .prices = [&table, race](qv::Server& s, qv::ObjectHandle player) -> const qv::builtin::GoodsList& {
             const qv::PlayerObject* p = s.objects().get_player(player);
             return p && s.get_player_privs(p->name()).count(race) ? table.items_race : table.items;
           }};
@@ -38,24 +37,13 @@ float face_pos(mobs::Mob& m, qv::Vec3f pos) {
 std::string trade_form(const std::string& id, const std::string& trader_name, const std::string& background) {
   const std::string l = "list[detached:" + id + ";";
   return "size[8,10]"
-         "background[0,0;8,10;" +
-         background +
-         ";true]"
-         "label[0,0;" +
-         qv::escape_form_text("Trader " + trader_name + "'s stock:") + "]" + l +
-         "goods;0,0.5;3,5;]"
-         "label[4,0.5;Selection]" +
-         l +
-         "selection;4,1;1,1;]"
-         "label[6,0.5;Price]" +
-         l +
-         "price;6,1;1,1;]"
-         "label[4,2.5;Payment]" +
-         l +
-         "payment;4,3;1,1;]"
-         "label[6,2.5;Brought items]" +
-         l +
-         "takeaway;6,3;1,1;]"
+         "background[0,0;8,10;" + background + ";true]"
+         "label[0,0;" + qv::escape_form_text("Trader " + trader_name + "'s stock:") + "]" +
+         l + "goods;0,0.5;3,5;]"
+         "label[4,0.5;Selection]" + l + "selection;4,1;1,1;]"
+         "label[6,0.5;Price]" + l + "price;6,1;1,1;]"
+         "label[4,2.5;Payment]" + l + "payment;4,3;1,1;]"
+         "label[6,2.5;Brought items]" + l + "takeaway;6,3;1,1;]"
          "list[current_player;main;0,6;8,4;]";
 }
 

@@ -26,8 +26,7 @@ void hit_sound(qv::Server& server, qv::ObjectHandle hitter, const qv::ItemStack&
     if (const HitSounds* hs = def->ext.get<HitSounds>()) {
       if (hs->sounds.empty()) return;
       const auto i = server.random().random(1, static_cast<int>(hs->sounds.size())) - 1;
-      server.objects().sound_play({hs->sounds[static_cast<size_t>(i)], 1.0f},
-                                  {.object = hitter, .max_hear_distance = 8});
+      server.objects().sound_play({hs->sounds[static_cast<size_t>(i)], 1.0f}, {.object = hitter, .max_hear_distance = 8});
       return;
     }
     if (!def->sounds.empty()) return;  // a node's sound table has no list of hit sounds
@@ -57,8 +56,7 @@ bool near_water(qv::Server& server, qv::Vec3f pos) {
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
         const qv::NodeDef* d = qv::builtin::node_def_or_fallback(
-            server, {static_cast<int16_t>(c.x + dx), static_cast<int16_t>(c.y + dy), static_cast<int16_t>(c.z + dz)},
-            "air");
+            server, {static_cast<int16_t>(c.x + dx), static_cast<int16_t>(c.y + dy), static_cast<int16_t>(c.z + dz)}, "air");
         if (d && qv::group_rating(d->groups, "water")) return true;
       }
   return false;
@@ -71,8 +69,7 @@ void explode_now(Mob& m) {
   entity_physics(m.server, pos, radius);
   if (!m.server.objects().get(m.ref)) return;  // its own blast killed it: the drops fell
   if (near_water(m.server, pos) || m.server.is_protected(qv::round_to_node(pos), "")) {
-    if (!sound.empty())
-      m.server.objects().sound_play({sound, 1.0f}, {.pos = pos, .gain = 1.0f, .max_hear_distance = 16});
+    if (!sound.empty()) m.server.objects().sound_play({sound, 1.0f}, {.pos = pos, .gain = 1.0f, .max_hear_distance = 16});
     m.server.objects().remove(m.ref);
     effect(m.server, pos, 15, "tnt_smoke.png", 5);
     return;
@@ -246,10 +243,8 @@ void monster_attack(Mob& m) {
     const qv::ServerObject* o = m.server.objects().get(other);
     if (!o) continue;
     bool candidate = false;
-    if (o->is_player())
-      candidate = !is_invisible(m.server, other);
-    else if (auto c = get_mob(m.server, other))
-      candidate = c->self.type() == "npc";
+    if (o->is_player()) candidate = !is_invisible(m.server, other);
+    else if (auto c = get_mob(m.server, other)) candidate = c->self.type() == "npc";
     if (!candidate) continue;
     const qv::Vec3f p = o->get_pos();
     const qv::Vec3f theirs{p.x, p.y + 1, p.z};
@@ -300,8 +295,7 @@ void do_attack_state(Mob& m, float dtime) {
   }
 }
 
-void mob_punch(Mob& m, qv::ObjectHandle hitter, float tflp, const qv::ToolCapabilities* caps,
-               std::optional<qv::Vec3f> dir_in) {
+void mob_punch(Mob& m, qv::ObjectHandle hitter, float tflp, const qv::ToolCapabilities* caps, std::optional<qv::Vec3f> dir_in) {
   MobEntity& e = m.self;
   const MobDefinition& d = e.def();
   if (!caps) {
@@ -357,8 +351,7 @@ void mob_punch(Mob& m, qv::ObjectHandle hitter, float tflp, const qv::ToolCapabi
     e.following = {};
   }
   const std::string hitter_name = player_name(m.server, hitter);
-  if (!e.passive() && e.state != "flop" && !e.child && hitter_name != e.owner() && !is_invisible(m.server, hitter) &&
-      h) {
+  if (!e.passive() && e.state != "flop" && !e.child && hitter_name != e.owner() && !is_invisible(m.server, hitter) && h) {
     e.state = "";
     do_attack(m, hitter);
     const qv::Vec3f at = h->get_pos();
@@ -403,8 +396,8 @@ void explosion(qv::Server& server, qv::Vec3f pos, float radius, int fire, int sm
         if (x * x + y * y + z * z > radius * radius + wobble) continue;
         const qv::Vec3s p{static_cast<int16_t>(c.x + x), static_cast<int16_t>(c.y + y), static_cast<int16_t>(c.z + z)};
         const qv::NodeInfo n = server.node_info(p);
-        if (n.name == "air" || n.name == "ignore" || n.name == "default:obsidian" ||
-            n.name == "default:obsidianbrick" || n.name == "default:chest_locked")
+        if (n.name == "air" || n.name == "ignore" || n.name == "default:obsidian" || n.name == "default:obsidianbrick" ||
+            n.name == "default:chest_locked")
           continue;
         if (server.is_protected(p, "")) continue;
         const qv::NodeDef* def = server.registry().node_def(n.name);
@@ -417,9 +410,8 @@ void explosion(qv::Server& server, qv::Vec3f pos, float radius, int fire, int sm
           server.set_node(p, {.name = "fire:basic_flame"});
         } else {
           server.set_node(p, {.name = "air"});
-          if (smoke > 0)
-            effect(server, {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)}, 2,
-                   "tnt_smoke.png", 5);
+          if (smoke > 0) effect(server, {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)}, 2,
+                                "tnt_smoke.png", 5);
         }
       }
 }

@@ -47,8 +47,8 @@ struct AnimationRange {
   std::optional<float> start, end, speed;
 };
 struct MobAnimation {
-  std::optional<float> speed_normal;             // frames per second, 15 when unset
-  std::map<std::string, AnimationRange> ranges;  // "stand", "walk", "run", "punch", "punch2", "shoot"
+  std::optional<float> speed_normal;                // frames per second, 15 when unset
+  std::map<std::string, AnimationRange> ranges;     // "stand", "walk", "run", "punch", "punch2", "shoot"
 };
 
 struct MobSounds {
@@ -348,8 +348,8 @@ void register_spawn(qv::ModContext& ctx, const std::string& name, std::vector<st
 // asked). With "mobs:nametag" in hand, its owner gets the form "mobs_nametag" instead.
 bool feed_tame(Mob& m, qv::ObjectHandle clicker, int feed_count, bool breed, bool tame);
 // A spawn egg named like the kind; placing it spawns one above the pointed node.
-void register_egg(qv::ModContext& ctx, const std::string& mob, const std::string& description, const std::string& image,
-                  int addegg = 0, bool no_creative = false);
+void register_egg(qv::ModContext& ctx, const std::string& mob, const std::string& description,
+                  const std::string& image, int addegg = 0, bool no_creative = false);
 // Tries to catch the creature into the clicker's "main" (by hand, net or lasso); force_take
 // unset skips the tamed and owner tests.
 void capture_mob(Mob& m, qv::ObjectHandle clicker, int chance_hand, int chance_net, int chance_lasso,

@@ -74,8 +74,7 @@ TEST(FernholtBeasts, EightWheatTameASheepThatKeepsItsTint) {
   EXPECT_EQ(w.mob(sheep).self.owner(), "alice");
   EXPECT_EQ(w.server().objects().get(sheep)->properties().textures, textures);
   bool told = false;
-  for (const std::string& line : w.ts.chat_lines("alice"))
-    told = told || line.find("has been tamed!") != std::string::npos;
+  for (const std::string& line : w.ts.chat_lines("alice")) told = told || line.find("has been tamed!") != std::string::npos;
   EXPECT_TRUE(told);
 }
 
@@ -86,8 +85,7 @@ TEST(FernholtBeasts, MeatCooksAndOnlyTheCookedKindsAreEaten) {
     const char* cooked;
     float time;
   };
-  for (const Case& c :
-       {Case{"braxmobs:meat_raw", "braxmobs:meat", 3}, Case{"braxmobs:pork_raw", "braxmobs:pork_cooked", 5}}) {
+  for (const Case& c : {Case{"braxmobs:meat_raw", "braxmobs:meat", 3}, Case{"braxmobs:pork_raw", "braxmobs:pork_cooked", 5}}) {
     const qv::CraftResult r =
         w.server().crafts().get_craft_result(w.reg(), qv::CraftMethod::Cooking, 1, {qv::ItemStack(c.raw, 1)});
     EXPECT_EQ(r.output.name, c.cooked);
@@ -106,7 +104,7 @@ TEST(FernholtBeasts, KilledAnimalsDropTheirMeatAndTheSheepItsWool) {
     int min, max;
   };
   const Case cases[] = {
-      {"braxmobs:sheep", "wool:white", 1, 1},        {"braxmobs:sheep", "braxmobs:meat_raw", 1, 2},
+      {"braxmobs:sheep", "wool:white", 1, 1},       {"braxmobs:sheep", "braxmobs:meat_raw", 1, 2},
       {"braxmobs:horse", "braxmobs:meat_raw", 2, 3}, {"braxmobs:chicken", "braxmobs:meat_raw", 1, 3},
       {"braxmobs:pumba", "braxmobs:pork_raw", 1, 3}, {"braxmobs:rat", "braxmobs:meat_raw", 0, 0},
   };

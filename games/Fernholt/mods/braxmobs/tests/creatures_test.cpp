@@ -1,12 +1,11 @@
 // The creature records of the peoples, monsters and bosses against their tables; chance
 // settings; daylight, armour and small blows; the spider's poison; the darkball's fire.
-#include "games/Fernholt/mods/braxmobs/creatures.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "games/Fernholt/mods/braxachievements/braxachievements.h"
+#include "games/Fernholt/mods/braxmobs/creatures.h"
 #include "games/Fernholt/mods/braxmobs/peoples.h"
 #include "games/Fernholt/mods/braxmobs/tests/fixture.h"
 #include "games/Fernholt/mods/mobs/projectiles.h"
@@ -120,11 +119,8 @@ TEST(CreatureLife, ArmourScalesABlowAndTheDeadMenShrugOffSmallOnes) {
     float fleshy;
     double lost;
   };
-  const Case cases[] = {{"braxmobs:rohan_guard", 3, 3},
-                        {"braxmobs:orc", 3, 6},
-                        {"braxmobs:dunlending", 3, 6},
-                        {"braxmobs:raiding_orc", 3, 6},
-                        {"braxmobs:dead_men", 99, 0}};
+  const Case cases[] = {{"braxmobs:rohan_guard", 3, 3}, {"braxmobs:orc", 3, 6},          {"braxmobs:dunlending", 3, 6},
+                        {"braxmobs:raiding_orc", 3, 6}, {"braxmobs:dead_men", 99, 0}};
   PeoplesWorld w;
   w.join_with("alice", {"GAMEman"});
   w.ts.teleport("alice", {0.5f, 1, -1.5f});
@@ -180,22 +176,16 @@ struct FireCase {
   const char* what;
   std::vector<std::string> layers;  // y = 1, 2, 3 over x, z = -1..1 around (0, 2, 0)
   bool protect_corner;
-  std::vector<std::string> after;  // 'F' flame
+  std::vector<std::string> after;   // 'F' flame
 };
 
 TEST(Darkball, FireSpreadsThroughTheWholeBlockOnlyFromSomethingFlammable) {
   const FireCase cases[] = {
-      {"air at the ball: only the air burns",
-       {"SSS\nSSS\nSSS", "...\n...\n...", "S.S\n...\nS.S"},
-       false,
+      {"air at the ball: only the air burns", {"SSS\nSSS\nSSS", "...\n...\n...", "S.S\n...\nS.S"}, false,
        {"SSS\nSSS\nSSS", "FFF\nFFF\nFFF", "SFS\nFFF\nSFS"}},
-      {"leaves at the ball: everything burns",
-       {"SSS\nSSS\nSSS", "S..\n.L.\n...", "..S\n...\n..."},
-       false,
+      {"leaves at the ball: everything burns", {"SSS\nSSS\nSSS", "S..\n.L.\n...", "..S\n...\n..."}, false,
        {"FFF\nFFF\nFFF", "FFF\nFFF\nFFF", "FFF\nFFF\nFFF"}},
-      {"a chest burns, a protected corner is spared",
-       {"CSS\nSSS\nSSS", "...\n.L.\n...", "...\n...\n..S"},
-       true,
+      {"a chest burns, a protected corner is spared", {"CSS\nSSS\nSSS", "...\n.L.\n...", "...\n...\n..S"}, true,
        {"FFF\nFFF\nFFF", "FFF\nFFF\nFFF", "FFF\nFFF\nFFS"}},
   };
   const std::map<char, std::string> legend = {
@@ -260,7 +250,7 @@ TEST(CreatureDeath, KillsAreReportedOnlyByCreaturesThatReportThem) {
     const char* kind;
     bool reports;
   };
-  const Case cases[] = {{"braxmobs:rohan_guard", true}, {"braxmobs:troll", false},    {"braxmobs:witch_king", true},
+  const Case cases[] = {{"braxmobs:rohan_guard", true}, {"braxmobs:troll", false},  {"braxmobs:witch_king", true},
                         {"braxmobs:nazgul", false},     {"braxmobs:dead_men", false}, {"braxmobs:ent", true},
                         {"braxmobs:elf2", true}};
   PeoplesWorld w;
@@ -287,9 +277,7 @@ TEST(CreatureHooks, AnOwnersPunchOpensTheOrdersOfSomeGuardsAndHurtsOthers) {
     const char* kind;
     bool orders;
   };
-  const Case cases[] = {{"braxmobs:rohan_guard", true},
-                        {"braxmobs:orc", true},
-                        {"braxmobs:gondor_guard", false},
+  const Case cases[] = {{"braxmobs:rohan_guard", true}, {"braxmobs:orc", true}, {"braxmobs:gondor_guard", false},
                         {"braxmobs:hobbit1", true}};
   PeoplesWorld w;
   w.join_with("owner", {"GAMEman"});

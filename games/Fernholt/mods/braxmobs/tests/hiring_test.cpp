@@ -55,19 +55,10 @@ TEST(GuardHiring, AcceptanceFollowsTheDrawAgainstTheOffer) {
     int gold_left;
   };
   const Case cases[] = {
-      {"20", 20, true, 0},
-      {"10", 10, true, 10},
-      {"10", 11, false, 20},
-      {"1", 1, true, 19},
-      {"5", 6, false, 20},
-      {"5.0", 1, true, 15},
-      {"0", 1, false, 20},
+      {"20", 20, true, 0},  {"10", 10, true, 10}, {"10", 11, false, 20}, {"1", 1, true, 19},
+      {"5", 6, false, 20},  {"5.0", 1, true, 15}, {"0", 1, false, 20},
       // offers the list does not hold count all the same; a fraction of an ingot counts as one
-      {"7", 7, true, 13},
-      {"7", 8, false, 20},
-      {"2.5", 3, true, 17},
-      {"0.5", 1, false, 20},
-      {"-5", 1, false, 20},
+      {"7", 7, true, 13},   {"7", 8, false, 20},  {"2.5", 3, true, 17}, {"0.5", 1, false, 20}, {"-5", 1, false, 20},
   };
   for (const Case& c : cases) {
     HiringWorld w;
@@ -170,7 +161,7 @@ TEST(HiringList, SellsTheSelectedRowsGuardForTheListPrice) {
     bool button, hired;
     int gold_left;
   };
-  const Case cases[] = {{"5", 12, true, true, 7},      {"5", 4, true, false, 4},     {"", 12, false, false, 12},
+  const Case cases[] = {{"5", 12, true, true, 7},     {"5", 4, true, false, 4},   {"", 12, false, false, 12},
                         {"5.5", 12, false, false, 12}, {"-3", 12, false, false, 12}, {"0", 12, false, false, 12}};
   for (const Case& c : cases) {
     HiringWorld w;

@@ -99,24 +99,12 @@ TEST(FernholtMount, MotionStepTable) {
   const float deg = std::numbers::pi_v<float> / 180;
   const Case cases[] = {
       {"a standing mount turns 6 degrees a step plus 2 a second",
-       {.dtime = 0.5f, .controls = &left, .ground = true},
-       0,
-       7 * deg,
-       0,
-       "stand"},
+       {.dtime = 0.5f, .controls = &left, .ground = true}, 0, 7 * deg, 0, "stand"},
       {"at full speed 2 degrees",
-       {.v = 7, .velocity = {7, 0, 0}, .controls = &left, .ground = true},
-       5.6f,
-       2 * deg,
-       0,
-       "walk"},
+       {.v = 7, .velocity = {7, 0, 0}, .controls = &left, .ground = true}, 5.6f, 2 * deg, 0, "walk"},
       {"jump alone does not lift a standing mount", {.controls = &jump, .ground = true}, 0, 0, 0, "stand"},
       {"jump with forward lifts", {.controls = &up_jump, .ground = true}, 2.33f, 0, 3, "walk"},
-      {"in the air no key keeps the speed",
-       {.v = 3, .velocity = {3, -1, 0}, .controls = &left},
-       3,
-       4.2857f * deg,
-       -1,
+      {"in the air no key keeps the speed", {.v = 3, .velocity = {3, -1, 0}, .controls = &left}, 3, 4.2857f * deg, -1,
        "walk"},
       {"riderless slows by 0.95", {.v = 4, .velocity = {4, 0, 0}}, 3.8f, 0, 0, "walk"},
       {"a push does not start a stopped mount", {.velocity = {2, 0, 0}}, 0, 0, 0, "stand"},
@@ -170,10 +158,10 @@ TEST(FernholtMount, PunchTable) {
     bool picked_up;
     int bob_hp_lost;
   };
-  for (const Case& c :
-       {Case{"braxmobs:horseh1", "", "bob", true, 0}, Case{"braxmobs:horseh1", "alice", "alice", true, 0},
-        Case{"braxmobs:horseh1", "alice", "bob", false, 0}, Case{"braxmobs:warg_mount", "alice", "bob", false, 8},
-        Case{"braxmobs:warg_mount", "alice", "alice", true, 0}}) {
+  for (const Case& c : {Case{"braxmobs:horseh1", "", "bob", true, 0}, Case{"braxmobs:horseh1", "alice", "alice", true, 0},
+                        Case{"braxmobs:horseh1", "alice", "bob", false, 0},
+                        Case{"braxmobs:warg_mount", "alice", "bob", false, 8},
+                        Case{"braxmobs:warg_mount", "alice", "alice", true, 0}}) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.rider + " " + c.puncher);
     MountWorld w;
     const ObjectHandle h = w.add(c.kind);

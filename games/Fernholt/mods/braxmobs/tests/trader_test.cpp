@@ -33,26 +33,18 @@ struct TradeWorld : PeoplesWorld {
   }
   qv::Inventory& shop(const std::string& id) { return server().detached().get(id)->inventory; }
   bool choose(const std::string& player, const std::string& id, int slot, int count = 0) {
-    return server()
-        .inventory_move(ts.ref(player), InventoryLocation::detached(id), "goods", slot, InventoryLocation::detached(id),
-                        "selection", 0, count)
-        .ok;
+    return server().inventory_move(ts.ref(player), InventoryLocation::detached(id), "goods", slot,
+                                   InventoryLocation::detached(id), "selection", 0, count).ok;
   }
   bool pay(const std::string& player, const std::string& id, int count, const std::string& list = "payment") {
-    return server()
-        .inventory_move(ts.ref(player), InventoryLocation::current_player(), "main", 0, InventoryLocation::detached(id),
-                        list, 0, count)
-        .ok;
+    return server().inventory_move(ts.ref(player), InventoryLocation::current_player(), "main", 0,
+                                   InventoryLocation::detached(id), list, 0, count).ok;
   }
   bool take(const std::string& player, const std::string& id, const std::string& list, int count = 0) {
-    return server()
-        .inventory_move(ts.ref(player), InventoryLocation::detached(id), list, 0, InventoryLocation::current_player(),
-                        "main", 7, count)
-        .ok;
+    return server().inventory_move(ts.ref(player), InventoryLocation::detached(id), list, 0,
+                                   InventoryLocation::current_player(), "main", 7, count).ok;
   }
-  std::string slot(const std::string& id, const std::string& list, int i = 0) {
-    return shop(id).get_stack(list, i).to_string();
-  }
+  std::string slot(const std::string& id, const std::string& list, int i = 0) { return shop(id).get_stack(list, i).to_string(); }
   std::string main_slot(const std::string& player, int i) {
     return ts.player(player).inventory().get_stack("main", i).to_string();
   }
@@ -91,11 +83,8 @@ TEST(TraderGoods, PoolsHoldTheirCountsAndSayingLengths) {
     size_t names, sayings;
     size_t shortest, longest;
   };
-  const Case cases[] = {{"dwarf", 23, 19, 36, 161},
-                        {"elf", 26, 20, 29, 137},
-                        {"hobbit", 12, 7, 58, 129},
-                        {"human", 12, 6, 63, 110},
-                        {"orc", 19, 4, 6, 37}};
+  const Case cases[] = {{"dwarf", 23, 19, 36, 161}, {"elf", 26, 20, 29, 137}, {"hobbit", 12, 7, 58, 129},
+                        {"human", 12, 6, 63, 110}, {"orc", 19, 4, 6, 37}};
   auto chars = [](const std::string& s) {
     size_t n = 0;
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
@@ -111,9 +100,7 @@ TEST(TraderGoods, PoolsHoldTheirCountsAndSayingLengths) {
     }
   }
   const auto& dwarf = people(w.server(), "dwarf")->messages;
-  EXPECT_EQ(
-      std::count_if(dwarf.begin(), dwarf.end(), [](const std::string& m) { return m.find('\n') != std::string::npos; }),
-      1);
+  EXPECT_EQ(std::count_if(dwarf.begin(), dwarf.end(), [](const std::string& m) { return m.find('\n') != std::string::npos; }), 1);
 }
 
 TEST(Trader, FirstClickNamesTheTraderOpensItsShopAndTheNameOutlivesARestart) {
@@ -126,7 +113,8 @@ TEST(Trader, FirstClickNamesTheTraderOpensItsShopAndTheNameOutlivesARestart) {
   ASSERT_NE(kind_at, std::string::npos) << id;
   const std::string product = id.substr(0, kind_at), square = id.substr(kind_at + 21);
   ASSERT_FALSE(product.empty() || square.empty()) << id;
-  ASSERT_EQ(product.find_first_not_of("0123456789") | square.find_first_not_of("0123456789"), std::string::npos) << id;
+  for (const std::string& digits : {product, square})
+    ASSERT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << id;
   EXPECT_LE(std::stoll(product), 10000000) << id;
   const long long sq = std::stoll(square), root = std::llround(std::sqrt(static_cast<double>(sq)));
   EXPECT_TRUE(root * root == sq && root >= 1 && root <= 1000) << id;
@@ -207,10 +195,8 @@ TEST(Trader, ASaleLeavesTheChangeAndRefusedActionsChangeNothing) {
   // Taking gold back below the price empties the takeaway; putting it back restores it.
   ASSERT_TRUE(w.take("alice", id, "payment", 10));
   EXPECT_EQ(w.slot(id, "takeaway"), "");
-  ASSERT_TRUE(w.server()
-                  .inventory_move(w.ts.ref("alice"), InventoryLocation::current_player(), "main", 7,
-                                  InventoryLocation::detached(id), "payment", 0, 10)
-                  .ok);
+  ASSERT_TRUE(w.server().inventory_move(w.ts.ref("alice"), InventoryLocation::current_player(), "main", 7,
+                                        InventoryLocation::detached(id), "payment", 0, 10).ok);
   EXPECT_EQ(w.slot(id, "takeaway"), "default:steel_ingot 99");
   ASSERT_TRUE(w.take("alice", id, "takeaway"));
   EXPECT_EQ(w.main_slot("alice", 7), "default:steel_ingot 99");
@@ -226,10 +212,8 @@ TEST(Trader, ExactPaymentLeavesNothingAndAnotherItemPaysNothing) {
   w.shop(id).set_stack("goods", 2, qv::ItemStack("default:steel_ingot", 99));
   ASSERT_TRUE(w.choose("alice", id, 2));
   w.ts.player("alice").inventory().set_stack("main", 1, qv::ItemStack("default:steel_ingot", 30));
-  ASSERT_TRUE(w.server()
-                  .inventory_move(w.ts.ref("alice"), InventoryLocation::current_player(), "main", 1,
-                                  InventoryLocation::detached(id), "payment", 0, 30)
-                  .ok);
+  ASSERT_TRUE(w.server().inventory_move(w.ts.ref("alice"), InventoryLocation::current_player(), "main", 1,
+                                        InventoryLocation::detached(id), "payment", 0, 30).ok);
   EXPECT_EQ(w.slot(id, "takeaway"), "");
   ASSERT_TRUE(w.take("alice", id, "payment"));
   ASSERT_TRUE(w.pay("alice", id, 22));
@@ -270,12 +254,10 @@ TEST(Trader, FacesTheClicker) {
   const qv::ObjectHandle t = w.trader("braxmobs:human_trader", {0.5f, 1.5f, 1.5f});
   w.click("alice", t);
   // The clicker stands straight along -z: the yaw of facing -z is a half turn.
-  EXPECT_NEAR(std::remainder(w.mob(t).object.get_yaw() - std::numbers::pi_v<float>, 2 * std::numbers::pi_v<float>), 0,
-              1e-4);
+  EXPECT_NEAR(std::remainder(w.mob(t).object.get_yaw() - std::numbers::pi_v<float>, 2 * std::numbers::pi_v<float>), 0, 1e-4);
   w.ts.teleport("alice", {3.5f, 1, 1.5f});
   w.click("alice", t);
-  EXPECT_NEAR(std::remainder(w.mob(t).object.get_yaw() + std::numbers::pi_v<float> / 2, 2 * std::numbers::pi_v<float>),
-              0, 1e-4);
+  EXPECT_NEAR(std::remainder(w.mob(t).object.get_yaw() + std::numbers::pi_v<float> / 2, 2 * std::numbers::pi_v<float>), 0, 1e-4);
 }
 
 }  // namespace

@@ -18,15 +18,12 @@ qv::ToolCapabilities caps(int fleshy, float interval) {
 }
 
 void register_swords(qv::ModContext& ctx) {
-  ctx.registry().register_tool(
-      "testmobs:sword",
-      {.type = qv::ItemDef::Type::Tool, .description = "Sword", .stack_max = 1, .tool_capabilities = caps(6, 1.4f)});
-  ctx.registry().register_tool(
-      "testmobs:dagger",
-      {.type = qv::ItemDef::Type::Tool, .description = "Dagger", .stack_max = 1, .tool_capabilities = caps(4, 1.0f)});
+  ctx.registry().register_tool("testmobs:sword", {.type = qv::ItemDef::Type::Tool, .description = "Sword",
+                                                  .stack_max = 1, .tool_capabilities = caps(6, 1.4f)});
+  ctx.registry().register_tool("testmobs:dagger", {.type = qv::ItemDef::Type::Tool, .description = "Dagger",
+                                                   .stack_max = 1, .tool_capabilities = caps(4, 1.0f)});
   register_mob(ctx, "testmobs:plain", {.textures = {{"a.png"}}});
-  register_mob(ctx, "testmobs:still",
-               {.fall_damage = 0, .jump = false, .floats = 0, .rotate = 90, .textures = {{"a.png"}}});
+  register_mob(ctx, "testmobs:still", {.fall_damage = 0, .jump = false, .floats = 0, .rotate = 90, .textures = {{"a.png"}}});
 }
 
 TEST(MobDefinition, LeftOutFieldsTakeTheDefaultsAndGivenZerosStay) {
@@ -70,15 +67,12 @@ TEST(MobPunch, DamageFollowsTheShareOfAFullPunchAndTheArmour) {
     double lost;
   };
   const Case cases[] = {
-      {100, 10, 1.4f, 0.7f, 5},  {200, 10, 1.4f, 0.7f, 10},
-      {100, 10, 1.4f, 3.0f, 10}, {100, 10, 1.4f, 0.0f, 1},  // a time of 0 counts as 0.2
+      {100, 10, 1.4f, 0.7f, 5}, {200, 10, 1.4f, 0.7f, 10}, {100, 10, 1.4f, 3.0f, 10},
+      {100, 10, 1.4f, 0.0f, 1},  // a time of 0 counts as 0.2
       {50, 9, 1.0f, 1.0f, 4},
   };
   for (const Case& c : cases) {
-    CreatureWorld w({}, {{kSheep, [&](MobDefinition& d) {
-                            d.armor = c.armor;
-                            d.hp_min = d.hp_max = 40;
-                          }}});
+    CreatureWorld w({}, {{kSheep, [&](MobDefinition& d) { d.armor = c.armor; d.hp_min = d.hp_max = 40; }}});
     qv::ObjectHandle alice = w.join_far();
     Mob m = w.mob(w.add(kSheep));
     const qv::ToolCapabilities t = caps(c.fleshy, c.interval);
@@ -101,12 +95,7 @@ TEST(MobPunch, WeaponsWearByTheirIntervalAndImmunityReplacesTheDamage) {
       {"testmobs:sword", {{"testmobs:dagger", 1}, {"testmobs:sword", 3}}, 168, 3},
   };
   for (const Case& c : cases) {
-    CreatureWorld w({},
-                    {{kSheep,
-                      [&](MobDefinition& d) {
-                        d.immune_to = c.immune;
-                        d.hp_min = d.hp_max = 40;
-                      }}},
+    CreatureWorld w({}, {{kSheep, [&](MobDefinition& d) { d.immune_to = c.immune; d.hp_min = d.hp_max = 40; }}},
                     register_swords);
     qv::ObjectHandle alice = w.join_far();
     w.ts.wield("alice", c.weapon);
@@ -125,15 +114,12 @@ TEST(MobPunch, KnockBackOnlyForFullPunchesWithShortIntervals) {
     float pause;
   };
   const Case cases[] = {
-      {1.4f, 3.0f, {0, 2, 0}, 0},     // a slow weapon only lifts
-      {1.0f, 3.0f, {2, 2, 0}, 0.4f},  // r = 0.4: pushed 5 r and paused r
-      {1.0f, 1.0f, {0, 0, 0}, 0},     // a creature's melee hit (not past the interval)
+      {1.4f, 3.0f, {0, 2, 0}, 0},       // a slow weapon only lifts
+      {1.0f, 3.0f, {2, 2, 0}, 0.4f},    // r = 0.4: pushed 5 r and paused r
+      {1.0f, 1.0f, {0, 0, 0}, 0},       // a creature's melee hit (not past the interval)
   };
   for (const Case& c : cases) {
-    CreatureWorld w({}, {{kSheep, [](MobDefinition& d) {
-                            d.hp_min = d.hp_max = 40;
-                            d.runaway = false;
-                          }}});
+    CreatureWorld w({}, {{kSheep, [](MobDefinition& d) { d.hp_min = d.hp_max = 40; d.runaway = false; }}});
     qv::ObjectHandle alice = w.join_far();
     Mob m = w.mob(w.add(kSheep));
     m.object.set_velocity({0, 0, 0});
@@ -148,8 +134,8 @@ TEST(MobPunch, KnockBackOnlyForFullPunchesWithShortIntervals) {
 TEST(MobPunch, RetaliationAndHelpByRace) {
   struct Case {
     const char* punched;
-    std::vector<const char*> join;  // who attacks the puncher
-    std::vector<const char*> stay;  // who does not
+    std::vector<const char*> join;   // who attacks the puncher
+    std::vector<const char*> stay;   // who does not
   };
   const Case cases[] = {
       {kOrc, {kGuard, kEnt}, {kElf, kOrc}},  // an orc of type "monster" is no friend, even of an orc
@@ -176,10 +162,8 @@ TEST(MobPunch, RetaliationAndHelpByRace) {
     } else {
       EXPECT_EQ(w.mob(target).self.state, "runaway");
     }
-    for (const char* kind : c.join)
-      EXPECT_EQ(w.mob(present[kind]).self.attack, alice) << c.punched << " calls " << kind;
-    for (const char* kind : c.stay)
-      EXPECT_NE(w.mob(present[kind]).self.state, "attack") << c.punched << " calls " << kind;
+    for (const char* kind : c.join) EXPECT_EQ(w.mob(present[kind]).self.attack, alice) << c.punched << " calls " << kind;
+    for (const char* kind : c.stay) EXPECT_NE(w.mob(present[kind]).self.state, "attack") << c.punched << " calls " << kind;
   }
 }
 
@@ -203,15 +187,13 @@ TEST(MobPunch, TheOwnerAndOtherCreaturesOfAnUnownedOneAreNotAttackedBack) {
 }
 
 TEST(MobDeath, DropsRollPerEntryToolsComeOneAStackAndTheTagShowsHealth) {
-  CreatureWorld w({},
-                  {{kSheep,
-                    [](MobDefinition& d) {
-                      d.drops = {{.name = "farming:wheat", .chance = 1, .min = 2, .max = 2},
-                                 {.name = "farming:wheat", .chance = 1, .min = 1, .max = 1},
-                                 {.name = "testmobs:sword", .chance = 1, .min = 2, .max = 2},
-                                 {.name = "farming:wheat", .chance = 1000000, .min = 50, .max = 50},
-                                 {.name = "nomod:relic", .chance = 1, .min = 1, .max = 1}};
-                    }}},
+  CreatureWorld w({}, {{kSheep, [](MobDefinition& d) {
+                          d.drops = {{.name = "farming:wheat", .chance = 1, .min = 2, .max = 2},
+                                     {.name = "farming:wheat", .chance = 1, .min = 1, .max = 1},
+                                     {.name = "testmobs:sword", .chance = 1, .min = 2, .max = 2},
+                                     {.name = "farming:wheat", .chance = 1000000, .min = 50, .max = 50},
+                                     {.name = "nomod:relic", .chance = 1, .min = 1, .max = 1}};
+                        }}},
                   register_swords);
   EXPECT_EQ(w.log_count("testmobs:sheep drops nomod:relic, which no mod registers; it is left out"), 1);
   w.join_far();
@@ -234,8 +216,8 @@ TEST(MobDeath, DropsRollPerEntryToolsComeOneAStackAndTheTagShowsHealth) {
   EXPECT_EQ(check_for_death(again), std::optional<bool>(true));
   w.ts.step(0.1);
   EXPECT_FALSE(w.exists(m.ref));
-  EXPECT_EQ(w.items_near(at, 4),
-            (std::vector<std::string>{"farming:wheat", "farming:wheat 2", "testmobs:sword", "testmobs:sword"}));
+  EXPECT_EQ(w.items_near(at, 4), (std::vector<std::string>{"farming:wheat", "farming:wheat 2", "testmobs:sword",
+                                                           "testmobs:sword"}));
 }
 
 // A creature's blast round (0, 3, 0), radius 2: every node one away lies inside whatever the
@@ -270,8 +252,7 @@ TEST(MobExplosion, SparesProtectedNodesAndHandsHookedNodesOver) {
     EXPECT_EQ(w.ts.node({-1, 3, 0}), "default:stone") << "protected" << why;
     EXPECT_EQ(w.ts.node({0, 4, 0}), "default:obsidian") << why;
     EXPECT_EQ(w.ts.node({0, 3, 1}), "testmobs:hooked") << why;
-    const std::vector<qv::Vec3s> handed =
-        centre_protected ? std::vector<qv::Vec3s>{} : std::vector<qv::Vec3s>{{0, 3, 1}};
+    const std::vector<qv::Vec3s> handed = centre_protected ? std::vector<qv::Vec3s>{} : std::vector<qv::Vec3s>{{0, 3, 1}};
     EXPECT_EQ(*hooked, handed) << why;
     EXPECT_EQ(w.ts.node({0, 3, -1}), centre_protected ? "default:chest" : "air") << "a chest holding items" << why;
   }
