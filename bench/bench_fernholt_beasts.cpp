@@ -38,9 +38,8 @@ void BM_MountsStep(benchmark::State& state) {
   std::vector<qv::ObjectHandle> mounts;
   const int count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i)
-    mounts.push_back(fernholt::braxmobs::add_mount(server, {static_cast<float>(i % 10) * 5 - 20, 0.51f,
-                                                            static_cast<float>(i / 10) * 5 - 20},
-                                                   "braxmobs:horseh1", ""));
+    mounts.push_back(fernholt::braxmobs::add_mount(
+        server, {static_cast<float>(i % 10) * 5 - 20, 0.51f, static_cast<float>(i / 10) * 5 - 20}, "braxmobs:horseh1"));
   for (int i = 0; i < 20; ++i) {
     const std::string name = "rider" + std::to_string(i);
     qv::ObjectHandle p = server.join(name);

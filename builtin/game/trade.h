@@ -4,14 +4,13 @@
 //
 // The buyer moves a whole goods stack into "selection"; the counter's price list (chosen per
 // buyer) puts the price into "price"; gold put into "payment" that covers the price puts a copy
-// of the good into "takeaway"; taking that whole copy is the sale, which leaves the change in
-// "payment". Any other move, put or take is refused.
+// of the good into "takeaway"; any take from that copy, all of it or part, is the sale, which
+// empties the selection, the price and the copy and leaves the change in "payment". Any other
+// move, put or take is refused.
 //
-// The counter belongs to the first player who moves or puts into it, until the sale has left
-// nothing on it, that player takes everything back, closes the trade form or leaves, or the
-// server shuts down; meanwhile other players' moves, puts and takes are refused. On closing,
-// leaving and shutting down the payment goes back to its holder (into "main", what does not fit
-// dropped at the player) and the selection back into the stock.
+// A counter is one shop shared by every player: what one customer leaves in "selection" or
+// "payment" stays there for the next, and closing the form gives nothing back. Counters live in
+// memory only, from their first opening to the server's stop.
 #pragma once
 
 #include <functional>
@@ -33,22 +32,15 @@ struct GoodsRow {
 };
 using GoodsList = std::vector<GoodsRow>;
 
+// A game's rules for its counters.
 struct CounterRules {
   GoodsList stock;  // stocking rows; row i stocks "goods" slot i
-  // The price list that prices a good for this player; unset: the stocking rows.
+  // The price list that prices a good for the player who selects it; unset: the stocking rows.
   std::function<const GoodsList&(Server&, ObjectHandle player)> prices;
-  // The holder keeps the counter until the form closes or they leave, also when it is empty.
-  bool held_until_closed = false;
 };
 
 struct TradeCounters {
-  struct Counter {
-    CounterRules rules;
-    std::string holder;   // "" while nobody holds the counter
-    int from_slot = -1;   // the goods slot the selection came from
-  };
-  std::map<std::string, Counter, std::less<>> counters;  // by shop id
-  bool hooked = false;
+  std::map<std::string, CounterRules, std::less<>> counters;  // by shop id
 };
 
 inline constexpr int kCounterTakeLimit = 99;
@@ -59,19 +51,10 @@ bool check_pay(const Inventory& inv);
 void update_takeaway(Inventory& inv);
 // Stocks "goods": row i is present when a draw from 0 to 100 exceeds its absence chance.
 void add_goods(Server& server, Inventory& inv, const GoodsList& rows);
-// A shop id not used by any free-standing inventory: two long random numbers from the server's
-// generator around the trader's kind name.
+// A new shop id: a × b, the trader's kind name, then c², with a and c drawn from 1..1000 and b
+// from 1..10000 by the server's generator; drawn again while a free-standing inventory has it.
 std::string draw_shop_id(Server& server, const std::string& kind);
 // The counter of the id, created with its lists and stocked when it does not exist yet.
 DetachedInventory& open_counter(Server& server, const std::string& id, CounterRules rules);
-// The player becomes the counter's holder when nobody holds it (a shop whose customer is whoever
-// opens it first).
-void claim_counter(Server& server, std::string_view id, ObjectHandle player);
-// Who holds the counter now ("" when free or unknown).
-std::string counter_holder(Server& server, std::string_view id);
-// Gives back what the player holds on any counter (payment, selection) and frees them.
-void release_counters_of(Server& server, ObjectHandle player);
-// Hooks the closing of the form `formname`, leaving and shut-down to the release (once per server).
-void hook_counter_release(Server& server, const std::string& formname);
 
 }  // namespace qv::builtin

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,17 +24,12 @@ struct GoodsTable {
 const GoodsTable& human_goods();
 const GoodsTable& shopkeeper_goods();
 
-struct TraderState {
-  std::set<std::string> ids;  // ids of the traders met this run
-};
-
 // Whether the payment covers the price.
 bool check_pay(const qv::Inventory& inv);
 // Stocks the goods list: slot i gets row i's good when a draw from 0..100 beats its rarity.
 void add_goods(qv::Server& server, qv::Inventory& inv, const GoodsTable& table);
 // The right-click of both traders: name, stock, greeting and the "trade" form.
 void mobs_trader(mobs::Mob& m, qv::ObjectHandle clicker, const GoodsTable& table);
-void register_trade_form(qv::ModContext& ctx);
 void register_traders(qv::ModContext& ctx);
 
 }  // namespace ashenvael::mobs_npc

@@ -8,13 +8,6 @@ namespace {
 
 using mobs::Mob;
 
-// A trader met in this run keeps its id from being drawn for another.
-bool note_id(Mob& m, float) {
-  const qv::Value& id = m.self.extra[kTraderId];
-  if (id.is_string()) m.server.state<TraderState>().ids.insert(id.as_string());
-  return true;
-}
-
 void trader_rightclick(Mob& m, qv::ObjectHandle clicker) { mobs_trader(m, clicker, human_goods()); }
 
 void shopkeeper_rightclick(Mob& m, qv::ObjectHandle clicker) {
@@ -60,8 +53,7 @@ mobs::MobDefinition trader() {
           .pathfinding = 0,
           .attack_type = "dogfight",
           .damage = 3,
-          .on_rightclick = trader_rightclick,
-          .do_custom = note_id};
+          .on_rightclick = trader_rightclick};
 }
 
 mobs::MobDefinition shopkeeper() {
@@ -88,7 +80,6 @@ void register_traders(qv::ModContext& ctx) {
   mobs::register_mob(ctx, kShopkeeper, shopkeeper());
   mobs::register_egg(ctx, kTrader, "Trader", "default_sandstone.png", 1);
   mobs::alias_mob(ctx, "mobs:trader", kTrader);
-  register_trade_form(ctx);
 }
 
 }  // namespace ashenvael::mobs_npc

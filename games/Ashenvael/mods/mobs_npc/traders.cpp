@@ -1,10 +1,7 @@
 // The traders: the trader (base goods for gold ingots) and the shopkeeper (adventure gear for
 // rupees), each with its free-standing inventory, stocked by chance at the first right-click of a
-// server run, and the trade carried out by the shared trader's counter (builtin/game/trade.h).
-//
-// One customer at a time: whoever opens a trader whose inventory nobody uses becomes its
-// customer; the moves, puts and takes of anyone else are refused until the customer closes the
-// form or leaves, when the payment goes back to the customer and the selection back to the stock.
+// server run, and the trade carried out by the shared trader's counter (builtin/game/trade.h):
+// one shop per trader for every customer, keeping what is left on it until the server stops.
 #include "builtin/game/trade.h"
 #include "builtin/orvendel/server.h"
 #include "games/Ashenvael/mods/mobs_npc/internal.h"
@@ -63,15 +60,6 @@ qv::builtin::GoodsList rows_of(const GoodsTable& table) {
   return rows;
 }
 
-std::string draw_id(qv::Server& s, const std::string& kind) {
-  TraderState& st = s.state<TraderState>();
-  for (;;) {
-    const int64_t a = s.random().random(1, 1000), b = s.random().random(1, 10000), c = s.random().random(1, 1000);
-    std::string id = std::to_string(a * b) + kind + std::to_string(c * c);
-    if (!st.ids.count(id) && !s.detached().get(id)) return id;
-  }
-}
-
 std::string text_field(const mobs::MobEntity& e, const char* key) {
   const qv::Value& v = e.extra[key];
   return v.is_string() ? v.as_string() : "";
@@ -109,11 +97,9 @@ void mobs_trader(Mob& m, qv::ObjectHandle clicker, const GoodsTable& table) {
   mobs::MobEntity& e = m.self;
   std::string id = text_field(e, kTraderId);
   if (id.empty()) {
-    id = draw_id(s, e.name);
+    id = qv::builtin::draw_shop_id(s, e.name);
     e.extra.set(kTraderId, id);
   }
-  TraderState& st = s.state<TraderState>();
-  st.ids.insert(id);
   std::string name = text_field(e, kGameName);
   if (name.empty()) {
     name = table.names[static_cast<size_t>(s.random().random(1, static_cast<int64_t>(table.names.size()))) - 1];
@@ -121,14 +107,11 @@ void mobs_trader(Mob& m, qv::ObjectHandle clicker, const GoodsTable& table) {
     e.nametag = "Trader " + name;
     mobs::update_tag(m);
   }
-  qv::builtin::open_counter(s, id, {.stock = rows_of(table), .held_until_closed = true});
-  qv::builtin::claim_counter(s, id, clicker);
-  s.chat_send_player(who, "[NPC] <Trader " + name + "> Hi, " + who + ", " +
-                              qv::builtin::fgettext(s, "have a look at my wares."));
+  qv::builtin::open_counter(s, id, {.stock = rows_of(table)});
+  s.chat_send_player(
+      who, "[NPC] <Trader " + name + "> Hi, " + who + ", " + qv::builtin::fgettext(s, "have a look at my wares."));
   s.show_formspec(who, kTradeForm, trade_form(id, name));
 }
-
-void register_trade_form(qv::ModContext& ctx) { qv::builtin::hook_counter_release(ctx.server(), kTradeForm); }
 
 const GoodsTable& human_goods() { return kHumanGoods; }
 const GoodsTable& shopkeeper_goods() { return kShopkeeperGoods; }

@@ -45,9 +45,6 @@ struct HungerRecord {
   double eat_timer = 0;  // seconds since food_level last fell
   double timer = 0;      // seconds since the last try to eat
   double last_active_health = 0;
-  // The guard's id, also on its creature, so a stale creature never takes the record of a later
-  // guard of the same name; "" for records written without one (they match by name).
-  std::string id;
 };
 
 // Owner name → guard name → record.

@@ -179,7 +179,7 @@ void guard_die(Mob& m, qv::Vec3f) {
     auto& table = state(m.server).player_guards;
     if (auto o = table.find(e.owner()); o != table.end()) {
       auto g = o->second.find(e.field("game_name").as_string());
-      if (g != o->second.end() && (g->second.id.empty() || g->second.id == e.field("guard_id").as_string())) {
+      if (g != o->second.end()) {
         o->second.erase(g);
         save_guard_hunger(m.server);
       }

@@ -1,6 +1,7 @@
 // Guard hiring: the offer at a wild guard ("mob_hiring") and the hiring list ("mob_hiring_list",
 // chat command `hiring`) that sells each people's standard guard for the list price.
 #include <algorithm>
+#include <cmath>
 
 #include "builtin/orvendel/server.h"
 #include "engine/core/text.h"
@@ -102,13 +103,14 @@ bool on_offer(qv::Server& server, qv::ObjectHandle player, const std::string& fo
     server.chat_send_player(p->name(), "Offer must be a number!");
     return true;
   }
-  // Only the offers the form lists count.
-  const std::vector<int> listed = offers_up_to(hire.price);
-  const int offer = static_cast<int>(*number);
-  if (offer != *number || std::find(listed.begin(), listed.end(), offer) == listed.end()) return true;
-  const int counted = std::min(offer, kOfferCap);
-  if (draw(server, 1, hire.price) <= counted) accepted(server, *m, player, *p, hire, counted);
-  else refused(server, *m, player, *p, hire);
+  // Any number counts, listed or not: below 1 nothing happens, above the cap it counts as the
+  // cap. Ingots are whole, so a fraction of one counts (and is paid) as a whole one.
+  if (*number < 1) return true;
+  const int counted = static_cast<int>(std::ceil(std::min(*number, static_cast<double>(kOfferCap))));
+  if (draw(server, 1, hire.price) <= counted)
+    accepted(server, *m, player, *p, hire, counted);
+  else
+    refused(server, *m, player, *p, hire);
   return true;
 }
 

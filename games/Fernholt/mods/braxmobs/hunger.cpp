@@ -25,7 +25,6 @@ qv::Value record_to_value(const HungerRecord& r) {
   t.set("eat_timer", r.eat_timer);
   t.set("timer", r.timer);
   t.set("last_active_health", r.last_active_health);
-  if (!r.id.empty()) t.set("id", r.id);
   return t;
 }
 
@@ -37,8 +36,7 @@ std::optional<HungerRecord> record_from_value(const qv::Value& v) {
                       .health = v.get("health").as_number(),
                       .eat_timer = v.get("eat_timer").as_number(),
                       .timer = v.get("timer").as_number(),
-                      .last_active_health = v.get("last_active_health").as_number(),
-                      .id = v.get("id").as_string()};
+                      .last_active_health = v.get("last_active_health").as_number()};
 }
 
 // One try to eat from the owner's food bag: each food in turn until the level exceeds 1.
@@ -146,16 +144,12 @@ void guard_eat_active(mobs::Mob& m) {
   BraxmobsState& st = state(m.server);
   const std::string& owner = m.self.owner();
   const std::string name = m.self.field("game_name").as_string();
-  const std::string id = m.self.field("guard_id").as_string();
   HungerRecord* r = nullptr;
   if (auto o = st.player_guards.find(owner); o != st.player_guards.end())
-    if (auto it = o->second.find(name); it != o->second.end() && (it->second.id.empty() || it->second.id == id))
-      r = &it->second;
-  // A record with an id belongs only to the creature carrying that id.
-  if (!r && st.guard_file_damaged && !owner.empty() && !name.empty()) {
-    r = &(st.player_guards[owner][name] =
-              HungerRecord{.health = m.self.health, .last_active_health = m.self.health, .id = id});
-  }
+    if (auto it = o->second.find(name); it != o->second.end()) r = &it->second;
+  // After a damaged file the guards it held would all die: each gets a fresh record instead.
+  if (!r && st.guard_file_damaged && !owner.empty() && !name.empty())
+    r = &(st.player_guards[owner][name] = HungerRecord{.health = m.self.health, .last_active_health = m.self.health});
   if (!r) {
     m.self.health = 0;
     return;

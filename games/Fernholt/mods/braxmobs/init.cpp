@@ -33,7 +33,6 @@ void init(qv::ModContext& ctx) {
   init_horse(ctx);
   init_warg(ctx);
   init_trader_goods(ctx);
-  init_trader(ctx);
   init_special_mobs(ctx);
   init_animals(ctx);
   init_creatures(ctx);

@@ -1,4 +1,5 @@
-// The modules of `braxmobs`, each one function; init runs them once, in this order.
+// The modules of `braxmobs`, each one function; init runs them once, in this order (the trade
+// interaction, trader.cpp, registers nothing: the traders of special_mobs call it).
 #pragma once
 
 #include "engine/server/server.h"
@@ -13,7 +14,6 @@ void init_hobbits(qv::ModContext& ctx);       // hobbit guards
 void init_horse(qv::ModContext& ctx);         // the mount entity, horses and ponies
 void init_warg(qv::ModContext& ctx);          // the warg
 void init_trader_goods(qv::ModContext& ctx);  // goods tables, names and sayings
-void init_trader(qv::ModContext& ctx);        // the trade interaction
 void init_special_mobs(qv::ModContext& ctx);  // the traders of four races
 void init_animals(qv::ModContext& ctx);       // the animals
 // Parts of the guard module, run by init_functions.

@@ -51,11 +51,6 @@ void spider_rightclick(mobs::Mob& m, qv::ObjectHandle clicker) {
   p->set_wielded_item(wielded);
 }
 
-bool holds_inventory(qv::Server& s, qv::Vec3s p) {
-  const qv::NodeMeta* meta = s.map().find_meta(p);
-  return meta && !meta->inventory().lists().empty();
-}
-
 void darkball_hit_player(qv::Server& s, qv::ObjectHandle ball, qv::ObjectHandle player) {
   const qv::ServerObject* b = s.objects().get(ball);
   const qv::ServerObject* p = s.objects().get(player);
@@ -77,7 +72,7 @@ void darkball_fire(qv::Server& server, qv::Vec3f pos) {
       for (int dz = -1; dz <= 1; ++dz) {
         const qv::Vec3s p{static_cast<int16_t>(c.x + dx), static_cast<int16_t>(c.y + dy), static_cast<int16_t>(c.z + dz)};
         if (!flammable && server.node_info(p).name != "air") continue;
-        if (server.is_protected(p, "") || holds_inventory(server, p)) continue;
+        if (server.is_protected(p, "")) continue;
         server.set_node(p, {.name = kFlame});
       }
 }

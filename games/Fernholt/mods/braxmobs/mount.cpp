@@ -8,7 +8,8 @@
 
 #include "builtin/game/item.h"
 #include "builtin/game/misc.h"
-#include "engine/core/serialize.h"
+#include "engine/core/numeric.h"
+#include "engine/core/text.h"
 #include "games/Fernholt/mods/default/default.h"
 #include "games/Fernholt/mods/mobs/mobs.h"
 
@@ -167,28 +168,15 @@ void on_step(Server& s, ObjectHandle self, float dtime) {
   play(*e, *m, *def, r.animation);
 }
 
-// Saved text: a table of `v` and `ridername`; a bare number is the speed alone.
+// Saved text: the speed alone, as a decimal number.
 std::string save(Server& s, ObjectHandle self) {
   const Mount* m = mount_of(s, self);
-  if (!m) return "";
-  qv::Value t = qv::Value::table();
-  t.set("v", static_cast<double>(m->v));
-  if (!m->ridername.empty()) t.set("ridername", m->ridername);
-  return qv::serialize(t);
+  return m ? qv::format_float(m->v) : "";
 }
 
+// Text that is no finite number (a new mount's empty text) leaves the speed at 0.
 void load(Mount& m, const std::string& text) {
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (!text.empty() && end == text.c_str() + text.size()) {
-    if (std::isfinite(v)) m.v = static_cast<float>(v);
-    return;
-  }
-  const qv::DeserializeResult r = qv::deserialize(text);
-  if (!r.ok() || !r.value->is_table()) return;
-  const double saved = r.value->get("v").as_number(0);
-  if (std::isfinite(saved)) m.v = static_cast<float>(saved);
-  m.ridername = r.value->get("ridername").as_string();
+  if (const std::optional<double> v = qv::parse_number(text)) m.v = qv::clamp_to_float(*v);
 }
 
 void on_activate(Server& s, ObjectHandle self, const std::string& staticdata) {
@@ -226,9 +214,8 @@ void add_hooks(Server& s) {
 std::optional<qv::ItemStack> place(Server& s, const std::string& name, qv::ItemStack stack, ObjectHandle placer,
                                    const qv::PointedThing& pointed) {
   if (pointed.type != qv::PointedThing::Type::Node) return stack;
-  const std::string who = qv::builtin::player_name_of(s, placer);
-  if (qv::builtin::refuse_if_protected(s, pointed.above, who)) return stack;
-  add_mount(s, Vec3f(pointed.above), name, who);
+  if (qv::builtin::refuse_if_protected(s, pointed.above, qv::builtin::player_name_of(s, placer))) return stack;
+  add_mount(s, Vec3f(pointed.above), name);
   if (!s.settings().get_bool("creative_mode").value_or(false)) stack.take_item(1);
   return stack;
 }
@@ -271,9 +258,9 @@ MountStepResult mount_motion(const MountDefinition& def, const MountStepInput& i
   } else {
     r.velocity = {v * cx, vel.y, v * sz};
   }
-  // While rising the push goes along the motion, so a climb carries the mount forward.
-  const float push = r.velocity.y > 0.1f ? 2 * sign(v) : 0;
-  r.acceleration = Vec3f{push * cx, in.in_water ? 2.0f : -5.0f, push * sz};
+  // While rising the mount is pushed at right angles to its heading (to its left).
+  const float push = r.velocity.y > 0.1f ? 2 : 0;
+  r.acceleration = Vec3f{-push * sz, in.in_water ? 2.0f : -5.0f, push * cx};
   r.v = v;
   return r;
 }
@@ -289,12 +276,9 @@ ObjectHandle mount_of_rider(Server& server, const std::string& player) {
   return it == riders.end() ? ObjectHandle{} : it->second;
 }
 
-ObjectHandle add_mount(Server& server, Vec3f pos, const std::string& name, const std::string& rider) {
+ObjectHandle add_mount(Server& server, Vec3f pos, const std::string& name) {
   if (!server.state<MountsState>().kinds.count(name)) return {};
-  qv::Value t = qv::Value::table();
-  t.set("v", 0);
-  if (!rider.empty()) t.set("ridername", rider);
-  return server.objects().add_entity(server, pos, name, qv::serialize(t));
+  return server.objects().add_entity(server, pos, name, "");
 }
 
 void change_into_mount(mobs::Mob& m, ObjectHandle clicker, const std::string& item, const std::string& mount) {
@@ -302,7 +286,7 @@ void change_into_mount(mobs::Mob& m, ObjectHandle clicker, const std::string& it
   if (!p) return;
   qv::ItemStack held = p->get_wielded_item();
   if (held.name != item) return;
-  add_mount(m.server, m.pos(), mount, p->name());
+  add_mount(m.server, m.pos(), mount);
   if (!m.server.settings().get_bool("creative_mode").value_or(false)) {
     held.take_item(1);
     p->set_wielded_item(held);

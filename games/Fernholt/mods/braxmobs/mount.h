@@ -8,8 +8,8 @@
 // takes the mount back as an item (dropped by the mount when "main" is full); an aggressive mount
 // strikes back at other punchers within 4 nodes. A rider who leaves or dies is let off.
 //
-// Saved: the signed speed `v` and the last rider (a bare number still reads as the speed). A
-// placed or changed mount starts with its placer or changer as its last rider.
+// Saved: the decimal text of the signed speed `v`, nothing else. A placed, changed or reloaded
+// mount has no last rider, so the first player who punches it takes it.
 #pragma once
 
 #include <optional>
@@ -64,13 +64,12 @@ struct Mount {
 // Registers the entity kind `name` and, with an item record, its item.
 void register_horse(qv::Server& server, const std::string& name, std::optional<MountItem> item, MountDefinition def);
 
-// Adds a mount of the kind at pos whose last rider is `rider` ("" for none); a null handle for
-// a name that is no mount.
-qv::ObjectHandle add_mount(qv::Server& server, qv::Vec3f pos, const std::string& name, const std::string& rider);
+// Adds a new mount of the kind at pos (speed 0, no last rider); a null handle for a name that is
+// no mount.
+qv::ObjectHandle add_mount(qv::Server& server, qv::Vec3f pos, const std::string& name);
 
-// A wild creature right-clicked with `item` in hand becomes a mount of kind `mount` in its place,
-// with the clicker as its last rider; one item is used up outside creative mode. Any other item
-// does nothing.
+// A wild creature right-clicked with `item` in hand becomes a new mount of kind `mount` in its
+// place; one item is used up outside creative mode. Any other item does nothing.
 void change_into_mount(mobs::Mob& m, qv::ObjectHandle clicker, const std::string& item, const std::string& mount);
 
 // The mount under a riding player (creatures strike it instead of its rider); null otherwise.

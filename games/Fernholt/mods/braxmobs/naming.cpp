@@ -1,8 +1,5 @@
 // Guard items: placing one asks for a name ("mob_naming"); the name brings an owned guard into
 // the world with its hunger record.
-#include <cinttypes>
-#include <cstdio>
-
 #include "builtin/game/item.h"
 #include "builtin/game/misc.h"
 #include "engine/forms/escape.h"
@@ -29,18 +26,6 @@ std::optional<qv::ItemStack> on_place(qv::Server& server, const qv::ItemStack& s
   return std::nullopt;
 }
 
-// A long id from the server's generator that no record of the owner holds yet.
-std::string new_guard_id(qv::Server& server, const std::map<std::string, HungerRecord>& guards) {
-  for (;;) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%08" PRIx64 "%08" PRIx64, static_cast<uint64_t>(server.random().random(0, 0xffffffffLL)),
-                  static_cast<uint64_t>(server.random().random(0, 0xffffffffLL)));
-    bool used = false;
-    for (const auto& [name, r] : guards) used |= r.id == text;
-    if (!used) return text;
-  }
-}
-
 // Brings the named guard into the world; false when the engine refused the creature.
 bool place_guard(qv::Server& server, qv::PlayerObject& owner, const PendingNaming& pending, const std::string& name) {
   auto& guards = state(server).player_guards[owner.name()];
@@ -52,16 +37,14 @@ bool place_guard(qv::Server& server, qv::PlayerObject& owner, const PendingNamin
     if (server.objects().get(ref)) server.objects().remove(ref);
     return false;
   }
-  const std::string id = new_guard_id(server, guards);
   mobs::MobEntity& e = m->self;
   e.set_field("game_name", name);
-  e.set_field("guard_id", id);
   e.nametag = name;
   e.tamed = true;
   e.own.owner = owner.name();
   e.own.order = "follow";
   mobs::update_tag(*m);
-  guards[name] = HungerRecord{.health = e.health, .last_active_health = e.health, .id = id};
+  guards[name] = HungerRecord{.health = e.health, .last_active_health = e.health};
   save_guard_hunger(server);
   return true;
 }

@@ -70,6 +70,4 @@ void braxmobs_trader(mobs::Mob& m, qv::ObjectHandle clicker, const TraderKind& k
   s.show_formspec(who, kTradeForm, trade_form(id, name, kind.background));
 }
 
-void init_trader(qv::ModContext& ctx) { qv::builtin::hook_counter_release(ctx.server(), kTradeForm); }
-
 }  // namespace fernholt::braxmobs

@@ -15,15 +15,6 @@ namespace {
 
 constexpr float kDefaultInterval = 1.4f;
 
-// A node holding an inventory item is never destroyed by a creature's explosion.
-bool node_holds_items(qv::Server& server, qv::Vec3s p) {
-  const qv::NodeMeta* meta = server.map().find_meta(p);
-  if (!meta) return false;
-  for (const qv::InventoryList& list : meta->inventory().lists())
-    if (!list.is_empty()) return true;
-  return false;
-}
-
 qv::ItemStack wielded_of(qv::Server& server, qv::ObjectHandle hitter) {
   const qv::PlayerObject* p = server.player(hitter);
   return p ? p->get_wielded_item() : qv::ItemStack();
@@ -410,11 +401,11 @@ void explosion(qv::Server& server, qv::Vec3f pos, float radius, int fire, int sm
           continue;
         if (server.is_protected(p, "")) continue;
         const qv::NodeDef* def = server.registry().node_def(n.name);
-        if (def && def->ext.get<BlastHook>()) {
-          def->ext.get<BlastHook>()->on_blast(server, p);
-          continue;
+        // A node with a blast hook takes the blast, and the explosion ends with it.
+        if (const BlastHook* hook = def ? def->ext.get<BlastHook>() : nullptr) {
+          hook->on_blast(server, p);
+          return;
         }
-        if (node_holds_items(server, p)) continue;
         if (fire > 0 && ((def && qv::group_rating(def->groups, "flammable")) || server.random().random(1, 100) <= 30)) {
           server.set_node(p, {.name = "fire:basic_flame"});
         } else {

@@ -242,7 +242,7 @@ struct HitSounds {
   std::vector<std::string> sounds;
 };
 
-// A node ext: a creature's explosion calls it instead of destroying the node.
+// A node ext: a creature's explosion calls it instead of destroying the node, and stops there.
 struct BlastHook {
   std::function<void(qv::Server&, qv::Vec3s pos)> on_blast;
 };
@@ -301,7 +301,9 @@ void mob_punch(Mob& m, qv::ObjectHandle hitter, float time_from_last_punch, cons
                std::optional<qv::Vec3f> dir);
 // Blast damage around a position: floor(4 / d × 2 radius) within twice the radius.
 void entity_physics(qv::Server& server, qv::Vec3f pos, float radius);
-// Destroys nodes in a ragged sphere (protection per node, blast hooks, containers spared).
+// Destroys nodes in a ragged sphere, z outermost, x innermost: protected nodes are spared, nodes
+// holding items go like any other, and the first node with a blast hook is handed to it and ends
+// the explosion.
 void explosion(qv::Server& server, qv::Vec3f pos, float radius, int fire = 0, int smoke = 0,
                const std::string& sound = "");
 

@@ -1,5 +1,5 @@
 // The traders through the server loop: greeting and form, stock by chance, the trade in the
-// inventory's lists, one customer at a time, and what goes back when the form closes.
+// inventory's lists, and one shop shared by every customer, keeping what is left on it.
 #include <gtest/gtest.h>
 
 #include "games/Ashenvael/mods/mobs_npc/internal.h"
@@ -40,9 +40,9 @@ struct Market : MobWorld {
     return server().inventory_move(ts.ref(who), qv::InventoryLocation::current_player(), "main", 5,
                                    qv::InventoryLocation::detached(id()), "payment", 0, ingots);
   }
-  qv::ActionResult take(const char* list, int count, const std::string& who = "alice") {
+  qv::ActionResult take(const char* list, int count, const std::string& who = "alice", int slot = 10) {
     return server().inventory_move(ts.ref(who), qv::InventoryLocation::detached(id()), list, 0,
-                                   qv::InventoryLocation::current_player(), "main", 10, count);
+                                   qv::InventoryLocation::current_player(), "main", slot, count);
   }
   int count_in_main(const std::string& item, const std::string& who = "alice") {
     return ts.player(who).inventory().get_list("main")->count_item(item);
@@ -108,16 +108,20 @@ TEST(Traders, PayingCoversThePriceAndTakingTheGoodsSettles) {
   }
 }
 
-TEST(Traders, TakingCoinsBackEmptiesTheBoughtGoodsAndAPartialTakeIsRefused) {
+TEST(Traders, TakingCoinsBackEmptiesTheBoughtGoodsAndAPartialTakeCompletesTheSale) {
   Market w;
   w.open();
   w.stock_apples();
   ASSERT_TRUE(w.select(0));
   ASSERT_TRUE(w.pay(3));
-  EXPECT_FALSE(w.take("takeaway", 4));
-  EXPECT_EQ(w.at("takeaway").count, 10);
   ASSERT_TRUE(w.take("payment", 2));
   EXPECT_TRUE(w.at("takeaway").empty());
+  ASSERT_TRUE(w.pay(2));
+  EXPECT_EQ(w.at("takeaway").count, 10);
+  ASSERT_TRUE(w.take("takeaway", 4, "alice", 11));
+  EXPECT_EQ(w.count_in_main("default:apple"), 4);
+  EXPECT_EQ(w.at("payment").to_string(), "default:gold_ingot") << "the full price is paid";
+  for (const char* l : {"selection", "price", "takeaway"}) EXPECT_TRUE(w.at(l).empty()) << l;
 }
 
 TEST(Traders, AMergedSelectionIsCutBackAndPriced) {
@@ -132,26 +136,28 @@ TEST(Traders, AMergedSelectionIsCutBackAndPriced) {
   EXPECT_FALSE(w.select(1, 4)) << "only whole stacks move";
 }
 
-TEST(Traders, OneCustomerAtATimeAndTheRestGoesBackWhenTheFormCloses) {
+// Every customer works on the one shop: a selection and a payment left by one, through a
+// closed form and a leave, serve the next.
+TEST(Traders, TheShopIsSharedAndKeepsWhatACustomerLeavesOnIt) {
   Market w;
   w.ts.join("bob");
   w.ts.teleport("bob", {0.5f, 1, 2});
   w.open("alice");
   w.open("bob");
   w.stock_apples();
-  EXPECT_FALSE(w.select(0, 10, "bob"));
   ASSERT_TRUE(w.select(0));
   ASSERT_TRUE(w.pay(1));
-  EXPECT_FALSE(w.pay(2, "bob"));
   w.server().send_fields(w.ts.ref("alice"), kTradeForm, {{"quit", "true"}});
-  EXPECT_EQ(w.count_in_main("default:gold_ingot"), 1);
+  w.ts.leave("alice");
+  EXPECT_EQ(w.at("selection").to_string(), "default:apple 10");
+  EXPECT_EQ(w.at("payment").to_string(), "default:gold_ingot");
+  EXPECT_TRUE(w.at("goods", 0).empty());
+  ASSERT_TRUE(w.pay(1, "bob"));
+  ASSERT_TRUE(w.take("takeaway", 10, "bob"));
+  EXPECT_EQ(w.count_in_main("default:apple", "bob"), 10);
   EXPECT_TRUE(w.at("payment").empty());
-  EXPECT_TRUE(w.at("selection").empty());
-  EXPECT_EQ(w.at("goods", 0).count, 10);
-  w.open("bob");
-  EXPECT_TRUE(w.select(0, 10, "bob"));
-  w.ts.leave("bob");
-  EXPECT_TRUE(w.at("selection").empty());
+  ASSERT_TRUE(w.select(1, 10, "bob"));
+  EXPECT_EQ(w.at("price").to_string(), "default:gold_ingot 2");
 }
 
 TEST(Traders, AfterARestartTheSameNameGreetsOverAFreshStock) {

@@ -50,10 +50,12 @@ TEST(FernholtBeasts, AWildCreatureGivenItsItemBecomesItsMount) {
     if (!mount) continue;
     EXPECT_EQ(w.server().objects().get_entity(mount)->name(), c.mount);
     EXPECT_EQ(w.server().objects().get(mount)->get_hp(), std::string(c.mount) == "braxmobs:warg_mount" ? 40 : 10);
-    // The changer took it, so the changer's punch takes it back.
-    w.ts.wield("alice", "");
-    w.ts.punch("alice", mount);
-    EXPECT_EQ(w.ts.player("alice").inventory().get_list("main")->count_item(c.mount), 1);
+    // The new mount has no last rider: the first player to punch it takes it.
+    w.ts.join("bob");
+    w.ts.teleport("bob", {2, 1, 1});
+    w.ts.wield("bob", "");
+    w.ts.punch("bob", mount);
+    EXPECT_EQ(w.ts.player("bob").inventory().get_list("main")->count_item(c.mount), 1);
   }
   test::PeoplesWorld w;
   EXPECT_EQ(w.reg().item("braxmobs:shireponyh1")->description, "Shire Pony");

@@ -185,8 +185,8 @@ TEST(Darkball, FireSpreadsThroughTheWholeBlockOnlyFromSomethingFlammable) {
        {"SSS\nSSS\nSSS", "FFF\nFFF\nFFF", "SFS\nFFF\nSFS"}},
       {"leaves at the ball: everything burns", {"SSS\nSSS\nSSS", "S..\n.L.\n...", "..S\n...\n..."}, false,
        {"FFF\nFFF\nFFF", "FFF\nFFF\nFFF", "FFF\nFFF\nFFF"}},
-      {"a chest and a protected corner are spared", {"CSS\nSSS\nSSS", "...\n.L.\n...", "...\n...\n..S"}, true,
-       {"CFF\nFFF\nFFF", "FFF\nFFF\nFFF", "FFF\nFFF\nFFS"}},
+      {"a chest burns, a protected corner is spared", {"CSS\nSSS\nSSS", "...\n.L.\n...", "...\n...\n..S"}, true,
+       {"FFF\nFFF\nFFF", "FFF\nFFF\nFFF", "FFF\nFFF\nFFS"}},
   };
   const std::map<char, std::string> legend = {
       {'L', "default:leaves"}, {'S', "default:stone"}, {'C', "default:chest"}, {'.', "air"}};
@@ -221,6 +221,11 @@ TEST(Darkball, FliesThroughAGuardAndBurnsWhereItStrikes) {
   });
   watch_from_afar(w);
   w.ts.set_layers({4, 1, 0}, {"L"}, {{'L', "default:leaves"}});
+  w.server().set_node({4, 1, 1}, {.name = "default:chest"});
+  qv::NodeMeta* chest = w.server().map().meta({4, 1, 1});
+  ASSERT_NE(chest, nullptr);
+  chest->inventory().set_size("main", 32);
+  chest->inventory().add_item(w.reg(), "main", qv::ItemStack("default:stone", 5));
   const qv::ObjectHandle guard = w.add("braxmobs:rohan_guard", {2, 1.5f, 0});
   const qv::ObjectHandle ball = w.server().objects().add_entity(w.server(), {0, 1, 0}, kDarkball);
   mobs::arm_arrow(w.server(), ball);
@@ -230,6 +235,7 @@ TEST(Darkball, FliesThroughAGuardAndBurnsWhereItStrikes) {
   EXPECT_NE(w.server().objects().get(guard), nullptr);
   EXPECT_EQ(w.ts.node({4, 1, 0}), "fire:basic_flame");
   EXPECT_EQ(w.ts.node({4, 0, 0}), "fire:basic_flame") << "the floor under flammable leaves burns too";
+  EXPECT_EQ(w.ts.node({4, 1, 1}), "fire:basic_flame") << "a chest holding items burns too";
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ TEST(GuardHiring, AcceptanceFollowsTheDrawAgainstTheOffer) {
   };
   const Case cases[] = {
       {"20", 20, true, 0},  {"10", 10, true, 10}, {"10", 11, false, 20}, {"1", 1, true, 19},
-      {"5", 6, false, 20},  {"7", 1, false, 20},  // not a listed offer
-      {"5.0", 1, true, 15}, {"0", 1, false, 20},
+      {"5", 6, false, 20},  {"5.0", 1, true, 15}, {"0", 1, false, 20},
+      // offers the list does not hold count all the same; a fraction of an ingot counts as one
+      {"7", 7, true, 13},   {"7", 8, false, 20},  {"2.5", 3, true, 17}, {"0.5", 1, false, 20}, {"-5", 1, false, 20},
   };
   for (const Case& c : cases) {
     HiringWorld w;

@@ -1,6 +1,6 @@
 // Mounts through the server: the per-step motion (boost, cap, braking, backing, turn rate,
 // jump, water), riding and letting off (also by leaving and dying), the punch table (driver,
-// last rider, aggressive mount, death), placing and the saved speed and last rider.
+// last rider, aggressive mount, death), placing and the saved speed.
 #include "games/Fernholt/mods/braxmobs/mount.h"
 
 #include <cmath>
@@ -50,10 +50,13 @@ struct MountWorld : default_::test::World {
       ts.teleport(who, {0, 0.5f, -2});
     }
   }
-  ObjectHandle add(const std::string& kind = "braxmobs:horseh1", const std::string& rider = "") {
-    return add_mount(server(), {0, 0.51f, 0}, kind, rider);
-  }
+  ObjectHandle add(const std::string& kind = "braxmobs:horseh1") { return add_mount(server(), {0, 0.51f, 0}, kind); }
   void ride(const std::string& who, ObjectHandle m) { ts->rightclick_object(ts.ref(who), m); }
+  // The player rides the mount and gets off again, so it is the mount's last rider.
+  void ride_and_dismount(const std::string& who, ObjectHandle m) {
+    ride(who, m);
+    ride(who, m);
+  }
   void keys(const std::string& who, qv::PlayerControls c) { ts.player(who).set_player_control(c); }
   Mount& m(ObjectHandle h) { return *mount_of(server(), h); }
   qv::ServerObject& obj(ObjectHandle h) { return *ts->objects().get(h); }
@@ -115,12 +118,9 @@ TEST(FernholtMount, MotionStepTable) {
     EXPECT_NEAR(r.velocity.y, c.vy, 1e-3) << c.what;
     EXPECT_STREQ(r.animation, c.anim) << c.what;
   }
-  // Water drives a moving mount up, air pulls it down; a rising mount is pushed along its heading.
+  // Water drives a moving mount up, air pulls it down.
   EXPECT_EQ(mount_motion(d, {.v = 2, .velocity = {2, 0, 0}, .in_water = true}).acceleration->y, 2);
   EXPECT_EQ(mount_motion(d, {.v = 2, .velocity = {2, 0, 0}}).acceleration->y, -5);
-  const MountStepResult rising = mount_motion(d, {.v = 2, .velocity = {2, 1, 0}, .yaw = 0});
-  EXPECT_EQ(rising.acceleration->x, 2);
-  EXPECT_NEAR(rising.acceleration->z, 0, 1e-6);
   // A ground node above a mount at rest height sets it down on its node.
   const MountStepResult under = mount_motion(d, {.v = 2, .velocity = {2, 0.5f, 0}, .y = 3.7f, .head_ground = true});
   EXPECT_EQ(under.y, 3.5f);
@@ -164,7 +164,8 @@ TEST(FernholtMount, PunchTable) {
                         Case{"braxmobs:warg_mount", "alice", "alice", true, 0}}) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.rider + " " + c.puncher);
     MountWorld w;
-    const ObjectHandle h = w.add(c.kind, c.rider);
+    const ObjectHandle h = w.add(c.kind);
+    if (*c.rider) w.ride_and_dismount(c.rider, h);
     w.ts.teleport("bob", {0, 0.5f, -2});
     const int bob_hp = w.ts.player("bob").get_hp();
     w.ts.wield(c.puncher, "");
@@ -184,7 +185,7 @@ TEST(FernholtMount, PunchTable) {
 
 TEST(FernholtMount, DeathDismountsAndAFullInventoryGetsTheItemDropped) {
   MountWorld w;
-  const ObjectHandle h = w.add("braxmobs:horseh1", "alice");
+  const ObjectHandle h = w.add("braxmobs:horseh1");
   w.ride("alice", h);
   w.ts.wield("bob", "default:sword_steel");
   for (int i = 0; i < 5 && w.ts->objects().get(h); ++i) {
@@ -194,7 +195,7 @@ TEST(FernholtMount, DeathDismountsAndAFullInventoryGetsTheItemDropped) {
   EXPECT_EQ(w.ts->objects().get(h), nullptr);
   EXPECT_FALSE(default_::player_attached(w.server(), "alice"));
 
-  const ObjectHandle h2 = w.add("braxmobs:horseh1", "bob");
+  const ObjectHandle h2 = w.add("braxmobs:horseh1");
   qv::InventoryList& main = *w.ts.player("bob").inventory().get_list("main");
   for (int i = 0; i < main.size(); ++i) main.set_stack(i, qv::ItemStack("default:dirt", 99));
   w.ts.wield("bob", "default:dirt 99");
@@ -203,7 +204,32 @@ TEST(FernholtMount, DeathDismountsAndAFullInventoryGetsTheItemDropped) {
   EXPECT_EQ(default_::test::dropped_items(w, "braxmobs:horseh1"), 1);
 }
 
-TEST(FernholtMount, PlacingNamesThePlacerAndASaveKeepsSpeedAndRider) {
+// A rising mount is pushed at right angles to its heading, (-2 sin yaw, 2 cos yaw).
+TEST(FernholtMount, ARisingMountIsPushedSideways) {
+  const float pi = std::numbers::pi_v<float>;
+  struct Case {
+    float look_yaw;  // the rider's: 0 heads the mount along +z (yaw π/2), -π/2 along +x (yaw 0)
+    Vec3f push;
+  };
+  for (const Case& c : {Case{0, {-2, 0, 0}}, Case{-pi / 2, {0, 0, 2}}}) {
+    SCOPED_TRACE(c.look_yaw);
+    MountWorld w;
+    const ObjectHandle h = w.add();
+    w.ts.player("alice").set_look_yaw(c.look_yaw);
+    w.ride("alice", h);
+    w.keys("alice", {.up = true, .jump = true});
+    w.ts.step(0.1);
+    ASSERT_GT(w.obj(h).get_velocity().y, 0.1f);
+    const Vec3f a = w.obj(h).get_acceleration();
+    EXPECT_NEAR(a.x, c.push.x, 1e-4);
+    EXPECT_EQ(a.y, -5);
+    EXPECT_NEAR(a.z, c.push.z, 1e-4);
+  }
+}
+
+// A placed mount has no last rider, so anyone's punch takes it; its saved text is the speed
+// alone, so after a reload anyone takes it too.
+TEST(FernholtMount, APlacedOrReloadedMountGoesToTheFirstPuncherAndASaveKeepsTheSpeedAlone) {
   MountWorld w;
   w.ts.teleport("alice", {0, 0.5f, -2});
   w.ts.wield("alice", "braxmobs:horseh1 2");
@@ -218,28 +244,30 @@ TEST(FernholtMount, PlacingNamesThePlacerAndASaveKeepsSpeedAndRider) {
   for (ObjectHandle o : w.ts->objects().all_objects())
     if (mount_of(w.server(), o)) placed = o;
   ASSERT_TRUE(placed);
-  EXPECT_EQ(w.m(placed).ridername, "alice");
+  EXPECT_EQ(w.m(placed).ridername, "");
+  w.ride_and_dismount("alice", placed);
   w.m(placed).v = 2.5f;
   const qv::EntityDef* def = w.ts->objects().entity_def("braxmobs:horseh1");
   const std::string saved = def->get_staticdata(w.server(), placed);
+  EXPECT_EQ(saved, "2.5");
   w.ts->objects().remove(placed);
   struct Case {
     std::string text;
     float v;
-    bool bob_takes;
   };
-  for (const Case& c : {Case{saved, 2.5f, false}, Case{"3.5", 3.5f, true}, Case{"junk", 0, true}}) {
+  w.ts.wield("bob", "");
+  for (const Case& c :
+       {Case{saved, 2.5f}, Case{"-3.5", -3.5f}, Case{"junk", 0}, Case{"", 0}, Case{"return {[\"v\"] = 2}", 0}}) {
     SCOPED_TRACE(c.text);
     const ObjectHandle h = w.ts->objects().add_entity(w.server(), {0, 0.5f, 2}, "braxmobs:horseh1", c.text);
     EXPECT_EQ(w.m(h).v, c.v);
     EXPECT_EQ(w.ts->objects().get(h)->get_hp(), 10);
     w.ts.teleport("bob", {0, 0.5f, 1});
-    w.ts.wield("bob", "");
+    const int had = w.ts.player("bob").inventory().get_list("main")->count_item("braxmobs:horseh1");
     w.ts.punch("bob", h);
     w.ts.step(0.1);
-    EXPECT_EQ(w.ts->objects().get(h) == nullptr, c.bob_takes);
-    w.ts->objects().remove(h);
-    w.ts.step(0.1);
+    EXPECT_EQ(w.ts->objects().get(h), nullptr) << "bob takes it";
+    EXPECT_EQ(w.ts.player("bob").inventory().get_list("main")->count_item("braxmobs:horseh1"), had + 1);
   }
 }
 

@@ -1,5 +1,5 @@
 // Traders: goods tables, shop id and name, prices by the buyer's race, the sale and its change,
-// the counter rules, the counter's holder, and what a restart keeps.
+// the counter rules, one shop shared by every customer, and what a restart keeps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,8 +108,16 @@ TEST(Trader, FirstClickNamesTheTraderOpensItsShopAndTheNameOutlivesARestart) {
   w.buyer("alice", "GAMEdwarf");
   const qv::ObjectHandle t = w.trader("braxmobs:dwarf_trader");
   const std::string id = w.click("alice", t);
-  ASSERT_FALSE(id.empty());
-  EXPECT_NE(id.find("braxmobs:dwarf_trader"), std::string::npos);
+  // a × b, the kind, c²: a and c from 1..1000, b from 1..10000.
+  const size_t kind_at = id.find("braxmobs:dwarf_trader");
+  ASSERT_NE(kind_at, std::string::npos) << id;
+  const std::string product = id.substr(0, kind_at), square = id.substr(kind_at + 21);
+  ASSERT_FALSE(product.empty() || square.empty()) << id;
+  for (const std::string& digits : {product, square})
+    ASSERT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << id;
+  EXPECT_LE(std::stoll(product), 10000000) << id;
+  const long long sq = std::stoll(square), root = std::llround(std::sqrt(static_cast<double>(sq)));
+  EXPECT_TRUE(root * root == sq && root >= 1 && root <= 1000) << id;
   const std::string name = w.mob(t).self.field("game_name").as_string();
   const auto& pool = people(w.server(), "dwarf")->names;
   EXPECT_NE(std::find(pool.begin(), pool.end(), name), pool.end());
@@ -162,6 +170,7 @@ TEST(Trader, TheBuyersRaceChoosesThePriceList) {
     const std::string key = std::string(c.trader).substr(9, std::string(c.trader).find('_') - 9);
     const std::string goods = people(w.server(), key)->items[static_cast<size_t>(c.row)].goods;
     w.shop(id).set_stack("goods", c.row, qv::ItemStack::parse(goods).value());
+    w.shop(id).set_stack("selection", 0, {});  // the shop is shared: the last buyer's choice stays
     ASSERT_TRUE(w.choose(buyer, id, c.row)) << c.trader << " " << c.race;
     EXPECT_EQ(w.shop(id).get_stack("selection", 0), qv::ItemStack::parse(goods).value());
     EXPECT_EQ(w.slot(id, "price"), c.price) << c.trader << " " << c.race;
@@ -189,7 +198,6 @@ TEST(Trader, ASaleLeavesTheChangeAndRefusedActionsChangeNothing) {
   ASSERT_TRUE(w.server().inventory_move(w.ts.ref("alice"), InventoryLocation::current_player(), "main", 7,
                                         InventoryLocation::detached(id), "payment", 0, 10).ok);
   EXPECT_EQ(w.slot(id, "takeaway"), "default:steel_ingot 99");
-  EXPECT_FALSE(w.take("alice", id, "takeaway", 50)) << "only the whole stack";
   ASSERT_TRUE(w.take("alice", id, "takeaway"));
   EXPECT_EQ(w.main_slot("alice", 7), "default:steel_ingot 99");
   EXPECT_EQ(w.slot(id, "payment"), "default:gold_ingot 5");
@@ -211,41 +219,33 @@ TEST(Trader, ExactPaymentLeavesNothingAndAnotherItemPaysNothing) {
   ASSERT_TRUE(w.pay("alice", id, 22));
   ASSERT_TRUE(w.take("alice", id, "takeaway"));
   EXPECT_EQ(w.slot(id, "payment"), "");
-  EXPECT_EQ(qv::builtin::counter_holder(w.server(), id), "");
 }
 
-// The counter belongs to the first player who uses it until the form closes or they leave;
-// closing gives the payment back and the selection back to the goods.
-TEST(Trader, TheCounterIsHeldByItsFirstUserUntilTheFormClosesOrTheyLeave) {
+// Two customers share the one shop: the good one chooses (priced for the chooser) is bought
+// with the other's gold, a closed form gives nothing back, and taking part of the bought stack
+// completes the sale.
+TEST(Trader, EveryCustomerSharesTheShopAndAPartialTakeCompletesTheSale) {
   TradeWorld w;
-  w.buyer("alice", "GAMEman", 30);
+  w.buyer("alice", "GAMEdwarf", 30);
   w.buyer("bob", "GAMEman", 30);
   const qv::ObjectHandle t = w.trader("braxmobs:dwarf_trader");
   const std::string id = w.click("alice", t);
   EXPECT_EQ(w.click("bob", t), id);
   w.shop(id).set_stack("goods", 2, qv::ItemStack("default:steel_ingot", 99));
-  w.shop(id).set_stack("goods", 3, {});
   ASSERT_TRUE(w.choose("alice", id, 2));
-  EXPECT_EQ(qv::builtin::counter_holder(w.server(), id), "alice");
-  ASSERT_TRUE(w.pay("alice", id, 30));
-  EXPECT_FALSE(w.take("bob", id, "takeaway"));
-  EXPECT_FALSE(w.take("bob", id, "payment"));
-  EXPECT_FALSE(w.pay("bob", id, 5));
-  EXPECT_EQ(w.slot(id, "takeaway"), "default:steel_ingot 99");
-
+  EXPECT_EQ(w.slot(id, "price"), "default:gold_ingot 22");
   ASSERT_TRUE(w.ts.send_fields("alice", kTradeForm, {{"quit", "true"}}).ok);
-  EXPECT_EQ(w.main_slot("alice", 0), "default:gold_ingot 30");
-  EXPECT_EQ(w.slot(id, "goods", 2), "default:steel_ingot 99");
-  for (const char* l : {"selection", "price", "payment", "takeaway"}) EXPECT_EQ(w.slot(id, l), "") << l;
-
-  ASSERT_TRUE(w.choose("bob", id, 2));
+  EXPECT_EQ(w.slot(id, "selection"), "default:steel_ingot 99");
   ASSERT_TRUE(w.pay("bob", id, 30));
-  EXPECT_FALSE(w.choose("alice", id, 2));
+  EXPECT_EQ(w.slot(id, "takeaway"), "default:steel_ingot 99");
+  ASSERT_TRUE(w.ts.send_fields("bob", kTradeForm, {{"quit", "true"}}).ok);
   w.ts.leave("bob");
-  EXPECT_EQ(w.slot(id, "payment"), "");
-  EXPECT_EQ(w.slot(id, "goods", 2), "default:steel_ingot 99");
-  EXPECT_EQ(qv::builtin::counter_holder(w.server(), id), "");
-  ASSERT_TRUE(w.choose("alice", id, 2));
+  EXPECT_EQ(w.slot(id, "payment"), "default:gold_ingot 30");
+  ASSERT_TRUE(w.take("alice", id, "takeaway", 40));
+  EXPECT_EQ(w.main_slot("alice", 7), "default:steel_ingot 40");
+  EXPECT_EQ(w.slot(id, "payment"), "default:gold_ingot 8");
+  for (const char* l : {"selection", "price", "takeaway"}) EXPECT_EQ(w.slot(id, l), "") << l;
+  EXPECT_EQ(w.slot(id, "goods", 2), "");
 }
 
 TEST(Trader, FacesTheClicker) {

@@ -221,9 +221,9 @@ TEST(MobDeath, DropsRollPerEntryToolsComeOneAStackAndTheTagShowsHealth) {
 }
 
 // A creature's blast round (0, 3, 0), radius 2: every node one away lies inside whatever the
-// ragged edge draws. Stone goes; obsidian, a protected node and a chest holding items stay; a
+// ragged edge draws. Stone and a chest holding items go; obsidian and a protected node stay; a
 // node with a blast hook is handed to it; a protected centre spares everything.
-TEST(MobExplosion, SparesProtectedNodesFullContainersAndHookedNodes) {
+TEST(MobExplosion, SparesProtectedNodesAndHandsHookedNodesOver) {
   for (bool centre_protected : {false, true}) {
     auto hooked = std::make_shared<std::vector<qv::Vec3s>>();
     CreatureWorld w({}, {}, [hooked, centre_protected](qv::ModContext& ctx) {
@@ -254,7 +254,46 @@ TEST(MobExplosion, SparesProtectedNodesFullContainersAndHookedNodes) {
     EXPECT_EQ(w.ts.node({0, 3, 1}), "testmobs:hooked") << why;
     const std::vector<qv::Vec3s> handed = centre_protected ? std::vector<qv::Vec3s>{} : std::vector<qv::Vec3s>{{0, 3, 1}};
     EXPECT_EQ(*hooked, handed) << why;
-    EXPECT_EQ(w.ts.node({0, 3, -1}), "default:chest") << "a chest holding items" << why;
+    EXPECT_EQ(w.ts.node({0, 3, -1}), centre_protected ? "default:chest" : "air") << "a chest holding items" << why;
+  }
+}
+
+// A monster with the explode attack beside a player: after its fuse it blows up one node below
+// itself. A chest holding items in the blast goes; a node with a blast hook takes the blast and
+// ends it, so what comes after it (z outermost, x innermost) stays.
+TEST(MobExplosion, AnExplodingCreatureDestroysFullChestsAndAHookEndsTheBlast) {
+  for (bool hooked : {false, true}) {
+    SCOPED_TRACE(hooked ? "hooked node before the chest" : "no hook");
+    auto handed = std::make_shared<int>(0);
+    CreatureWorld w({},
+                    {{kOrc,
+                      [](MobDefinition& d) {
+                        d.attack_type = "explode";
+                        d.reach = 3;
+                        d.explosion_radius = 2;
+                        d.hp_min = d.hp_max = 60;
+                      }}},
+                    [handed](qv::ModContext& ctx) {
+                      qv::NodeDef def{.description = "Hooked", .groups = {{"cracky", 1}}};
+                      def.ext.set(BlastHook{.on_blast = [handed](qv::Server&, qv::Vec3s) { ++*handed; }});
+                      ctx.registry().register_node("testmobs:hooked", std::move(def));
+                    });
+    w.ts.join("alice");
+    w.ts.teleport("alice", {-2, 1, 0});
+    w.ts->set_time_of_day(0.5f);
+    if (hooked) w.set({0, 1, -1}, "testmobs:hooked");
+    w.set({0, 2, 1}, "default:stone");
+    w.set({0, 1, 1}, "default:chest");
+    qv::NodeMeta* meta = w.server().map().meta({0, 1, 1});
+    ASSERT_NE(meta, nullptr);
+    meta->inventory().set_size("main", 32);
+    meta->inventory().add_item(w.reg(), "main", qv::ItemStack("default:stone", 5));
+    const qv::ObjectHandle orc = w.add(kOrc, {0, 1.5f, 0});
+    for (int i = 0; i < 60 && w.exists(orc); ++i) w.ts.step(0.1);
+    ASSERT_FALSE(w.exists(orc)) << "it exploded";
+    EXPECT_EQ(*handed, hooked ? 1 : 0);
+    EXPECT_EQ(w.ts.node({0, 1, 1}), hooked ? "default:chest" : "air");
+    EXPECT_EQ(w.ts.node({0, 2, 1}), hooked ? "default:stone" : "air");
   }
 }
 
