@@ -24,7 +24,7 @@ void run_chunk_pass(Server& server, const ChunkPass& pass, Vec3s minp, Vec3s max
     case Candidates::OverAir: found = find_nodes_in_area_over_air(map, minp, maxp, pass.nodes); break;
   }
   for (const Vec3s& p : found.positions)
-    if (one_in(server, pass.chance)) pass.action(server, p);
+    if (pass.chance <= 1 || one_in(server, pass.chance)) pass.action(server, p);
 }
 
 void register_chunk_pass(Server& server, ChunkPass pass) {

@@ -22,7 +22,7 @@ struct ChunkPass {
   int top_max = 32767;
   std::vector<std::string> nodes;
   Candidates candidates = Candidates::UnderAir;
-  int chance = 1;  // 1 in chance per candidate
+  int chance = 1;  // 1 in chance per candidate; 1: every candidate, with no draw
   std::function<void(Server&, Vec3s candidate)> action;
 };
 

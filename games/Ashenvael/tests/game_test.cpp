@@ -94,3 +94,36 @@ TEST(AshenvaelGame, EveryNodeOfTheRealmsSchematicsResolves) {
 
 }  // namespace
 }  // namespace ashenvael
+
+#include "engine/world/node_meta.h"
+
+namespace ashenvael {
+namespace {
+
+// The base world's glass bottle: the bottle of ethanol is crafted with it and, burnt in a furnace,
+// leaves it in the fuel slot; the start reports nothing about it.
+TEST(AshenvaelGame, TheEthanolBottleIsCraftedWithTheGlassBottleAndLeavesItInTheFurnace) {
+  qv::testing::TestServer ts(game_spec(default_games_root()), full_game("singlenode"));
+  for (const auto& line : ts.log_lines()) EXPECT_EQ(line.find("vessels:glass_bottle"), std::string::npos) << line;
+  EXPECT_EQ(ts->registry().get_item_group("vessels:glass_bottle", "vessel"), 1);
+  ts.join("alice");
+  auto& inv = ts.player("alice").inventory();
+  const char* grid[] = {"vessels:glass_bottle", "farming:corn", "farming:corn",
+                        "farming:corn",         "farming:corn", "farming:corn"};
+  for (int slot = 0; slot < 6; ++slot) inv.set_stack("craft", slot, qv::ItemStack(grid[slot], 1));
+  ASSERT_TRUE(ts.craft("alice").ok);
+  ASSERT_TRUE(inv.contains_item("main", qv::ItemStack("farming:bottle_ethanol", 1)));
+  const qv::Vec3s at{1, 1, 0};
+  ts.load_area(at, at);
+  ASSERT_TRUE(ts->set_node(at, {.name = "default:furnace"}));
+  qv::Inventory& furnace = ts->map().meta(at)->inventory();
+  furnace.set_stack("src", 0, qv::ItemStack("default:cobble", 1));
+  furnace.set_stack("fuel", 0, qv::ItemStack("farming:bottle_ethanol", 1));
+  ts->map().start_timer(at, 1);
+  ts.step(5, 0.5f);
+  EXPECT_EQ(furnace.get_stack("fuel", 0).to_string(), "vessels:glass_bottle");
+  EXPECT_EQ(furnace.get_stack("dst", 0).to_string(), "default:stone");
+}
+
+}  // namespace
+}  // namespace ashenvael

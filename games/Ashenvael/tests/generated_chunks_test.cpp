@@ -15,8 +15,8 @@ TEST(AshenvaelGeneratedChunks, ContentUnderTheDefaultSeedStaysTheSame) {
   qv::testing::TestServer ts(game_spec(default_games_root()),
                              {.builtin_layer = qv::builtin::server_layer_modules(), .mg_name = "v7"});
   qv::testing::expect_pinned_chunks(ts.server(), {
-      {{0, 0, 0}, 0xaa830d556f8acd52ull},    {{1, 0, 0}, 0xd9d3249006264a20ull},  {{0, 0, 1}, 0x454d9a343925fdceull},
-      {{0, 1, 0}, 0x4f740f9eb66ebac7ull},    {{0, -1, 0}, 0x083626a70a461706ull}, {{-1, -2, 0}, 0x5a229a619657433aull},
+      {{0, 0, 0}, 0xffabda50a162236bull},    {{1, 0, 0}, 0x97cbc8354d5d89aeull},  {{0, 0, 1}, 0xbdea7d491ad4a333ull},
+      {{0, 1, 0}, 0xbe7ff86a1750cf66ull},    {{0, -1, 0}, 0x6b94919d95c33b87ull}, {{-1, -2, 0}, 0x762a2909213d96b6ull},
       {{0, -313, 0}, 0x620c4cadc7ed4018ull},
   });
 }

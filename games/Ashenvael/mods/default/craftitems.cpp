@@ -1,6 +1,7 @@
-// Craft items: sticks, paper, lumps, ingots, crystals and shards, and the writable book, whose
-// owner writes a title and contents while everyone else reads them page by page. The text
-// lives in the item as a serialized record; crafting a written book with a blank one copies it.
+// Craft items: sticks, paper, lumps, ingots, crystals and shards, the empty glass bottle, and the
+// writable book, whose owner writes a title and contents while everyone else reads them page by
+// page. The text lives in the item as a serialized record; crafting a written book with a blank
+// one copies it.
 
 #include "builtin/game/book.h"
 #include "builtin/game/item.h"
@@ -12,6 +13,8 @@ namespace ashenvael::default_ {
 
 namespace {
 
+// The empty glass bottle, registered here under the bottle mod's name.
+constexpr const char* kGlassBottle = "vessels:glass_bottle";
 constexpr const char* kBook = "default:book";
 constexpr const char* kWritten = "default:book_written";
 constexpr const char* kBookForm = "default:book";
@@ -83,6 +86,10 @@ void init_craftitems(qv::ModContext& ctx) {
     const std::string image = image_of(row.name);
     reg.register_craftitem(row.name, {.description = row.description, .inventory_image = image, .groups = row.groups});
   }
+  // The empty glass bottle under the bottle mod's name, which the realm's recipes and fuels use.
+  reg.register_craftitem(
+      std::string(":") + kGlassBottle,
+      {.description = "Empty Glass Bottle", .inventory_image = "vessels_glass_bottle.png", .groups = {{"vessel", 1}}});
   qv::builtin::book::register_books(
       ctx,
       {.blank = kBook, .written = kWritten, .formname = kBookForm, .lines_per_page = kBookLinesPerPage,

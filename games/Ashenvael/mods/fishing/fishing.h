@@ -27,8 +27,11 @@
 //   an item, since no creature framework is part of the game yet;
 // - poles: the wood pole of sticks and cotton, the perfect pole of steel, mese and cotton; baits
 //   from corn, bread and sugar with a bait ball; a bait ball crafts into four of a small bait.
-// Working copies of the forms are kept per player and form; a press without one starts from
-// the live record. Each contest has a generation so a pending step of an earlier one stops.
+// The contest form and the configuration form share one working copy on the server, whoever
+// opens them; showing a form or pressing a step or toggle in it while the copy is the other
+// form's (or there is none) starts a new copy from the live record. OK without a copy of its
+// form applies the live record as it is, and a form closing leaves the other form's copy alone.
+// Each contest has a generation so a pending step of an earlier one stops.
 // State: one FishingSetting per server (server.state<FishingSetting>()).
 #pragma once
 
@@ -37,6 +40,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/core/value.h"
@@ -147,9 +151,8 @@ struct FishingSetting {
   Prizes prizes;
   Contest contest;
   std::map<std::string, std::map<std::string, int>> trophies;
-  // Working copies of the open forms, one per player and form.
-  std::map<std::string, ContestCopy> contest_copies;
-  std::map<std::string, Settings> settings_copies;
+  // The one working copy of the server's open forms: the contest form's or the configuration's.
+  std::variant<std::monostate, ContestCopy, Settings> working_copy;
   bool is_creative_mode = false;
   std::filesystem::path file_settings, file_trophies, file_contest;
 

@@ -281,22 +281,32 @@ std::string step_row(double x, double y, const char* field, const std::vector<co
   return f;
 }
 
-ContestCopy& contest_copy(FishingSetting& fs, const std::string& name) {
-  auto it = fs.contest_copies.find(name);
-  if (it != fs.contest_copies.end()) return it->second;
-  const Contest& c = fs.contest;
-  return fs.contest_copies[name] = {.contest = c.contest, .duration = std::trunc(c.duration), .bobber_nb = c.bobber_nb};
+ContestCopy fresh_copy(const Contest& c) {
+  return {.contest = c.contest, .duration = std::trunc(c.duration), .bobber_nb = c.bobber_nb};
+}
+Settings fresh_copy(const Settings& s) { return s; }
+
+// The working copy of one form, made from the live record when the copy is not that form's.
+template <class Copy, class Live>
+Copy& working_copy(FishingSetting& fs, const Live& live) {
+  if (auto* copy = std::get_if<Copy>(&fs.working_copy)) return *copy;
+  return fs.working_copy.emplace<Copy>(fresh_copy(live));
+}
+// What a form's OK applies: its working copy, or the live record as it is.
+template <class Copy, class Live>
+Copy copy_to_save(const FishingSetting& fs, const Live& live) {
+  const auto* copy = std::get_if<Copy>(&fs.working_copy);
+  return copy ? *copy : fresh_copy(live);
+}
+// A form that closes drops its own working copy, not the other form's.
+template <class Copy>
+void discard_copy(FishingSetting& fs) {
+  if (std::holds_alternative<Copy>(fs.working_copy)) fs.working_copy = std::monostate{};
 }
 
-Settings& settings_copy(FishingSetting& fs, const std::string& name) {
-  auto it = fs.settings_copies.find(name);
-  if (it != fs.settings_copies.end()) return it->second;
-  return fs.settings_copies[name] = fs.settings;
-}
-
-void save_contest_form(Server& server, const std::string& name) {
+void save_contest_form(Server& server) {
   FishingSetting& fs = server.state<FishingSetting>();
-  const ContestCopy copy = contest_copy(fs, name);
+  const ContestCopy copy = copy_to_save<ContestCopy>(fs, fs.contest);
   Contest& c = fs.contest;
   if (copy.reset) c.nb_fish = std::map<std::string, int>{};
   const bool was_running = c.contest;
@@ -312,7 +322,7 @@ void save_contest_form(Server& server, const std::string& name) {
     end_contest(server);
   }
   save_contest(server);
-  fs.contest_copies.erase(name);
+  discard_copy<ContestCopy>(fs);
 }
 
 bool contest_input(Server& server, const std::string& name, const qv::FormFields& fields) {
@@ -320,14 +330,14 @@ bool contest_input(Server& server, const std::string& name, const qv::FormFields
   FishingSetting& fs = server.state<FishingSetting>();
   auto has = [&](const char* f) { return fields.contains(f); };
   if (has("save")) {
-    save_contest_form(server, name);
+    save_contest_form(server);
     return true;
   }
   if (has("quit") || has("abort")) {
-    fs.contest_copies.erase(name);
+    discard_copy<ContestCopy>(fs);
     return true;
   }
-  ContestCopy& copy = contest_copy(fs, name);
+  ContestCopy& copy = working_copy<ContestCopy>(fs, fs.contest);
   if (has("duration")) {
     copy.duration = apply_step(qv::clamp_to_int(copy.duration), fields.at("duration"), 120, 14400);
   } else if (has("bobbernb")) {
@@ -347,16 +357,16 @@ bool settings_input(Server& server, const std::string& name, const qv::FormField
   if (!holds_server(server, name)) return true;
   FishingSetting& fs = server.state<FishingSetting>();
   if (fields.contains("save")) {
-    fs.settings = settings_copy(fs, name);
+    fs.settings = copy_to_save<Settings>(fs, fs.settings);
     save(server);
-    fs.settings_copies.erase(name);
+    discard_copy<Settings>(fs);
     return true;
   }
   if (fields.contains("quit") || fields.contains("abort")) {
-    fs.settings_copies.erase(name);
+    discard_copy<Settings>(fs);
     return true;
   }
-  Settings& copy = settings_copy(fs, name);
+  Settings& copy = working_copy<Settings>(fs, fs.settings);
   for (const SettingKey& k : setting_keys()) {
     auto it = fields.find(k.field);
     if (it == fields.end()) continue;
@@ -384,7 +394,8 @@ bool menu_input(Server& server, const std::string& name, const qv::FormFields& f
 }  // namespace
 
 void on_show_settings_contest(Server& server, const std::string& name) {
-  const ContestCopy& c = contest_copy(server.state<FishingSetting>(), name);
+  FishingSetting& fs = server.state<FishingSetting>();
+  const ContestCopy& c = working_copy<ContestCopy>(fs, fs.contest);
   std::string f = "size[6,7]label[2,0;" + qv::escape_form_text(S("Fishing contest")) + "]";
   f += "label[0,0.8;" + qv::escape_form_text(S("Duration(in sec)")) + "]";
   f += step_row(0.5, 1.3, "duration", {"-60", "-600", "+600", "+60"}, fmt(c.duration));
@@ -415,7 +426,8 @@ void on_show_admin_menu(Server& server, const std::string& name) {
 }
 
 void on_show_settings(Server& server, const std::string& name) {
-  const Settings& s = settings_copy(server.state<FishingSetting>(), name);
+  FishingSetting& fs = server.state<FishingSetting>();
+  const Settings& s = working_copy<Settings>(fs, fs.settings);
   std::string f = "size[12,10]label[4.5,0;" + qv::escape_form_text(S("Fishing configuration")) + "]";
   // The first six keys of the table in the left column, the last six in the right one.
   int index = 0;

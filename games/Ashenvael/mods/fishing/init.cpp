@@ -45,12 +45,6 @@ void init(qv::ModContext& ctx) {
     s.chat_send_player(qv::builtin::player_name_of(s, player),
                        S("A fishing contest is in progress. (remaining time " + timetostr(c.duration) + ")"));
   });
-  ctx.on(server.events().on_leaveplayer, [](Server& s, ObjectHandle player, bool) {
-    FishingSetting& f = s.state<FishingSetting>();
-    const std::string name = qv::builtin::player_name_of(s, player);
-    f.contest_copies.erase(name);
-    f.settings_copies.erase(name);
-  });
   ctx.on(server.events().on_shutdown, [](Server& s) {
     s.log().action("[fishing] Server shuts down. saving trophies table");
     save_trophies(s);

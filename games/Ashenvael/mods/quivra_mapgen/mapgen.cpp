@@ -201,7 +201,7 @@ std::vector<Decoration> realm_decorations() {
       {45, "papyrus.vrs", {"default:dirt"}, 16, noise(-0.3f, 0.7f, 200, 354, 3, 0.7f), 0, {"savanna_swamp"}, 0, 0, 1, 0, {},
        true, true},
   };
-  // The grasses, their lengths from long to short; the dry ones as the realm's world has them.
+  // The grasses, their lengths from long to short, then the dry ones.
   const Names grass_biomes = {"stone_grassland", "sandstone_grassland", "deciduous_forest", "coniferous_forest_dunes",
                               "magic_forest", "lost_woods"};
   const float grass[5][2] = {{-0.03f, 0.09f}, {-0.015f, 0.075f}, {0, 0.06f}, {0.015f, 0.045f}, {0.03f, 0.03f}};
@@ -209,11 +209,10 @@ std::vector<Decoration> realm_decorations() {
   int number = 46;
   for (int i = 0; i < 5; ++i, ++number)
     rows.push_back({number, nullptr, kGrassDirts, 16, noise(grass[i][0], grass[i][1], 200, 329, 3, 0.6f), 0, grass_biomes, 1, 31000});
-  // Dry grass also on the dry-grass dirt, the top of both its biomes.
-  Names dry_ground = kGrassDirts;
-  dry_ground.push_back("default:dirt_with_dry_grass");
+  // The dry grasses take the same ground as the grasses, which is not the dry-grass dirt on top of
+  // both their biomes.
   for (int i = 0; i < 5; ++i, ++number)
-    rows.push_back({number, nullptr, dry_ground, 16, noise(dry[i][0], dry[i][1], 200, 329, 3, 0.6f), 0, {"savanna", "magic_forest"}, 1, 31000});
+    rows.push_back({number, nullptr, kGrassDirts, 16, noise(dry[i][0], dry[i][1], 200, 329, 3, 0.6f), 0, {"savanna", "magic_forest"}, 1, 31000});
   rows.push_back({56, "default:junglegrass", {"default:dirt_with_grass"}, 80, std::nullopt, 0.1f, {"rainforest"}, 1, 31000});
   rows.push_back({57, "default:dry_shrub", {"default:desert_sand", "default:dirt_with_snow"}, 16, plants, 0, {"desert"}, 2, 31000});
   rows.push_back({58, "doomshrooms:mini", {"default:dirt_with_grass3"}, 16, plants, 0, {"wild_forest"}, 2, 31000, 1, 0, {"air"}});

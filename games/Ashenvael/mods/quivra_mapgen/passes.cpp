@@ -32,23 +32,44 @@ void stalagmite_or_crystal(qv::Server& s, Vec3s p) {
 std::vector<ChunkPass> cave_passes() {
   const std::vector<std::string> dirts = {"default:dirt", "default:dirt_with_grass", "default:dirt_with_grass2",
                                           "default:dirt_with_grass3"};
+  const auto ceiling_icicle = set_one_of(kDown, {"quivra_mapgen:cicicle", "quivra_mapgen:cicicle2"});
   return {
-      {.top_min = -5, .top_max = 50, .nodes = dirts, .candidates = Candidates::OverAir, .chance = kRootsFrequency,
+      {.top_min = -5,
+       .top_max = 50,
+       .nodes = dirts,
+       .candidates = Candidates::UnderAir,
+       .chance = kRootsFrequency,
        .action = set_one_of(kDown, {"quivra_mapgen:roots", "quivra_mapgen:roots2"})},
-      {.top_min = -50, .top_max = 10, .nodes = {"default:stone"}, .candidates = Candidates::OverAir, .chance = 50,
-       .action = set_one_of(kDown, {"quivra_mapgen:stalagtite", "quivra_mapgen:stalagtite1", "quivra_mapgen:stalagtite2",
-                                    "quivra_mapgen:stalagtite3"})},
-      {.top_min = -500, .top_max = -3, .nodes = {"default:ice"}, .candidates = Candidates::OverAir, .chance = 50,
+      {.top_min = -50,
+       .top_max = 10,
+       .nodes = {"default:stone"},
+       .candidates = Candidates::UnderAir,
+       .chance = 50,
+       .action = set_one_of(kDown, {"quivra_mapgen:stalagtite", "quivra_mapgen:stalagtite1",
+                                    "quivra_mapgen:stalagtite2", "quivra_mapgen:stalagtite3"})},
+      {.top_min = -500,
+       .top_max = -3,
+       .nodes = {"default:ice"},
+       .candidates = Candidates::UnderAir,
+       .chance = 50,
        .action = set_one_of(kDown, {"quivra_mapgen:chillshroom_2"})},
-      {.top_min = -150, .top_max = 20, .nodes = {"default:stone"}, .candidates = Candidates::UnderAir, .chance = 50,
+      {.top_min = -150,
+       .top_max = 20,
+       .nodes = {"default:stone"},
+       .candidates = Candidates::UnderAir,
+       .chance = 50,
        .action = stalagmite_or_crystal},
-      // Icicles: one under the ice's ceilings, and by a further 1-in-2 draw one standing on its surface.
-      {.top_min = -50, .top_max = 30000, .nodes = {"default:ice"}, .candidates = Candidates::OverAir, .chance = 25,
-       .action = set_one_of(kDown, {"quivra_mapgen:cicicle", "quivra_mapgen:cicicle2"})},
-      {.top_min = -50, .top_max = 30000, .nodes = {"default:ice"}, .candidates = Candidates::UnderAir, .chance = 25,
-       .action = [](qv::Server& s, Vec3s p) {
-         if (qv::builtin::one_in(s, 2)) s.set_node(p + kUp, {.name = "quivra_mapgen:icicle"});
-       }},
+      // Icicles: one under the ice, and by a draw of its own one standing on it.
+      {.top_min = -50,
+       .top_max = 30000,
+       .nodes = {"default:ice"},
+       .candidates = Candidates::UnderAir,
+       .chance = 25,
+       .action =
+           [ceiling_icicle](qv::Server& s, Vec3s p) {
+             ceiling_icicle(s, p);
+             if (qv::builtin::one_in(s, 2)) s.set_node(p + kUp, {.name = "quivra_mapgen:icicle"});
+           }},
   };
 }
 

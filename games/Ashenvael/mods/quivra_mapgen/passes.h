@@ -1,9 +1,12 @@
 // The realm's cave passes over each new chunk (roots, stalactites, ceiling chillshrooms,
 // stalagmites and crystals, icicles), each in the common pass frame of builtin/game/chunk_pass.h.
 //
-// Hanging formations (roots, stalactites, ceiling mushrooms and icicles) take ceiling candidates,
-// the listed node with air directly below, and fill that air; standing ones take the air above a
-// surface node. Windows and chances are those of the passes' table in passes.cpp.
+// Every pass takes surface nodes, the listed node with air directly above. The hanging
+// formations (roots, stalactites, ceiling chillshrooms and icicles) replace the node directly
+// below the surface node, usually the layer under the ground, so they show where that layer is
+// open from below or from the side, or once the ground is dug; the standing ones (stalagmites,
+// crystals, the standing icicle) take the air above. Windows and chances are those of the table
+// in passes.cpp.
 #pragma once
 
 #include <vector>

@@ -44,8 +44,7 @@ struct State {
   std::map<std::string, std::shared_ptr<const qv::Schematic>, std::less<>> schematics;
   std::set<std::string> players_floating;  // players whose physics the float effect overrides
   std::set<std::string> missing_items_logged;
-  bool waterfall_sound_blocked = false;
-  std::vector<std::pair<qv::Vec3s, qv::Vec3s>> start_caves;  // boxes (min corner, size) placed so far  // one waterfall sound at a time in the world, 12 s each
+  bool waterfall_sound_blocked = false;  // one waterfall sound at a time in the world, 12 s each
 };
 
 // The generator name as the world stores it ("" when none is stored).
@@ -86,12 +85,11 @@ inline constexpr int kDungeonRarity = 500;
 inline constexpr int kRetroDepth = -500;
 std::vector<qv::builtin::ChunkPass> structure_passes();
 // A dungeon's mimic chest (when it exists) one above the seed in the 12 by 12 square one node in
-// from its corner; only into air.
+// from its corner, in place of what stands there.
 void set_mimic_chest(qv::Server& server, qv::Vec3s seed);
 void register_structure_passes(qv::Server& server);
 // The start cave and gift villager of each new player (unless `diy_world`).
 void register_new_player_start(qv::Server& server);
-inline constexpr const char* kStartCavesFile = "quivra_mapgen_start_caves.txt";
 inline constexpr const char* kGiftVillagerWarning = "Setting out alone is dangerous, so take this sword with you.";
 inline constexpr const char* kOldManWarning = "The dark is dangerous for those who travel it, so take this lantern.";
 

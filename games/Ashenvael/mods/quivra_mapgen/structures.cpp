@@ -2,15 +2,11 @@
 // castles, dungeons with their mimic chest) and the start cave of each new player.
 //
 // Surface structures are placed forced with their lowest corner at the candidate; their
-// creatures come 0.1 s later. A dungeon's mimic chest goes only into air. The start cave is
-// skipped (its villager still comes) where its box is protected for the newcomer or meets a start
-// cave placed before; the boxes of the placed caves are kept in the world folder.
-#include <fstream>
-#include <sstream>
-
+// creatures come 0.1 s later. A dungeon's mimic chest replaces what stands in its cell. Every new
+// player gets the start cave and its villager (unless `diy_world`), also where an earlier start
+// cave stands; only a cave whose box is protected for the newcomer is left out.
 #include "builtin/game/chunk_pass.h"
 #include "builtin/game/item.h"
-#include "engine/core/fs.h"
 #include "engine/mapgen/generation_queue.h"
 #include "engine/world/search.h"
 #include "games/Ashenvael/mods/quivra_mapgen/quivra_mapgen.h"
@@ -126,48 +122,6 @@ void place_dungeon(Server& s, Vec3s seed) {
 
 // ---- the start cave ----
 
-std::filesystem::path caves_file(Server& s) { return s.world_path() / kStartCavesFile; }
-
-void load_start_caves(Server& s) {
-  State& st = s.state<State>();
-  const auto path = caves_file(s);
-  if (!std::filesystem::exists(path)) return;
-  const auto text = qv::read_file(path);
-  std::vector<std::pair<Vec3s, Vec3s>> boxes;
-  bool damaged = !text;
-  if (text) {
-    std::istringstream in(*text);
-    std::string line;
-    while (!damaged && std::getline(in, line)) {
-      if (line.empty()) continue;
-      std::istringstream row(line);
-      int v[6];
-      for (int& x : v) damaged |= !(row >> x);
-      if (!damaged) boxes.push_back({Vec3s{v[0], v[1], v[2]}, Vec3s{v[3], v[4], v[5]}});
-    }
-  }
-  if (damaged) {
-    const auto aside = qv::move_aside(path);
-    s.log().error("quivra_mapgen: " + path.string() + " is damaged; kept as " +
-                  (aside ? aside->string() : std::string("it is")) + ", start caves placed before are not known");
-    return;
-  }
-  st.start_caves = std::move(boxes);
-}
-
-void save_start_caves(Server& s) {
-  std::string out;
-  for (const auto& [min, size] : s.state<State>().start_caves)
-    out += std::to_string(min.x) + " " + std::to_string(min.y) + " " + std::to_string(min.z) + " " +
-           std::to_string(size.x) + " " + std::to_string(size.y) + " " + std::to_string(size.z) + "\n";
-  if (!qv::atomic_write_file(caves_file(s), out)) s.log().error("quivra_mapgen: cannot write " + caves_file(s).string());
-}
-
-bool boxes_meet(Vec3s a, Vec3s as, Vec3s b, Vec3s bs) {
-  return a.x < b.x + bs.x && b.x < a.x + as.x && a.y < b.y + bs.y && b.y < a.y + as.y && a.z < b.z + bs.z &&
-         b.z < a.z + as.z;
-}
-
 void welcome_new_player(Server& s, qv::ObjectHandle player) {
   if (s.settings().get_bool("diy_world").value_or(false)) return;
   qv::PlayerObject* p = s.player(player);
@@ -179,29 +133,21 @@ void welcome_new_player(Server& s, qv::ObjectHandle player) {
   auto cave = load_schematic(s, "cave.vrs");
   if (!cave) return;
   const Vec3s min = at - Vec3s{6, 1, 4};
-  State& st = s.state<State>();
-  const bool overlaps = std::any_of(st.start_caves.begin(), st.start_caves.end(), [&](const auto& b) {
-    return boxes_meet(min, cave->size, b.first, b.second);
-  });
-  if (overlaps || box_protected(s, min, cave->size, p->name())) {
-    s.log().action("quivra_mapgen: no start cave for " + p->name() + (overlaps ? ": an earlier one is there" : ": protected land"));
+  if (box_protected(s, min, cave->size, p->name())) {
+    s.log().action("quivra_mapgen: no start cave for " + p->name() + ": protected land");
     return;
   }
   s.generation_queue().place_schematic(min, *cave, {.force_placement = true});
-  st.start_caves.push_back({min, cave->size});
-  save_start_caves(s);
 }
 
 }  // namespace
 
 void set_mimic_chest(Server& s, Vec3s seed) {
   const Vec3s mimic = seed + Vec3s{draw(s, 1, 12), 1, draw(s, 1, 12)};
-  if (s.registry().item("mobs_kez:mimic_chest") && s.node_info(mimic).name == "air")
-    s.set_node(mimic, {.name = "mobs_kez:mimic_chest"});
+  if (s.registry().item("mobs_kez:mimic_chest")) s.set_node(mimic, {.name = "mobs_kez:mimic_chest"});
 }
 
 void register_new_player_start(Server& server) {
-  load_start_caves(server);
   server.events().on_newplayer.add(welcome_new_player, "quivra_mapgen");
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/text.h"
 #include "engine/world/search.h"
 #include "games/Ashenvael/mods/default/default.h"
 #include "games/Ashenvael/mods/lightning/lightning.h"
@@ -86,7 +85,7 @@ const Fall* fall_of(const std::string& kind) {
   return it == falls.end() ? nullptr : &it->second;
 }
 
-void emit(Server& s, const Fall& f, Vec3f pos, const std::string& player) {
+void emit(Server& s, const Fall& f, Vec3f pos) {
   qv::ParticleDef p;
   p.pos = pos + f.offset(s);
   p.velocity = f.velocity(s);
@@ -98,7 +97,6 @@ void emit(Server& s, const Fall& f, Vec3f pos, const std::string& player) {
   p.vertical = f.vertical;
   p.texture = f.textures.size() == 1 ? f.textures[0] : f.textures[static_cast<size_t>(s.random().random(0, 1))];
   p.glow = f.glow;
-  p.playername = player;
   s.objects().add_particle(p);
 }
 
@@ -107,7 +105,7 @@ void regular_sky(qv::PlayerObject& p) { p.set_sky({}); }
 // Eight probes near the player: water with air above takes an ice sheet, and each probe that
 // found water sends a flake. One area search covers every probe's reach; each probe then takes
 // the nearest water of that list (the cube distance, as the nearest-node search measures it).
-void snow_freeze(Server& s, const Fall& snow, Vec3f pos, const std::string& player) {
+void snow_freeze(Server& s, const Fall& snow, Vec3f pos) {
   const Vec3s at = qv::round_to_node(pos);
   static const std::vector<std::string> waters = {"default:water_source", "default:river_water_source"};
   constexpr int kProbeX = 7, kProbeY = 4, kReach = 10;
@@ -126,7 +124,7 @@ void snow_freeze(Server& s, const Fall& snow, Vec3f pos, const std::string& play
     if (!water) continue;
     const Vec3s above = *water + Vec3s{0, 1, 0};
     if (s.node_info(above).name == "air") s.set_node(above, {.name = "quivra_weather:ice"});
-    emit(s, snow, pos, player);
+    emit(s, snow, pos);
   }
 }
 
@@ -144,10 +142,10 @@ void weather_step(Server& s, float) {
   apply_to_players(s);
 }
 
+// Stores any text, and sends no reply.
 std::pair<bool, std::string> change_weather(Server& s, const std::string&, const std::string& param) {
   set_weather(s, param);
-  if (index_of(param) || param == "twilight") return {true, ""};
-  return {true, kUnknownKindPrefix + qv::join(std::vector<std::string>(kWeathers.begin(), kWeathers.end()), ", ")};
+  return {true, ""};
 }
 
 void register_ice(qv::Registry& reg) {
@@ -178,7 +176,6 @@ void apply_to_players(Server& server) {
     qv::PlayerObject* p = server.objects().get_player(h);
     if (!p) continue;
     const Vec3f pos = p->get_pos();
-    if (pos.y >= kHellBottom && pos.y <= kHellTop) continue;
     apply_weather(server, h, pos, shows_here(server, pos) ? state(server).weather : std::optional<std::string>("none"));
   }
 }
@@ -195,12 +192,12 @@ void apply_weather(Server& server, ObjectHandle player, Vec3f pos, const std::op
   const float hour = server.time_of_day() * 24000;
   if (hour >= 6000 && hour <= 19000) p->set_sky({.bgcolor = fall->sky, .type = "plain", .clouds = true});
   if (*kind == "snow") {
-    snow_freeze(server, *fall, pos, p->name());
+    snow_freeze(server, *fall, pos);
     return;
   }
   const bool storm = *kind == "storm";
   for (int i = 0; i < fall->count; ++i) {
-    emit(server, *fall, pos, p->name());
+    emit(server, *fall, pos);
     if (storm && server.random().random(1, 2000) == 1 && server.has_mod("lightning")) lightning::strike(server);
   }
 }

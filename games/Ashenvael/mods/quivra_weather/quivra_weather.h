@@ -4,9 +4,9 @@
 //
 // The mod registers nothing unless the setting `enable_weather` is present (whatever its value).
 // A quarter of the server steps, at random, do the work: a new kind is drawn 1 in 5000, then every
-// player gets the kind (or "none" on unsuitable ground or at y -20 and below). Players inside the
-// hell band (-30000..-20000) are the hell mod's and left alone. "twilight" suspends everything.
-// Particles go only to the player they are made for.
+// player gets the kind (or "none" on unsuitable ground or at y -20 and below, the hell realm's
+// players among them, whose red sky then lasts until that run). "twilight" suspends everything.
+// Particles are made round one player and reach every player in particle range of them.
 #pragma once
 
 #include <array>
@@ -21,7 +21,6 @@ namespace ashenvael::quivra_weather {
 inline constexpr std::array<const char*, 7> kWeathers = {"snow", "rain", "storm", "pollen", "dust", "insects", "none"};
 inline constexpr int kGroundReach = 5;
 inline constexpr int kSurfaceDepth = -20;  // at or below: no weather
-inline constexpr int kHellTop = -20000, kHellBottom = -30000;
 
 // The record `quivra_weather`: both fields absent until the first draw or write.
 struct State {
@@ -37,8 +36,6 @@ void draw_weather(qv::Server& server);
 void apply_to_players(qv::Server& server);
 // The kind's effect for one player at pos: sky, particles, ice, lightning.
 void apply_weather(qv::Server& server, qv::ObjectHandle player, qv::Vec3f pos, const std::optional<std::string>& kind);
-
-inline constexpr const char* kUnknownKindPrefix = "Unknown weather kind; the kinds are: ";
 
 void init(qv::ModContext& ctx);
 

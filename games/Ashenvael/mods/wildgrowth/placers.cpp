@@ -51,9 +51,8 @@ const std::vector<PlantDecoration>& plant_decorations() {
       {"wildgrowth:cactus", kDesert, 26, 0.005f, {"desert"}},
       {"wildgrowth:curly", kGrass, 26, 0.005f, {"deciduous_forest", "lost_woods"}},
       {"wildgrowth:bush", kGrass, 26, 0.005f, {"deciduous_forest"}},
-      // The wild forest's surface is dark grass: the moon flower grows there too.
-      {"wildgrowth:moonflower", {"default:snowblock", "default:dirt_with_snow", "default:dirt_with_grass3"}, 16, 0.005f,
-       {"wild_forest"}},
+      // Only on snow, which the wild forest's dark grass is not: no moon flower comes of it.
+      {"wildgrowth:moonflower", kSnow, 16, 0.005f, {"wild_forest"}},
       {"wildgrowth:deadweed", kSnow, 26, 0.02f, {"taiga"}},
       {"wildgrowth:taigabush", kSnow, 26, 0.02f, {"taiga"}},
       {"wildgrowth:groundfung", kSnow, 16, 0.02f, {"taiga"}},
@@ -97,18 +96,12 @@ void hanging_plant(qv::Server& server, Vec3s stone) {
   set(server, below, *qv::builtin::pick_by_halves(server, {"wildgrowth:hangingplant", "wildgrowth:cavefern"}));
 }
 
-// Grows a vine from its upper end one node down into air, up to the length cap.
+// At the upper end of a vine, unless the node six above is a vine too, half the time: the node
+// below becomes a vine with the end's facing, whatever stood there.
 void extend_vine(qv::Server& server, Vec3s top) {
   const qv::NodeInfo vine = server.node_info(top);
-  Vec3s end = top;
-  int length = 1;
-  while (length < kVineLengthCap && server.node_info(end - Vec3s{0, 1, 0}).name == vine.name) {
-    end.y -= 1;
-    ++length;
-  }
-  const Vec3s below = end - Vec3s{0, 1, 0};
-  if (length >= kVineLengthCap || server.node_info(below).name != "air") return;
-  if (qv::builtin::one_in(server, 2)) set(server, below, vine.name, vine.param2);
+  if (server.node_info(top + Vec3s{0, 6, 0}).name == vine.name || !qv::builtin::one_in(server, 2)) return;
+  set(server, top - Vec3s{0, 1, 0}, vine.name, vine.param2);
 }
 
 }  // namespace

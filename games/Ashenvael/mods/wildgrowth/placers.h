@@ -8,9 +8,6 @@
 
 namespace ashenvael::wildgrowth {
 
-// Longest vine the vine placer extends to, counted from its upper end.
-inline constexpr int kVineLengthCap = 6;
-
 // The placers in their order (register_placers registers these).
 std::vector<qv::builtin::ChunkPass> placer_passes();
 void register_placers(qv::Server& server);

@@ -49,12 +49,8 @@ TEST(Drops, RipeStagesGiveTheirRanges) {
 
 class Recipes : public default_::test::SharedWorldTest<Recipes> {
  protected:
-  // A stand-in for the bottles of another mod.
-  static void SetUpTestSuite() {
-    world_ = new default_::test::World(farming_mods({{"vessels", {}, [](qv::ModContext& ctx) {
-                                                        ctx.registry().register_craftitem("vessels:glass_bottle", {});
-                                                      }}}));
-  }
+  // The glass bottle comes with the base world.
+  static void SetUpTestSuite() { world_ = new default_::test::World(farming_mods()); }
   qv::CraftResult craft(qv::CraftMethod method, int width, std::vector<std::string> cells) {
     std::vector<qv::ItemStack> grid;
     for (auto& c : cells) grid.emplace_back(c);

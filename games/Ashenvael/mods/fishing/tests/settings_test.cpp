@@ -1,5 +1,5 @@
 // The Fishing Menu and the configuration form through the server loop: step and toggle
-// buttons held within their ranges, one working copy per player and form, operators only.
+// buttons held within their ranges, one working copy for the whole server, operators only.
 #include <gtest/gtest.h>
 
 #include "games/Ashenvael/mods/fishing/tests/fixture.h"
@@ -62,17 +62,26 @@ TEST(Configuration, ChangesActOnlyAfterOkAndAbortLosesThem) {
   EXPECT_EQ(w.fs().settings.escape_chance, Settings{}.escape_chance + 10);
 }
 
-TEST(Configuration, EachPlayerAndFormHasItsOwnWorkingCopy) {
+TEST(Configuration, OneWorkingCopyServesEveryPlayerAndBothForms) {
   FishWorld w;
   w.join("carol");
+  // Two operators in the configuration form change one copy, and one OK applies both changes.
   on_show_settings(w.server(), "alice");
-  on_show_settings_contest(w.server(), "carol");
   w.ts.send_fields("alice", "fishing:settings", {{"cworm", "+10"}});
-  w.ts.send_fields("carol", "fishing:contest", {{"bobbernb", "+1"}});
-  w.ts.send_fields("carol", "fishing:contest", {{"save", "OK"}});
-  EXPECT_EQ(w.fs().settings.worm_chance, Settings{}.worm_chance);
+  on_show_settings(w.server(), "carol");
+  EXPECT_NE(w.ts.forms("carol").back().formspec.find(std::to_string(Settings{}.worm_chance + 10)), std::string::npos);
+  w.ts.send_fields("carol", "fishing:settings", {{"cfish", "-10"}});
   w.ts.send_fields("alice", "fishing:settings", {{"save", "OK"}});
   EXPECT_EQ(w.fs().settings.worm_chance, Settings{}.worm_chance + 10);
+  EXPECT_EQ(w.fs().settings.fish_chance, Settings{}.fish_chance - 10);
+  // The contest form opened meanwhile takes the copy: the configuration's changes are gone.
+  on_show_settings(w.server(), "alice");
+  w.ts.send_fields("alice", "fishing:settings", {{"cescape", "+1"}});
+  on_show_settings_contest(w.server(), "carol");
+  w.ts.send_fields("carol", "fishing:contest", {{"bobbernb", "+1"}});
+  w.ts.send_fields("alice", "fishing:settings", {{"save", "OK"}});
+  EXPECT_EQ(w.fs().settings.escape_chance, Settings{}.escape_chance);
+  w.ts.send_fields("carol", "fishing:contest", {{"save", "OK"}});
   EXPECT_EQ(w.fs().contest.bobber_nb, 5);
 }
 

@@ -89,66 +89,80 @@ TEST(RealmPasses, EachPassAndPlacerRunsOnlyForChunkTopsInItsWindow) {
   }
 }
 
-// Hanging roots and stalactites go into the air under a ceiling; the ground below a surface
-// stays as it was (a surface node never loses the node under it).
-TEST(RealmPasses, HangingFormationsFillTheAirUnderCeilingsAndBuryNothing) {
+// Hanging roots and stalactites replace the node under a surface node, the buried layer; the air
+// under a cave's ceiling stays air.
+TEST(RealmPasses, HangingFormationsReplaceTheNodeUnderTheSurfaceNotTheAirUnderACeiling) {
   RealmWorld w({}, {}, {});
   auto& ts = w.ts;
   ts.load_area({0, 0, 0}, {31, 15, 31});
   // From the bottom: buried dirt and stone under grassy dirt and surface stone, a cave of air,
-  // then a ceiling of dirt and stone.
+  // then a ceiling of dirt and stone under a cover of stone.
   const std::string row = std::string(16, 'd') + std::string(16, 's');
   const std::string top = std::string(16, 'g') + std::string(16, 's');
-  ts.set_layers({0, 1, 0}, {repeat(row, 32), repeat(top, 32), repeat(std::string(32, '.'), 32), repeat(row, 32)},
+  ts.set_layers({0, 1, 0},
+                {repeat(row, 32), repeat(top, 32), repeat(std::string(32, '.'), 32), repeat(row, 32),
+                 repeat(std::string(32, 's'), 32)},
                 {{'d', "default:dirt"}, {'s', "default:stone"}, {'g', "default:dirt_with_grass"}, {'.', "air"}});
-  run_all(w.server(), {0, -32, 0}, {31, 40, 31});
-  int hanging = 0;
+  run_all(w.server(), {0, -74, 0}, {31, 5, 31});
+  int roots = 0, stalactites = 0;
   for (int z = 0; z < 32; ++z)
     for (int x = 0; x < 32; ++x) {
-      EXPECT_EQ(ts.node({x, 1, z}), x < 16 ? "default:dirt" : "default:stone") << x << "," << z;
-      const std::string cell = ts.node({x, 3, z});
-      hanging += cell.find("roots") != std::string::npos || cell.find("stalagtite") != std::string::npos;
+      const std::string buried = ts.node({x, 1, z});
+      roots += buried.find("roots") != std::string::npos;
+      stalactites += buried.find("stalagtite") != std::string::npos;
+      EXPECT_TRUE(buried == (x < 16 ? "default:dirt" : "default:stone") ||
+                  buried.rfind(x < 16 ? "quivra_mapgen:roots" : "quivra_mapgen:stalagtite", 0) == 0)
+          << buried;
+      const std::string under_ceiling = ts.node({x, 3, z});
+      EXPECT_EQ(under_ceiling.find("roots"), std::string::npos) << x << "," << z;
+      EXPECT_EQ(under_ceiling.find("stalagtite"), std::string::npos) << x << "," << z;
     }
-  EXPECT_GT(hanging, 0);
+  // One surface dirt in 5 wins, and a root then comes; one surface stone in 50.
+  EXPECT_NEAR(roots, 512 / 5, 40);
+  EXPECT_NEAR(stalactites, 512 / 50, 12);
+  EXPECT_GT(stalactites, 0);
 }
 
 struct VineCase {
   const char* name;
   std::vector<std::string> column;  // bottom-up from y 0
-  std::vector<std::string> after;
+  std::vector<std::string> grown;   // the column where the vine's end won its draw
 };
 
-// Vines grow down into air only, until they are six nodes long.
-TEST(RealmPasses, VinesGrowDownIntoAirOnlyUpToTheirLengthCap) {
+// At a vine's upper end, half the time, the node below becomes a vine, whatever it was; never
+// where the node six above the end is a vine too. A longer vine thus gains nothing below.
+TEST(RealmPasses, VinesReplaceTheNodeBelowTheirUpperEndHalfTheTime) {
   const std::string v = "wildgrowth:junglevine", a = "air", s = "default:stone";
   const VineCase cases[] = {
-      {"a one-node vine on stone keeps its stone", {s, v, a}, {s, v, a}},
-      {"a six-node vine stays six long", {a, v, v, v, v, v, v, a}, {a, v, v, v, v, v, v, a}},
+      {"a one-node vine on stone", {s, v, a}, {v, v, a}},
+      {"a one-node vine over air", {a, v, a}, {v, v, a}},
+      {"a two-node vine over air", {a, v, v, a}, {a, v, v, a}},
+      {"a vine with another vine six above", {s, v, a, a, a, a, a, v, a}, {s, v, a, a, a, a, v, v, a}},
   };
   for (const VineCase& c : cases) {
     RealmWorld w;
-    w.ts.load_area({0, 0, 0}, {15, 15, 15});
+    w.ts.load_area({0, 0, 0}, {31, 15, 15});
     for (int y = 0; y < static_cast<int>(c.column.size()); ++y)
-      for (int x = 0; x < 16; ++x) w.server().set_node({x, y, 0}, {.name = c.column[y], .param2 = 2});
-    run_all(w.server(), {0, -20, 0}, {15, 40, 15});
-    for (int x = 0; x < 16; ++x)
-      for (int y = 0; y < static_cast<int>(c.after.size()); ++y) EXPECT_EQ(w.ts.node({x, y, 0}), c.after[y]) << c.name;
-  }
-  // A two-node vine over air grows by one at about half its upper ends, keeping its facing.
-  RealmWorld w;
-  w.ts.load_area({0, 0, 0}, {31, 15, 15});
-  for (int x = 0; x < 32; ++x)
-    for (int y : {5, 6}) w.server().set_node({x, y, 0}, {.name = v, .param2 = 2});
-  run_all(w.server(), {0, -20, 0}, {31, 40, 15});
-  int grown = 0;
-  for (int x = 0; x < 32; ++x)
-    if (w.ts.node({x, 4, 0}) == v) {
-      ++grown;
-      EXPECT_EQ(w.server().node_info({x, 4, 0}).param2, 2);
-      EXPECT_EQ(w.ts.node({x, 3, 0}), "air");
+      for (int x = 0; x < 32; ++x) w.server().set_node({x, y, 0}, {.name = c.column[y], .param2 = 2});
+    run_all(w.server(), {0, -20, 0}, {31, 40, 15});
+    int grown = 0;
+    for (int x = 0; x < 32; ++x) {
+      std::vector<std::string> now;
+      for (int y = 0; y < static_cast<int>(c.column.size()); ++y) now.push_back(w.ts.node({x, y, 0}));
+      EXPECT_TRUE(now == c.column || now == c.grown) << c.name << " at " << x;
+      if (now == c.grown && now != c.column) {
+        ++grown;
+        for (int y = 0; y < static_cast<int>(now.size()); ++y)
+          if (now[y] == v) {
+            EXPECT_EQ(w.server().node_info({x, y, 0}).param2, 2) << c.name;
+          }
+      }
     }
-  EXPECT_GT(grown, 4);
-  EXPECT_LT(grown, 28);
+    if (c.grown != c.column) {
+      EXPECT_GT(grown, 4) << c.name;
+      EXPECT_LT(grown, 28) << c.name;
+    }
+  }
 }
 
 TEST(RealmPasses, CavePlantsByLavaAreFireMushrooms) {

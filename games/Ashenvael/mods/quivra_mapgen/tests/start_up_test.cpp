@@ -74,11 +74,11 @@ TEST(RealmStartUp, DecorationsOfNote) {
   RealmWorld w;
   const auto& decos = w.server().mapgen().decorations();
   auto deco = [&](int number) -> const qv::DecorationDef& { return decos[number - 1]; };
-  // Dry grass also stands on the dry-grass dirt, the top of both its biomes.
+  // Dry grass stands on the grasses' ground, not on the dry-grass dirt on top of both its biomes.
   for (int n = 51; n <= 55; ++n) {
     EXPECT_EQ(deco(n).decoration, std::vector<std::string>{"default:dry_grass_" + std::to_string(56 - n)});
-    EXPECT_EQ(deco(n).place_on, (std::vector<std::string>{"default:dirt_with_grass", "default:dirt_with_grass2",
-                                                           "default:sand", "default:dirt_with_dry_grass"}));
+    EXPECT_EQ(deco(n).place_on,
+              (std::vector<std::string>{"default:dirt_with_grass", "default:dirt_with_grass2", "default:sand"}));
   }
   EXPECT_EQ(deco(46).decoration, std::vector<std::string>{"default:grass_5"});
   EXPECT_EQ(deco(12).schematic, "magictree.vrs");
@@ -94,10 +94,10 @@ TEST(RealmStartUp, DecorationsOfNote) {
     if (d.deco_type == "schematic") {
       EXPECT_TRUE(d.schematic_data) << d.schematic;
     }
-  // The moon flower grows on the wild forest's own dark grass too.
+  // The moon flower names only snow, not the wild forest's own dark grass.
   const qv::DecorationDef& moon = decos[59 + 16];
   EXPECT_EQ(moon.decoration, std::vector<std::string>{"wildgrowth:moonflower"});
-  EXPECT_NE(std::find(moon.place_on.begin(), moon.place_on.end(), "default:dirt_with_grass3"), moon.place_on.end());
+  EXPECT_EQ(moon.place_on, (std::vector<std::string>{"default:snowblock", "default:dirt_with_snow"}));
   EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::None, "wildgrowth.mapgen sucess"));
 }
 

@@ -2,7 +2,6 @@
 // villagers 0.1 s later, also far from players) and the new player's start cave.
 #include <gtest/gtest.h>
 
-#include "engine/core/fs.h"
 #include "engine/world/search.h"
 #include "games/Ashenvael/mods/quivra_mapgen/tests/fixture.h"
 
@@ -106,7 +105,7 @@ TEST(StructurePasses, OneOrdinaryDungeonInFiveHasKeyChestsAndTheMimicGoesOnlyInt
 
 }
 
-TEST(StructurePasses, TheMimicChestGoesOnlyIntoAir) {
+TEST(StructurePasses, TheMimicChestReplacesWhatStandsInItsCell) {
   auto w = world();
   const Vec3s seed{0, -300, 0};
   w.ts.load_area(seed, seed + Vec3s{13, 2, 13});
@@ -114,7 +113,9 @@ TEST(StructurePasses, TheMimicChestGoesOnlyIntoAir) {
   for (int z = 0; z < 14; ++z) layer += (z ? "\n" : "") + std::string(14, 's');
   w.ts.set_layers(seed, {layer, layer}, {{'s', "default:stone"}});
   for (int i = 0; i < 20; ++i) set_mimic_chest(w.server(), seed);
-  EXPECT_EQ(count_in(w, seed, seed + Vec3s{13, 2, 13}, "mobs_kez:mimic_chest"), 0);
+  const int mimics = count_in(w, seed + Vec3s{1, 1, 1}, seed + Vec3s{12, 1, 12}, "mobs_kez:mimic_chest");
+  EXPECT_GT(mimics, 10);
+  EXPECT_EQ(count_in(w, seed, seed + Vec3s{13, 2, 13}, "mobs_kez:mimic_chest"), mimics);
 }
 
 TEST(StructurePasses, VillagersComeAFifthSecondLaterWithTheirFieldsAndStayWithTheirBlockFarFromPlayers) {
@@ -141,7 +142,7 @@ TEST(StructurePasses, VillagersComeAFifthSecondLaterWithTheirFieldsAndStayWithTh
   EXPECT_EQ(creatures(w, "mobs_npc:npc_custom").size(), 2u);
 }
 
-TEST(NewPlayerStart, ACaveAndAGiftVillagerUnlessDiyWorldOrTheCaveWouldMeetProtectionOrAnEarlierCave) {
+TEST(NewPlayerStart, ACaveAndAGiftVillagerUnlessDiyWorldOrTheCaveWouldMeetProtection) {
   const struct {
     const char* diy;
     bool protect;
@@ -164,16 +165,19 @@ TEST(NewPlayerStart, ACaveAndAGiftVillagerUnlessDiyWorldOrTheCaveWouldMeetProtec
   }
 }
 
-TEST(NewPlayerStart, ASecondNewcomerAtTheSameSpotGetsOnlyTheVillagerAlsoAfterARestart) {
-  auto w = world();
+TEST(NewPlayerStart, EveryNewcomerGetsTheCaveAndVillagerAlsoWhereAnEarlierCaveStands) {
+  // Both newcomers start at one spot.
+  auto w = world({.settings = {{"static_spawnpoint", "(0, 0, 0)"}}});
   w.ts.join("alice");
   const Vec3s p = qv::round_to_node(w.ts.player("alice").get_pos());
-  EXPECT_EQ(qv::read_file(w.ts->world_path() / kStartCavesFile).value_or("").empty(), false);
+  const std::string floor = w.ts.node(p - Vec3s{0, 1, 0});
+  ASSERT_NE(floor, "air");
   w.ts.restart();
   w.ts.load_area(p - Vec3s{1, 1, 1}, p);
   ASSERT_TRUE(w.server().set_node(p - Vec3s{0, 1, 0}, {.name = "default:dirt"}));
   w.ts.join("bob");
-  EXPECT_EQ(w.ts.node(p - Vec3s{0, 1, 0}), "default:dirt");
+  ASSERT_EQ(qv::round_to_node(w.ts.player("bob").get_pos()), p);
+  EXPECT_EQ(w.ts.node(p - Vec3s{0, 1, 0}), floor);
   int gifts = 0;
   for (auto* e : creatures(w, "mobs_npc:npc_custom")) gifts += e->last_staticdata().find("sword_wood") != std::string::npos;
   EXPECT_EQ(gifts, 2);

@@ -1,5 +1,5 @@
 // The weather through the server loop: presence of the setting, the command, ground and depth
-// tests, snow freezing water, night skies, and particles kept to their player.
+// tests, snow freezing water, night skies, and particles for every player in range.
 #include <gtest/gtest.h>
 
 #include "games/Ashenvael/mods/default/tests/fixture.h"
@@ -54,7 +54,7 @@ TEST(Weather, ThePresenceOfTheSettingDecidesWhateverItsValue) {
   }
 }
 
-TEST(Weather, TheCommandStoresAnyTextAndNamesTheKindsForAnUnknownOne) {
+TEST(Weather, TheCommandStoresAnyTextWithoutAReply) {
   WeatherWorld w;
   w.join_near_origin();
   w.ts->set_player_privs("alice", {"interact", "shout", "weather"});
@@ -62,16 +62,13 @@ TEST(Weather, TheCommandStoresAnyTextAndNamesTheKindsForAnUnknownOne) {
     const char* text;
     const char* weather;
     std::optional<int> current;
-    bool told;
-  } cases[] = {{"storm", "storm", 3, false}, {"snwo", "snwo", 3, true}, {"twilight", "twilight", 3, false},
-               {"none", "none", 7, false}};
+  } cases[] = {{"storm", "storm", 3}, {"snwo", "snwo", 3}, {"twilight", "twilight", 3}, {"none", "none", 7}};
   for (const auto& c : cases) {
     w.ts.clear_events("alice");
     w.ts.chat("alice", std::string("/change_weather ") + c.text);
     EXPECT_EQ(w.weather().weather, c.weather);
     EXPECT_EQ(w.weather().current, c.current) << c.text;
-    const auto lines = w.ts.chat_lines("alice");
-    EXPECT_EQ(!lines.empty() && lines.back().rfind(kUnknownKindPrefix, 0) == 0, c.told) << c.text;
+    EXPECT_TRUE(w.ts.chat_lines("alice").empty()) << c.text;
   }
   // Without the privilege nothing changes.
   w.ts->set_player_privs("alice", {"interact", "shout"});
@@ -108,14 +105,19 @@ TEST(Weather, KindsShowByGroundAndDepth) {
   }
 }
 
-TEST(Weather, HellPlayersAreLeftToTheHellAndNightLeavesTheSky) {
+TEST(Weather, HellPlayersGetTheRegularSkyAndNightLeavesTheSky) {
   WeatherWorld w;
   w.join_near_origin();
-  set_weather(w.server(), "rain");
   w.ts.load_area({0, -25005, 0}, {8, -24995, 8});
   w.at("alice", {0, -25000, 0});
-  apply_to_players(w.server());
-  EXPECT_TRUE(w.skies("alice").empty());
+  for (const char* kind : {"", "rain"}) {
+    if (*kind) set_weather(w.server(), kind);
+    w.ts.clear_events("alice");
+    apply_to_players(w.server());
+    const auto skies = w.skies("alice");
+    ASSERT_EQ(skies.size(), 1u) << kind;
+    EXPECT_NE(skies.back().text.find("type=regular"), std::string::npos) << skies.back().text;
+  }
   w.at("alice", {0.5f, 1, -2});
   w.ts->set_time_of_day(19001.0f / 24000);
   apply_to_players(w.server());
@@ -126,11 +128,14 @@ TEST(Weather, HellPlayersAreLeftToTheHellAndNightLeavesTheSky) {
   EXPECT_FALSE(w.skies("alice").empty());
 }
 
-TEST(Weather, SnowFreezesOnlyWaterBesideThePlayerOneSheetThickWithFlakesForThatPlayerOnly) {
+TEST(Weather, SnowFreezesOnlyWaterBesideThePlayerOneSheetThickWithFlakesForEveryPlayerInRange) {
   WeatherWorld w;
   w.join_near_origin();
+  // Bob stands in range of Alice's flakes on ground without snow, Carol out of range.
   w.ts.join("bob");
-  w.ts.teleport("bob", {0.5f, 1, -2});
+  w.ts.teleport("bob", {60.5f, 1, 0.5f});
+  w.ts.join("carol");
+  w.ts.teleport("carol", {400.5f, 1, 0.5f});
   // A snow field with a 5 by 5 pond beside the player.
   std::string snow, pond;
   for (int z = 0; z < 9; ++z) {
@@ -141,6 +146,7 @@ TEST(Weather, SnowFreezesOnlyWaterBesideThePlayerOneSheetThickWithFlakesForThatP
   set_weather(w.server(), "snow");
   w.at("alice", {0.5f, 1, 0.5f});
   w.ts.clear_events("bob");
+  w.ts.clear_events("carol");
   for (int i = 0; i < 20; ++i) apply_to_players(w.server());
   int ice = 0, stacked = 0;
   for (int z = -4; z <= 4; ++z)
@@ -150,10 +156,14 @@ TEST(Weather, SnowFreezesOnlyWaterBesideThePlayerOneSheetThickWithFlakesForThatP
     }
   EXPECT_GT(ice, 0);
   EXPECT_EQ(stacked, 0);
-  int alice_flakes = 0;
-  for (const auto& p : w.particles("alice")) alice_flakes += p.particle.texture.rfind("quivra_weather_snow_", 0) == 0;
-  EXPECT_GT(alice_flakes, 0);
-  for (const auto& p : w.particles("bob")) EXPECT_NE(p.particle.playername, "alice");
+  auto flakes = [&](const std::string& name) {
+    int n = 0;
+    for (const auto& p : w.particles(name)) n += p.particle.texture.rfind("quivra_weather_snow_", 0) == 0;
+    return n;
+  };
+  EXPECT_GT(flakes("alice"), 0);
+  EXPECT_EQ(flakes("bob"), flakes("alice"));
+  EXPECT_EQ(flakes("carol"), 0);
 }
 
 TEST(Weather, SnowFarFromWaterOnlyPalesTheSky) {
