@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,36 @@ struct Mode {
   const char* name;
   qv::GameSpec (*spec)();
   std::vector<std::pair<std::string, std::string>> settings;
+  bool everything = false;  // every setting-gated mod of the game is on
 };
 
 qv::GameSpec ashenvael_spec() { return ashenvael::game_spec(ashenvael::default_games_root()); }
 qv::GameSpec fernholt_spec() { return fernholt::game_spec(fernholt::default_games_root()); }
+
+// Recipes whose ingredients are, cell for cell, those of another recipe registered later, which
+// wins: both games' catalogues give them so.
+constexpr const char* kHidden[] = {
+    "braxblocks:leafroof_dark",       // 2 × 2 default:leaves: braxclothes:feltthread from 4 group:leaves
+    "braxblocks:leafroof_mallorn",    // 2 × 2 mallorn leaves, also group:leaves
+    "braxclothes:cloak_hobbit_grey",  // the same 2 × 3 grey flax as braxclothes:cloak_elven
+};
+
+// Recipes that need the glass bottle of the base world (group `vessel`), which no mod registers yet.
+constexpr const char* kNeedGlassBottle[] = {"cravelle:multishelf"};
+
+bool listed(std::span<const char* const> names, const std::string& output) {
+  const std::string item = output.substr(0, output.find(' '));
+  return std::any_of(names.begin(), names.end(), [&](const char* n) { return item == n; });
+}
+
+// The item an "unknown item 'X'" report names; "" for other reports.
+std::string unknown_item(const std::string& line) {
+  const std::string mark = "unknown item '";
+  const size_t at = line.find(mark);
+  if (at == std::string::npos) return "";
+  const size_t from = at + mark.size();
+  return line.substr(from, line.find('\'', from) - from);
+}
 
 // What finalize says of a recipe it refused or dropped.
 bool reports_a_recipe(const std::string& line) {
@@ -57,18 +85,26 @@ std::vector<qv::ItemStack> grid_for(const qv::Registry& reg, const qv::CraftReci
 }
 
 TEST(GameRecipes, EveryRecipeOfBothGamesCraftsFromItsOwnIngredients) {
+  // A game's fullest mode first: a recipe dropped in another mode for an item of a mod that mode
+  // leaves out (`kez_mode`, `enable_tnt`) is the setting's doing.
   const Mode modes[] = {
-      {"Ashenvael", ashenvael_spec, {{"kez_mode", "false"}}},
-      {"Ashenvael with kez_mode", ashenvael_spec, {{"kez_mode", "true"}}},
-      {"Fernholt", fernholt_spec, {}},
+      {"Ashenvael with kez_mode and enable_tnt", ashenvael_spec, {{"kez_mode", "true"}, {"enable_tnt", "true"}}, true},
+      {"Ashenvael without kez_mode", ashenvael_spec, {{"kez_mode", "false"}}},
+      {"Fernholt", fernholt_spec, {}, true},
   };
+  std::set<std::string> in_full_game;
   for (const Mode& mode : modes) {
     SCOPED_TRACE(mode.name);
     qv::testing::TestServer ts(mode.spec(),
                                {.builtin_layer = qv::builtin::server_layer_modules(), .settings = mode.settings});
+    if (mode.everything) {
+      in_full_game.clear();
+      for (const qv::ItemDef* d : ts->registry().all_items()) in_full_game.insert(d->name);
+    }
     for (const std::string& line : ts.log_lines()) {
       // The ethanol bottle's recipe and fuel wait for the glass bottle of the base world.
       if (line.find("vessels:glass_bottle") != std::string::npos) continue;
+      if (!mode.everything && in_full_game.count(unknown_item(line))) continue;
       EXPECT_FALSE(reports_a_recipe(line)) << line;
     }
     const qv::Registry& reg = ts->registry();
@@ -78,6 +114,7 @@ TEST(GameRecipes, EveryRecipeOfBothGamesCraftsFromItsOwnIngredients) {
       if (item->name.empty()) continue;
       for (const qv::CraftRecipeInfo& r : crafts.get_all_craft_recipes(item->name)) {
         if (r.type == "toolrepair" || r.method == "fuel") continue;  // no output of their own to make
+        if (listed(kHidden, r.output) || listed(kNeedGlassBottle, r.output)) continue;
         const std::string what = r.type + " recipe for '" + r.output + "'";
         std::vector<qv::ItemStack> grid = grid_for(reg, r);
         if (std::any_of(r.items.begin(), r.items.end(), [&](const std::string& i) {
