@@ -1,8 +1,11 @@
 // The dyes both games share: fifteen colours, each in the group `dye` and its colour's group,
-// made from flowers of that colour, from coal (black) or by mixing two dyes.
+// made from flowers of that colour (where the game has one), from coal (black) or by mixing two dyes.
 #include "builtin/game/dye.h"
 
+#include <algorithm>
+
 #include "engine/craft/craft.h"
+#include "engine/server/server.h"
 
 namespace qv::builtin::dye {
 
@@ -57,6 +60,24 @@ void shapeless(ModContext& ctx, std::string output, std::vector<std::string> ite
       {.type = CraftType::Shapeless, .output = std::move(output), .items = std::move(items)}, ctx.mod_name());
 }
 
+// A flower recipe for each colour some flower of the game has; the flowers' mods load after this
+// one, so their colours are looked at once every mod has registered.
+void register_flower_recipes(Server& s, const std::string& mod) {
+  const Registry& reg = s.registry();
+  for (const DyeColour& c : kDyeColours) {
+    const std::string colour = std::string("color_") + c.name;
+    const auto items = reg.all_items();
+    if (std::none_of(items.begin(), items.end(), [&](const ItemDef* d) {
+          return reg.get_item_group(d->name, "flower") != 0 && reg.get_item_group(d->name, colour) != 0;
+        }))
+      continue;
+    s.crafts().register_craft({.type = CraftType::Shapeless,
+                               .output = std::string("dye:") + c.name + " " + std::to_string(kDyesPerFlower),
+                               .items = {"group:flower," + colour}},
+                              mod);
+  }
+}
+
 }  // namespace
 
 void register_dyes(ModContext& ctx) {
@@ -66,8 +87,9 @@ void register_dyes(ModContext& ctx) {
     reg.register_craftitem(name, {.description = c.description,
                                   .inventory_image = std::string("dye_") + c.name + ".png",
                                   .groups = {{"dye", 1}, {c.group, 1}}});
-    shapeless(ctx, name + " " + std::to_string(kDyesPerFlower), {std::string("group:flower,color_") + c.name});
   }
+  ctx.on(ctx.server().events().on_registration_late,
+         [mod = ctx.mod_name()](Server& s) { register_flower_recipes(s, mod); });
   for (const Alias& a : kAliases) reg.register_alias(a.old_name, a.name);
   shapeless(ctx, "dye:black " + std::to_string(kDyesPerCoal), {"default:coal_lump"});
   for (const Mix& m : kMixes) shapeless(ctx, std::string(m.result) + " 2", {m.a, m.b});

@@ -1,5 +1,6 @@
 // The dyes both games share: fifteen dyes, each in the group `dye` and in its colour's group,
-// made from flowers of that colour (group `flower` with `color_<name>`), from coal (black) or by
+// made from flowers of that colour (group `flower` with `color_<name>`, where the game has such a
+// flower), from coal (black) or by
 // mixing two dyes. Wool takes its colour from the colour groups.
 #pragma once
 

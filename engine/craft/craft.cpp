@@ -108,6 +108,7 @@ struct CraftRegistry::Impl {
   std::vector<int> cooking_groups, fuel_groups;
   int toolrepair_seq = -1;
   int toolrepair_index = -1;
+  std::vector<std::string> refused;  // recipes refused while mods load, reported at finalize
 
   std::string_view canonical(std::string_view name) const {
     if (aliases.empty() || name.empty()) return name;
@@ -260,29 +261,54 @@ struct CraftRegistry::Impl {
 CraftRegistry::CraftRegistry() : impl_(std::make_unique<Impl>()) {}
 CraftRegistry::~CraftRegistry() = default;
 
-RegResult CraftRegistry::register_craft(CraftDef def, std::string_view mod) {
+namespace {
+
+// Why a recipe cannot be registered as given; nothing when it can.
+std::optional<std::string> malformed(const CraftDef& def) {
   switch (def.type) {
     case CraftType::Shaped: {
-      if (def.recipe.empty() || def.recipe.size() > 3) return RegResult::fail("shaped recipe needs 1 to 3 rows");
+      if (def.recipe.empty()) return "has no rows";
+      if (def.recipe.size() > 3) return "has more than 3 rows";
       bool any = false;
       for (const auto& row : def.recipe) {
-        if (row.size() > 3) return RegResult::fail("shaped recipe rows hold at most 3 cells");
+        if (row.size() > 3) return "has a row of more than 3 cells";
         for (const auto& c : row) any |= !trim(c).empty();
       }
-      if (!any) return RegResult::fail("shaped recipe without ingredients");
+      if (!any) return "has no ingredients";
       break;
     }
-    case CraftType::Shapeless:
-      if (def.items.empty() || def.items.size() > 9) return RegResult::fail("shapeless recipe needs 1 to 9 items");
+    case CraftType::Shapeless: {
+      // Rows are a shaped recipe's; a shapeless one given rows would never match.
+      if (!def.recipe.empty()) return "has rows (its ingredients go in items)";
+      const auto n =
+          std::count_if(def.items.begin(), def.items.end(), [](const std::string& i) { return !trim(i).empty(); });
+      if (n == 0) return "has no ingredients";
+      if (def.items.size() > 9) return "has more than 9 ingredients";
       break;
+    }
     case CraftType::Cooking:
     case CraftType::Fuel:
-      if (trim(def.input).empty()) return RegResult::fail("cooking and fuel recipes need an input");
+      if (trim(def.input).empty()) return "has no input";
       break;
     case CraftType::ToolRepair: break;
   }
   if (def.type != CraftType::Fuel && def.type != CraftType::ToolRepair && trim(def.output).empty())
-    return RegResult::fail("recipe without output");
+    return "has no output";
+  return std::nullopt;
+}
+
+}  // namespace
+
+RegResult CraftRegistry::register_craft(CraftDef def, std::string_view mod) {
+  if (auto why = malformed(def)) {
+    std::string text = std::string(type_word(def.type)) + " recipe";
+    if (!trim(def.output).empty()) text += " for '" + def.output + "'";
+    text += " " + *why;
+    const std::string_view from = mod.empty() ? std::string_view(def.mod_origin) : mod;
+    if (!from.empty()) text = std::string(from) + ": " + text;
+    if (!finalized_) impl_->refused.push_back(text);
+    return RegResult::fail(std::move(text));
+  }
   if (!mod.empty()) def.mod_origin = std::string(mod);
   Impl::Recipe r;
   r.seq = static_cast<int>(impl_->recipes.size());
@@ -334,6 +360,8 @@ int CraftRegistry::clear_craft_by_recipe(const CraftDef& def) {
 }
 
 void CraftRegistry::finalize(const Registry& reg, Log& log) {
+  for (const std::string& why : impl_->refused) log.error("refused a recipe: " + why);
+  impl_->refused.clear();
   impl_->reg = &reg;
   impl_->aliases.clear();
   for (const auto& [from, _] : reg.aliases()) impl_->aliases[from] = reg.resolve_alias(from);

@@ -13,6 +13,10 @@
 // - Each occupied cell gives up one item. A cell whose item has a replacement and would become empty
 //   holds the replacement; otherwise the replacement is answered in `replacements`.
 //
+// Registration refuses a malformed recipe with an error naming it (a shapeless one with rows or
+// without ingredients, a shaped one without rows, ...); those refused while mods load are logged
+// as errors at finalize.
+//
 // Phases: register while mods load; finalize(reg, log) resolves aliases, drops recipes naming
 // unknown items (a warning with the mod), and builds the index. Lookups before finalize answer
 // nothing. Lookups do not scan all recipes: shaped recipes are indexed by bounding-box size and

@@ -14,6 +14,9 @@
 // - on_rightclick, on_attach_child (on the parent), on_detach (on the child, with its old parent),
 //   on_detach_child (on the parent).
 // - get_staticdata: when the entity is stored with its block, at shut-down, and after add_entity.
+// - on_store_away: when the entity's block leaves the active area (its players moved away) or the
+//   server shuts down, before its static data is asked for the store; an entity that removes itself
+//   here is dropped, not stored. A save of a block that stays active does not call it.
 // - on_deactivate: when the entity is stored away with its block or at shut-down (removal false).
 #pragma once
 
@@ -43,6 +46,7 @@ struct EntityDef {
   std::function<void(Server&, ObjectHandle self, ObjectHandle parent)> on_detach;
   std::function<void(Server&, ObjectHandle self, ObjectHandle child)> on_detach_child;
   std::function<std::string(Server&, ObjectHandle self)> get_staticdata;
+  std::function<void(Server&, ObjectHandle self)> on_store_away;
   std::function<void(Server&, ObjectHandle self, bool removal)> on_deactivate;
 
   std::string mod_origin;

@@ -837,6 +837,8 @@ void ObjectManager::store_objects(Server& srv, Map& map) {
 void ObjectManager::deactivate_block(Server& srv, Map& map, BlockPos block) {
   auto groups = entities_by_block();
   std::vector<uint32_t> ids = groups[block];
+  for (uint32_t id : ids)
+    if (EntityObject* e = get_entity({id, 1}); e && e->def().on_store_away) e->def().on_store_away(srv, e->ref());
   if (is_block_active(block) || !ids.empty()) store_block(srv, map, block, ids, game_time_);
   for (uint32_t id : ids) {
     EntityObject* e = get_entity({id, 1});
@@ -850,14 +852,20 @@ void ObjectManager::deactivate_block(Server& srv, Map& map, BlockPos block) {
 }
 
 void ObjectManager::deactivate_all(Server& srv, Map& map) {
-  store_objects(srv, map);
   // By index: a callback may add objects (at the end of the list).
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    ServerObject* o = objects_[i].second.get();
-    if (o->removed_ || o->is_player()) continue;
-    auto& e = static_cast<EntityObject&>(*o);
+  auto each_entity = [this](const auto& fn) {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      ServerObject* o = objects_[i].second.get();
+      if (!o->removed_ && !o->is_player()) fn(static_cast<EntityObject&>(*o));
+    }
+  };
+  each_entity([&](EntityObject& e) {
+    if (e.def().on_store_away) e.def().on_store_away(srv, e.ref());
+  });
+  store_objects(srv, map);
+  each_entity([&](EntityObject& e) {
     if (e.def().on_deactivate) e.def().on_deactivate(srv, e.ref(), false);
-  }
+  });
   for (ObjectHandle r : all_objects())
     if (!get(r)->is_player()) remove(r);
   flush_removals();

@@ -22,6 +22,8 @@
 // block it stands in, before the map saves (an entity that removes itself inside get_staticdata
 // is dropped, not stored); deactivate_block stores and then removes the
 // entities of one block, before the map unloads it; deactivate_all does it for all at shut-down.
+// Both run on_store_away first, so an entity may leave instead of being stored; a save alone
+// (store_objects) does not.
 #pragma once
 
 #include <array>

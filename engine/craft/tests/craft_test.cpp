@@ -172,6 +172,34 @@ TEST_F(CraftTest, ToolRepairArithmetic) {
   }
 }
 
+// A recipe whose ingredients are not where its type reads them could never be made: it is refused
+// by name, and those refused while mods load are reported at finalize.
+TEST_F(CraftTest, MalformedRecipesAreRefusedByName) {
+  struct Case {
+    CraftDef def;
+    const char* error;
+  } cases[] = {
+      {{.type = CraftType::Shapeless, .output = "m:slab 4", .recipe = {{"m:stone"}}},
+       "m: shapeless recipe for 'm:slab 4' has rows (its ingredients go in items)"},
+      {{.type = CraftType::Shapeless, .output = "m:slab", .recipe = {{"m:stone"}}, .items = {"m:stone"}},
+       "m: shapeless recipe for 'm:slab' has rows (its ingredients go in items)"},
+      {{.type = CraftType::Shapeless, .output = "m:cake"}, "m: shapeless recipe for 'm:cake' has no ingredients"},
+      {{.type = CraftType::Shapeless, .output = "m:cake", .items = {"", " "}},
+       "m: shapeless recipe for 'm:cake' has no ingredients"},
+      {{.type = CraftType::Shaped, .output = "m:ladder", .items = {"m:stick"}},
+       "m: shaped recipe for 'm:ladder' has no rows"},
+  };
+  for (const Case& c : cases) {
+    RegResult r = crafts.register_craft(c.def, "m");
+    EXPECT_FALSE(r.ok) << c.error;
+    EXPECT_EQ(r.error, c.error);
+  }
+  finalize();
+  EXPECT_EQ(crafts.size(), 0u);
+  for (const Case& c : cases) EXPECT_TRUE(sink->contains(LogLevel::Error, c.error)) << c.error;
+  EXPECT_FALSE(craft({{"m:stone"}}).ok);
+}
+
 TEST_F(CraftTest, UnknownNamesDroppedRecipeBooksAndClearing) {
   crafts.register_craft({.output = "m:torch", .recipe = {{"m:coal"}, {"m:stick"}}}, "m");
   crafts.register_craft(

@@ -77,7 +77,7 @@ std::optional<qv::ItemStack> throw_egg(qv::Server& s, qv::ItemStack stack, qv::O
   qv::ObjectHandle egg = s.objects().add_entity(s, at + qv::Vec3f{0, 1.5f, 0}, kEggEntity);
   if (mobs::ArrowEntity* a = mobs::get_arrow(s, egg)) {
     a->switch_ = 1;
-    a->owner_id = p->name();
+    a->thrower = p->name();
     const qv::Vec3f dir = p->get_look_dir();
     qv::ServerObject* o = s.objects().get(egg);
     o->set_velocity(dir * kThrowSpeed);
@@ -131,7 +131,7 @@ void egg_hatch(qv::Server& s, qv::ObjectHandle egg, qv::Vec3s, const std::string
   m->self.collisionbox = box;
   m->self.child = true;
   m->self.tamed = true;
-  m->self.owner = a->owner_id;
+  m->self.owner = a->thrower;
   mobs::apply_properties(*m);
 }
 

@@ -33,10 +33,9 @@ bool wields_shield(qv::Server& s, qv::ObjectHandle player) {
   return false;
 }
 
-// The flame of a fire projectile goes into the open cell the projectile flew through last.
-void flame_behind(qv::Server& s, qv::ObjectHandle arrow, qv::Vec3s, const std::string&) {
-  const mobs::ArrowEntity* a = mobs::get_arrow(s, arrow);
-  if (a && a->lastpos) set_if_open(s, qv::round_to_node(*a->lastpos), {kFlame});
+// A fire projectile turns the node it entered into a flame.
+void flame_in(qv::Server& s, qv::ObjectHandle, qv::Vec3s pos, const std::string&) {
+  replace_unless_protected(s, pos, {kFlame});
 }
 
 struct Projectile {
@@ -166,9 +165,9 @@ void register_projectiles(qv::ModContext& ctx) {
                             qv::ObjectHandle target) { punch_from(s, arrow, target, damage); },
         .tail = pr.tail ? 1 : 0,
         .tail_texture = pr.tail ? pr.tail : ""};
-    // Every projectile ends on a walkable node; the fiery ones leave a flame behind.
+    // Every projectile ends on a walkable node; the fiery ones set it alight.
     if (pr.flames)
-      d.hit_node = flame_behind;
+      d.hit_node = flame_in;
     else
       d.hit_node = [](qv::Server&, qv::ObjectHandle, qv::Vec3s, const std::string&) {};
     mobs::register_arrow(ctx, pr.name, std::move(d));

@@ -1,5 +1,5 @@
-// The roster's death pattern, the light show of the bosses and the open-cell rule for the flames
-// and water that deaths and projectiles leave.
+// The roster's death pattern, the light show of the bosses and the rules for the nodes that
+// deaths, projectiles and mimics set.
 #include "builtin/orvendel/server.h"
 #include "engine/world/map.h"
 #include "games/Ashenvael/mods/mobs_kez/internal.h"
@@ -36,7 +36,7 @@ void leave_behind(qv::Server& s, const Death& d, qv::Vec3f pos) {
   add(s, pos, kOrb, d.orbs);
   if (d.blast > 0) mobs::explosion(s, pos, d.blast, 1, 1, "");
   if (d.light_show) light_show(s, pos);
-  if (!d.node.empty()) set_if_open(s, qv::round_to_node(pos), {d.node});
+  if (!d.node.empty()) replace_unless_protected(s, qv::round_to_node(pos), {d.node});
   if (!d.successor.empty()) add(s, pos, d.successor);
 }
 
@@ -64,6 +64,11 @@ void light_show(qv::Server& server, qv::Vec3f pos, bool red) {
                                 .glow = 9});
     });
   }
+}
+
+bool replace_unless_protected(qv::Server& server, qv::Vec3s p, const qv::NodeInfo& node) {
+  if (!server.registry().node_def(node.name) || !server.map().is_loaded(p) || server.is_protected(p, "")) return false;
+  return server.set_node(p, node);
 }
 
 bool set_if_open(qv::Server& server, qv::Vec3s p, const qv::NodeInfo& node) {

@@ -20,7 +20,7 @@ struct Death {
   int orbs = 0;
   float blast = 0;  // explosion radius (fire and smoke on, no sound); 0: none
   bool light_show = false;
-  std::string node;       // set where the creature died (an open cell only)
+  std::string node;       // set where the creature died, whatever stood there
   std::string successor;  // a creature added where it died
   bool split = false;     // four little zols instead of everything above
 };
@@ -43,6 +43,9 @@ std::vector<Kind> roster();
 std::function<void(mobs::Mob&, qv::Vec3f)> death_callback(Death d);
 // Ten glowing particles rising over about a second; red-tinted for Ganon's recovery.
 void light_show(qv::Server& server, qv::Vec3f pos, bool red = false);
+// Sets the node at p whatever the cell holds, unless it is protected or not loaded; false when it
+// left the cell alone.
+bool replace_unless_protected(qv::Server& server, qv::Vec3s p, const qv::NodeInfo& node);
 // Sets the node at p when the cell holds air or a buildable_to node, is not protected and keeps
 // no metadata; false when it left the cell alone.
 bool set_if_open(qv::Server& server, qv::Vec3s p, const qv::NodeInfo& node);

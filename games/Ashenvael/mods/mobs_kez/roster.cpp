@@ -16,8 +16,6 @@ constexpr const char* kBlue = "quivratools:blue_rupee";
 constexpr const char* kRed = "quivratools:red_rupee";
 constexpr const char* kFlame = "fire:basic_flame";
 constexpr const char* kWater = "default:water_source";
-// Bosses stay for as long as a world is likely to be played; their quest item goes with them.
-constexpr float kBossLife = 20000;
 
 MobAnimation frames(float speed, std::map<std::string, AnimationRange> ranges) {
   return {.ranges = std::move(ranges), .speed_normal = speed};
@@ -400,7 +398,6 @@ void first_modules(std::vector<Kind>& out) {
   out.push_back({"mobs_kez:dodongo", dodongo, Egg{"Dodongo", "default_lava.png"},
                  Death{.heart_in = 5, .orbs = 1, .node = kFlame}});
   MobDefinition boss = dodongo_kind("mobs_dodongo_boss.png", 2.5f, {-2, 0, -2, 1.5f, 4.5f, 2}, 12);
-  boss.lifetimer = kBossLife;
   boss.walk_velocity = 2;
   boss.run_velocity = 3.5f;
   boss.hp_min = 82;
@@ -455,7 +452,6 @@ void boss_modules(std::vector<Kind>& out) {
                   .run_velocity = 5,
                   .jump = false,
                   .fly = true,
-                  .lifetimer = kBossLife,
                   .hp_min = 100,
                   .hp_max = 127,
                   .armor = 70,
@@ -489,7 +485,6 @@ void boss_modules(std::vector<Kind>& out) {
                   .jump = false,
                   .fall_speed = -1,
                   .floats = 2,
-                  .lifetimer = kBossLife,
                   .hp_min = 102,
                   .hp_max = 125,
                   .armor = 90,
@@ -519,7 +514,6 @@ void boss_modules(std::vector<Kind>& out) {
                   .makes_footstep_sound = true,
                   .walk_velocity = 2,
                   .run_velocity = 3,
-                  .lifetimer = kBossLife,
                   .hp_min = 202,
                   .hp_max = 225,
                   .armor = 80,
@@ -723,7 +717,6 @@ void monster_modules(std::vector<Kind>& out) {
   octorock.drops = {{kBlue, 5, 5, 5}};
   out.push_back({"mobs_kez:octorock", octorock, Egg{"Octorock", "default_sand.png"}, common(2)});
   MobDefinition big = octorock_kind("mobs_octorock_giant.png", nullptr, 3.6f, {-1, 0, -1, 1, 2, 1}, 80, 1);
-  big.lifetimer = kBossLife;
   big.drops = {{"quivratools:magglv_n", 1, 1, 1}};
   out.push_back({"mobs_kez:octorock_boss", big, Egg{"Big Octorock", "default_sand.png"},
                  Death{.heart_in = 2, .orbs = 1, .light_show = true}});
@@ -795,7 +788,6 @@ void monster_modules(std::vector<Kind>& out) {
                  Egg{"Moldorm", "mobs_zol.png"}, common(4)});
   MobDefinition great = moldorm_kind("mobs_great_moldorm.png", {5.5f, 4.5f}, {-0.9f, 0, -0.9f, 0.9f, 1.5f, 0.9f}, 50,
                                      60, 100, 1.9f, {{kRed, 4, 1, 1}});
-  great.lifetimer = kBossLife;
   out.push_back({"mobs_kez:great_moldorm", great, Egg{"Great Moldorm", "mobs_zol.png^[colorize:yellow:20"},
                  Death{.item = "default:sword_bronze", .orbs = 3, .light_show = true}});
 }

@@ -77,6 +77,9 @@ void register_mob(qv::ModContext& ctx, const std::string& name, MobDefinition de
     auto m = get_mob(s, self);
     return m ? mob_staticdata(*m) : std::string();
   };
+  ed.on_store_away = [](qv::Server& s, qv::ObjectHandle self) {
+    if (auto m = get_mob(s, self)) mob_store_away(*m);
+  };
   ed.on_rightclick = [](qv::Server& s, qv::ObjectHandle self, qv::ObjectHandle clicker) {
     auto m = get_mob(s, self);
     if (m && m->self.def().on_rightclick) m->self.def().on_rightclick(*m, clicker);

@@ -9,7 +9,10 @@ namespace ashenvael::mobs {
 
 // Entity callbacks of every kind.
 void mob_activate(qv::Server& server, qv::ObjectHandle self, const std::string& staticdata);
-std::string mob_staticdata(Mob& m);
+std::string mob_staticdata(const Mob& m);
+// The creature's block is stored away (players left it) or the server stops: with
+// `remove_far_mobs`, an untamed creature of a short life leaves the world instead.
+void mob_store_away(Mob& m);
 void mob_step(Mob& m, float dtime);
 // The creature's health into the object's hit points (only while above 0).
 void mirror_health(Mob& m);

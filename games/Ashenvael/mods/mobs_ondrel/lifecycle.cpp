@@ -176,7 +176,9 @@ std::array<float, 6> halved(std::array<float, 6> box) {
 
 }  // namespace
 
-std::string mob_staticdata_text(const MobEntity& e) {
+namespace {
+
+Value saved_table(const MobEntity& e) {
   Value t = Value::table();
   for (const auto& f : field_codecs()) f.save(e, t);
   Value path = Value::table();
@@ -187,8 +189,14 @@ std::string mob_staticdata_text(const MobEntity& e) {
   t.set("path", path);
   for (const auto& [k, v] : e.extra.entries())
     if (t.get(k).is_nil()) t.set(k, v);
-  return qv::serialize(t);
+  return t;
 }
+
+constexpr float kSideRotate = std::numbers::pi_v<float> / 2;
+
+}  // namespace
+
+std::string mob_staticdata_text(const MobEntity& e) { return qv::serialize(saved_table(e)); }
 
 bool restore_fields(MobEntity& e, const std::string& text) {
   qv::DeserializeResult r = qv::deserialize(text);
@@ -261,21 +269,28 @@ void mob_activate(qv::Server& server, qv::ObjectHandle self, const std::string& 
   apply_properties(m);
   set_yaw(*obj, random_yaw(server));
   update_tag(m);
+  // The engine asks for the saved data right after activation; that first answer puts the
+  // creature into play standing and marked, which later answers leave alone.
+  e.state = "stand";
+  e.remove_ok = true;
+  if (def->drawtype == "side") e.rotate = kSideRotate;
 }
 
-std::string mob_staticdata(Mob& m) {
-  MobEntity& e = m.self;
-  const MobsState& st = m.server.state<MobsState>();
-  if (st.remove_far_mobs && e.remove_ok.value_or(false) && !e.is_tamed() && e.get_lifetimer() < 20000) {
+std::string mob_staticdata(const Mob& m) {
+  // Asking leaves the live creature as it is (saves come every few seconds); the text is the
+  // creature as it comes back: standing, without target or followed player, marked as saved.
+  Value t = saved_table(m.self);
+  t.set("state", "stand");
+  t.set("remove_ok", true);
+  if (m.self.def().drawtype == "side") t.set("rotate", static_cast<double>(kSideRotate));
+  return qv::serialize(t);
+}
+
+void mob_store_away(Mob& m) {
+  const MobEntity& e = m.self;
+  if (m.server.state<MobsState>().remove_far_mobs && e.remove_ok.value_or(false) && !e.is_tamed() &&
+      e.get_lifetimer() < 20000)
     m.server.objects().remove(m.ref);
-    return "";
-  }
-  e.remove_ok = true;
-  e.attack = {};
-  e.following = {};
-  e.state = "stand";
-  if (e.def().drawtype == "side") e.rotate = std::numbers::pi_v<float> / 2;
-  return mob_staticdata_text(e);
 }
 
 int node_group(qv::Server& server, const std::string& node, const char* group) {

@@ -375,8 +375,9 @@ struct ArrowEntity {
   const ArrowDefinition* def = nullptr;
   std::string name;
   int timer = 0;
-  int switch_ = 0;  // 1 once a shooter armed it
-  std::string owner_id;
+  int switch_ = 0;       // 1 once a shooter armed it
+  std::string owner_id;  // the shooter's identity (owner_id_of), which the arrow never hits
+  std::string thrower;   // the player who threw it by hand; such an arrow has no owner_id
   std::optional<qv::Vec3f> lastpos;
 };
 void register_arrow(qv::ModContext& ctx, const std::string& name, ArrowDefinition def);

@@ -79,15 +79,13 @@ bool hit_objects(qv::Server& s, qv::ObjectHandle self, ArrowEntity& a, qv::Vec3f
   if (!d.hit_player && !d.hit_mob) return false;
   for (qv::ObjectHandle r : s.objects().get_objects_inside_radius(pos, 1.0f)) {
     if (r == self) continue;
-    // Nothing a projectile carries hits the one who threw or shot it.
-    if (owner_id_of(r) == a.owner_id) continue;
-    if (const qv::PlayerObject* p = s.objects().get_player(r); p && p->name() == a.owner_id) continue;
+    // Any player is hit, a thrower too; the shooter is spared only among the other objects.
     if (s.objects().get_player(r) && d.hit_player) {
       d.hit_player(s, self, r);
       s.objects().remove(self);
       return true;
     }
-    if (!d.hit_mob) continue;
+    if (!d.hit_mob || owner_id_of(r) == a.owner_id) continue;
     if (const qv::EntityObject* e = s.objects().get_entity(r); e && (e->name() == a.name || ignored_entity(e->name())))
       continue;
     d.hit_mob(s, self, r);

@@ -1,5 +1,5 @@
 // The spawner node: a block whose one-line command keeps a few creatures of one kind around it.
-// Its placer owns the command; only the owner or a `protection_bypass` holder may change it.
+// Whoever may build at the block may change its command.
 #include <cmath>
 
 #include "engine/core/text.h"
@@ -34,17 +34,11 @@ void refuse(qv::Server& s, const std::string& player) {
                                      "distance[1-20] y_offset[-10 to 10]"));
 }
 
-bool may_change(qv::Server& s, qv::Vec3s pos, const std::string& player) {
-  const qv::NodeMeta* meta = s.map().find_meta(pos);
-  const std::string owner = meta ? meta->get_string("owner") : "";
-  return owner.empty() || owner == player || s.check_player_privs(player, {"protection_bypass"}).first;
-}
-
 void on_fields(qv::Server& s, qv::Vec3s pos, const std::map<std::string, std::string>& fields, qv::ObjectHandle sender) {
   auto it = fields.find("text");
   const qv::PlayerObject* p = s.objects().get_player(sender);
   if (it == fields.end() || it->second.empty() || !p) return;
-  if (s.is_protected(pos, p->name()) || !may_change(s, pos, p->name())) {
+  if (s.is_protected(pos, p->name())) {
     s.record_protection_violation(pos, p->name());
     return;
   }
@@ -127,12 +121,6 @@ void register_spawner(qv::ModContext& ctx) {
     meta->set_string("formspec", std::string("field[text;") + intllib(kLabel) + ";${command}]");
     meta->set_string("infotext", intllib("Spawner Not Active (enter settings)"));
     meta->set_string("command", kSpawnerDefault);
-  };
-  d.after_place_node = [](qv::Server& s, qv::Vec3s pos, qv::ObjectHandle placer, const qv::ItemStack&,
-                          const qv::PointedThing&) {
-    qv::NodeMeta* meta = s.map().meta(pos);
-    if (const qv::PlayerObject* p = s.objects().get_player(placer); p && meta) meta->set_string("owner", p->name());
-    return false;
   };
   d.on_receive_fields = [](qv::Server& s, qv::Vec3s pos, const std::string&,
                            const std::map<std::string, std::string>& fields,

@@ -13,7 +13,7 @@ namespace ashenvael::mobs {
 
 namespace {
 
-constexpr const char* kEggMetaKey = "mob";  // the metadata field of a tamed egg holding its creature
+constexpr const char* kEggMetaKey = "";  // a tamed egg holds its creature as the item's single metadata text
 constexpr size_t kMaxNameBytes = 64;
 
 std::string after_colon(const std::string& name) {
@@ -67,7 +67,7 @@ void name_creature(qv::Server& s, qv::ObjectHandle player, const qv::FormFields&
   if (pending == st.pending_names.end()) return;
   auto m = get_mob(s, pending->second.mob);
   qv::PlayerObject* p = s.objects().get_player(player);
-  if (!m || !p || p->get_wielded_item().name != kNametag) return;
+  if (!m || !p) return;
   std::string name = it->second;
   if (name.size() > kMaxNameBytes) {
     size_t cut = kMaxNameBytes;

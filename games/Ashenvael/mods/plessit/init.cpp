@@ -88,7 +88,7 @@ void register_recipes(Server& server) {
                            .recipe = {{brick, dye, brick}, {brick, dye, brick}}});
   crafts.register_craft({.type = qv::CraftType::Shaped, .output = "plessit:brown 4", .recipe = {{dirt, dirt}, {dirt, dirt}}});
   crafts.register_craft({.type = qv::CraftType::Shaped, .output = "plessit:green 4", .recipe = {{leaves, leaves}, {leaves, leaves}}});
-  crafts.register_craft({.type = qv::CraftType::Shapeless, .output = "plessit:stone 6", .recipe = {{"default:cobble"}}});
+  crafts.register_craft({.type = qv::CraftType::Shapeless, .output = "plessit:stone 6", .items = {"default:cobble"}});
 }
 
 }  // namespace

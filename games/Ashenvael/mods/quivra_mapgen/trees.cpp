@@ -147,7 +147,7 @@ void register_trees(qv::Server& server, const std::string& mod) {
   for (const Trunk& t : kTrunks) {
     reg.register_node(t.name, trunk_def(t));
     server.crafts().register_craft(
-        {.type = qv::CraftType::Shapeless, .output = std::string(t.wood) + " 4", .recipe = {{t.name}}}, mod);
+        {.type = qv::CraftType::Shapeless, .output = std::string(t.wood) + " 4", .items = {t.name}}, mod);
   }
   register_leaves(reg, server.settings().get_bool("3d_leaves").value_or(false));
   std::vector<std::string> names;

@@ -193,5 +193,34 @@ TEST(AnimalEgg, AThrownEggIsUsedAndSometimesHatchesATamedChick) {
     }
 }
 
+TEST(AnimalEgg, AnEggThrownAtTheFeetHitsItsThrower) {
+  Animals w(mobs::test::SettingList{{"enable_damage", "true"}});
+  const int before = w.ts.player("alice").get_hp();
+  w.ts.wield("alice", kEgg);
+  w.ts.player("alice").set_look_vertical(1.5f);
+  ASSERT_TRUE(w.ts.use("alice").ok);
+  w.ts.step(0.05, 0.05f);
+  EXPECT_EQ(w.count_kind(std::string(kEggEntity)), 0);
+  EXPECT_EQ(before - w.ts.player("alice").get_hp(), 1);
+}
+
+// A punched warthog fights back, and the map saves every few seconds leave it fighting.
+TEST(AnimalWarthog, APunchedWarthogStillAttacksAfterThreeSaves) {
+  Animals w(mobs::test::SettingList{{"enable_damage", "true"}});
+  qv::ObjectHandle pumba = w.add("mobs_animal:pumba", {2, 1.5f, -2});
+  qv::ToolCapabilities hand{.full_punch_interval = 1, .damage_groups = {{"fleshy", 1}}};
+  w.server().objects().punch(w.server(), pumba, w.alice(), 1, &hand, {});
+  int hurt_after_saves = 0;
+  for (int second = 0; second < 20; ++second) {
+    w.server().objects().set_hp(w.server(), w.alice(), 20);  // the player outlasts the fight
+    w.ts.step(1, 0.1f);
+    if (second >= 16) hurt_after_saves += w.ts.player("alice").get_hp() < 20;
+  }
+  ASSERT_TRUE(w.exists(pumba));
+  EXPECT_EQ(w.mob(pumba).self.get_state(), "attack");
+  EXPECT_EQ(w.mob(pumba).self.attack, w.alice());
+  EXPECT_GT(hurt_after_saves, 0) << "still striking after three saves";
+}
+
 }  // namespace
 }  // namespace ashenvael::mobs_animal

@@ -90,8 +90,9 @@ TEST(AdventureRoster, EveryKindHasItsHealthScaledArmourDamageAndEgg) {
   EXPECT_EQ(kinds, static_cast<int>(std::size(kRows)));
 }
 
-TEST(AdventureRoster, BossesStayAndTheirQuestItemsAlwaysDrop) {
-  RosterWorld w;
+// Bosses run down the framework's life timer like any untamed creature: left alone, they leave.
+TEST(AdventureRoster, BossesLeaveWhenLeftAloneAndTheirQuestItemsAlwaysDrop) {
+  RosterWorld w({{"kez_mode", "true"}, {"active_block_range", "4"}});
   struct Boss {
     const char* name;
     mobs::MobDrop drop;
@@ -101,13 +102,18 @@ TEST(AdventureRoster, BossesStayAndTheirQuestItemsAlwaysDrop) {
                 {"mobs_kez:volvagia", {"quivratools:firestone", 1, 3, 5}},
                 {"mobs_kez:great_moldorm", {"quivratools:red_rupee", 4, 1, 1}},
                 {"mobs_kez:octorock_boss", {"quivratools:magglv_n", 1, 1, 1}}};
+  std::vector<qv::ObjectHandle> added;
   for (const Boss& b : bosses) {
     SCOPED_TRACE(b.name);
     const mobs::MobDefinition* d = mobs::mob_definition(w.server(), b.name);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->lifetimer, 20000);
     EXPECT_EQ(d->drops, std::vector<mobs::MobDrop>{b.drop});
+    added.push_back(w.add(b.name, {static_cast<float>(added.size() * 3) - 6, 1.5f, 0}));
   }
+  // Out of every boss's sight, still in the active area.
+  w.ts.teleport("alice", {40, 1, 40});
+  w.ts.step(181, 0.5f);
+  for (size_t i = 0; i < added.size(); ++i) EXPECT_FALSE(w.exists(added[i])) << bosses[i].name;
 }
 
 struct RuleRow {

@@ -1,6 +1,6 @@
 // Deaths of the roster through the framework's death check: hearts on the "= 2" draw, orbs, the
-// zol's split, Volvagia's blast, Bongo Bongo's water, the scrub's standing successor, and flames
-// and water only in open cells.
+// zol's split, Volvagia's blast, Bongo Bongo's water, the scrub's standing successor, the flames
+// and water that replace what stood there, and the fiery projectiles.
 #include <gtest/gtest.h>
 
 #include "games/Ashenvael/mods/mobs_kez/tests/fixture.h"
@@ -103,34 +103,75 @@ TEST(RosterDeaths, VolvagiaBlastsTheGroundWithFire) {
   EXPECT_NE(w.node_at({3, 0, 0}), "default:stone");
 }
 
-TEST(RosterDeaths, FlamesAndWaterGoOnlyIntoOpenUnprotectedCellsWithoutMetadata) {
+void protect_cell(RosterWorld& w, qv::Vec3s p) {
+  w.server().protection().add_check([p](qv::Vec3s q, const std::string&) -> std::optional<bool> {
+    if (q == p) return true;
+    return std::nullopt;
+  });
+}
+
+// The dodongos' flames and Bongo Bongo's water replace whatever stood where they died; only a
+// protected cell is left alone.
+TEST(RosterDeaths, FlamesAndWaterReplaceWhatStoodThereUnlessProtected) {
   struct Case {
+    const char* kind;
     const char* what;
     std::function<void(RosterWorld&, qv::Vec3s)> prepare;
     std::string left;
   } cases[] = {
-      {"air", [](RosterWorld&, qv::Vec3s) {}, "fire:basic_flame"},
-      {"a solid node", [](RosterWorld& w, qv::Vec3s p) { w.server().map().set_node(p, w.node("default:stone")); },
-       "default:stone"},
-      {"metadata", [](RosterWorld& w, qv::Vec3s p) { w.server().map().meta(p)->set_string("infotext", "x"); }, "air"},
-      {"protection",
+      {"mobs_kez:bdodongo", "air", [](RosterWorld&, qv::Vec3s) {}, "fire:basic_flame"},
+      {"mobs_kez:dodongo", "water",
+       [](RosterWorld& w, qv::Vec3s p) { w.server().map().set_node(p, w.node("default:water_source")); },
+       "fire:basic_flame"},
+      {"mobs_kez:dodongo", "a chest",
        [](RosterWorld& w, qv::Vec3s p) {
-         w.server().protection().add_check([p](qv::Vec3s q, const std::string&) -> std::optional<bool> {
-           if (q == p) return true;
-           return std::nullopt;
-         });
+         w.server().set_node(p, {"default:chest"});
+         w.server().map().meta(p)->set_string("infotext", "x");
        },
-       "air"},
+       "fire:basic_flame"},
+      {"mobs_kez:bongobongo", "stone",
+       [](RosterWorld& w, qv::Vec3s p) { w.server().map().set_node(p, w.node("default:stone")); },
+       "default:water_source"},
+      {"mobs_kez:bdodongo", "protection", protect_cell, "air"},
+      {"mobs_kez:bongobongo", "protection", protect_cell, "air"},
   };
   RosterWorld w;
-  int16_t x = -10;
+  float x = -10;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const qv::Vec3s p{x, 2, 5};
+    SCOPED_TRACE(std::string(c.kind) + " in " + c.what);
+    const qv::Vec3f at{x, 1.5f, 5};
     x += 3;
+    const qv::Vec3s p = qv::round_to_node(at);
     c.prepare(w, p);
-    EXPECT_EQ(set_if_open(w.server(), p, {"fire:basic_flame"}), c.left == "fire:basic_flame");
+    w.kill(w.add(c.kind, at));
     EXPECT_EQ(w.node_at(p), c.left);
+  }
+}
+
+// The dodongo's fire and Bongo Bongo's beam set the node they fly into alight; Ganon's sword
+// beam leaves it.
+TEST(RosterProjectiles, FireAndBeamTurnTheNodeTheyEnterIntoAFlame) {
+  struct Case {
+    const char* projectile;
+    bool protect;
+    std::string left;
+  } cases[] = {{"mobs_kez:fire", false, "fire:basic_flame"},
+               {"mobs_kez:beam", false, "fire:basic_flame"},
+               {"mobs_kez:swdbm", false, "default:stone"},
+               {"mobs_kez:fire", true, "default:stone"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.projectile) + (c.protect ? " protected" : ""));
+    RosterWorld w;
+    const qv::Vec3s wall{6, 2, 6};
+    w.server().map().set_node(wall, w.node("default:stone"));
+    if (c.protect) protect_cell(w, wall);
+    const qv::ObjectHandle shot = w.server().objects().add_entity(w.server(), {6, 2, 3}, c.projectile);
+    mobs::get_arrow(w.server(), shot)->switch_ = 1;
+    w.server().objects().get(shot)->set_velocity({0, 0, 10});
+    w.ts.step(1, 0.05f);
+    EXPECT_FALSE(w.exists(shot));
+    EXPECT_EQ(w.node_at(wall), c.left);
+    EXPECT_EQ(w.node_at({6, 2, 5}), "air") << "nothing is left before the node";
   }
 }
 

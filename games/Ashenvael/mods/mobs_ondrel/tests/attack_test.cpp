@@ -161,19 +161,26 @@ TEST(MobArrows, AnArrowWithOnlyAMobHandlerHitsAPlayer) {
   EXPECT_EQ(hits, 1);
 }
 
-TEST(MobArrows, AProjectilePassesTheOneWhoThrewOrShotIt) {
+// A player handler hits any player, the one who shot or threw the arrow too; an arrow with only
+// a creature handler passes its shooter, known by identity.
+TEST(MobArrows, APlayerHandlerHitsEveryPlayerOnlyTheOthersPassTheShooter) {
   int hits = 0;
   MobWorld w({}, {}, {}, [&hits](qv::ModContext& ctx) {
-    register_arrow(ctx, "testmobs:rock", {.hit_player = [&hits](qv::Server&, qv::ObjectHandle, qv::ObjectHandle) { ++hits; }});
+    auto count = [&hits](qv::Server&, qv::ObjectHandle, qv::ObjectHandle) { ++hits; };
+    register_arrow(ctx, "testmobs:rock", {.hit_player = count});
+    register_arrow(ctx, "testmobs:dart", {.hit_mob = count});
   });
+  const std::string alice = owner_id_of(w.ts.ref("alice"));
   struct Case {
+    const char* kind;
     std::string owner;
     int hits;
-  } cases[] = {{"alice", 0}, {owner_id_of(w.ts.ref("alice")), 0}, {"bob", 1}};
+  } cases[] = {{"testmobs:rock", "", 1},    {"testmobs:rock", alice, 1}, {"testmobs:rock", "bob", 1},
+               {"testmobs:dart", alice, 0}, {"testmobs:dart", "", 1},    {"testmobs:dart", "alice", 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.owner);
+    SCOPED_TRACE(std::string(c.kind) + " of '" + c.owner + "'");
     hits = 0;
-    qv::ObjectHandle a = w.add("testmobs:rock", {0.5f, 1.5f, -2});
+    qv::ObjectHandle a = w.add(c.kind, {0.5f, 1.5f, -2});
     get_arrow(w.server(), a)->switch_ = 1;
     get_arrow(w.server(), a)->owner_id = c.owner;
     w.ts.step(0.1);

@@ -103,6 +103,21 @@ TEST(MobRemoveFar, AnUntamedCreatureIsGoneOnceItsAreaIsStoredATamedOneStays) {
   (void)wild;
 }
 
+// The map saves every few seconds and leaves the creatures in play; only a creature whose area
+// the players left is gone.
+TEST(MobRemoveFar, ACreatureBesideThePlayerOutlastsTheSavesOneThePlayerLeftIsGone) {
+  MobWorld w(SettingList{{"remove_far_mobs", "true"}, {"active_block_range", "4"}});
+  qv::ObjectHandle left = w.add(kCow, {3, 1.5f, 0});
+  w.ts.teleport("alice", {100.5f, 1, -2});
+  w.ts.step(1);
+  for (int x = 95; x <= 110; ++x)
+    for (int z = -8; z <= 4; ++z) w.server().map().set_node({x, 0, z}, w.node("default:stone"));
+  qv::ObjectHandle beside = w.add(kCow, {102, 1.5f, -2});
+  w.ts.step(60, 0.5f);
+  EXPECT_TRUE(w.exists(beside));
+  EXPECT_FALSE(w.exists(left));
+}
+
 TEST(MobFalling, LandingDeeperThanFiveNodesHurts) {
   struct Case {
     float height;

@@ -1,4 +1,4 @@
-// The spawner node: its command's checks, its owner, and what a run of its handler adds.
+// The spawner node: its command's checks, who may change it, and what a run of its handler adds.
 #include <gtest/gtest.h>
 
 #include "games/Ashenvael/mods/mobs_ondrel/tests/fixture.h"
@@ -76,15 +76,21 @@ TEST(Spawner, CommandsAreCheckedWordByWord) {
   }
 }
 
-TEST(Spawner, OnlyThePlacerOrABypassHolderChangesTheCommand) {
+// The block has no owner of its own: whoever may build there changes its command.
+TEST(Spawner, AnyoneWhoMayBuildAtTheBlockChangesTheCommand) {
   Spawners w;
   w.ts.join("bob");
   w.ts.teleport("bob", {-0.5f, 1, 1.5f});
   w.enter("testmobs:cow 0 15 3 0", "bob");
-  EXPECT_EQ(w.meta("command"), kSpawnerDefault);
-  w.server().set_player_privs("bob", {"interact", "protection_bypass"});
-  w.enter("testmobs:cow 0 15 3 0", "bob");
   EXPECT_EQ(w.meta("command"), "testmobs:cow 0 15 3 0");
+  w.server().protection().add_check([](qv::Vec3s p, const std::string& who) -> std::optional<bool> {
+    if (p == kAt && who != "alice") return true;
+    return std::nullopt;
+  });
+  w.enter("testmobs:cow 0 15 2 0", "bob");
+  EXPECT_EQ(w.meta("command"), "testmobs:cow 0 15 3 0") << "a protected block refuses";
+  w.enter("testmobs:cow 0 15 2 0", "alice");
+  EXPECT_EQ(w.meta("command"), "testmobs:cow 0 15 2 0");
 }
 
 TEST(Spawner, KeepsTheWantedNumberAndWaitsForAPlayerNearEnough) {

@@ -1,6 +1,7 @@
 // Eggs, capture, protection, feeding, taming, breeding and name tags through the server loop.
 #include <gtest/gtest.h>
 
+#include "engine/core/serialize.h"
 #include "games/Ashenvael/mods/mobs_ondrel/tests/fixture.h"
 
 namespace ashenvael::mobs::test {
@@ -186,6 +187,11 @@ TEST(MobCapture, ALassoCatchBecomesATamedEggThatBringsTheCreatureBack) {
   w.ts.join("bob");
   w.ts.teleport("bob", {0.5f, 1, -2});
   qv::ItemStack stack = inv.get_stack("main", slot);
+  // The creature is the egg's single metadata text, a serialized table.
+  ASSERT_EQ(stack.meta.fields().size(), 1u);
+  auto held = qv::deserialize(stack.meta.get(""));
+  ASSERT_TRUE(held.ok());
+  EXPECT_EQ(held.value->get("nametag").as_string(), "Daisy");
   w.ts.player("bob").set_wielded_item(stack);
   w.ts.place("bob", {1, 0, 0}, {1, 1, 0});
   auto cows = creatures(w);
@@ -229,15 +235,19 @@ TEST(MobNametag, TheOwnerNamesItThroughTheFormCutAtACharacterWithin64Bytes) {
   EXPECT_EQ(w.mob(cow).self.nametag.value_or(""), std::string(63, 'a')) << "the pending entry is used up";
 }
 
-TEST(MobNametag, ANameIsRefusedOnceTheTagIsPutAway) {
+// The pending entry names the creature whatever the player wields by then, and one item goes
+// from the wielded stack.
+TEST(MobNametag, ThePendingNameIsGivenAfterTheTagIsPutAway) {
   MobWorld w({}, cow_clicks);
   qv::ObjectHandle cow = w.add(kCow, {1.5f, 1.5f, 0});
   w.mob(cow).self.owner = "alice";
   w.ts.wield("alice", kNametag);
   w.server().rightclick_object(w.ts.ref("alice"), cow);
-  w.ts.wield("alice", "default:apple");
+  w.ts.wield("alice", "default:apple 3");
   w.ts.send_fields("alice", kNametagForm, {{"name", "Daisy"}});
-  EXPECT_FALSE(w.mob(cow).self.nametag.has_value());
+  EXPECT_EQ(w.mob(cow).self.nametag.value_or(""), "Daisy");
+  EXPECT_EQ(w.mob(cow).object.properties().nametag, "Daisy");
+  EXPECT_EQ(w.ts.player("alice").get_wielded_item().count, 2);
 }
 
 }  // namespace
