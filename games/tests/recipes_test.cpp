@@ -35,9 +35,6 @@ constexpr const char* kHidden[] = {
     "braxclothes:cloak_hobbit_grey",  // the same 2 × 3 grey flax as braxclothes:cloak_elven
 };
 
-// Recipes that need the glass bottle of the base world (group `vessel`), which no mod registers yet.
-constexpr const char* kNeedGlassBottle[] = {"cravelle:multishelf"};
-
 bool listed(std::span<const char* const> names, const std::string& output) {
   const std::string item = output.substr(0, output.find(' '));
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return item == n; });
@@ -102,8 +99,6 @@ TEST(GameRecipes, EveryRecipeOfBothGamesCraftsFromItsOwnIngredients) {
       for (const qv::ItemDef* d : ts->registry().all_items()) in_full_game.insert(d->name);
     }
     for (const std::string& line : ts.log_lines()) {
-      // The ethanol bottle's recipe and fuel wait for the glass bottle of the base world.
-      if (line.find("vessels:glass_bottle") != std::string::npos) continue;
       if (!mode.everything && in_full_game.count(unknown_item(line))) continue;
       EXPECT_FALSE(reports_a_recipe(line)) << line;
     }
@@ -114,7 +109,7 @@ TEST(GameRecipes, EveryRecipeOfBothGamesCraftsFromItsOwnIngredients) {
       if (item->name.empty()) continue;
       for (const qv::CraftRecipeInfo& r : crafts.get_all_craft_recipes(item->name)) {
         if (r.type == "toolrepair" || r.method == "fuel") continue;  // no output of their own to make
-        if (listed(kHidden, r.output) || listed(kNeedGlassBottle, r.output)) continue;
+        if (listed(kHidden, r.output)) continue;
         const std::string what = r.type + " recipe for '" + r.output + "'";
         std::vector<qv::ItemStack> grid = grid_for(reg, r);
         if (std::any_of(r.items.begin(), r.items.end(), [&](const std::string& i) {
