@@ -12,8 +12,8 @@ using qv::Vec3s;
 constexpr qv::builtin::fire_sounds::Loudness kLoudness{.small_gain = 1.5f, .large_gain = 1.5f};
 
 void go_out(Server& server, Vec3s pos) {
-  // The removal handler refreshes the area's sound.
   server.set_node(pos, {"air", 0, 0});
+  on_flame_remove_at(server, pos);
 }
 
 void burn(Server& server, Vec3s pos) {
@@ -36,10 +36,15 @@ qv::NodeDef blue_flame_def() {
           .buildable_to = true,
           .damage_per_second = 4,
           .drop = "",
-          // Every way a flame comes or goes (a player, an arrow's plain node change, its own
-          // handler) refreshes the sound of its area.
-          .on_construct = [](Server& s, Vec3s pos) { on_flame_add_at(s, pos); },
-          .after_destruct = [](Server& s, Vec3s pos, const qv::NodeInfo&) { on_flame_remove_at(s, pos); }};
+          // A flame a player places or digs refreshes the sound of its area, as does its own
+          // handler when it goes out; one set by a plain node change (an arrow) makes none by itself.
+          .after_place_node =
+              [](Server& s, Vec3s pos, qv::ObjectHandle, const qv::ItemStack&, const qv::PointedThing&) {
+                on_flame_add_at(s, pos);
+                return false;
+              },
+          .after_dig_node = [](Server& s, Vec3s pos, const qv::NodeInfo&, const qv::Value&,
+                               qv::ObjectHandle) { on_flame_remove_at(s, pos); }};
 }
 
 }  // namespace
