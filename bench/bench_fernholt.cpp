@@ -13,7 +13,9 @@
 //   generating thread); a stored building of about 20 × 20 × 15 placed with its handlers at most
 //   5 ms; a building queue step over 1,000 unready requests at most 0.2 ms; the grass, flora and
 //   firefly handlers due together over 10×10×4 blocks of Lorien at most 5 ms; a giant mallorn
-//   at most 2 ms.
+//   at most 2 ms;
+// - not a speed figure: the painter's building requests per chunk of their peoples' land over
+//   30 × 30 surface chunks of three seeds (aim: one in 30 to 60).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,7 +48,8 @@ struct FernholtBench {
   qv::bench::BenchWorld world;
   std::unique_ptr<qv::Server> server;
 
-  FernholtBench(const char* name, const char* mg_name) : world(name, fernholt::game_spec(), mg_name) {
+  FernholtBench(const char* name, const char* mg_name, uint64_t seed = 1)
+      : world(name, fernholt::game_spec(), mg_name, seed) {
     world.config.builtin_layer = qv::builtin::server_layer_modules();
     world.config.singleplayer = true;
     world.settings.set("block_unload_timeout", "1000000");
@@ -403,11 +406,12 @@ void BM_LorienHandlersDue(benchmark::State& state) {
 BENCHMARK(BM_LorienHandlersDue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Not a speed figure: how often buildings come on their peoples' land. A square of side
-// state.range(0) surface chunks is painted; a chunk counts as such land when most of its sampled
-// columns (every 8 nodes) have ground above the water of a region with a building. Reports the
-// building requests the painter made and that land's chunks per building.
+// state.range(0) surface chunks of a world of seed state.range(1) is painted; a chunk counts as
+// such land when most of its sampled columns (every 8 nodes) have ground above the water of a
+// region with a building. Reports the building requests the painter made and that land's chunks
+// per building.
 void BM_FernholtBuildingsOnTheirLand(benchmark::State& state) {
-  FernholtBench b("fernholt-buildings", "v7");
+  FernholtBench b("fernholt-buildings", "v7", static_cast<uint64_t>(state.range(1)));
   if (!b.server) return state.SkipWithError("server did not start");
   const int side = static_cast<int>(state.range(0));
   const int wl = b.server->generation_queue().settings().water_level();
@@ -443,7 +447,12 @@ void BM_FernholtBuildingsOnTheirLand(benchmark::State& state) {
   state.counters["buildings"] = requests;
   state.counters["land_chunks_per_building"] = requests ? static_cast<double>(land) / requests : 0;
 }
-BENCHMARK(BM_FernholtBuildingsOnTheirLand)->Arg(16)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_FernholtBuildingsOnTheirLand)
+    ->Args({30, 1})
+    ->Args({30, 42})
+    ->Args({30, 1234567})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // A giant mallorn on stone, a new place each time.
 void BM_GiantMallorn(benchmark::State& state) {

@@ -97,7 +97,7 @@ TEST(FernholtGeneratedChunks, ElfWorkshopsStandFreeOfTrees) {
   }
 }
 
-// A player exploring finds the peoples' forts, houses and holes (about one in every 45 chunks of
+// A player exploring finds the peoples' forts, houses and holes (about one in every 48 chunks of
 // their land): these 10 × 16 surface chunks hold three building requests.
 TEST(FernholtGeneratedChunks, BuildingsAreRequestedOftenEnoughToBeFound) {
   qv::testing::TestServer ts(game_spec(default_games_root()), world_of_seed(1234567));
