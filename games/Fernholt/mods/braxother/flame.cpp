@@ -24,27 +24,14 @@ void burn(Server& server, Vec3s pos) {
   if (turn.kind == Kind::BurnsFuel) server.set_node(turn.fuel, {"air", 0, 0});
 }
 
+// A flame a player places or digs refreshes the sound of its area, as does its own handler when it
+// goes out; one set by a plain node change (an arrow) makes none by itself.
 qv::NodeDef blue_flame_def() {
-  return {.description = "Blue Flame",
-          .inventory_image = "braxother_blue_flame.png",
-          .groups = {{"igniterblue", 2}, {"dig_immediate", 3}, {"hot", 3}},
-          .light_source = 14,
-          .drawtype = "firelike",
-          .tiles = {qv::Tile::animated("braxother_blue_flame_animated.png", 1)},
-          .paramtype = "light",
-          .walkable = false,
-          .buildable_to = true,
-          .damage_per_second = 4,
-          .drop = "",
-          // A flame a player places or digs refreshes the sound of its area, as does its own
-          // handler when it goes out; one set by a plain node change (an arrow) makes none by itself.
-          .after_place_node =
-              [](Server& s, Vec3s pos, qv::ObjectHandle, const qv::ItemStack&, const qv::PointedThing&) {
-                on_flame_add_at(s, pos);
-                return false;
-              },
-          .after_dig_node = [](Server& s, Vec3s pos, const qv::NodeInfo&, const qv::Value&,
-                               qv::ObjectHandle) { on_flame_remove_at(s, pos); }};
+  return qv::builtin::fire_sounds::flame_node({.description = "Blue Flame",
+                                               .inventory_image = "braxother_blue_flame.png",
+                                               .animated_image = "braxother_blue_flame_animated.png",
+                                               .groups = {{"igniterblue", 2}, {"dig_immediate", 3}, {"hot", 3}}},
+                                              on_flame_add_at, on_flame_remove_at);
 }
 
 }  // namespace
