@@ -13,15 +13,20 @@
 //   generating thread); a stored building of about 20 × 20 × 15 placed with its handlers at most
 //   5 ms; a building queue step over 1,000 unready requests at most 0.2 ms; the grass, flora and
 //   firefly handlers due together over 10×10×4 blocks of Lorien at most 5 ms; a giant mallorn
-//   at most 2 ms.
+//   at most 2 ms;
+// - not a speed figure: the painter's building requests per chunk of their peoples' land over
+//   30 × 30 surface chunks of three seeds (aim: one in 30 to 60).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <set>
+#include <variant>
 
 #include "bench/bench_server_world.h"
 #include "builtin/game/server_layer.h"
+#include "engine/core/fs.h"
 #include "engine/craft/craft.h"
 #include "engine/mapgen/generation_queue.h"
 #include "engine/server/server.h"
@@ -29,12 +34,11 @@
 #include "engine/world/search.h"
 #include "engine/world/voxel.h"
 #include "games/Fernholt/game.h"
-#include "games/Fernholt/mods/default/default.h"
-#include "games/Fernholt/mods/duskrock/duskrock.h"
 #include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
 #include "games/Fernholt/mods/braxplants/braxplants.h"
+#include "games/Fernholt/mods/default/default.h"
+#include "games/Fernholt/mods/duskrock/duskrock.h"
 #include "games/Fernholt/mods/fire/fire.h"
-#include "engine/core/fs.h"
 
 namespace {
 
@@ -44,7 +48,8 @@ struct FernholtBench {
   qv::bench::BenchWorld world;
   std::unique_ptr<qv::Server> server;
 
-  FernholtBench(const char* name, const char* mg_name) : world(name, fernholt::game_spec(), mg_name) {
+  FernholtBench(const char* name, const char* mg_name, uint64_t seed = 1)
+      : world(name, fernholt::game_spec(), mg_name, seed) {
     world.config.builtin_layer = qv::builtin::server_layer_modules();
     world.config.singleplayer = true;
     world.settings.set("block_unload_timeout", "1000000");
@@ -399,6 +404,55 @@ void BM_LorienHandlersDue(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(qv::bench::longest_step_ms(*b.server, b.world.clock, 150) / 1000);
 }
 BENCHMARK(BM_LorienHandlersDue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Not a speed figure: how often buildings come on their peoples' land. A square of side
+// state.range(0) surface chunks of a world of seed state.range(1) is painted; a chunk counts as
+// such land when most of its sampled columns (every 8 nodes) have ground above the water of a
+// region with a building. Reports the building requests the painter made and that land's chunks
+// per building.
+void BM_FernholtBuildingsOnTheirLand(benchmark::State& state) {
+  FernholtBench b("fernholt-buildings", "v7", static_cast<uint64_t>(state.range(1)));
+  if (!b.server) return state.SkipWithError("server did not start");
+  const int side = static_cast<int>(state.range(0));
+  const int wl = b.server->generation_queue().settings().water_level();
+  const std::set<std::string> peoples_ground = {
+      "braxmapgen:angsnowblock",   "braxmapgen:gondor_grass",   "braxmapgen:lorien_grass", "braxmapgen:mordor_stone",
+      "braxmapgen:mirkwood_grass", "braxmapgen:ironhill_grass", "braxmapgen:rohan_grass",  "braxmapgen:shire_grass"};
+  int land = 0, requests = 0;
+  for (auto _ : state) {
+    for (int cz = 0; cz < side; ++cz)
+      for (int cx = 0; cx < side; ++cx) {
+        const qv::ChunkPos c{Vec3s{cx, 0, cz}};
+        b.server->generation_queue().generate_chunk(*b.server, c);
+        const Vec3s min = qv::chunk_min(c);
+        int samples = 0, suitable = 0;
+        for (int z = min.z + 4; z < min.z + 80; z += 8)
+          for (int x = min.x + 4; x < min.x + 80; x += 8, ++samples)
+            for (int y = min.y + 79; y > min.y; --y) {
+              const std::string n = b.server->node_info({x, y, z}).name;
+              const qv::NodeDef* def = b.server->registry().node_def(n);
+              if (!def || !def->walkable || b.server->registry().get_item_group(n, "tree") ||
+                  b.server->registry().get_item_group(n, "leaves"))
+                continue;
+              suitable += y > wl && peoples_ground.count(n);
+              break;
+            }
+        land += 2 * suitable > samples;
+      }
+    for (const auto& [i, r] : b.server->state<fernholt::braxmapgen::QueueState>().queue.records)
+      requests += std::holds_alternative<fernholt::braxmapgen::BuildingRequest>(r);
+  }
+  state.counters["chunks"] = side * side;
+  state.counters["peoples_land_chunks"] = land;
+  state.counters["buildings"] = requests;
+  state.counters["land_chunks_per_building"] = requests ? static_cast<double>(land) / requests : 0;
+}
+BENCHMARK(BM_FernholtBuildingsOnTheirLand)
+    ->Args({30, 1})
+    ->Args({30, 42})
+    ->Args({30, 1234567})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // A giant mallorn on stone, a new place each time.
 void BM_GiantMallorn(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include "builtin/game/item.h"
 #include "builtin/game/misc.h"
 #include "engine/core/text.h"
+#include "engine/server/damage.h"
 
 namespace qv::builtin {
 
@@ -341,7 +342,7 @@ Answer cmd_clearinv(Server& s, const std::string& name, const std::string& param
 
 Answer cmd_kill(Server& s, const std::string& name, const std::string& param) {
   const std::string who = param.empty() ? name : param;
-  if (!s.settings().get_bool("enable_damage").value_or(true)) return fail(kNoDamage);
+  if (!damage_enabled(s.settings())) return fail(kNoDamage);
   PlayerObject* p = s.player(who);
   if (!p) return fail(fill_text(kNotOnline, {who}));
   if (p->is_dead()) return fail(fill_text(kAlreadyDead, {who}));

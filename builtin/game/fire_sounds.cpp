@@ -32,4 +32,24 @@ void update_area_sound(Server& server, AreaSounds& sounds, Vec3s pos, ContentId 
   sounds[p0] = {h, wanted};
 }
 
+NodeDef flame_node(const FlameLook& look, void (*placed)(Server&, Vec3s), void (*dug)(Server&, Vec3s)) {
+  NodeDef def{.description = look.description,
+              .inventory_image = look.inventory_image,
+              .groups = look.groups,
+              .light_source = 14,
+              .drawtype = "firelike",
+              .tiles = {Tile::animated(look.animated_image, 1)},
+              .paramtype = "light",
+              .walkable = false,
+              .buildable_to = true,
+              .damage_per_second = 4,
+              .drop = ""};
+  def.after_place_node = [placed](Server& s, Vec3s pos, ObjectHandle, const ItemStack&, const PointedThing&) {
+    placed(s, pos);
+    return false;
+  };
+  def.after_dig_node = [dug](Server& s, Vec3s pos, const NodeInfo&, const Value&, ObjectHandle) { dug(s, pos); };
+  return def;
+}
+
 }  // namespace qv::builtin::fire_sounds

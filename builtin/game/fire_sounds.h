@@ -40,4 +40,14 @@ struct Loudness {
 // Counts the `flame` nodes in the area of pos and brings its sound in `sounds` up to date.
 void update_area_sound(Server& server, AreaSounds& sounds, Vec3s pos, ContentId flame, const Loudness& loudness);
 
+// A flame node as both Fernholt flames are made: drawn fire-like from an animated image (one loop
+// a second), light 14, not walkable, built over, 4 damage a second, dropping nothing. A flame a
+// player places calls `placed`, one a player digs `dug`, with its position (the game refreshes the
+// area's sound there); a flame set or removed by a plain node change calls neither.
+struct FlameLook {
+  std::string description, inventory_image, animated_image;
+  Groups groups;
+};
+NodeDef flame_node(const FlameLook& look, void (*placed)(Server&, Vec3s), void (*dug)(Server&, Vec3s));
+
 }  // namespace qv::builtin::fire_sounds

@@ -1,10 +1,10 @@
 #include "builtin/game/statbars.h"
 
+#include "engine/server/damage.h"
+
 namespace qv::builtin {
 
 namespace {
-
-bool damage_enabled(Server& server) { return server.settings().get_bool("enable_damage").value_or(true); }
 
 HudElement bar(const char* name, const char* texture, int number, float offset_x) {
   HudElement e;
@@ -47,7 +47,7 @@ void update_statbars(Server& server, ObjectHandle player) {
   PlayerObject* p = server.objects().get_player(player);
   if (!p) return;
   StatbarIds& ids = server.state<StatbarState>().players[p->name()];
-  const bool damage = damage_enabled(server);
+  const bool damage = damage_enabled(server.settings());
   const int hp = p->get_hp();
   const int breath = p->get_breath();
   sync_bar(server, player, ids.health, ids.shown_hp, damage, hp, health_bar_def(hp));

@@ -9,6 +9,7 @@
 #include "engine/mapgen/generation_queue.h"
 #include "engine/mapgen/pending_file.h"
 #include "engine/mapgen/settings.h"
+#include "engine/server/damage.h"
 #include "engine/objects/player_store.h"
 #include "engine/core/world_layout.h"
 #include "engine/storage/sqlite_store.h"
@@ -177,7 +178,7 @@ bool Server::start() {
   if (started_) return !stopped_;
   if (!open_world()) return false;
   ObjectConfig oc;
-  oc.enable_damage = settings_->get_bool("enable_damage").value_or(true);
+  oc.enable_damage = damage_enabled(*settings_);
   oc.server_player_movement = settings_->get_bool("server_player_movement").value_or(true);
   oc.climb_speed = static_cast<float>(settings_->get_number("climb_speed").value_or(3.0));
   oc.fast_speed = static_cast<float>(settings_->get_number("fast_speed").value_or(20.0));

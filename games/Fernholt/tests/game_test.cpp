@@ -7,6 +7,7 @@
 
 #include "builtin/game/server_layer.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
+#include "games/Fernholt/mods/stamina/stamina.h"
 #include "engine/mapgen/generation_queue.h"
 #include "testing/test_server.h"
 
@@ -84,6 +85,20 @@ bool awaits_building_blocks(const std::string& line) {
                            "'braxclothes:", "'braxpotion:brewer'", "'braxpotion:potion_brewer'"})
     if (line.find(name) != std::string::npos) return true;
   return false;
+}
+
+// A default world leaves `enable_damage` unset, which every mod reads as the engine does: on. So
+// orc food restores its 20 stamina there.
+TEST(FernholtGame, OrcFoodRestoresStaminaInADefaultWorld) {
+  qv::testing::TestServer ts(game_spec(default_games_root()), full_game("singlenode"));
+  ASSERT_FALSE(ts.settings().get("enable_damage"));
+  ts.join("alice");
+  ASSERT_TRUE(stamina::exists(ts.server()));
+  ASSERT_TRUE(stamina::change(ts.server(), ts.ref("alice"), -15));
+  ts.wield("alice", "braxfarming:orc_food");
+  ASSERT_TRUE(ts.use("alice").ok);
+  ASSERT_TRUE(stamina::player_state(ts.server(), "alice"));
+  EXPECT_EQ(stamina::player_state(ts.server(), "alice")->level, 20);
 }
 
 TEST(FernholtGame, ANewWorldStartsWithoutUnknownNames) {

@@ -3,8 +3,12 @@
 // a change to the generators that moves any node shows here.
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "builtin/game/server_layer.h"
+#include "engine/world/search.h"
 #include "games/Fernholt/game.h"
+#include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
 #include "testing/chunk_hash.h"
 #include "testing/test_server.h"
 
@@ -50,6 +54,58 @@ TEST(FernholtGeneratedChunks, LandIsPaintedGroundNotBareStone) {
   }
   ASSERT_GT(land, 500);
   EXPECT_LT(bare, land / 50) << bare << " of " << land << " columns";
+}
+
+qv::testing::TestServerOptions world_of_seed(uint64_t seed) {
+  return {.builtin_layer = qv::builtin::server_layer_modules(), .seed = seed, .mg_name = "v7"};
+}
+
+// The surface chunks x0..x1, z0..z1, made row by row.
+void generate_surface(qv::testing::TestServer& ts, int x0, int x1, int z0, int z1) {
+  for (int cz = z0; cz <= z1; ++cz)
+    for (int cx = x0; cx <= x1; ++cx)
+      ts->generation_queue().generate_chunk(ts.server(),
+                                            qv::ChunkPos{{static_cast<int16_t>(cx), 0, static_cast<int16_t>(cz)}});
+}
+
+// Lorien under the default seed, 8 × 8 chunks: every elf workshop the painter wrote stands free of
+// the trees and plants of its own chunk (the ring chest spawner marks each one at its corner's
+// (1, 1, 7)).
+TEST(FernholtGeneratedChunks, ElfWorkshopsStandFreeOfTrees) {
+  qv::testing::TestServer ts(game_spec(default_games_root()), world_of_seed(42));
+  generate_surface(ts, -42, -35, 23, 30);
+  std::vector<qv::Vec3s> spawners;
+  for (int16_t cz = 23; cz <= 30; ++cz)
+    for (int16_t cx = -42; cx <= -35; ++cx) {
+      const qv::ChunkPos c{{cx, 0, cz}};
+      const auto found =
+          qv::find_nodes_in_area(ts->map(), qv::chunk_min(c), qv::chunk_max(c), {"braxmapgen:ring_chest_spawner"});
+      spawners.insert(spawners.end(), found.positions.begin(), found.positions.end());
+    }
+  ASSERT_GE(spawners.size(), 5u);
+  for (const qv::Vec3s s : spawners) {
+    const qv::Vec3s corner = s - qv::Vec3s{1, 1, 7};
+    int grown = 0;
+    for (int i = 0; i < 8; ++i)
+      for (int j = 0; j < 7; ++j)
+        for (int k = 0; k < 10; ++k) {
+          const std::string n = ts.node(corner + qv::Vec3s{i, j, k});
+          grown += ts->registry().get_item_group(n, "tree") || ts->registry().get_item_group(n, "leaves") ||
+                   ts->registry().get_item_group(n, "flora");
+        }
+    EXPECT_EQ(grown, 0) << "workshop at " << qv::to_string(corner);
+  }
+}
+
+// A player exploring finds the peoples' forts, houses and holes (about one in every 48 chunks of
+// their land): these 10 × 16 surface chunks hold three building requests.
+TEST(FernholtGeneratedChunks, BuildingsAreRequestedOftenEnoughToBeFound) {
+  qv::testing::TestServer ts(game_spec(default_games_root()), world_of_seed(1234567));
+  generate_surface(ts, -15, -6, -4, 11);
+  int requests = 0;
+  for (const auto& [index, record] : ts->state<braxmapgen::QueueState>().queue.records)
+    requests += std::holds_alternative<braxmapgen::BuildingRequest>(record);
+  EXPECT_GE(requests, 3);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The pick-up pass and its registration.
 #include "builtin/game/item_entity.h"
+#include "engine/server/damage.h"
 #include "games/Ashenvael/mods/item_drop/item_drop.h"
 
 namespace ashenvael::item_drop {
@@ -29,7 +30,7 @@ void take_if_room(Server& server, qv::PlayerObject& player, ObjectHandle item) {
 }  // namespace
 
 void pick_up_items(Server& server) {
-  const bool damage = server.settings().get_bool("enable_damage").value_or(false);
+  const bool damage = qv::damage_enabled(server.settings());
   for (ObjectHandle ref : server.objects().get_connected_players()) {
     qv::PlayerObject* player = server.objects().get_player(ref);
     if (!player || (damage && player->get_hp() <= 0)) continue;

@@ -1,6 +1,7 @@
 // The framework's start-up: settings read once, the api part (creature kinds, spawn rules,
 // projectiles, the name tag form), riding, the items and recipes, the spawner node, then the
 // console line.
+#include "engine/server/damage.h"
 #include "games/Ashenvael/mods/mobs_ondrel/internal.h"
 
 namespace ashenvael::mobs {
@@ -13,7 +14,7 @@ constexpr double kDefaultActiveBlockRange = 4;
 void read_settings(qv::ModContext& ctx) {
   const qv::Settings& set = ctx.settings();
   MobsState& st = ctx.state<MobsState>();
-  st.enable_damage = set.get_bool("enable_damage").value_or(false);
+  st.enable_damage = qv::damage_enabled(set);
   st.only_peaceful_mobs = set.get_bool("only_peaceful_mobs").value_or(false);
   st.disable_blood = set.get_bool("mobs_disable_blood").value_or(false);
   st.creative = set.get_bool("creative_mode").value_or(false);

@@ -4,8 +4,8 @@
 //
 // Its state object (`braxblocks(server)`) is made before any module runs and holds the beds'
 // per-player tables: `player` (name -> 1 while lying in a bed) and `pos` (name -> where the
-// player stood before lying down, kept after standing up); the teleport networks; and who
-// picked which chest's lock.
+// player stood before lying down, kept after standing up); the teleport networks; and whose
+// chest form is open at which chest.
 //
 // A seated or lying player is held still by one physics source (kAttachedSource, all factors
 // 0), removed when they stand up; death and leaving stand them up.
@@ -31,18 +31,14 @@ struct Network {
   std::map<std::string, qv::Vec3s> stones;
 };
 
-// A chest whose lock a player picked: theirs to use until its form closes or `until` passes.
-struct PickedChest {
-  qv::Vec3s pos;
-  double until = 0;
-};
-
 struct State {
   std::map<std::string, int> player;
   std::map<std::string, qv::Vec3f> pos;
   std::map<std::string, Network> palantiri;
   bool palantiri_damaged = false;  // a damaged networks file that could not be set aside
-  std::map<std::string, PickedChest> picked;
+  // The chest whose form the chest showed each player (by their race or a picked lock), until
+  // the player closes it or leaves.
+  std::map<std::string, qv::Vec3s> open_chests;
 };
 
 inline State& braxblocks(qv::Server& server) { return server.state<State>(); }

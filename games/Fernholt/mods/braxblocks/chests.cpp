@@ -1,7 +1,8 @@
 // Race chests: eight chests, each opened only by the holders of one race privilege; anybody else
-// is refused, unless their lockpick opens it (one try in four). The lock holds the inventory too:
-// only the race, or a picker of that very chest until their form closes or a minute passes,
-// may put, take or move items.
+// is refused, unless their lockpick opens it (one try in four). The chests have no inventory rules
+// of their own: whoever has a chest's form open moves items freely. The server knows who that is
+// (the players it showed the form, until they close it or leave, and anybody at a chest of an
+// older world that still stores its form), so an inventory action from anybody else is refused.
 #include "engine/world/node_meta.h"
 #include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/braxblocks/braxblocks.h"
@@ -20,18 +21,17 @@ using qv::Vec3s;
 
 constexpr const char* kLockpick = "braxblocks:lockpick";
 constexpr int kFailUses = 20, kSuccessUses = 18;
-constexpr double kPickedFor = 60;
 
 struct ChestRow {
   const char* node;  // after "braxblocks:"
   const char* description;
   const char* privilege;
   const char* refusal;
-  const char* word;        // the lockpick's form name and background
-  const char* images;      // the image set
+  const char* word;    // the lockpick's form name and background
+  const char* images;  // the image set
   bool own_bottom;
-  const char* ring;        // the recipe's ring material
-  bool old_name = true;    // "braxmapgen:<node>" resolves to it
+  const char* ring;      // the recipe's ring material
+  bool old_name = true;  // "braxmapgen:<node>" resolves to it
 };
 
 const ChestRow kChests[] = {
@@ -59,17 +59,16 @@ bool holds(Server& s, const std::string& name, const char* privilege) {
   return !name.empty() && s.check_player_privs(name, {privilege}).first;
 }
 
-// The race, or whoever picked this chest's lock and still has its form open (for a minute at most).
-bool may_use(Server& s, const ChestRow& r, Vec3s pos, ObjectHandle player) {
-  const std::string name = player_name(s, player);
-  if (holds(s, name, r.privilege)) return true;
-  const auto& picked = braxblocks(s).picked;
-  auto it = picked.find(name);
-  return it != picked.end() && it->second.pos == pos && s.game_time() < it->second.until;
+// Whoever has this chest's form open: shown by the chest, or stored in an older chest's metadata.
+bool form_open(Server& s, Vec3s pos, ObjectHandle player) {
+  if (const qv::NodeMeta* meta = s.map().find_meta(pos); meta && !meta->get_string("formspec").empty()) return true;
+  const auto& open = braxblocks(s).open_chests;
+  auto it = open.find(player_name(s, player));
+  return it != open.end() && it->second == pos;
 }
 
-void show_chest(Server& s, const std::string& player, const std::string& formname, Vec3s pos,
-                const std::string& bg) {
+void show_chest(Server& s, const std::string& player, const std::string& formname, Vec3s pos, const std::string& bg) {
+  braxblocks(s).open_chests[player] = pos;
   s.show_formspec(player, formname, d::get_chest_formspec(pos, bg));
 }
 
@@ -80,7 +79,6 @@ void lockpick(Server& s, ItemStack& wielded, Vec3s pos, const ChestRow& r, const
     return;
   }
   wielded.add_wear(65535 / kSuccessUses);
-  braxblocks(s).picked[player] = {pos, s.game_time() + kPickedFor};
   show_chest(s, player, std::string("braxblocks:") + r.word + "_chest", pos, background(r));
   braxachievements::unlock(s, player, "thief");
 }
@@ -124,22 +122,22 @@ void register_chest(qv::ModContext& ctx, const ChestRow& r) {
   def.on_punch = [r](Server& s, Vec3s pos, const qv::NodeInfo&, ObjectHandle, const qv::PointedThing&) {
     reset_chest(s, pos, r);
   };
-  def.allow_metadata_inventory_move = [r](Server& s, Vec3s pos, const std::string&, int, const std::string&, int,
-                                          int count, ObjectHandle p) { return may_use(s, r, pos, p) ? count : 0; };
-  def.allow_metadata_inventory_put = [r](Server& s, Vec3s pos, const std::string&, int, const ItemStack& st,
-                                         ObjectHandle p) { return may_use(s, r, pos, p) ? st.count : 0; };
-  def.allow_metadata_inventory_take = [r](Server& s, Vec3s pos, const std::string&, int, const ItemStack& st,
-                                          ObjectHandle p) { return may_use(s, r, pos, p) ? st.count : 0; };
+  def.allow_metadata_inventory_move = [](Server& s, Vec3s pos, const std::string&, int, const std::string&, int,
+                                         int count, ObjectHandle p) { return form_open(s, pos, p) ? count : 0; };
+  def.allow_metadata_inventory_put = [](Server& s, Vec3s pos, const std::string&, int, const ItemStack& st,
+                                        ObjectHandle p) { return form_open(s, pos, p) ? st.count : 0; };
+  def.allow_metadata_inventory_take = [](Server& s, Vec3s pos, const std::string&, int, const ItemStack& st,
+                                         ObjectHandle p) { return form_open(s, pos, p) ? st.count : 0; };
   ctx.registry().register_node(name, std::move(def));
   const std::string m = r.ring;
   shaped(ctx, name, {{m, m, m}, {m, "default:chest", m}, {m, m, m}});
   if (r.old_name) ctx.registry().register_alias(std::string("braxmapgen:") + r.node, name);
 }
 
-// A picker's closed chest form ends their access.
+// A closed chest form ends the exchange. No handler of the chest forms answers their input.
 bool on_chest_form(Server& s, ObjectHandle player, const std::string& formname, const qv::FormFields& fields) {
   if (!formname.starts_with("braxblocks:") || !formname.ends_with("_chest") || !fields.contains("quit")) return false;
-  braxblocks(s).picked.erase(player_name(s, player));
+  braxblocks(s).open_chests.erase(player_name(s, player));
   return false;
 }
 
@@ -147,28 +145,14 @@ bool on_chest_form(Server& s, ObjectHandle player, const std::string& formname, 
 
 void chests(qv::ModContext& ctx) {
   Server& s = ctx.server();
-  std::vector<std::string> names;
-  for (const ChestRow& r : kChests) {
-    register_chest(ctx, r);
-    names.push_back(std::string("braxblocks:") + r.node);
-  }
-  ctx.registry().register_tool(kLockpick, {.description = "Lockpick",
-                                           .inventory_image = "braxblocks_steel_lockpick.png",
-                                           .stack_max = 1});
+  for (const ChestRow& r : kChests) register_chest(ctx, r);
+  ctx.registry().register_tool(
+      kLockpick, {.description = "Lockpick", .inventory_image = "braxblocks_steel_lockpick.png", .stack_max = 1});
   const std::string steel = "default:steel_ingot";
   shaped(ctx, kLockpick, {{"", steel, steel}, {"", steel, ""}, {"", "group:stick", ""}});
   ctx.on(s.events().on_player_receive_fields, on_chest_form);
-  // Chests of older worlds may hold a stored form, which would open them to anybody.
-  s.register_block_load_handler({.name = "braxblocks:chest_forms",
-                                 .nodenames = names,
-                                 .run_at_every_load = true,
-                                 .action = [](Server& srv, Vec3s pos, const qv::NodeInfo&, float) {
-                                   qv::NodeMeta* meta = srv.map().meta(pos);
-                                   if (meta && !meta->get_string("formspec").empty()) {
-                                     meta->set_string("formspec", "");
-                                     srv.map().mark_modified(pos);
-                                   }
-                                 }});
+  ctx.on(s.events().on_leaveplayer,
+         [](Server& srv, ObjectHandle player, bool) { braxblocks(srv).open_chests.erase(player_name(srv, player)); });
 }
 
 }  // namespace fernholt::braxblocks

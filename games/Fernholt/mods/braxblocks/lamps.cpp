@@ -34,21 +34,21 @@ void register_torches(qv::ModContext& ctx) {
   const float e = 1.0f / 16;
   for (const TorchRow& r : rows) {
     const std::string base = std::string("braxblocks_torch_") + r.kind;
-    qv::NodeDef def{.description = r.description,
-                    .inventory_image = base + "_inv.png",
-                    .wield_image = base + "_inv.png",
-                    .wield_scale = {1, 1, 1.25f},
-                    .groups = {{"choppy", 2}, {"dig_immediate", 3}, {"flammable", 1}, {"attached_node", 1}, {"hot", 2}},
-                    .light_source = r.light,
-                    .sounds = d::node_sound_wood_defaults(),
-                    .drawtype = "nodebox",
-                    .tiles = {animated(base + "_top.png", 5), animated(base + "_bottom.png", 5),
-                              animated(base + "_side.png", 5)},
-                    .paramtype = "light",
-                    .paramtype2 = "wallmounted",
-                    .walkable = false,
-                    .is_ground_content = false,
-                    .sunlight_propagates = true};
+    qv::NodeDef def{
+        .description = r.description,
+        .inventory_image = base + "_inv.png",
+        .wield_image = base + "_inv.png",
+        .wield_scale = {1, 1, 1.25f},
+        .groups = {{"choppy", 2}, {"dig_immediate", 3}, {"flammable", 1}, {"attached_node", 1}, {"hot", 2}},
+        .light_source = r.light,
+        .sounds = d::node_sound_wood_defaults(),
+        .drawtype = "nodebox",
+        .tiles = {animated(base + "_top.png", 5), animated(base + "_bottom.png", 5), animated(base + "_side.png", 5)},
+        .paramtype = "light",
+        .paramtype2 = "wallmounted",
+        .walkable = false,
+        .is_ground_content = false,
+        .sunlight_propagates = true};
     def.node_box = {.type = "wallmounted",
                     .wall_top = {{-e, -0.5f + 0.375f, -e, e, 0.5f, e}},
                     .wall_bottom = {{-e, -0.5f, -e, e, 0.125f, e}},
@@ -156,37 +156,36 @@ void register_lamp(qv::ModContext& ctx, const std::string& material, const std::
                     top = "braxblocks:lamp_top_" + material, small = "braxblocks:small_lamp_" + material;
   qv::Groups hidden = kLampGroups;
   hidden["not_in_creative_inventory"] = 1;
-  qv::NodeDef post{.description = description + " Lamppost",
-                   .inventory_image = inv_texture,
-                   .wield_image = inv_texture,
-                   .groups = kLampGroups,
-                   .drawtype = "nodebox",
-                   .tiles = {tile(post1_texture)},
-                   .paramtype = "light",
-                   .sunlight_propagates = true,
-                   .node_box = {.type = "fixed",
-                                .fixed = {{-0.15f, -0.5f, -0.15f, 0.15f, 0.4f, 0.15f},
-                                          {-0.05f, 0.4f, -0.05f, 0.05f, 0.5f, 0.05f}}}};
-  post.on_place = qv::builtin::passing_click([foot, middle, top](Server& s, qv::ItemStack stack, ObjectHandle placer,
-                                      const qv::PointedThing& pt) -> std::optional<qv::ItemStack> {
-    if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
-    const std::string player = player_name(s, placer);
-    if (!post_has_room(s, pt.above)) {
-      s.chat_send_player(player, kNoSpace);
-      return std::nullopt;
-    }
-    if (!post_unprotected(s, pt.above, player)) return std::nullopt;
-    std::optional<qv::ItemStack> left = qv::builtin::item_place_node(s, stack, placer, pt);
-    if (s.node_info(pt.above).name != foot) return left;
-    s.set_node(pt.above + Vec3s(0, 1, 0), {middle});
-    s.set_node(pt.above + Vec3s(0, 2, 0), {top});
-    return left;
-  });
-  // A foot dug alone gives the lamppost back and takes its own middle and top with it.
-  post.after_dig_node = [middle, top](Server& s, Vec3s pos, const qv::NodeInfo&, const qv::Value&, ObjectHandle) {
-    remove_if(s, pos + Vec3s(0, 1, 0), middle);
-    remove_if(s, pos + Vec3s(0, 2, 0), top);
-  };
+  qv::NodeDef post{
+      .description = description + " Lamppost",
+      .inventory_image = inv_texture,
+      .wield_image = inv_texture,
+      .groups = kLampGroups,
+      .drawtype = "nodebox",
+      .tiles = {tile(post1_texture)},
+      .paramtype = "light",
+      .sunlight_propagates = true,
+      .node_box = {.type = "fixed",
+                   .fixed = {{-0.15f, -0.5f, -0.15f, 0.15f, 0.4f, 0.15f}, {-0.05f, 0.4f, -0.05f, 0.05f, 0.5f, 0.05f}}}};
+  post.on_place =
+      qv::builtin::passing_click([foot, middle, top](Server& s, qv::ItemStack stack, ObjectHandle placer,
+                                                     const qv::PointedThing& pt) -> std::optional<qv::ItemStack> {
+        if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
+        const std::string player = player_name(s, placer);
+        if (!post_has_room(s, pt.above)) {
+          s.chat_send_player(player, kNoSpace);
+          return std::nullopt;
+        }
+        if (!post_unprotected(s, pt.above, player)) return std::nullopt;
+        std::optional<qv::ItemStack> left = qv::builtin::item_place_node(s, stack, placer, pt);
+        if (s.node_info(pt.above).name != foot) return left;
+        s.set_node(pt.above + Vec3s(0, 1, 0), {middle});
+        s.set_node(pt.above + Vec3s(0, 2, 0), {top});
+        return left;
+      });
+  // A foot dug on its own drops nothing and leaves middle and top standing; the lamppost comes
+  // back from its top.
+  post.drop.item = "";
   ctx.registry().register_node(foot, std::move(post));
   qv::NodeDef mid{.groups = hidden,
                   .drawtype = "nodebox",
@@ -229,8 +228,7 @@ void register_lamp(qv::ModContext& ctx, const std::string& material, const std::
 void lamps(qv::ModContext& ctx) {
   register_torches(ctx);
   for (const LampRow& r : kLamps)
-    register_lamp(ctx, r.material, r.description, r.inv, r.post, r.wood_image, r.wood_image, r.lantern, r.item,
-                  r.race);
+    register_lamp(ctx, r.material, r.description, r.inv, r.post, r.wood_image, r.wood_image, r.lantern, r.item, r.race);
   qv::Registry& reg = ctx.registry();
   reg.register_alias("braxother:blue_torch", "braxblocks:elf_torch");
   reg.register_alias("braxother:orc_torch", "braxblocks:orc_torch");

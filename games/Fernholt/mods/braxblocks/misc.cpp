@@ -63,7 +63,7 @@ void register_rope(qv::ModContext& ctx) {
                    .climbable = true};
   // The engine's placing puts the first node; the rest unrolls below it and costs one each.
   rope.on_place = qv::builtin::passing_click([creative](Server& s, ItemStack stack, ObjectHandle placer,
-                             const qv::PointedThing& pt) -> std::optional<ItemStack> {
+                                                        const qv::PointedThing& pt) -> std::optional<ItemStack> {
     if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
     const qv::ItemDef* under = s.registry().item(s.node_info(pt.under).name);
     const Vec3s at = under && under->buildable_to ? pt.under : pt.above;
@@ -80,9 +80,8 @@ void register_rope(qv::ModContext& ctx) {
     if (!p) return;
     const int removed = roll_up(s, pos, p->name());
     if (creative || removed == 0) return;
-    // What does not fit into "main" falls at the digger's feet.
-    const ItemStack left = p->inventory().add_item(s.registry(), "main", ItemStack(kRope, removed));
-    if (!left.empty()) qv::builtin::item_drop(s, left, digger, p->get_pos());
+    // What does not fit into "main" is not given.
+    p->inventory().add_item(s.registry(), "main", ItemStack(kRope, removed));
   };
   ctx.registry().register_node(kRope, std::move(rope));
   shaped(ctx, std::string(kRope) + " 8", {{"group:wool"}, {"braxplants:mallornwood"}, {"group:wool"}});

@@ -6,6 +6,7 @@
 #include "builtin/game/revive_immunity.h"
 #include "builtin/orvendel/server.h"
 #include "engine/core/text.h"
+#include "engine/server/damage.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
 
 namespace fernholt::braxclasses {
@@ -68,7 +69,7 @@ bool setting_on(qv::Server& server, const char* key, bool fallback = false) {
 }
 
 // Damage is on unless the setting turns it off, as the engine reads it.
-bool damage_on(qv::Server& server) { return setting_on(server, "enable_damage", true); }
+bool damage_on(qv::Server& server) { return qv::damage_enabled(server.settings()); }
 
 void on_new_player(qv::Server& server, qv::ObjectHandle player) {
   const qv::PlayerObject* p = server.player(player);

@@ -4,6 +4,7 @@
 
 #include "builtin/game/item.h"
 #include "engine/craft/craft.h"
+#include "engine/server/damage.h"
 #include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/braxfarming/braxfarming.h"
 #include "games/Fernholt/mods/stamina/stamina.h"
@@ -57,7 +58,7 @@ ItemStack take_one(Server& server, ObjectHandle user, ItemStack stack) {
 
 std::optional<ItemStack> eat_orc_food(Server& server, ItemStack stack, ObjectHandle user, const PointedThing&) {
   stack = take_one(server, user, std::move(stack));
-  if (server.settings().get_bool("enable_damage").value_or(false) && stamina::exists(server))
+  if (qv::damage_enabled(server.settings()) && stamina::exists(server))
     stamina::change(server, user, 20);
   show_pictures(server, user, "orc_food.png", "orc_food1.png");
   return stack;

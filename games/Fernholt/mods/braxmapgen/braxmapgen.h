@@ -57,12 +57,13 @@ void turn_chest_spawner(qv::Server& server, qv::Vec3s pos, const std::string& sp
 // A request names one of the nine buildings and the position its `center` lands on; the queue
 // keeps it until every sampled node of the building's box is generated, then places the
 // building node by node (tessarch::deserialize) and fills the empty space under its ground
-// layer 16 layers at a time. At most min(50, records waiting at the step's start) are taken a
-// step; one that is not ready goes back to the newest end. The queue is saved atomically in
-// the world file BRAX/building_queue whenever a request is added or served, and at shutdown;
-// an unreadable file is moved aside and reported, bad records are dropped with a log line.
-// A building whose box is protected against its owner is dropped; a building file that does
-// not read disables that building.
+// layer 16 layers at a time. Up to 50 records are taken a step; one that is not ready goes back
+// to the newest end and counts against the 50, so a lone waiting request is tested 50 times. The queue is saved
+// atomically in the world file BRAX/building_queue whenever a request is added or served, and at shutdown; an
+// unreadable file is moved aside and reported, bad records are dropped with a log line. A building whose box is
+// protected against its owner is dropped; a building file that does not read disables that building. A placer node
+// places its building at once where it is put (no readiness test, no fill below; refused where the box is protected
+// against the placer).
 struct Building {
   std::string name, build, area_owner, area_name;
   qv::Vec3s center;

@@ -214,8 +214,12 @@ void lay_dwarf_tombs(Server& server, const std::vector<Vec3s>& rooms) {
   const auto bottom = nodes.id("braxblocks:dwarf_tomb_bottom");
   const auto top = nodes.id("braxblocks:dwarf_tomb_top");
   const auto gold = nodes.id("default:goldblock");
+  // The content alone: param2 stays as the buffer holds it.
   auto put = [&](Vec3s p, std::optional<qv::ContentId> id) {
-    if (id && vm->area().contains(p)) vm->set_node(p, qv::Node(*id, 0, 0));
+    if (!id || !vm->area().contains(p)) return;
+    qv::Node n = vm->get_node(p).value_or(qv::Node(*id, 0, 0));
+    n.content = *id;
+    vm->set_node(p, n);
   };
   for (Vec3s centre : rooms) {
     if (server.pcg().range(1, kTombChance) != 1) continue;

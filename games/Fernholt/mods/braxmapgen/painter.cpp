@@ -9,6 +9,7 @@
 // water are written, so the engine's decorations (the ruins) stay whole.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/mapgen/generation_queue.h"
 #include "engine/random/noise.h"
@@ -80,7 +81,12 @@ Picker picker(std::string_view name) {
   return braxmapgen_farmingrareplants;
 }
 
-constexpr int kBuildingOneIn = 6;   // chunks that try for a building
+// Buildings: one chunk in this many looks for a spot, trying this many tops of its people's
+// land for ground flat enough (the fill below evens out what is left). Tuned so that about one
+// chunk in 30 to 60 of such land gets a building (48 over 2,700 surface chunks of three seeds).
+constexpr int kBuildingOneIn = 30;
+constexpr int kBuildingTries = 12;
+constexpr int kBuildingFlatness = 2;
 constexpr int kWorkshopOneIn = 3;   // Lorien chunks that try for a workshop
 constexpr int kFogOneIn = 10;
 constexpr int kGrassSprinkleOneIn = 5;
@@ -106,16 +112,25 @@ struct Heights {
   }
 };
 
-bool flat(const Heights& h, int x0, int z0, int x1, int z1, int y) {
+// Nine columns of the rectangle, corners, edge middles and centre, within `tolerance` of y.
+bool flat(const Heights& h, int x0, int z0, int x1, int z1, int y, int tolerance = 1) {
   for (int x : {x0, (x0 + x1) / 2, x1})
     for (int z : {z0, (z0 + z1) / 2, z1})
-      if (std::abs(h.at(x, z) - y) > 1) return false;
+      if (std::abs(h.at(x, z) - y) > tolerance) return false;
   return true;
 }
 
-bool fits(const qv::VoxelBox& a, int x, int y, int z, const VoxelTree& t) {
-  return x + t.reach_xz_min >= a.min.x && x + t.reach_xz_max <= a.max.x && z + t.reach_xz_min >= a.min.z &&
-         z + t.reach_xz_max <= a.max.z && y + t.reach_y_min >= a.min.y && y + t.reach_y_max <= a.max.y;
+// The box a tree's cells can reach from its base.
+qv::VoxelBox reach(int x, int y, int z, const VoxelTree& t) {
+  return {{x + t.reach_xz_min, y + t.reach_y_min, z + t.reach_xz_min},
+          {x + t.reach_xz_max, y + t.reach_y_max, z + t.reach_xz_max}};
+}
+
+bool inside(const qv::VoxelBox& outer, const qv::VoxelBox& b) { return outer.contains(b.min) && outer.contains(b.max); }
+
+bool meet(const qv::VoxelBox& a, const qv::VoxelBox& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
+         b.min.z <= a.max.z;
 }
 
 // What the column pass needs to know of a cell's content.
@@ -285,27 +300,35 @@ void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
   const qv::ContentId sand = columns.sand();
 
   // Buildings, at most one a chunk, on flat ground in their people's region.
-  if (!tops.empty() && c.whole(1, kBuildingOneIn) == 1) {
-    const Top& t = tops[static_cast<size_t>(c.whole(0, static_cast<int>(tops.size()) - 1))];
-    const Region& region = regions()[static_cast<size_t>(t.biome)];
-    const char* name = region.second_building && c.whole(1, 2) == 1 ? region.second_building : region.building;
-    if (const Building* b = name ? find_building(server, name) : nullptr; b && b->enabled && t.y > wl) {
+  if (!tops.empty() && c.whole(1, kBuildingOneIn) == 1)
+    for (int tries = 0; tries < kBuildingTries; ++tries) {
+      const Top& t = tops[static_cast<size_t>(c.whole(0, static_cast<int>(tops.size()) - 1))];
+      const Region& region = regions()[static_cast<size_t>(t.biome)];
+      if (!region.building || t.y <= wl) continue;
+      const char* name = region.second_building && c.whole(1, 2) == 1 ? region.second_building : region.building;
+      const Building* b = find_building(server, name);
+      if (!b || !b->enabled) continue;
       const Vec3s pos{t.x, t.y + b->center.y, t.z};
-      if (flat(heights, pos.x + b->bbox_min.x, pos.z + b->bbox_min.z, pos.x + b->bbox_max.x, pos.z + b->bbox_max.z, t.y))
-        enqueue_building(server, name, pos);
+      if (!flat(heights, pos.x + b->bbox_min.x, pos.z + b->bbox_min.z, pos.x + b->bbox_max.x, pos.z + b->bbox_max.z,
+                t.y, kBuildingFlatness))
+        continue;
+      enqueue_building(server, name, pos);
+      break;
     }
-  }
   // An elf workshop now and then in Lorien.
+  std::optional<qv::VoxelBox> workshop;
   if (c.whole(1, kWorkshopOneIn) == 1)
     for (size_t tries = 0; tries < 8 && !tops.empty(); ++tries) {
       const Top& t = tops[static_cast<size_t>(c.whole(0, static_cast<int>(tops.size()) - 1))];
       if (t.biome != kLorien || t.y <= wl + 1 || t.x + 7 > maxp.x || t.z + 9 > maxp.z || t.y + 6 > area.max.y) continue;
       if (!flat(heights, t.x, t.z, t.x + 7, t.z + 9, t.y)) continue;
       braxmapgen_elf_workshop(c, t.x, t.y, t.z);
+      workshop = qv::VoxelBox{{t.x, t.y, t.z}, {t.x + 7, t.y + 6, t.z + 9}};
       break;
     }
-  // Plants and trees on the top cells.
+  // Plants and trees on the top cells, none on the workshop's floor and no tree reaching into it.
   for (const Top& t : tops) {
+    if (workshop && workshop->contains({t.x, t.y, t.z})) continue;
     const Region& region = regions()[static_cast<size_t>(t.biome)];
     const size_t above = area.index(t.x, t.y + 1, t.z);
     if (c.content(above) != ids.air) continue;
@@ -319,7 +342,9 @@ void paint_chunk(Server& server, Vec3s minp, Vec3s maxp) {
     for (const Chance& ch : region.trees) {
       if ((roll -= ch.per_mille) > 0) continue;
       const VoxelTree* tree = voxel_tree(ch.what);
-      if (tree && fits(area, t.x, t.y + 1, t.z, *tree) && c.content(area.index(t.x, t.y + 2, t.z)) == ids.air)
+      const auto cells = tree ? std::optional(reach(t.x, t.y + 1, t.z, *tree)) : std::nullopt;
+      if (cells && inside(area, *cells) && !(workshop && meet(*workshop, *cells)) &&
+          c.content(area.index(t.x, t.y + 2, t.z)) == ids.air)
         tree->build(c, t.x, t.y + 1, t.z);
       done = true;
       break;

@@ -182,7 +182,8 @@ qv::NodeDef placer_def(const Building& b, const std::string& name) {
               s.record_protection_violation(pos, player);
               return stack;
             }
-            enqueue_building(s, name, pos);
+            // At once, where it stands: no readiness test and no fill below.
+            if (!tessarch::place_entries(s, pos - b->center, b->entries)) return stack;
             stack.take_item(1);
             return stack;
           }),
@@ -301,8 +302,8 @@ void fill_bellow(Server& server, const FillRequest& f) {
 }
 
 void serve_queue(Server& server) {
-  const size_t turns = std::min<size_t>(kQueueStepMax, st(server).queue.waiting());
-  for (size_t i = 0; i < turns; ++i) {
+  // A record put back counts against the 50: with fewer waiting, one is tested several times.
+  for (int i = 0; i < kQueueStepMax; ++i) {
     auto r = dequeue_building(server);
     if (!r) break;
     if (auto* fill = std::get_if<FillRequest>(&*r)) {

@@ -8,7 +8,7 @@ namespace fernholt::braxmapgen {
 
 using qv::Vec3s;
 
-void Canvas::put(int x, int y, int z, std::string_view name, uint8_t p2) {
+void Canvas::put(int x, int y, int z, std::string_view name, std::optional<uint8_t> p2) {
   if (x < area.min.x || y < area.min.y || z < area.min.z || x > area.max.x || y > area.max.y || z > area.max.z) return;
   put_index(area.index(x, y, z), name, p2);
 }
@@ -48,17 +48,17 @@ void Canvas::write_back(qv::GenerationQueue& gq) {
   gq.write_buffer(room_->buffer);
 }
 
-void Canvas::put_id(size_t i, qv::ContentId id, uint8_t p2) {
+void Canvas::put_id(size_t i, qv::ContentId id, std::optional<uint8_t> p2) {
   if (id == qv::kContentIgnore || i >= volume()) return;
   if (room_ || buffer_) {
     qv::Node n = room_ ? cell(i) : buffer_->at(i);
     n.content = id;
-    n.param2 = p2;
+    if (p2) n.param2 = *p2;
     (room_ ? room_->buffer : *buffer_).set_at(i, n);
     return;
   }
   (*data_)[i] = id;
-  (*param2_)[i] = p2;
+  if (p2) (*param2_)[i] = *p2;
 }
 
 int Canvas::whole(int lo, int hi) { return server.pcg().range(lo, hi); }
@@ -87,12 +87,7 @@ struct Pick {
 
 void pick(Canvas& c, size_t i, std::initializer_list<Pick> choices) {
   const Pick& p = *(choices.begin() + (c.whole(1, static_cast<int>(choices.size())) - 1));
-  if (p.shape < 0) {
-    const uint8_t kept = i < c.volume() ? c.param2(i) : 0;
-    c.put_index(i, p.node, kept);
-  } else {
-    c.put_index(i, p.node, static_cast<uint8_t>(p.shape));
-  }
+  c.put_index(i, p.node, p.shape < 0 ? std::nullopt : std::optional<uint8_t>(static_cast<uint8_t>(p.shape)));
 }
 
 }  // namespace
@@ -131,7 +126,7 @@ void braxmapgen_elf_workshop(Canvas& c, int x, int y, int z) {
   };
   auto inside = [&](int i, int j, int k) {
     auto at = [&](int a, int b) { return i == a && k == b; };
-    auto put = [&](std::string_view n, uint8_t p2 = 0) { c.put(x + i, y + j, z + k, n, p2); };
+    auto put = [&](std::string_view n, std::optional<uint8_t> p2 = std::nullopt) { c.put(x + i, y + j, z + k, n, p2); };
     if ((i == 1 || i == 6) && (k == 1 || k == 8)) return put("braxblocks:mallorn_pillar");
     if (j == 4 && (at(1, 2) || at(1, 7))) return put("braxblocks:elf_torch", 3);
     if (j == 4 && (at(6, 2) || at(6, 7))) return put("braxblocks:elf_torch", 2);

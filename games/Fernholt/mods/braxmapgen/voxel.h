@@ -1,13 +1,14 @@
 // The operations the biome painter runs on its bulk voxel buffer: the biome classifier, the plant
 // pickers, the papyrus column, the elf workshop and the 22 voxel tree builders.
 //
-// Each writes only into the arrays it is given, never reads them, and keeps no state. Every
-// write sets the cell's param2 too (0 unless a value is given), so nothing of a cell's former
-// node lingers. Cells outside the buffer's area are ignored. Content ids come from the table
+// Each writes only into the arrays it is given, never reads them, and keeps no state. A write
+// sets the cell's param2 only where a value is given (shape bytes, facings); otherwise the cell
+// keeps the byte the buffer held. Cells outside the buffer's area are ignored. Content ids come from the table
 // the mod builds when the mods are loaded; names not registered are skipped.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,10 +57,11 @@ class Canvas {
   void write_back(qv::GenerationQueue& gq);
   // The content id of a name; kContentIgnore when it is not registered.
   qv::ContentId id(std::string_view name);
-  // Writes a node by name at (x, y, z) with param2; nothing outside the area or for an unknown name.
-  void put(int x, int y, int z, std::string_view name, uint8_t p2 = 0);
-  void put_index(size_t i, std::string_view name, uint8_t p2 = 0) { put_id(i, id(name), p2); }
-  void put_id(size_t i, qv::ContentId id, uint8_t p2 = 0);
+  // Writes a node by name at (x, y, z), and param2 when given (else the cell's stays); nothing
+  // outside the area or for an unknown name.
+  void put(int x, int y, int z, std::string_view name, std::optional<uint8_t> p2 = std::nullopt);
+  void put_index(size_t i, std::string_view name, std::optional<uint8_t> p2 = std::nullopt) { put_id(i, id(name), p2); }
+  void put_id(size_t i, qv::ContentId id, std::optional<uint8_t> p2 = std::nullopt);
   int whole(int lo, int hi);
   double real();
 

@@ -21,13 +21,8 @@ struct StairRow {
 std::vector<StairRow> stair_rows() {
   const qv::Groups c1l2{{"cracky", 1}, {"level", 2}}, c3h3{{"cracky", 3}, {"oddly_breakable_by_hand", 3}};
   return {
-      // Like the block: with `forbidden` alone no tool, not even the creative hand, could remove one.
-      {"tilkal",
-       "braxores:tilkal",
-       {{"forbidden", 1}, {"very_hard", 1}, {"creative", 1}},
-       "braxores_tilkal.png",
-       "Tilkal Stair",
-       "Tilkal Slab"},
+      // `forbidden` alone, not the block's `very_hard` and `creative`: no tool digs these.
+      {"tilkal", "braxores:tilkal", {{"forbidden", 1}}, "braxores_tilkal.png", "Tilkal Stair", "Tilkal Slab"},
       {"limestone",
        "braxores:limestone",
        {{"cracky", 3}, {"stone", 2}},

@@ -12,8 +12,8 @@ using qv::Vec3s;
 constexpr qv::builtin::fire_sounds::Loudness kLoudness{.small_gain = 1.5f, .large_gain = 1.5f};
 
 void go_out(Server& server, Vec3s pos) {
-  // The removal handler refreshes the area's sound.
   server.set_node(pos, {"air", 0, 0});
+  on_flame_remove_at(server, pos);
 }
 
 void burn(Server& server, Vec3s pos) {
@@ -24,22 +24,14 @@ void burn(Server& server, Vec3s pos) {
   if (turn.kind == Kind::BurnsFuel) server.set_node(turn.fuel, {"air", 0, 0});
 }
 
+// A flame a player places or digs refreshes the sound of its area, as does its own handler when it
+// goes out; one set by a plain node change (an arrow) makes none by itself.
 qv::NodeDef blue_flame_def() {
-  return {.description = "Blue Flame",
-          .inventory_image = "braxother_blue_flame.png",
-          .groups = {{"igniterblue", 2}, {"dig_immediate", 3}, {"hot", 3}},
-          .light_source = 14,
-          .drawtype = "firelike",
-          .tiles = {qv::Tile::animated("braxother_blue_flame_animated.png", 1)},
-          .paramtype = "light",
-          .walkable = false,
-          .buildable_to = true,
-          .damage_per_second = 4,
-          .drop = "",
-          // Every way a flame comes or goes (a player, an arrow's plain node change, its own
-          // handler) refreshes the sound of its area.
-          .on_construct = [](Server& s, Vec3s pos) { on_flame_add_at(s, pos); },
-          .after_destruct = [](Server& s, Vec3s pos, const qv::NodeInfo&) { on_flame_remove_at(s, pos); }};
+  return qv::builtin::fire_sounds::flame_node({.description = "Blue Flame",
+                                               .inventory_image = "braxother_blue_flame.png",
+                                               .animated_image = "braxother_blue_flame_animated.png",
+                                               .groups = {{"igniterblue", 2}, {"dig_immediate", 3}, {"hot", 3}}},
+                                              on_flame_add_at, on_flame_remove_at);
 }
 
 }  // namespace

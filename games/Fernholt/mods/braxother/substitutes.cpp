@@ -37,20 +37,15 @@ std::vector<GroundSubstitute> ground_substitutes() {
 // the column on.
 constexpr int kColumnStep = 7;
 
-// What a column of ground may fill: air and still water of the four kinds.
-bool fillable(const std::string& name) {
-  return name == "air" || name == "default:water_source" || name == "default:river_water_source" ||
-         name == "braxmapgen:blacksource" || name == "braxmapgen:black_river_source";
+// Sets a node where the map is loaded; an unloaded cell is left as it is.
+void put(Server& server, Vec3s p, const qv::NodeInfo& node) {
+  if (server.node_info(p).name != "ignore") server.set_node(p, node);
 }
 
-// The column stops at the first node it may not fill, so nothing solid below is overwritten.
+// Only the first node below is tested: the next six are overwritten whatever they hold.
 void grow_column(Server& server, Vec3s pos, const std::string& substitute, const std::string& real) {
   if (server.node_info(pos - Vec3s{0, 1, 0}).name != "air") return;
-  for (int i = 1; i <= kColumnStep; ++i) {
-    const Vec3s p = pos - Vec3s{0, i, 0};
-    if (!fillable(server.node_info(p).name)) return;
-    server.set_node(p, {i < kColumnStep ? real : substitute, 0, 0});
-  }
+  for (int i = 1; i <= kColumnStep; ++i) put(server, pos - Vec3s{0, i, 0}, {i < kColumnStep ? real : substitute, 0, 0});
 }
 
 void register_ground_substitute(qv::ModContext& ctx, const GroundSubstitute& row) {
@@ -74,14 +69,7 @@ void register_ground_substitute(qv::ModContext& ctx, const GroundSubstitute& row
 // ---- the mine entrance ----
 
 constexpr int kShaftMax = 50;
-constexpr int kAirAbove = 3;  // the climb ends where more consecutive air than this lies above
-
-// Sets a node where the map is loaded and holds no metadata (a chest or sign keeps its place).
-void put(Server& server, Vec3s p, const qv::NodeInfo& node) {
-  if (server.node_info(p).name == "ignore") return;
-  if (const qv::NodeMeta* m = server.map().find_meta(p); m && !m->empty()) return;
-  server.set_node(p, node);
-}
+constexpr int kAirAbove = 3;  // the climb ends once more air nodes than this were counted above
 
 void dig_shaft_level(Server& server, Vec3s pos, int h) {
   const int y = pos.y + h;
@@ -118,10 +106,9 @@ void build_mine_entrance(Server& server, Vec3s pos) {
     const std::string above = server.node_info(pos + Vec3s{0, h, 0}).name;
     if (above == "air") {
       ++air;
-    } else {
-      air = 0;
+    } else if (server.node_info(pos + Vec3s{0, h + 4, 0}).name == "default:water_source") {
       // Water four levels up: no way out here; what is dug stays, and so does the substitute.
-      if (server.node_info(pos + Vec3s{0, h + 4, 0}).name == "default:water_source") return;
+      return;
     }
     dig_shaft_level(server, pos, h);
     if (air > kAirAbove) {

@@ -7,9 +7,11 @@
 // module (19 tree builders and 17 growth handlers), then the brambles, the pilinehtar, their
 // aliases, the flora spread and honey. It loads after `flowers`.
 //
-// Leaves and fruits a player places get param2 1, which exempts them from leaf decay. The flora
-// spread treats the regional grasses (group `braxmapgen_grass`) as it treats
-// `default:dirt_with_grass`, so plants keep spreading once the grass has taken its region's.
+// Fruits a player places get param2 1, which exempts them from leaf decay; placed leaves keep 0
+// and decay like generated ones. The flora spread stands on and seeds onto
+// `default:dirt_with_grass` only (desert sand turns a plant to brambles), so a plant on a regional
+// grass never spreads. The sapling builders set their nodes whatever stands in the cells (roots
+// below the sapling too), leaving only unloaded cells alone.
 #pragma once
 
 #include <functional>

@@ -61,11 +61,11 @@ struct FlowerRow {
 };
 
 constexpr FlowerRow kFlowers[] = {
-    {"braxplants:athelas", "Athelas", nullptr, 2},       {"braxplants:anemones", "Anemones", "blue", 40},
-    {"braxplants:asphodel", nullptr, "white", 40},       {"braxplants:eglantive", "Eglantive", "pink", 40},
-    {"braxplants:elanor", nullptr, "yellow", 10},        {"braxplants:iris", "Iris", "yellow", 40},
-    {"braxplants:lissuin", "Lissuin", "pink", 41},       {"braxplants:mallos", "Mallos", "yellow", 42},
-    {"braxplants:niphredil", "Niphredil", "brown", 8},   {"braxplants:seregon", "Seregon", "red", 40},
+    {"braxplants:athelas", "Athelas", nullptr, 2},     {"braxplants:anemones", "Anemones", "blue", 40},
+    {"braxplants:asphodel", nullptr, "white", 40},     {"braxplants:eglantive", "Eglantive", "pink", 40},
+    {"braxplants:elanor", nullptr, "yellow", 10},      {"braxplants:iris", "Iris", "yellow", 40},
+    {"braxplants:lissuin", "Lissuin", "pink", 41},     {"braxplants:mallos", "Mallos", "yellow", 42},
+    {"braxplants:niphredil", "Niphredil", "brown", 8}, {"braxplants:seregon", "Seregon", "red", 40},
 };
 
 NodeDef flower_def(const FlowerRow& row) {
@@ -83,8 +83,12 @@ NodeDef flower_def(const FlowerRow& row) {
   return d;
 }
 
-constexpr const char* kBaseFlowers[] = {"flowers:dandelion_white", "flowers:dandelion_yellow", "flowers:geranium",
-                                        "flowers:tulip", "flowers:rose", "flowers:viola"};
+constexpr const char* kBaseFlowers[] = {"flowers:dandelion_white",
+                                        "flowers:dandelion_yellow",
+                                        "flowers:geranium",
+                                        "flowers:tulip",
+                                        "flowers:rose",
+                                        "flowers:viola"};
 
 // Each entry yields one more of the crop, with its chance.
 qv::Drop crop_drops(const char* crop, std::vector<int> rarities, int max = 3) {
@@ -105,7 +109,8 @@ struct WildRow {
 std::vector<WildRow> wild_food() {
   qv::Drop corn = crop_drops("braxfarming:corn", {5});
   corn.items.push_back({.items = {"braxfarming:corn 9"}, .rarity = 10});
-  qv::Drop melon = drops(3, {{.items = {"braxfarming:melon 3"}}, {.items = {"braxfarming:melon 6"}, .rarity = 3},
+  qv::Drop melon = drops(3, {{.items = {"braxfarming:melon 3"}},
+                             {.items = {"braxfarming:melon 6"}, .rarity = 3},
                              {.items = {"braxfarming:melon 6"}, .rarity = 8}});
   qv::Drop mushroom = drops(5, {{.items = {"braxfarming:brown_mushroom"}},
                                 {.items = {"braxfarming:red_mushroom"}, .rarity = 5},
@@ -145,9 +150,10 @@ NodeDef wild_def(const WildRow& row) {
   return {.description = row.description,
           .groups = {{"snappy", 3}, {"flammable", 2}, {"flora", 1}},
           .sounds = node_sound_leaves_defaults(),
-          .on_place = qv::builtin::passing_click([](Server& s, qv::ItemStack st, qv::ObjectHandle p, const qv::PointedThing& pt) {
-            return qv::builtin::rotate_and_place(s, std::move(st), p, pt);
-          }),
+          .on_place = qv::builtin::passing_click(
+              [](Server& s, qv::ItemStack st, qv::ObjectHandle p, const qv::PointedThing& pt) {
+                return qv::builtin::rotate_and_place(s, std::move(st), p, pt);
+              }),
           .tiles = {row.top, row.top, row.side},
           .paramtype = "light",
           .paramtype2 = "facedir",
@@ -160,23 +166,21 @@ constexpr int kSpreadReach = 4;
 constexpr int kCrowd = 3;
 constexpr int kSpreadLight = 13;
 
-bool is_grass(Server& s, const std::string& name) {
-  return name == "default:dirt_with_grass" || s.registry().get_item_group(name, "braxmapgen_grass") != 0;
-}
-
 void spread(Server& s, Vec3s pos, const qv::NodeInfo& node) {
   const std::string below = s.node_info(pos - Vec3s{0, 1, 0}).name;
-  if (below == "default:desert_sand") s.set_node(pos, {"braxplants:brambles_of_mordor", 0, 0});
-  else if (!is_grass(s, below)) return;
+  if (below == "default:desert_sand")
+    s.set_node(pos, {"braxplants:brambles_of_mordor", 0, 0});
+  else if (below != "default:dirt_with_grass")
+    return;  // regional grass is neither: nothing spreads there
   const auto light = s.map().get_node_light(pos, s.time_of_day());
   if (!light || *light < kSpreadLight) return;
   const Vec3s r{kSpreadReach, kSpreadReach, kSpreadReach};
   if (!qv::find_nodes_in_area(s.map(), pos - r, pos + r, {"group:flora_block"}).positions.empty()) return;
   if (qv::find_nodes_in_area(s.map(), pos - r, pos + r, {"group:flora"}).positions.size() > kCrowd) return;
-  const auto grass =
-      qv::find_nodes_in_area(s.map(), pos - r, pos + r, {"default:dirt_with_grass", "group:braxmapgen_grass"}).positions;
+  const auto grass = qv::find_nodes_in_area(s.map(), pos - r, pos + r, {"default:dirt_with_grass"}).positions;
   if (grass.empty()) return;
-  const Vec3s seed = grass[static_cast<size_t>(random_whole(s, 1, static_cast<int>(grass.size())) - 1)] + Vec3s{0, 1, 0};
+  const Vec3s seed =
+      grass[static_cast<size_t>(random_whole(s, 1, static_cast<int>(grass.size())) - 1)] + Vec3s{0, 1, 0};
   const auto seed_light = s.map().get_node_light(seed, s.time_of_day());
   if (!seed_light || *seed_light < kSpreadLight) return;
   if (s.node_info(seed).name == "air") s.set_node(seed, {node.name, 0, 0});
@@ -207,12 +211,16 @@ void init_ground_plants(qv::ModContext& ctx) {
   for (const char* n : {"braxplants:brambles_of_mordor", "braxplants:pilinehtar"})
     ctx.registry().register_alias(std::string(n) + "_fake", n);
   ctx.server().register_periodic_handler(
-      {.label = "Flora spread", .nodenames = {"group:flora"},
-       .neighbors = {"default:dirt_with_grass", "default:desert_sand", "group:braxmapgen_grass"}, .interval = 50,
-       .chance = 25, .draw_gaps = true, .action = [](Server& s, Vec3s pos, const qv::NodeInfo& node, int, int) { spread(s, pos, node); }});
+      {.label = "Flora spread",
+       .nodenames = {"group:flora"},
+       .neighbors = {"default:dirt_with_grass", "default:desert_sand"},
+       .interval = 50,
+       .chance = 25,
+       .draw_gaps = true,
+       .action = [](Server& s, Vec3s pos, const qv::NodeInfo& node, int, int) { spread(s, pos, node); }});
   report(ctx, ctx.registry().register_craftitem("braxplants:honey", {.description = "Honey",
-                                                                      .inventory_image = "braxplants_honey.png",
-                                                                      .on_use = qv::builtin::item_eat(1)}));
+                                                                     .inventory_image = "braxplants_honey.png",
+                                                                     .on_use = qv::builtin::item_eat(1)}));
 }
 
 }  // namespace fernholt::braxplants

@@ -18,7 +18,7 @@ void report(qv::ModContext& ctx, const qv::RegResult& r) {
   if (!r) ctx.server().log().error("braxplants: " + r.error);
 }
 
-// Leaves and fruits a player places are marked so leaf decay leaves them.
+// Fruits a player places are marked so leaf decay leaves them; placed leaves decay as generated ones.
 bool mark_placed(Server& s, Vec3s pos, qv::ObjectHandle placer, const qv::ItemStack&, const qv::PointedThing&) {
   if (!s.objects().get_player(placer)) return false;
   qv::NodeInfo n = s.node_info(pos);
@@ -70,8 +70,7 @@ NodeDef leaf_def(const LeafRow& row) {
             .paramtype = "light",
             .is_ground_content = true,
             .visual_scale = 1.3f,
-            .waving = 1,
-            .after_place_node = mark_placed};
+            .waving = 1};
   if (row.sapling) d.drop = sapling_or_self(row.sapling, name);
   if (name == "braxplants:beechleaf") d.groups = {{"snappy", 3}, {"flammable", 2}};
   if (name == "braxplants:yellowflowers") {
@@ -291,17 +290,15 @@ void spawn_fireflies(Server& s, Vec3s pos) {
 void register_fireflies(qv::ModContext& ctx) {
   qv::Tile tile("braxplants_fireflies.png");
   tile.animation = qv::TileAnimation::vertical_frames(2);
-  report(ctx, ctx.registry().register_node("braxplants:fireflies",
-                                           {.description = "Fireflies",
-                                            .groups = {{"dig_immediate", 3}},
-                                            .light_source = 8,
-                                            .drawtype = "glasslike",
-                                            .tiles = {tile},
-                                            .paramtype = "light",
-                                            .walkable = false,
-                                            .buildable_to = true,
-                                            .alpha = 100,
-                                            .drop = ""}));
+  report(ctx, ctx.registry().register_node("braxplants:fireflies", {.description = "Fireflies",
+                                                                    .light_source = 8,
+                                                                    .drawtype = "glasslike",
+                                                                    .tiles = {tile},
+                                                                    .paramtype = "light",
+                                                                    .walkable = false,
+                                                                    .buildable_to = true,
+                                                                    .alpha = 100,
+                                                                    .drop = ""}));
   ctx.server().register_periodic_handler({.label = "Fireflies", .nodenames = {"air"},
                                           .neighbors = {"braxplants:elanor", "braxplants:niphredil"},
                                           .interval = 15, .chance = 600, .chance_first = true, .from_neighbors = true,

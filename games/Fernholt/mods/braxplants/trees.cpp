@@ -9,23 +9,15 @@ namespace fernholt::braxplants {
 namespace {
 
 // Writes one tree around its growing node. Every placement goes through put (check_add_node):
-// it never replaces an unloaded cell or a node with metadata; roots go only into growable ground.
+// it sets the node whatever stands there (roots below the growing node too), and leaves only an
+// unloaded cell alone.
 class Tree {
  public:
   Tree(Server& s, Vec3s base) : s_(s), base_(base) {}
   void put(int dx, int dy, int dz, const std::string& node, uint8_t param2 = 0) {
     const Vec3s p = base_ + Vec3s{dx, dy, dz};
     if (s_.node_info(p).name == "ignore") return;
-    if (const qv::NodeMeta* m = s_.map().find_meta(p); m && !m->empty()) return;
     s_.set_node(p, {node, 0, param2});
-  }
-  void root(int dx, int dy, int dz, const std::string& node) {
-    if (can_grow(s_, base_ + Vec3s{dx, dy, dz})) put(dx, dy, dz, node);
-  }
-  // A trunk node: below the growing node's level it is a root.
-  void trunk(int dx, int dy, int dz, const std::string& node, uint8_t param2 = 0) {
-    if (dy < 0) return root(dx, dy, dz, node);
-    put(dx, dy, dz, node, param2);
   }
   void put_if_air(int dx, int dy, int dz, const std::string& node) {
     if (s_.node_info(base_ + Vec3s{dx, dy, dz}).name == "air") put(dx, dy, dz, node);
@@ -77,7 +69,7 @@ void grow_layered(Server& s, Vec3s pos, const Layered& k) {
         tr.put(0, n, d, "default:tree", 10);
       }
     if (k.trunk_below_top && n == t) continue;
-    tr.trunk(0, n, 0, k.trunk);
+    tr.put(0, n, 0, k.trunk);
   }
 }
 
@@ -129,7 +121,7 @@ void grow_tiered(Server& s, Vec3s pos, const Tiered& k) {
           tr.put(dx + ox, y, dz + oz, k.leaf);
       }
     }
-  for (int n = k.lowest; n <= t; ++n) tr.trunk(0, n, 0, k.trunk);
+  for (int n = k.lowest; n <= t; ++n) tr.put(0, n, 0, k.trunk);
 }
 
 void square_crown(Tree& tr, int n, int w, const char* leaf) {
@@ -167,12 +159,12 @@ void grow_large(Server& s, Vec3s pos, const Large& k) {
     if (i > 3 && std::sin(static_cast<double>(i) * i / H) < 0.2 && tr.whole(0, 2) <= 1)
       k.branch(s, pos + Vec3s{tr.whole(0, 1), i, -tr.whole(0, 1)});
     if (i < tr.whole(0, 1))
-      for (auto [dx, dz] : {std::pair{1, 1}, {2, -1}, {0, -2}, {-1, 0}}) tr.root(dx, i, dz, k.wood);
+      for (auto [dx, dz] : {std::pair{1, 1}, {2, -1}, {0, -2}, {-1, 0}}) tr.put(dx, i, dz, k.wood);
     if (i == H) {
       for (auto [dx, dz] : kTopBranches) k.branch(s, pos + Vec3s{dx, H, dz});
       continue;
     }
-    for (auto [dx, dz] : {std::pair{1, 0}, {1, -1}, {0, -1}, {0, 0}}) tr.trunk(dx, i, dz, k.wood);
+    for (auto [dx, dz] : {std::pair{1, 0}, {1, -1}, {0, -1}, {0, 0}}) tr.put(dx, i, dz, k.wood);
   }
 }
 
@@ -306,12 +298,12 @@ void braxplants_young_mallorn(Server& s, Vec3s p) {
 void braxplants_smallmallorntree(Server& s, Vec3s p) {
   Tree tr(s, p);
   for (int n : {11, 15}) square_crown(tr, n, 2, "braxplants:mallornleaf");
-  for (int n = -3; n <= 15; ++n) tr.trunk(0, n, 0, n == 0 ? "braxplants:mallorntree_grower" : "braxplants:mallorntree");
+  for (int n = -3; n <= 15; ++n) tr.put(0, n, 0, n == 0 ? "braxplants:mallorntree_grower" : "braxplants:mallorntree");
 }
 
 void braxplants_smallmirktree(Server& s, Vec3s p) {
   Tree tr(s, p);
-  for (int n = -3; n <= 5; ++n) tr.trunk(0, n, 0, "default:jungletree");
+  for (int n = -3; n <= 5; ++n) tr.put(0, n, 0, "default:jungletree");
   for (int dx = -4; dx <= 4; ++dx)
     for (int dz = -4; dz <= 4; ++dz)
       if (tr.whole(1, 20) != 10) tr.put(dx, 6 + tr.whole(1, 2), dz, "braxplants:mirkleaf");

@@ -29,8 +29,8 @@ const std::array<LevelRow, 4> kLevels{{
     {"braxpotion:cauldron_empty", "Cauldron", -0.25f, -0.125f, "braxpotion_cauldron_side.png", false},
     {"braxpotion:cauldron_one_third_full", "One Third Filled Cauldron", -0.125f, -0.0625f,
      "braxpotion_cauldron_top.png", true},
-    {"braxpotion:cauldron_two_third_full", "Two Third Filled Cauldron", 0.0625f, 0.125f,
-     "braxpotion_cauldron_top.png", true},
+    {"braxpotion:cauldron_two_third_full", "Two Third Filled Cauldron", 0.0625f, 0.125f, "braxpotion_cauldron_top.png",
+     true},
     {"braxpotion:cauldron_full", "Filled Cauldron", 0.25f, 0.3125f, "braxpotion_cauldron_top.png", false},
 }};
 
@@ -44,9 +44,15 @@ std::optional<int> draws_left(const std::string& node) {
 qv::NodeBox cauldron_box(const LevelRow& l) {
   const float a = -0.5f, b = -0.375f, c = 0.375f, d = 0.5f, top = 0.4375f;
   return {.type = "fixed",
-          .fixed = {{a, a, a, b, d, b}, {c, a, a, d, d, b}, {a, a, c, b, d, d}, {c, a, c, d, d, d},
+          .fixed = {{a, a, a, b, d, b},
+                    {c, a, a, d, d, b},
+                    {a, a, c, b, d, d},
+                    {c, a, c, d, d, d},
                     {b, b, b, c, -0.3125f, c},
-                    {b, b, a, c, top, b}, {b, b, c, c, top, d}, {a, b, b, b, top, c}, {c, b, b, d, top, c},
+                    {b, b, a, c, top, b},
+                    {b, b, c, c, top, d},
+                    {a, b, b, b, top, c},
+                    {c, b, b, d, top, c},
                     {b, l.plate_bottom, b, c, l.plate_top, c}}};
 }
 
@@ -81,8 +87,8 @@ void punch_with_bottle(Server& s, Vec3s pos, const qv::NodeInfo&, ObjectHandle p
   qv::PlayerObject* p = s.player(puncher);
   if (!p || p->get_wielded_item().name != "vessels:glass_bottle") return;
   const ItemStack water("braxpotion:glass_bottle_water", 1);
-  // A draw that finds no room is refused and keeps the water.
-  if (!main_has_room(s, puncher, water) || !lower(s, pos, puncher)) return;
+  // The level drops first; without room in "main" the bottle stays and the water is gone.
+  if (!lower(s, pos, puncher) || !main_has_room(s, puncher, water)) return;
   ItemStack wielded = p->get_wielded_item();
   wielded.take_item(1);
   p->set_wielded_item(wielded);
@@ -93,10 +99,10 @@ std::optional<ItemStack> draw_with_glass(Server& s, ItemStack stack, ObjectHandl
   if (pt.type != PointedThing::Type::Node) return std::nullopt;
   const Vec3s below = pt.above - Vec3s{0, 1, 0};
   const ItemStack water("braxpotion:drinking_glass_water", 1);
-  if (!draws_left(s.node_info(below).name) || !main_has_room(s, user, water) || !lower(s, below, user))
-    return std::nullopt;
+  if (!draws_left(s.node_info(below).name) || !lower(s, below, user)) return std::nullopt;
   stack.take_item(1);
-  s.player(user)->inventory().add_item(s.registry(), "main", water);
+  // What does not fit into "main" is lost.
+  if (qv::PlayerObject* p = s.player(user)) p->inventory().add_item(s.registry(), "main", water);
   return stack;
 }
 
@@ -118,8 +124,12 @@ qv::NodeDef cauldron_node(int level) {
   if (level == 0) groups["level"] = 2;
   if (l.hidden) groups["not_in_creative_inventory"] = 1;
   const std::string side = "braxpotion_cauldron_side.png";
-  qv::NodeDef def{.description = l.description, .groups = groups, .drawtype = "nodebox",
-                  .tiles = {l.top, side, side, side, side, side}, .paramtype = "light", .paramtype2 = "facedir",
+  qv::NodeDef def{.description = l.description,
+                  .groups = groups,
+                  .drawtype = "nodebox",
+                  .tiles = {l.top, side, side, side, side, side},
+                  .paramtype = "light",
+                  .paramtype2 = "facedir",
                   .node_box = cauldron_box(l)};
   if (level == 0)
     def.on_rightclick = fill;
@@ -129,10 +139,16 @@ qv::NodeDef cauldron_node(int level) {
 }
 
 qv::NodeDef vessel(const char* desc, const std::string& tile, const std::string& inv) {
-  return {.description = desc, .inventory_image = inv, .wield_image = inv,
+  return {.description = desc,
+          .inventory_image = inv,
+          .wield_image = inv,
           .groups = {{"vessel", 1}, {"dig_immediate", 3}, {"attached_node", 1}},
-          .sounds = default_::node_sound_glass_defaults(), .drawtype = "plantlike", .tiles = {tile},
-          .paramtype = "light", .walkable = false, .sunlight_propagates = true,
+          .sounds = default_::node_sound_glass_defaults(),
+          .drawtype = "plantlike",
+          .tiles = {tile},
+          .paramtype = "light",
+          .walkable = false,
+          .sunlight_propagates = true,
           .selection_box = {.type = "fixed", .fixed = {{-0.25f, -0.5f, -0.25f, 0.25f, 0.4f, 0.25f}}}};
 }
 
@@ -156,9 +172,10 @@ void register_cauldron(qv::ModContext& ctx) {
   ctx.server().crafts().register_craft(
       {.type = qv::CraftType::Shaped, .output = kLevels[0].name, .recipe = {{S, "", S}, {S, "", S}, {S, S, S}}},
       ctx.mod_name());
-  ctx.server().crafts().register_craft(
-      {.type = qv::CraftType::Shapeless, .output = "vessels:glass_fragments", .items = {"group:vessel", "group:vessel"}},
-      ctx.mod_name());
+  ctx.server().crafts().register_craft({.type = qv::CraftType::Shapeless,
+                                        .output = "vessels:glass_fragments",
+                                        .items = {"group:vessel", "group:vessel"}},
+                                       ctx.mod_name());
 }
 
 }  // namespace fernholt::braxpotion

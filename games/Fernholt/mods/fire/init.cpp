@@ -51,24 +51,11 @@ void burn(Server& server, Vec3s pos) {
 }
 
 qv::NodeDef flame_def() {
-  return {.description = "Fire",
-          .inventory_image = "fire_basic_flame.png",
-          .groups = {{"igniter", 2}, {"dig_immediate", 3}, {"hot", 3}},
-          .light_source = 14,
-          .drawtype = "firelike",
-          .tiles = {qv::Tile::animated("fire_basic_flame_animated.png", 1)},
-          .paramtype = "light",
-          .walkable = false,
-          .buildable_to = true,
-          .damage_per_second = 4,
-          .drop = "",
-          .after_place_node =
-              [](Server& s, Vec3s pos, qv::ObjectHandle, const qv::ItemStack&, const qv::PointedThing&) {
-                on_flame_add_at(s, pos);
-                return false;
-              },
-          .after_dig_node = [](Server& s, Vec3s pos, const qv::NodeInfo&, const qv::Value&,
-                               qv::ObjectHandle) { on_flame_remove_at(s, pos); }};
+  return qv::builtin::fire_sounds::flame_node({.description = "Fire",
+                                               .inventory_image = "fire_basic_flame.png",
+                                               .animated_image = "fire_basic_flame_animated.png",
+                                               .groups = {{"igniter", 2}, {"dig_immediate", 3}, {"hot", 3}}},
+                                              on_flame_add_at, on_flame_remove_at);
 }
 
 }  // namespace

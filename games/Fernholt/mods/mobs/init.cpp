@@ -1,5 +1,6 @@
 // Start-up of the framework: its settings, read once, and its form handler; the race tests of
 // braxclasses learn to read a creature's race and type.
+#include "engine/server/damage.h"
 #include "games/Fernholt/mods/braxclasses/braxclasses.h"
 #include "games/Fernholt/mods/mobs/internal.h"
 
@@ -8,7 +9,7 @@ namespace fernholt::mobs {
 void init(qv::ModContext& ctx) {
   MobsState& st = ctx.state<MobsState>();
   const qv::Settings& set = ctx.settings();
-  st.enable_damage = set.get_bool("enable_damage").value_or(true);
+  st.enable_damage = qv::damage_enabled(set);
   st.only_peaceful_mobs = set.get_bool("only_peaceful_mobs").value_or(false);
   st.disable_blood = set.get_bool("mobs_disable_blood").value_or(false);
   st.creative = set.get_bool("creative_mode").value_or(false);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "builtin/game/item.h"
+#include "engine/server/damage.h"
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
 #include "games/Fernholt/mods/braxpotion/braxpotion.h"
 #include "games/Fernholt/mods/stamina/stamina.h"
@@ -272,7 +273,7 @@ std::optional<qv::ItemStack> eat_step(qv::Server& server, int food, const std::s
 
 void init(qv::ModContext& ctx) {
   qv::Server& server = ctx.server();
-  if (!server.settings().get_bool("enable_damage").value_or(true)) return;
+  if (!qv::damage_enabled(server.settings())) return;
   StaminaModState& s = ctx.state<StaminaModState>();
   s.exists = true;
   s.sprint = server.settings().get_bool("sprint").value_or(true);

@@ -135,7 +135,7 @@ TEST_F(Pickup, TheFirstPlayerInTheListGetsIt) {
 }
 
 struct DeadCase {
-  const char* enable_damage;  // "" = unset
+  const char* enable_damage;  // "" = unset, which reads as on
   bool taken;
 };
 
@@ -158,7 +158,7 @@ TEST_P(DeadPlayer, TakesOnlyWhenDamageIsOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DeadPlayer,
-                         ::testing::Values(DeadCase{"true", false}, DeadCase{"false", true}, DeadCase{"", true}));
+                         ::testing::Values(DeadCase{"true", false}, DeadCase{"false", true}, DeadCase{"", false}));
 
 TEST(ItemDropLoad, LogsWhenAskedTo) {
   for (bool log_mods : {true, false}) {

@@ -212,7 +212,7 @@ TEST(Redead, TheEffectsEndGivingBackWhatThePlayerHad) {
 }
 
 TEST(Redead, PlayersBesideItAreParalysedSoonerOrLater) {
-  RosterWorld w;
+  RosterWorld w({{"kez_mode", "true"}, {"enable_damage", "false"}});  // its paralysis alone, no strikes
   w.ts.teleport("alice", {3, 1, 1});
   w.add("mobs_kez:redead", {3, 1.5f, 0});
   w.ts.step(2);

@@ -42,7 +42,8 @@ TEST(MobTargets, AMonsterTakesTheNearerPlayerOnlyWithDamageOnAndNotByDayWhenDoci
     w.ts.step(1.2);
     EXPECT_EQ(w.mob(monster).self.attack, w.ts.ref("bob"));
   }
-  for (auto [settings, docile] : {std::pair{SettingList{}, false}, std::pair{kDamage, true}}) {
+  for (auto [settings, docile] :
+       {std::pair{SettingList{{"enable_damage", "false"}}, false}, std::pair{kDamage, true}}) {
     MobWorld w(settings, {}, [docile](MobDefinition& d) { d.docile_by_day = docile; });
     w.ts.teleport("alice", {4.5f, 1, 0});
     qv::ObjectHandle monster = w.add(kMonster, {0.5f, 1, 0});

@@ -91,33 +91,57 @@ TEST_F(Chests, TheLockpickOpensOneTryInFourAndWearsMoreOnSuccess) {
   EXPECT_TRUE(braxachievements::has_unlocked(w.server(), "alice", "thief"));
 }
 
-TEST_F(Chests, OnlyTheRaceOrTheChestsPickerMovesItsItems) {
+// The chests set no inventory rules of their own: whoever has a chest's form open moves its items,
+// for as long as the form stays open; nobody else reaches them.
+TEST_F(Chests, WhoeverHasTheChestsFormOpenMovesItsItems) {
   as("GAMEdwarf");
   w.set({0, 0, 0}, "braxblocks:hobbit_chest");
   qv::NodeMeta* meta = w.ts->map().meta({0, 0, 0});
-  meta->inventory().set_stack("main", 0, qv::ItemStack("default:dirt", 5));
+  meta->inventory().set_stack("main", 0, qv::ItemStack("default:dirt", 9));
   w.ts.player("alice").inventory().set_list("main", std::vector<qv::ItemStack>(32));
   const qv::InventoryLocation chest = qv::InventoryLocation::node({0, 0, 0});
   const qv::InventoryLocation own = qv::InventoryLocation::player("alice");
-  auto take = [&] { return w.ts->inventory_move(w.ts.ref("alice"), chest, "main", 0, own, "main", 0, 1); };
+  auto take = [&] { w.ts->inventory_move(w.ts.ref("alice"), chest, "main", 0, own, "main", 1, 1); };
   take();
-  EXPECT_EQ(meta->inventory().get_stack("main", 0).count, 5) << "a dwarf takes nothing from a hobbit chest";
+  EXPECT_EQ(meta->inventory().get_stack("main", 0).count, 9) << "a dwarf without the form takes nothing";
   EXPECT_FALSE(w.ts.dig("alice", {0, 0, 0})) << "a chest with items stays";
-  // A picker may, until the form closes.
-  braxblocks(w.server()).picked["alice"] = {{0, 0, 0}, w.ts->game_time() + 60};
+  // A picked lock: the form stays usable while it is open, a minute and more.
+  w.ts.wield("alice", "braxblocks:lockpick");
+  for (int i = 0; i < 60 && w.ts.forms("alice").empty(); ++i) {
+    w.ts.wield("alice", "braxblocks:lockpick");
+    w.ts.rightclick("alice", {0, 0, 0});
+  }
+  ASSERT_FALSE(w.ts.forms("alice").empty());
+  w.ts.step(90, 1.0f);
   take();
-  EXPECT_EQ(meta->inventory().get_stack("main", 0).count, 4);
+  EXPECT_EQ(meta->inventory().get_stack("main", 0).count, 8);
   w.ts.send_fields("alice", "braxblocks:hobbit_chest", {{"quit", "true"}});
   take();
-  EXPECT_EQ(meta->inventory().get_stack("main", 0).count, 4);
+  EXPECT_EQ(meta->inventory().get_stack("main", 0).count, 8) << "the form closed";
+  // A hobbit who opened it moves items freely.
+  as("GAMEhobbit");
+  EXPECT_EQ(open("braxblocks:hobbit_chest"), "braxblocks:hobbit_chest");
+  meta = w.ts->map().meta({0, 0, 0});
+  meta->inventory().set_stack("main", 0, qv::ItemStack("default:dirt", 9));
+  take();
+  EXPECT_EQ(meta->inventory().get_stack("main", 0).count, 8);
 }
 
-TEST_F(Chests, AStoredFormOfAnOldChestIsClearedByAPunch) {
+// An older chest's stored form stays through block loads until a punch clears it.
+TEST_F(Chests, AStoredFormOfAnOldChestIsClearedByAPunchOnly) {
   as("GAMEdwarf");
   w.set({0, 0, 0}, "braxblocks:mordor_chest");
   w.ts->map().meta({0, 0, 0})->set_string("formspec", "size[8,9]");
+  w.ts.restart();
+  w.ts.join("alice");
+  w.ts.load_area({0, 0, 0}, {0, 0, 0});
+  ASSERT_TRUE(w.ts->map().find_meta({0, 0, 0}));
+  EXPECT_EQ(w.ts->map().find_meta({0, 0, 0})->get_string("formspec"), "size[8,9]");
   w.ts.punch_node("alice", {0, 0, 0});
-  EXPECT_EQ(open("braxblocks:mordor_chest"), "Only Orcs can open this kind of chest!");
+  EXPECT_EQ(w.ts->map().find_meta({0, 0, 0})->get_string("formspec"), "");
+  w.ts.clear_events("alice");
+  w.ts.rightclick("alice", {0, 0, 0});
+  EXPECT_EQ(w.ts.chat_lines("alice").back(), "Only Orcs can open this kind of chest!");
   EXPECT_EQ(w.reg().resolve_alias("braxmapgen:mordor_chest"), "braxblocks:mordor_chest");
   EXPECT_FALSE(w.reg().is_known("braxmapgen:dwarf_chest"));
 }

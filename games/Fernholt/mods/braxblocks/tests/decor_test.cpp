@@ -46,8 +46,8 @@ TEST_F(Decor, TheTombLiesOverTwoCellsOrNotAtAll) {
   EXPECT_EQ(held("alice"), 2);
   // Bob's foot cell is protected, his head cell not: refused with a violation at the foot.
   std::vector<Vec3s> violations;
-  w.ts->events().on_protection_violation.add(
-      [&](qv::Server&, Vec3s p, const std::string&) { violations.push_back(p); }, "test");
+  w.ts->events().on_protection_violation.add([&](qv::Server&, Vec3s p, const std::string&) { violations.push_back(p); },
+                                             "test");
   w.ts.teleport("bob", {2, 0, 2});
   w.ts.player("bob").set_look_yaw(1.5708f);  // looking west (-x): the foot lies east of the head
   w.ts.wield("bob", "braxblocks:dwarf_tomb_top");
@@ -133,14 +133,19 @@ TEST_F(Decor, ALamppostStandsThreeHighAndComesDownWhole) {
   for (const auto& s : w.ts.player("alice").inventory().get_stacks("main"))
     if (s.name == "braxblocks:lamp_alder") posts += s.count;
   EXPECT_EQ(posts, 1);
-  // A foot dug alone gives the post back and takes its middle and top.
+  // A foot dug on its own drops nothing and leaves its middle and top standing.
   w.set({4, 0, 4}, "braxblocks:lamp_pine");
   w.set({4, 1, 4}, "braxblocks:lamp_middle_pine");
   w.set({4, 2, 4}, "braxblocks:lamp_top_pine");
   w.ts.teleport("alice", {4, 0, 2});
-  w.ts.dig("alice", {4, 0, 4});
-  EXPECT_EQ(w.at({4, 1, 4}), "air");
-  EXPECT_EQ(w.at({4, 2, 4}), "air");
+  w.ts.player("alice").inventory().set_list("main", std::vector<qv::ItemStack>(32));
+  w.ts.wield("alice", "default:axe_steel");
+  ASSERT_TRUE(w.ts.dig("alice", {4, 0, 4}).ok);
+  EXPECT_EQ(w.at({4, 0, 4}), "air");
+  EXPECT_EQ(w.at({4, 1, 4}), "braxblocks:lamp_middle_pine");
+  EXPECT_EQ(w.at({4, 2, 4}), "braxblocks:lamp_top_pine");
+  for (const auto& s : w.ts.player("alice").inventory().get_stacks("main"))
+    EXPECT_TRUE(s.empty() || s.name == "default:axe_steel") << s.to_string();
   EXPECT_EQ(w.reg().resolve_alias("braxother:tiny_lamp_wood_mallorn"), "braxblocks:small_lamp_mallorn");
   EXPECT_FALSE(w.reg().is_known("braxblocks:lamp_mallorn_orc"));
 }
@@ -175,7 +180,7 @@ TEST(Rope, InCreativeModeOneRopeUnrollsTwoHundredAndTheStackStays) {
   EXPECT_EQ(w.ts.player("alice").get_wielded_item().to_string(), "braxblocks:elven_rope");
 }
 
-TEST_F(Decor, AProtectedRopeNodeCutsTheColumnAndWhatDoesNotFitFalls) {
+TEST_F(Decor, AProtectedRopeNodeCutsTheColumnAndWhatDoesNotFitIsNotGiven) {
   // A 30-node rope down x = 6 whose node at y = -20 is protected: digging at y = -10 rolls up the
   // ten above and the nine down to the protected one.
   for (int y = -29; y <= 0; ++y) w.set({6, static_cast<int16_t>(y), 0}, "braxblocks:elven_rope");
@@ -188,12 +193,14 @@ TEST_F(Decor, AProtectedRopeNodeCutsTheColumnAndWhatDoesNotFitFalls) {
   EXPECT_EQ(ropes, 20);
   EXPECT_EQ(w.at({6, -20, 0}), "braxblocks:elven_rope");
   EXPECT_EQ(w.at({6, -21, 0}), "braxblocks:elven_rope");
-  // A full "main": the rolled-up rope drops at the digger.
+  // A full "main": the rolled-up rope is removed and not given; only the dug node's own drop
+  // falls, as any dug node's does.
   for (int y = -9; y <= 0; ++y) w.set({1, static_cast<int16_t>(y), 0}, "braxblocks:elven_rope");
   w.ts.player("alice").inventory().set_list("main", std::vector<qv::ItemStack>(32, qv::ItemStack("default:dirt", 99)));
   w.ts.teleport("alice", {1, -5, -1});
   w.ts.dig("alice", {1, -5, 0});
-  EXPECT_EQ(default_::test::dropped_items(w, "braxblocks:elven_rope"), 10);
+  for (int y = -9; y <= 0; ++y) EXPECT_EQ(w.at({1, static_cast<int16_t>(y), 0}), "air") << y;
+  EXPECT_EQ(default_::test::dropped_items(w, "braxblocks:elven_rope"), 1);
 }
 
 TEST_F(Decor, InstrumentsSound) {

@@ -85,7 +85,8 @@ TEST_F(Voxels, TreeFormsTheirEdgesAsked) {
     for (const auto& [d, n] : k.holds) EXPECT_EQ(at(d.x, d.y, d.z), n) << k.tree << " " << qv::to_string(d);
     for (const auto& [d, n] : k.never) EXPECT_NE(at(d.x, d.y, d.z), n) << k.tree << " " << qv::to_string(d);
   }
-  // Trees without fruit of their own never bear any; every written cell has param2 0.
+  // Trees without fruit of their own never bear any; every written cell keeps the param2 the
+  // buffer held.
   for (const char* tree : {"braxmapgen_defaulttree", "braxmapgen_aldertree", "braxmapgen_lebethrontree"}) {
     std::fill(data.begin(), data.end(), qv::kContentAir);
     std::fill(p2.begin(), p2.end(), 7);
@@ -93,7 +94,7 @@ TEST_F(Voxels, TreeFormsTheirEdgesAsked) {
     EXPECT_EQ(count("default:apple"), 0);
     for (size_t i = 0; i < data.size(); ++i)
       if (data[i] != qv::kContentAir) {
-        ASSERT_EQ(p2[i], 0) << tree;
+        ASSERT_EQ(p2[i], 7) << tree;
       }
   }
   EXPECT_EQ(voxel_trees().size(), 22u);
@@ -109,6 +110,9 @@ TEST_F(Voxels, TheWorkshopAlwaysHasItsSpawnersPillarsTorchesAndWater) {
     for (const char* n : {"braxmapgen:furnace_spawner", "braxmapgen:ringsilver_furnace_spawner", "braxmapgen:ring_chest_spawner"})
       EXPECT_EQ(count(n), 1) << n;
     EXPECT_EQ(p2[area.index(-3, 1, -3)], 3) << "the furnace faces the room";
+    // Cells written without a second parameter keep the buffer's: roof, pillar, inside air.
+    for (Vec3s p : {Vec3s{-4, 6, -5}, Vec3s{-3, 1, -4}, Vec3s{-1, 2, -1}})
+      EXPECT_EQ(p2[area.index(p)], 7) << qv::to_string(p);
     EXPECT_EQ(count("braxmapgen:angmar_chest_spawner"), 0);
   }
 }

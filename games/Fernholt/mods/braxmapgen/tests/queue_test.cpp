@@ -65,6 +65,17 @@ TEST_F(Queue, ServesTheOldestFirstAndPutsUnreadyRequestsBehind) {
   EXPECT_TRUE(std::holds_alternative<BuildingRequest>(*first));
 }
 
+// A record put back counts against the 50 a step, so a lone request that is not ready is taken
+// and put back 50 times in one step (each time at a new newest index).
+TEST_F(Queue, ALoneUnreadyRequestIsTestedFiftyTimesAStep) {
+  enqueue_building(w.server(), "Hobbit Hole", {3000, 0, 3000});
+  const long long first = st().queue.first;
+  w.ts.step(0.1);
+  EXPECT_EQ(st().queue.waiting(), 1u);
+  EXPECT_EQ(st().queue.first, first - kQueueStepMax);
+  EXPECT_EQ(st().queue.last, first - kQueueStepMax);
+}
+
 TEST_F(Queue, FillsColumnsSixteenLayersAtATime) {
   const int floor_y = -20;
   // Column a: a gap of 20 over a floor. Column b: water of each kind over stone. Column c: dirt
@@ -105,17 +116,18 @@ TEST_F(Queue, FarBelowTheWaterLevelOnlyTheTopTurns) {
   EXPECT_TRUE(st().queue.empty());
 }
 
-TEST_F(Queue, APlacedHobbitHoleIsBuiltThenFurnishedAndThePlacerUsedUp) {
+TEST_F(Queue, APlacedHobbitHoleIsBuiltAtOnceThenFurnishedAndThePlacerUsedUp) {
   for (int z = -26; z <= 3; ++z)
     for (int x = -14; x <= 14; ++x) set({x, 0, z}, "default:stone");
   w.ts.wield("alice", "braxmapgen:hobbithole 2");
   w.ts.teleport("alice", {0.5f, 1, 2.2f});
   ASSERT_TRUE(w.ts.place("alice", {0, 0, 0}, {0, 1, 0}).ok);
   EXPECT_EQ(w.ts.player("alice").get_wielded_item().count, 1);
-  w.ts.step(0.2);
+  // Built in the placing itself, with no request and no fill below it queued.
   // The round door's wooden frame (the door itself belongs to the doors mod, not loaded here).
   EXPECT_EQ(at({-2, 1, 0}), "default:wood");
   EXPECT_EQ(at({2, 3, 0}), "default:wood");
+  EXPECT_TRUE(st().queue.empty());
   // Over the mound, so the whole hole is in active blocks.
   w.ts.teleport("alice", {0.5f, 12, -10});
   w.ts.step(9.5, 0.5f);
@@ -127,7 +139,10 @@ TEST_F(Queue, APlacedHobbitHoleIsBuiltThenFurnishedAndThePlacerUsedUp) {
     }
   EXPECT_EQ(chests, 2);
   EXPECT_EQ(furnaces, 1);
-  EXPECT_EQ(at({0, -2, 0}), "default:dirt") << "the ground substitutes settled";
+  // No fill: the ground substitutes over the air below grow their own columns.
+  EXPECT_EQ(at({0, -2, 0}), "braxother:dirt");
+  EXPECT_EQ(at({0, -3, 0}), "default:dirt");
+  EXPECT_TRUE(st().queue.empty());
 }
 
 TEST_F(Queue, APlacedBuildingEqualsTheSameNodesSetOneByOne) {

@@ -67,8 +67,9 @@ TEST_F(Metals, OnlyTheMithrilPickDigsTilkalOutsideCreativeMode) {
       {"braxores:mithrilpick", "braxores:tilkal", true},
       {"braxores:galvornpick", "braxores:tilkal", false},
       {"", "braxores:tilkal", false},
-      {"braxores:mithrilpick", "stairs:stair_tilkal", true},
-      {"braxores:mithrilpick", "stairs:slab_tilkal", true},
+      // The stair and slab carry `forbidden` alone: nothing digs them.
+      {"braxores:mithrilpick", "stairs:stair_tilkal", false},
+      {"braxores:mithrilpick", "stairs:slab_tilkal", false},
       {"braxores:copperpick", "braxores:silver_block", true},
       {"default:pick_stone", "braxores:silver_block", false},
       {"default:pick_stone", "stairs:slab_mithril_block", false},
@@ -77,12 +78,13 @@ TEST_F(Metals, OnlyTheMithrilPickDigsTilkalOutsideCreativeMode) {
   for (const Case& c : cases) EXPECT_EQ(dig_with(c.tool, c.node) != "refused", c.digs) << c.tool << " " << c.node;
 }
 
-TEST(MetalsCreative, TheCreativeHandDigsTilkalAndItsStairs) {
+TEST(MetalsCreative, TheCreativeHandDigsTilkalButNotItsStairs) {
   MetalsWorld w({creative_hand_stand_in()});
   w.join_near_origin();
-  for (const char* node : {"braxores:tilkal", "stairs:stair_tilkal", "stairs:slab_tilkal"}) {
+  for (auto [node, digs] :
+       {std::pair{"braxores:tilkal", true}, {"stairs:stair_tilkal", false}, {"stairs:slab_tilkal", false}}) {
     w.ts.set_layers({0, 0, 0}, {"n"}, {{'n', node}});
-    EXPECT_TRUE(w.ts.dig("alice", {0, 0, 0})) << node;
+    EXPECT_EQ(w.ts.dig("alice", {0, 0, 0}).ok, digs) << node;
   }
 }
 

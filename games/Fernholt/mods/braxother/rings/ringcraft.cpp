@@ -81,7 +81,8 @@ void register_parts(qv::ModContext& ctx) {
     item(gem_ring(g), g.gem_ring_desc, "braxother_" + c + "gem_ring.png");
     reg.register_craftitem(coated(g), {.description = g.coated_desc,
                                        .inventory_image = "braxother_" + c + "gem_rr_ring.png",
-                                       .groups = {{"forbidden", 1}, {"ring", 1}}, .stack_max = 1});
+                                       .groups = {{"forbidden", 1}, {"ring", 1}},
+                                       .stack_max = 1});
     reg.register_alias("braxother:" + c + "_am_ring", coated(g));
   }
   reg.register_alias("braxother:purple_gem_mithril_ring", "braxother:purple_rr_ring");
@@ -91,21 +92,24 @@ void register_recipes(qv::ModContext& ctx) {
   qv::CraftRegistry& crafts = ctx.server().crafts();
   const std::string& mod = ctx.mod_name();
   for (const StageRow& st : kStages)
-    braxblocks::add_craft(ctx.server(), st.output, {.recipe = {st.input, st.input}, .time = st.time, .func = breaks(st.n)});
-  crafts.register_craft({.type = qv::CraftType::Shapeless, .output = "braxother:pin 2", .items = {"braxother:ringsilver"}},
-                        mod);
+    braxblocks::add_craft(ctx.server(), st.output,
+                          {.recipe = {st.input, st.input}, .time = st.time, .func = breaks(st.n)});
+  crafts.register_craft(
+      {.type = qv::CraftType::Shapeless, .output = "braxother:pin 2", .items = {"braxother:ringsilver"}}, mod);
   const std::string P = "braxother:pin";
-  crafts.register_craft({.type = qv::CraftType::Shaped, .output = "braxother:prepared_ring",
+  crafts.register_craft({.type = qv::CraftType::Shaped,
+                         .output = "braxother:prepared_ring",
                          .recipe = {{P, "", P}, {"", "braxother:ring", ""}}},
                         mod);
   const std::string R = "braxores:rough_rock_lump";
   for (const GemRingRow& g : kGemRings) {
     braxblocks::add_craft(ctx.server(), gem_ring(g),
                           {.recipe = {"braxother:prepared_ring", std::string("braxother:") + g.colour + "_gem"},
-                           .time = 60, .func = breaks(2)});
-    crafts.register_craft({.type = qv::CraftType::Shaped, .output = coated(g),
-                           .recipe = {{R, R, R}, {R, gem_ring(g), R}, {R, R, R}}},
-                          mod);
+                           .time = 60,
+                           .func = breaks(2)});
+    crafts.register_craft(
+        {.type = qv::CraftType::Shaped, .output = coated(g), .recipe = {{R, R, R}, {R, gem_ring(g), R}, {R, R, R}}},
+        mod);
   }
 }
 
@@ -123,15 +127,20 @@ std::string furnace_form(const std::string& flame, const std::string& arrow) {
          "text[5.9,1.5;1.5,0.5;Tilkal;center;center]\n"
          "text[2,2.7;1.5,0.5;Fuel;center;center]\n"
          "list[current_name;fuel;3.5,2.6;1,1;]\n"
-         "ma_button[4.7,2.6;1,1;" + flame + ";;]\n"
-         "ma_button[5.9,2.6;1,1;" + arrow + ";;]\n"
+         "ma_button[4.7,2.6;1,1;" +
+         flame +
+         ";;]\n"
+         "ma_button[5.9,2.6;1,1;" +
+         arrow +
+         ";;]\n"
          "list[current_player;main;0.1,4.15;8,1;]\n"
          "list[current_player;main;0.1,5.4;8,3;8]";
 }
 
 const braxblocks::MachineForms& furnace_forms() {
   static const braxblocks::MachineForms f{
-      .idle_node = kIdle, .active_node = kActive,
+      .idle_node = kIdle,
+      .active_node = kActive,
       .idle_form = furnace_form("default_furnace_fire_bg.png", "gui_furnace_arrow_bg.png^[transformR270"),
       .active_form = [](int fuel, int progress) {
         return furnace_form(braxblocks::flame_image(fuel), braxblocks::arrow_image(progress, true));
@@ -151,18 +160,6 @@ void blast(Server& s, Vec3s pos, int radius, int damage) {
   default_::explode(s, pos, {.delay = 0, .radius = radius, .damage = static_cast<float>(damage)});
 }
 
-// The ring of power goes into the last putter's "main" while they are online (dropped at them
-// when it is full), else it is dropped beside the furnace, clear of the blast's lava at its cell.
-void hand_out(Server& s, Vec3s pos, const std::string& player, const std::string& ring) {
-  const ItemStack st(ring, 1);
-  if (qv::PlayerObject* p = s.player(player)) {
-    const ItemStack left = p->inventory().add_item(s.registry(), "main", st);
-    if (!left.empty()) qv::builtin::add_item(s, p->get_pos(), left);
-    return;
-  }
-  qv::builtin::add_item(s, Vec3f(pos) + Vec3f{1.5f, 0.5f, 0}, st);
-}
-
 float imbue(Server& s, Vec3s pos, const GemRingRow& g) {
   qv::NodeMeta* meta = s.map().meta(pos);
   if (!meta) return 0;
@@ -170,7 +167,7 @@ float imbue(Server& s, Vec3s pos, const GemRingRow& g) {
   meta->inventory().set_stack("ring", 0, ItemStack());
   const std::string player = meta->get_string("player_name");
   if (ring_draw(s, 3) == 1) {
-    hand_out(s, pos, player, g.ring_of_power);
+    throw_up_from(s, pos, ItemStack(g.ring_of_power, 1));
     if (!player.empty()) braxachievements::unlock(s, player, "ring_smith");
     blast(s, pos, 14, 100);
   } else {
@@ -233,7 +230,8 @@ void register_ring_furnace(qv::ModContext& ctx) {
   const std::string G = "braxores:galvorn_block", M = "braxores:mithril_block", S = "default:steelblock",
                     T = "braxores:tilkal";
   ctx.server().crafts().register_craft(
-      {.type = qv::CraftType::Shaped, .output = kIdle,
+      {.type = qv::CraftType::Shaped,
+       .output = kIdle,
        .recipe = {{G, M, G}, {S, "braxother:ringsilver_furnace_inactive", S}, {T, M, T}}},
       ctx.mod_name());
 }
@@ -243,15 +241,21 @@ void register_ring_furnace(qv::ModContext& ctx) {
 float random_break(Server& s, Vec3s pos, int n, const std::string& output, float progress) {
   qv::NodeMeta* meta = s.map().meta(pos);
   if (!meta) return progress;
-  // Room is tested first: a held-back product is rolled again later, never lost to a full output.
-  const ItemStack product(output, 1);
-  if (!meta->inventory().room_for_item(s.registry(), "output", product)) return progress;
-  if (ring_draw(s, 8) > n) {
-    braxblocks::complete_product(s, pos, output);
-  } else {
+  // The roll comes first: a breaking piece is lost even when the output is full.
+  if (ring_draw(s, 8) <= n) {
     braxblocks::take_inputs(s, pos);
+    return 0;
   }
+  // A whole piece with no room waits for the next tick's roll.
+  if (!meta->inventory().room_for_item(s.registry(), "output", ItemStack(output, 1))) return progress;
+  braxblocks::complete_product(s, pos, output);
   return 0;
+}
+
+qv::ObjectHandle throw_up_from(Server& s, Vec3s pos, const ItemStack& stack) {
+  const qv::ObjectHandle ref = qv::builtin::add_item(s, Vec3f(pos) + Vec3f{0, 1, 0}, stack);
+  if (qv::ServerObject* o = s.objects().get(ref)) o->set_velocity({0, 10, 0});
+  return ref;
 }
 
 bool lava_below(Server& s, Vec3s pos) {

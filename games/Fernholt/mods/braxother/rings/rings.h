@@ -22,10 +22,14 @@ int ring_draw(qv::Server& server, int hi);
 // Vilya's per-step pass: every 10 s, a player wielding it below 19 health is healed to 20.
 void vilya_step(qv::Server& server, float dtime);
 
-// The completion hook of the ring stages: 8 − n in 8 the product goes into "output" (only when
-// it fits: else nothing changes and the next tick rolls again), otherwise the piece breaks and
-// the inputs are used up; answers the new progress.
+// The completion hook of the ring stages: n in 8 the piece breaks and the inputs are used up,
+// full output or not; otherwise the product goes into "output" when it fits (else nothing
+// changes and the next tick rolls again); answers the new progress.
 float random_break(qv::Server& server, qv::Vec3s pos, int n, const std::string& output, float progress);
+
+// Drops the stack one node above a furnace at pos and throws it straight up at 10 nodes a second;
+// answers the dropped item (none when the world takes no item there).
+qv::ObjectHandle throw_up_from(qv::Server& server, qv::Vec3s pos, const qv::ItemStack& stack);
 
 // Whether the nine nodes below pos are lava sources.
 bool lava_below(qv::Server& server, qv::Vec3s pos);

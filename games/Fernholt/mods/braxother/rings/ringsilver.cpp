@@ -58,8 +58,12 @@ std::string form(const std::string& flame, const std::string& arrow) {
          "list[current_name;goldsilver;2,0.7;1,1;]\n"
          "text[0.2,2.4;1.6,0.5;Rough Rock;right;center]\n"
          "list[current_name;roughrock;2,2.2;1,1;]\n"
-         "ma_button[3.5,0.9;1,1;" + arrow + ";;]\n"
-         "ma_button[3.5,2;1,1;" + flame + ";;]\n"
+         "ma_button[3.5,0.9;1,1;" +
+         arrow +
+         ";;]\n"
+         "ma_button[3.5,2;1,1;" +
+         flame +
+         ";;]\n"
          "list[current_name;mithril;5,0.7;1,1;]\n"
          "text[6.2,0.9;1.6,0.5;Mithril;left;center]\n"
          "list[current_name;fuel;5,2.2;1,1;]\n"
@@ -69,23 +73,32 @@ std::string form(const std::string& flame, const std::string& arrow) {
 }
 
 const braxblocks::MachineForms& forms() {
-  static const braxblocks::MachineForms f{
-      .idle_node = kIdle, .active_node = kActive,
-      .idle_form = form("default_furnace_fire_bg.png", "gui_furnace_arrow_bg.png"),
-      .active_form = [](int fuel, int progress) {
-        return form(braxblocks::flame_image(fuel), braxblocks::arrow_image(progress, false));
-      }};
+  static const braxblocks::MachineForms f{.idle_node = kIdle,
+                                          .active_node = kActive,
+                                          .idle_form = form("default_furnace_fire_bg.png", "gui_furnace_arrow_bg.png"),
+                                          .active_form = [](int fuel, int progress) {
+                                            return form(braxblocks::flame_image(fuel),
+                                                        braxblocks::arrow_image(progress, false));
+                                          }};
   return f;
 }
 
 // Thrown straight up from one node above the furnace, with a burst of flames.
 void throw_up(Server& s, Vec3s pos, const ItemStack& stack) {
+  throw_up_from(s, pos, stack);
   const Vec3f at = Vec3f(pos) + Vec3f{0, 1, 0};
-  const ObjectHandle ref = qv::builtin::add_item(s, at, stack);
-  if (qv::ServerObject* o = s.objects().get(ref)) o->set_velocity({0, 10, 0});
-  s.objects().add_particlespawner({.amount = 30, .time = 1, .minpos = at, .maxpos = at, .minvel = {-2, 3, -2},
-                                   .maxvel = {2, 6, 2}, .minacc = {-1, 2, -1}, .maxacc = {1, 4, 1},
-                                   .minexptime = 1, .maxexptime = 2, .minsize = 1, .maxsize = 2,
+  s.objects().add_particlespawner({.amount = 30,
+                                   .time = 1,
+                                   .minpos = at,
+                                   .maxpos = at,
+                                   .minvel = {-2, 3, -2},
+                                   .maxvel = {2, 6, 2},
+                                   .minacc = {-1, 2, -1},
+                                   .maxacc = {1, 4, 1},
+                                   .minexptime = 1,
+                                   .maxexptime = 2,
+                                   .minsize = 1,
+                                   .maxsize = 2,
                                    .texture = "fire_basic_flame.png"});
 }
 
@@ -125,8 +138,9 @@ const RingMachineDef& ringsilver_furnace() {
   return def;
 }
 
-// Three seconds after the drop, the same dropped item (found by its handle) is quenched when it
-// lies in a water source in time; the achievement comes with the ringsilver.
+// Three seconds after the drop, the same dropped item (found by its handle), unless somebody took
+// it, is removed and quenched when it lies in a water source in time; the dropping player gets
+// the achievement from every such check, a failed one too.
 void quench_later(Server& s, ObjectHandle dropped, std::optional<int64_t> made, std::string player) {
   s.after(kQuenchDelay, [dropped, made, player](Server& s2) {
     qv::ServerObject* o = s2.objects().get(dropped);
@@ -134,9 +148,9 @@ void quench_later(Server& s, ObjectHandle dropped, std::optional<int64_t> made, 
     const Vec3f pos = o->get_pos();
     s2.objects().remove(dropped);
     const bool in_water = s2.node_info(qv::round_to_node(pos)).name == "default:water_source";
-    if (!made || !in_water || s2.clock().seconds() > *made + kQuenchWithin) return;
-    qv::builtin::add_item(s2, pos, ItemStack("braxother:ringsilver", 1));
-    if (!player.empty()) braxachievements::unlock(s2, player, "ringsilver_crafter");
+    if (made && in_water && s2.clock().seconds() <= *made + kQuenchWithin)
+      qv::builtin::add_item(s2, pos, ItemStack("braxother:ringsilver", 1));
+    braxachievements::unlock(s2, player, "ringsilver_crafter");
   });
 }
 
@@ -170,9 +184,13 @@ void register_items(qv::ModContext& ctx) {
   for (const ItemRow& r : kItems)
     reg.register_craftitem(std::string("braxother:") + r.name,
                            {.description = r.description,
-                            .inventory_image = std::string("braxother_") + r.image + ".png", .groups = forbidden});
-  reg.register_craftitem(kHot, {.description = "Hot Ringsilver", .inventory_image = "braxother_hot_ringsilver.png",
-                                .groups = forbidden, .stack_max = 1, .on_drop = drop_hot});
+                            .inventory_image = std::string("braxother_") + r.image + ".png",
+                            .groups = forbidden});
+  reg.register_craftitem(kHot, {.description = "Hot Ringsilver",
+                                .inventory_image = "braxother_hot_ringsilver.png",
+                                .groups = forbidden,
+                                .stack_max = 1,
+                                .on_drop = drop_hot});
   reg.register_alias("braxother:ringsilver_lump", "braxother:ringsilver");
   reg.register_alias("braxother:ringsilver_ingot", "braxother:ringsilver");
 }
@@ -183,20 +201,22 @@ void init_ringsilver(qv::ModContext& ctx) {
   register_items(ctx);
   qv::CraftRegistry& crafts = ctx.server().crafts();
   const std::string& mod = ctx.mod_name();
-  crafts.register_craft({.type = qv::CraftType::Cooking, .output = "braxother:pure_silver",
-                         .input = "braxores:silver_ingot", .cooktime = 15},
+  crafts.register_craft({.type = qv::CraftType::Cooking,
+                         .output = "braxother:pure_silver",
+                         .input = "braxores:silver_ingot",
+                         .cooktime = 15},
                         mod);
-  crafts.register_craft({.type = qv::CraftType::Cooking, .output = "braxother:pure_gold",
-                         .input = "default:gold_ingot", .cooktime = 15},
-                        mod);
+  crafts.register_craft(
+      {.type = qv::CraftType::Cooking, .output = "braxother:pure_gold", .input = "default:gold_ingot", .cooktime = 15},
+      mod);
   braxblocks::add_craft(ctx.server(), "braxother:goldsilver",
                         {.recipe = {"braxother:pure_silver", "braxother:pure_gold"}, .time = 30});
   ctx.registry().register_node(kIdle, ring_machine_node(ringsilver_furnace(), false));
   ctx.registry().register_node(kActive, ring_machine_node(ringsilver_furnace(), true));
   const std::string O = "default:obsidian";
-  crafts.register_craft({.type = qv::CraftType::Shaped, .output = kIdle,
-                         .recipe = {{O, O, O}, {O, "default:furnace", O}, {O, O, O}}},
-                        mod);
+  crafts.register_craft(
+      {.type = qv::CraftType::Shaped, .output = kIdle, .recipe = {{O, O, O}, {O, "default:furnace", O}, {O, O, O}}},
+      mod);
 }
 
 }  // namespace fernholt::braxother

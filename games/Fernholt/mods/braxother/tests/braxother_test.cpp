@@ -49,17 +49,22 @@ TEST_F(Braxother, AGroundSubstituteOverACaveGrowsItsColumnToTheFloor) {
                {"braxother:mordor_stone", "braxmapgen:mordor_stone"}};
   int x = -6;
   for (const auto& c : cases) {
-    // A floor at y = -1, 20 nodes of air above it, the substitute at y = 20 with a stone beside it.
-    set({x, -1, 0}, "default:stone");
+    // A floor from y = -3 to -1, 20 nodes of air above it, the substitute at y = 20 with a stone
+    // beside it and a stray stone 4 below it.
+    fill({x, -3, 0}, {x, -1, 0}, "default:stone");
     set({x + 1, 20, 0}, "default:stone");
+    set({x, 16, 0}, "default:stone");
     set({x, 20, 0}, c.substitute);
     w.ts.step(5.1);
-    EXPECT_EQ(at({x, 19, 0}), c.real) << c.substitute;
-    EXPECT_EQ(at({x, 14, 0}), c.real) << c.substitute;
+    for (int y = 14; y <= 19; ++y) EXPECT_EQ(at({x, y, 0}), c.real) << c.substitute << " y " << y;
     EXPECT_EQ(at({x, 13, 0}), c.substitute) << c.substitute;
+    // Three runs reach the floor, whose top node the third overwrites with the next substitute;
+    // the substitutes left at 13 and 6 turn into their ground later, beside it.
     w.ts.step(10);
-    for (int y = 0; y < 20; ++y) EXPECT_NE(at({x, y, 0}), "air") << c.substitute << " y " << y;
-    EXPECT_EQ(at({x, -1, 0}), "default:stone") << "the floor is not overwritten";
+    for (int y = 0; y < 20; ++y)
+      EXPECT_EQ(at({x, y, 0}), y == 13 || y == 6 ? c.substitute : c.real) << c.substitute << " y " << y;
+    EXPECT_EQ(at({x, -1, 0}), c.substitute);
+    EXPECT_EQ(at({x, -2, 0}), "default:stone");
     x += 3;
   }
 }
@@ -82,12 +87,14 @@ TEST_F(Braxother, TheAirSubstituteVanishes) {
 // The hut's roof level for a stone substitute at y = 0 under these fixtures.
 TEST_F(Braxother, TheMineEntranceClimbsToOpenGroundAndBuildsItsHut) {
   const struct {
-    int ground_top;  // stone from y = 1 up to here over the shaft
-    int roof;        // expected roof level
-  } cases[] = {{60, 50}, {10, 14}};
-  int x = -20;
+    int ground_top;         // stone from y = 1 up to here over the shaft
+    std::vector<int> gaps;  // air levels within that stone, straight above the substitute
+    int roof;               // expected roof level
+  } cases[] = {{60, {}, 50}, {10, {}, 14}, {20, {5, 6}, 22}};  // every air node above counts
+  int x = -24;
   for (const auto& c : cases) {
     fill({x - 2, 1, -4}, {x + 2, c.ground_top, 0}, "default:stone");
+    for (int g : c.gaps) set({x, g, 0}, "air");
     set({x, 0, 0}, "braxother:stone");
     EXPECT_EQ(at({x, 0, 0}), "default:stone");
     EXPECT_EQ(at({x, c.roof, -2}), "braxblocks:dwarfstone_black") << c.ground_top;
@@ -102,11 +109,11 @@ TEST_F(Braxother, TheMineEntranceClimbsToOpenGroundAndBuildsItsHut) {
     EXPECT_EQ(w.ts->node_info({x - 1, 3, -2}).param2, 3);
     EXPECT_EQ(at({x + 1, 3, -2}), "default:torch");
     EXPECT_EQ(at({x, 2, -2}), "air");
-    x += 12;
+    x += 10;
   }
 }
 
-TEST_F(Braxother, TheMineEntranceStopsUnderWaterAndSparesNodesWithMetadata) {
+TEST_F(Braxother, TheMineEntranceStopsUnderWaterAndSetsEveryCellOfItsShaft) {
   // Solid at y = 1..3, water at y = 6 over the column: one level is dug, then the climb gives up.
   fill({-2, 1, -4}, {2, 3, 0}, "default:stone");
   set({0, 6, 0}, "default:water_source");
@@ -114,7 +121,7 @@ TEST_F(Braxother, TheMineEntranceStopsUnderWaterAndSparesNodesWithMetadata) {
   set({0, 0, 0}, "braxother:stone");
   EXPECT_EQ(at({0, 0, 0}), "braxother:stone");
   EXPECT_EQ(at({0, 1, -3}), "default:ladder");
-  EXPECT_EQ(at({1, 1, -1}), "default:chest") << "a node with metadata is left alone";
+  EXPECT_EQ(at({1, 1, -1}), "air") << "a chest in the shaft is dug out like any node";
   EXPECT_EQ(at({0, 2, -3}), "default:stone");
 }
 
@@ -131,6 +138,8 @@ TEST_F(Braxother, MobSpawnersVanishAndSometimesLeaveACreature) {
   EXPECT_EQ(at({0, 3, 8}), "air");
 }
 
+// A flame set by a plain node change (as an arrow sets it) makes no sound by itself; the next
+// refresh of its area, from a flame a player places or digs, sounds for all the flames there.
 TEST_F(Braxother, BlueFlamesAreHeardByArea) {
   EXPECT_EQ(get_area_p0p1({-1, 0, 7}).p0, (Vec3s{-6, 0, 6}));
   State& st = w.ts->state<State>();
@@ -138,16 +147,27 @@ TEST_F(Braxother, BlueFlamesAreHeardByArea) {
     auto it = st.sounds.find(Vec3s{0, 0, 0});
     return it == st.sounds.end() ? std::string() : it->second.name;
   };
-  for (int i = 0; i < 9; ++i) set({i % 3, 1 + i / 3, 2}, kBlueFlame);
-  EXPECT_EQ(playing(), "fire_large");
-  set({0, 1, 2}, "air");
+  for (int i = 0; i < 8; ++i) set({i % 3, 1 + i / 3, 3}, kBlueFlame);
+  EXPECT_EQ(playing(), "");
+  set({4, 0, 2}, "default:stone");
+  w.ts.teleport("alice", {3.5f, 1, 0});
+  w.ts.wield("alice", kBlueFlame);
+  ASSERT_TRUE(w.ts.place("alice", {4, 0, 2}, {4, 1, 2}).ok);
+  ASSERT_EQ(at({4, 1, 2}), kBlueFlame);
+  EXPECT_EQ(playing(), "fire_large") << "nine flames";
+  set({1, 1, 3}, "air");
+  EXPECT_EQ(playing(), "fire_large") << "a plain removal refreshes nothing";
+  ASSERT_TRUE(w.ts.dig("alice", {0, 1, 3}).ok);
   EXPECT_EQ(playing(), "fire_small");
-  for (int i = 1; i < 9; ++i) set({i % 3, 1 + i / 3, 2}, "air");
+  for (int i = 2; i < 8; ++i) set({i % 3, 1 + i / 3, 3}, "air");
+  ASSERT_TRUE(w.ts.dig("alice", {4, 1, 2}).ok);
   EXPECT_EQ(playing(), "");
 }
 
 TEST_F(Braxother, BlueFlamesSoonGoOutAndFallSilent) {
-  set({1, 1, 1}, kBlueFlame);
+  set({1, 0, 1}, "default:stone");
+  w.ts.wield("alice", kBlueFlame);
+  ASSERT_TRUE(w.ts.place("alice", {1, 0, 1}, {1, 1, 1}).ok);
   ASSERT_EQ(w.ts->state<State>().sounds.begin()->second.name, "fire_small");
   w.ts.step(40);
   EXPECT_EQ(at({1, 1, 1}), "air");

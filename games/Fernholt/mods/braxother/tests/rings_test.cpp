@@ -1,12 +1,13 @@
 // The ring chain: gems, the ringsilver furnace and its quench, ring stages in the dual furnace,
 // the ring furnace, and the rings of power.
+#include "games/Fernholt/mods/braxother/rings/rings.h"
+
 #include "builtin/game/item_entity.h"
 #include "engine/craft/craft.h"
 #include "games/Fernholt/mods/braxachievements/braxachievements.h"
 #include "games/Fernholt/mods/braxblocks/crafting.h"
 #include "games/Fernholt/mods/braxblocks/tests/fixture.h"
 #include "games/Fernholt/mods/braxother/braxother.h"
-#include "games/Fernholt/mods/braxother/rings/rings.h"
 
 namespace fernholt::braxother {
 namespace {
@@ -22,9 +23,9 @@ inline std::filesystem::path mods_dir() {
 // The metals mod's materials and the mithril pickaxe, by name.
 qv::ModSpec metals_stand_in() {
   return {"testmetals", {}, [](qv::ModContext& ctx) {
-            for (const char* n : {":braxores:mithril_ingot", ":braxores:rough_rock_lump", ":braxores:silver_ingot",
-                                  ":braxores:silver_lump", ":braxores:mithril_block", ":braxores:tilkal",
-                                  ":braxores:galvorn_block"})
+            for (const char* n :
+                 {":braxores:mithril_ingot", ":braxores:rough_rock_lump", ":braxores:silver_ingot",
+                  ":braxores:silver_lump", ":braxores:mithril_block", ":braxores:tilkal", ":braxores:galvorn_block"})
               ctx.registry().register_craftitem(n, {.description = n});
             ctx.registry().register_tool(":braxores:mithrilpick", {.description = "Mithril Pickaxe"});
             // A fuel that outlasts every test.
@@ -152,13 +153,13 @@ TEST_F(Rings, HotRingsilverQuenchesInAWaterSourceInTime) {
     w.ts.step(1);
     EXPECT_TRUE(dropped("braxother:hot_ringsilver").empty()) << c.dropped_after << " " << c.water;
     EXPECT_EQ(dropped("braxother:ringsilver").size(), c.ringsilver ? 1u : 0u) << c.dropped_after << " " << c.water;
-    // The achievement comes with the ringsilver only (the success is the last case).
-    EXPECT_EQ(braxachievements::has_unlocked(w.server(), "alice", "ringsilver_crafter"), c.ringsilver)
+    // Every quench check grants the achievement, a failed one too (the first case fails).
+    EXPECT_TRUE(braxachievements::has_unlocked(w.server(), "alice", "ringsilver_crafter"))
         << c.dropped_after << " " << c.water;
   }
 }
 
-TEST_F(Rings, AWaitingRingStageIsNeverDestroyedByAFullOutput) {
+TEST_F(Rings, ABreakingRollDestroysTheInputsEvenWithAFullOutput) {
   const Vec3s at{0, 0, 3};
   w.set(at, "braxblocks:dual_furnace_inactive");
   put(at, "fuel", "default:coal_lump");
@@ -166,16 +167,15 @@ TEST_F(Rings, AWaitingRingStageIsNeverDestroyedByAFullOutput) {
   meta(at).inventory().set_stack("input", 1, ItemStack("braxother:ringsilver", 3));
   meta(at).inventory().set_stack("output", 0, ItemStack("default:dirt", 99));
   meta(at).inventory().set_stack("output", 1, ItemStack("default:dirt", 99));
-  draws = {1, 1, 1, 1};  // every roll would break
-  for (int t = 0; t < 12; ++t) w.ts.step(1.0);
-  EXPECT_EQ(meta(at).inventory().get_stack("input", 0).count, 3);
-  EXPECT_EQ(draws.size(), 4u) << "no roll while the product does not fit";
+  // Whole twice (no room: the next tick rolls again), then broken.
+  draws = {8, 8, 1};
+  for (int t = 0; t < 20 && !draws.empty(); ++t) w.ts.step(1.0);
+  EXPECT_TRUE(draws.empty()) << "a roll at every burning tick after completion";
+  EXPECT_EQ(meta(at).inventory().get_stack("input", 0).count, 2) << "the breaking roll used up the inputs";
+  EXPECT_EQ(meta(at).inventory().get_stack("input", 1).count, 2);
+  EXPECT_EQ(meta(at).inventory().get_stack("output", 1).to_string(), "default:dirt 99");
   meta(at).inventory().set_stack("output", 1, ItemStack());
-  draws = {1};
-  w.ts.step(1.0);
-  EXPECT_EQ(meta(at).inventory().get_stack("input", 0).count, 2) << "a breaking roll uses up the inputs";
-  EXPECT_TRUE(meta(at).inventory().get_stack("output", 1).empty());
-  for (int t = 0; t < 7; ++t) w.ts.step(1.0);  // draws run out: the highest roll, no break
+  for (int t = 0; t < 8; ++t) w.ts.step(1.0);  // draws run out: the highest roll, no break
   EXPECT_EQ(meta(at).inventory().get_stack("output", 1).name, "braxother:quarter_ring");
 }
 
@@ -205,8 +205,10 @@ TEST_F(Rings, TheRingFurnaceWantsLavaAndBlowsUpWithoutIt) {
     const char* who;
     const char* item;
     const char* list;
-  } puts[] = {{"alice", "braxores:galvorn_block 4", "galvorn"}, {"alice", "braxores:mithril_block 2", "mithril"},
-              {"alice", "braxores:tilkal", "tilkal"},          {"alice", "testmetals:fuel", "fuel"},
+  } puts[] = {{"alice", "braxores:galvorn_block 4", "galvorn"},
+              {"alice", "braxores:mithril_block 2", "mithril"},
+              {"alice", "braxores:tilkal", "tilkal"},
+              {"alice", "testmetals:fuel", "fuel"},
               {"bob", "braxother:blue_rr_ring", "ring"}};
   for (const auto& p : puts) {
     w.ts.player(p.who).inventory().set_stack("main", 0, ItemStack::from_string(w.reg(), p.item));
@@ -225,39 +227,31 @@ TEST_F(Rings, TheRingFurnaceWantsLavaAndBlowsUpWithoutIt) {
   EXPECT_NE(w.at(at), "braxother:ring_furnace_active") << "blown up at 150";
 }
 
-TEST_F(Rings, TheRingOfPowerGoesToTheLastPutter) {
+// The ring of power is no inventory's: it is dropped one node above the furnace and thrown
+// straight up, and the last putter gets the achievement.
+TEST_F(Rings, TheRingOfPowerFliesStraightUpOutOfTheFurnace) {
   const Vec3s at{0, 5, 3};
   lava_pool(w, at);
   w.set(at, "braxother:ring_furnace_inactive");
-  for (const auto& [list, item] : {std::pair{"galvorn", "braxores:galvorn_block"}, {"mithril", "braxores:mithril_block"},
-                                   {"tilkal", "braxores:tilkal"}, {"ring", "braxother:purple_rr_ring"},
+  for (const auto& [list, item] : {std::pair{"galvorn", "braxores:galvorn_block"},
+                                   {"mithril", "braxores:mithril_block"},
+                                   {"tilkal", "braxores:tilkal"},
+                                   {"ring", "braxother:purple_rr_ring"},
                                    {"fuel", "default:coal_lump 99"}})
     put(at, list, item);
   meta(at).set_string("player_name", "alice");
-  meta(at).set_float("src_time", 1790);
-  draws = {1};
-  for (int t = 0; t < 12; ++t) w.ts.step(1.0);
-  EXPECT_EQ(w.ts.player("alice").inventory().get_list("main")->count_item("braxother:dwarf_ring"), 1);
-  EXPECT_TRUE(braxachievements::has_unlocked(w.server(), "alice", "ring_smith"));
-}
-
-TEST_F(Rings, AnAbsentPuttersRingLandsBesideTheFurnace) {
-  const Vec3s at{0, 5, 3};
-  lava_pool(w, at);
-  w.set(at, "braxother:ring_furnace_inactive");
-  for (const auto& [list, item] : {std::pair{"galvorn", "braxores:galvorn_block"}, {"mithril", "braxores:mithril_block"},
-                                   {"tilkal", "braxores:tilkal"}, {"ring", "braxother:red_rr_ring"},
-                                   {"fuel", "default:coal_lump 99"}})
-    put(at, list, item);
-  meta(at).set_string("player_name", "somebody_gone");
   meta(at).set_float("src_time", 1798);
   draws = {1};
   w.ts.step(1.0, 1.0f);  // takes fuel
   w.ts.step(1.0, 1.0f);  // 1799
   w.ts.step(1.0, 1.0f);  // 1800: the ring comes out, the blast follows at the next step
-  const auto rings = dropped("braxother:narya");
+  EXPECT_EQ(w.ts.player("alice").inventory().get_list("main")->count_item("braxother:dwarf_ring"), 0);
+  const auto rings = dropped("braxother:dwarf_ring");
   ASSERT_EQ(rings.size(), 1u);
-  EXPECT_NE(qv::round_to_node(w.ts->objects().get(rings[0])->get_pos()), at) << "clear of the furnace cell";
+  const qv::ServerObject* ring = w.ts->objects().get(rings[0]);
+  EXPECT_EQ(ring->get_pos(), Vec3f(at) + Vec3f(0, 1, 0));
+  EXPECT_EQ(ring->get_velocity(), Vec3f(0, 10, 0));
+  EXPECT_TRUE(braxachievements::has_unlocked(w.server(), "alice", "ring_smith"));
 }
 
 TEST_F(Rings, VilyaHealsItsHolderBelow19) {

@@ -13,14 +13,13 @@ using qv::Vec3s;
 
 qv::ModSpec stand_ins() {
   return {"stand_ins", {}, [](qv::ModContext& ctx) {
-            ctx.registry().register_node(":braxmapgen:lorien_grass",
-                                         {.description = "Lorien Grass", .groups = {{"soil", 1}, {"braxmapgen_grass", 1}}});
+            for (const char* name : {":braxmapgen:lorien_grass", ":braxmapgen:shire_grass"})
+              ctx.registry().register_node(name, {.groups = {{"soil", 1}, {"braxmapgen_grass", 1}}});
           }};
 }
 
 struct Plants : ::testing::Test {
-  Plants()
-      : w({{"stairs", {}, stairs::init}, {"flowers", {}, flowers::init}, stand_ins(), {"braxplants", {}, init}}) {
+  Plants() : w({{"stairs", {}, stairs::init}, {"flowers", {}, flowers::init}, stand_ins(), {"braxplants", {}, init}}) {
     w.join_near_origin("alice");
     w.ts.load_area({-40, -40, -40}, {40, 60, 40});
   }
@@ -60,25 +59,45 @@ TEST_F(Plants, TreeFormsOfFixedShape) {
     std::vector<std::pair<Vec3s, std::string>> holds;  // offsets from pos
   };
   const Case cases[] = {
-      {braxplants_lebethrontree, {-20, 0, -20},
-       {{{0, -3, 0}, "braxplants:lebethrontree"}, {{0, 4, 0}, "braxplants:lebethrontree"}, {{0, 5, 0}, "air"},
-        {{2, 2, 2}, "braxplants:lebethronleaf"}, {{2, 4, -2}, "braxplants:lebethronleaf"}, {{2, 3, 2}, "air"}}},
-      {braxplants_young_mallorn, {-10, 0, -20},
-       {{{0, 0, 0}, "braxplants:mallorntree_young_grower"}, {{0, 7, 0}, "braxplants:mallorntree_young"},
-        {{0, -1, 0}, "default:dirt"}, {{1, 5, 1}, "braxplants:mallornleaf"}}},
+      {braxplants_lebethrontree,
+       {-20, 0, -20},
+       {{{0, -3, 0}, "braxplants:lebethrontree"},
+        {{0, 4, 0}, "braxplants:lebethrontree"},
+        {{0, 5, 0}, "air"},
+        {{2, 2, 2}, "braxplants:lebethronleaf"},
+        {{2, 4, -2}, "braxplants:lebethronleaf"},
+        {{2, 3, 2}, "air"}}},
+      {braxplants_young_mallorn,
+       {-10, 0, -20},
+       {{{0, 0, 0}, "braxplants:mallorntree_young_grower"},
+        {{0, 7, 0}, "braxplants:mallorntree_young"},
+        {{0, -1, 0}, "default:dirt"},
+        {{1, 5, 1}, "braxplants:mallornleaf"}}},
       // The plum's trunk ends below its top crown, which carries a plum on the column.
-      {braxplants_plumtree, {0, 0, -20},
-       {{{0, 3, 0}, "default:tree"}, {{0, 4, 0}, "braxplants:plum"}, {{1, 4, 0}, "braxplants:plum"},
+      {braxplants_plumtree,
+       {0, 0, -20},
+       {{{0, 3, 0}, "default:tree"},
+        {{0, 4, 0}, "braxplants:plum"},
+        {{1, 4, 0}, "braxplants:plum"},
         {{1, 4, 1}, "braxplants:plumleaf"}}},
-      {braxplants_smallmirktree, {10, 0, -20},
-       {{{0, 5, 0}, "default:jungletree"}, {{1, 6, 1}, "default:jungletree"}, {{2, 7, -2}, "default:jungletree"},
-        {{0, 6, 0}, "air"}, {{0, 7, 0}, "braxplants:mirkleaf"}}},
-      {braxplants_whitetree, {20, 0, -20},
-       {{{0, 6, 0}, "default:tree"}, {{2, 6, 0}, "default:tree"}, {{0, 6, -2}, "default:tree"}, {{3, 7, 3}, "braxplants:whiteleaf"}}},
+      {braxplants_smallmirktree,
+       {10, 0, -20},
+       {{{0, 5, 0}, "default:jungletree"},
+        {{1, 6, 1}, "default:jungletree"},
+        {{2, 7, -2}, "default:jungletree"},
+        {{0, 6, 0}, "air"},
+        {{0, 7, 0}, "braxplants:mirkleaf"}}},
+      {braxplants_whitetree,
+       {20, 0, -20},
+       {{{0, 6, 0}, "default:tree"},
+        {{2, 6, 0}, "default:tree"},
+        {{0, 6, -2}, "default:tree"},
+        {{3, 7, 3}, "braxplants:whiteleaf"}}},
   };
   for (const Case& c : cases) {
     c.builder(w.server(), c.pos);
-    for (const auto& [d, node] : c.holds) EXPECT_EQ(at(c.pos + d), node) << qv::to_string(c.pos) << " + " << qv::to_string(d);
+    for (const auto& [d, node] : c.holds)
+      EXPECT_EQ(at(c.pos + d), node) << qv::to_string(c.pos) << " + " << qv::to_string(d);
   }
   // The white tree's cross lies along its axes: param2 16 along x, 10 along z, upright centre.
   EXPECT_EQ(w.ts->node_info({22, 6, -20}).param2, 16);
@@ -86,15 +105,17 @@ TEST_F(Plants, TreeFormsOfFixedShape) {
   EXPECT_EQ(w.ts->node_info({20, 6, -20}).param2, 0);
 }
 
-TEST_F(Plants, BuildersSpareMetadataAndRootOnlyIntoGrowableGround) {
+// The builders set every cell of their form whatever it holds: roots replace planks below the
+// sapling, the crown a chest.
+TEST_F(Plants, BuildersSetEveryCellOfTheirForm) {
   certain();
   ground(-5, 5, -5, 5);
-  set({0, -2, 0}, "default:wood");  // planks under the sapling are no ground
-  set({1, 4, 1}, "default:chest");  // in the crown
+  set({0, -2, 0}, "default:wood");  // under the sapling
+  set({1, 5, 1}, "default:chest");  // in the lower crown (t is 7, every leaf lifted by 0)
   braxplants_aldertree(w.server(), {0, 0, 0});
   EXPECT_EQ(at({0, -1, 0}), "braxplants:aldertree");
-  EXPECT_EQ(at({0, -2, 0}), "default:wood");
-  EXPECT_EQ(at({1, 4, 1}), "default:chest");
+  EXPECT_EQ(at({0, -2, 0}), "braxplants:aldertree");
+  EXPECT_EQ(at({1, 5, 1}), "braxplants:alderleaf");
   EXPECT_EQ(at({0, 7, 0}), "braxplants:aldertree");
 }
 
@@ -145,7 +166,7 @@ TEST_F(Plants, AGrowerBlockedByANodeInItsRootWindowWaits) {
   EXPECT_EQ(at({0, 0, 0}), "braxplants:mallorntree_grower");
 }
 
-TEST_F(Plants, TheFloraSpreadSeedsOntoRegionalGrassAndTurnsToBramblesOnSand) {
+TEST_F(Plants, TheFloraSpreadSeedsOntoDirtWithGrassAndTurnsToBramblesOnSand) {
   // The last grass found is picked: the one beside the plant, not the one under it.
   w.ts->state<PlantRandom>().whole = [](int, int hi) { return hi; };
   w.ts->set_time_of_day(0.5f);
@@ -153,24 +174,50 @@ TEST_F(Plants, TheFloraSpreadSeedsOntoRegionalGrassAndTurnsToBramblesOnSand) {
     const char* below;
     const char* becomes;
     bool seeds;
-  } cases[] = {{"braxmapgen:lorien_grass", "braxplants:iris", true},
+  } cases[] = {{"default:dirt_with_grass", "braxplants:iris", true},
                {"default:desert_sand", "braxplants:brambles_of_mordor", true},
+               {"braxmapgen:lorien_grass", "braxplants:iris", false},
                {"default:stone", "braxplants:iris", false}};
   int x = -30;
   for (const auto& c : cases) {
     set({x, 0, 0}, c.below);
-    set({x + 2, 0, 2}, "braxmapgen:lorien_grass");
+    set({x + 2, 0, 2}, "default:dirt_with_grass");
     set({x, 1, 0}, "braxplants:iris");
     run_handler("Flora spread", {x, 1, 0});
     EXPECT_EQ(at({x, 1, 0}), c.becomes) << c.below;
-    EXPECT_EQ(count({x - 4, -3, -4}, {x + 4, 5, 4}, "braxplants:iris"), (c.seeds ? 1 : 0) + (c.becomes == std::string("braxplants:iris") ? 1 : 0))
+    EXPECT_EQ(count({x - 4, -3, -4}, {x + 4, 5, 4}, "braxplants:iris"),
+              (c.seeds ? 1 : 0) + (c.becomes == std::string("braxplants:iris") ? 1 : 0))
         << c.below;
     x += 12;
   }
 }
 
+// Through the server's handler runs: regional grass is neither ground nor target of the spread,
+// so a flower on painted land stays alone, while one on dirt with grass seeds copies.
+TEST_F(Plants, AFlowerOnRegionalGrassNeverSpreads) {
+  const struct {
+    int x;
+    const char* grass;
+    bool spreads;
+  } cases[] = {{-9, "braxmapgen:shire_grass", false}, {9, "default:dirt_with_grass", true}};
+  for (const auto& c : cases) {
+    for (int x = c.x - 4; x <= c.x + 4; ++x)
+      for (int z = -4; z <= 4; ++z) set({x, 0, z}, c.grass);
+    set({c.x, 1, 0}, "braxplants:iris");
+  }
+  w.ts.step(50 * 120, 1.0f);  // 120 runs of the handler, each trying the flower 1 time in 25
+  for (const auto& c : cases) {
+    const int flora = count({c.x - 4, 1, -4}, {c.x + 4, 1, 4}, "braxplants:iris");
+    EXPECT_EQ(flora > 1, c.spreads) << c.grass << ": " << flora;
+  }
+}
+
 TEST_F(Plants, FirefliesComeAtNightBesideTheirFlowersOnly) {
-  EXPECT_EQ(w.reg().node_def("braxplants:fireflies")->groups.at("dig_immediate"), 3);
+  // No dig groups: no tool digs them, not even the hand.
+  set({2, 1, 0}, "braxplants:fireflies");
+  EXPECT_FALSE(w.ts.dig("alice", {2, 1, 0}).ok);
+  EXPECT_EQ(at({2, 1, 0}), "braxplants:fireflies");
+  set({2, 1, 0}, "air");
   set({0, 0, 0}, "braxplants:elanor");
   const struct {
     float time;
@@ -191,7 +238,11 @@ TEST_F(Plants, WhatPlayersPlaceAndDig) {
   set({0, 0, 1}, "default:dirt");
   w.ts.wield("alice", "braxplants:alderleaf");
   ASSERT_TRUE(w.ts.place("alice", {0, 0, 1}, {0, 1, 1}).ok);
-  EXPECT_EQ(w.ts->node_info({0, 1, 1}).param2, 1) << "placed leaves never decay";
+  EXPECT_EQ(w.ts->node_info({0, 1, 1}).param2, 0) << "placed leaves decay like generated ones";
+  set({-1, 0, 1}, "default:dirt");
+  w.ts.wield("alice", "braxplants:plum");
+  ASSERT_TRUE(w.ts.place("alice", {-1, 0, 1}, {-1, 1, 1}).ok);
+  EXPECT_EQ(w.ts->node_info({-1, 1, 1}).param2, 1) << "a placed fruit never decays";
   set({1, 0, 1}, "default:dirt");
   w.ts.wield("alice", "braxplants:lorien_grass_1");
   ASSERT_TRUE(w.ts.place("alice", {1, 0, 1}, {1, 1, 1}).ok);

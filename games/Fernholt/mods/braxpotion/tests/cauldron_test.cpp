@@ -68,21 +68,29 @@ TEST_F(Cauldron, ABucketFillsItAndThreeDrawsEmptyIt) {
   EXPECT_EQ(in_main("braxpotion:glass_bottle_water"), 2) << "nothing from an empty cauldron";
 }
 
-TEST_F(Cauldron, DrawsWithoutRoomOrFromTheSideAreRefused) {
+TEST_F(Cauldron, DrawsWithoutRoomLoseTheWaterAndFromTheSideDrawNothing) {
   w.ts->set_node(kAt, {"braxpotion:cauldron_full"});
   w.ts.wield("alice", "vessels:drinking_glass 2");
   w.ts.use("alice", qv::PointedThing::node(kAt, kAt + Vec3s{1, 0, 0}));
   EXPECT_EQ(w.ts.node(kAt), "braxpotion:cauldron_full") << "the side face draws nothing";
-  // A full "main": both draws keep the water and the vessel.
+  // A full "main": each draw lowers the cauldron and gives nothing; the bottle stays in the hand,
+  // the glass is taken.
   for (int i = 1; i < 32; ++i) alice().inventory().set_stack("main", i, ItemStack("default:dirt", 99));
-  for (const char* held : {"vessels:drinking_glass 2", "vessels:glass_bottle 2"}) {
-    w.ts.wield("alice", held);
-    if (std::string_view(held).find("drinking") != std::string_view::npos)
+  const struct {
+    const char* held;
+    const char* level_after;
+    int held_after;
+  } cases[] = {{"vessels:glass_bottle 2", "braxpotion:cauldron_two_third_full", 2},
+               {"vessels:drinking_glass 2", "braxpotion:cauldron_one_third_full", 1}};
+  for (const auto& c : cases) {
+    w.ts.wield("alice", c.held);
+    if (std::string_view(c.held).find("drinking") != std::string_view::npos)
       w.ts.use("alice", qv::PointedThing::node(kAt, kAt + Vec3s{0, 1, 0}));
     else
       w.ts.punch_node("alice", kAt);
-    EXPECT_EQ(w.ts.node(kAt), "braxpotion:cauldron_full") << held;
-    EXPECT_EQ(alice().get_wielded_item().count, 2) << held;
+    EXPECT_EQ(w.ts.node(kAt), c.level_after) << c.held;
+    EXPECT_EQ(alice().get_wielded_item().count, c.held_after) << c.held;
+    EXPECT_EQ(in_main("braxpotion:glass_bottle_water") + in_main("braxpotion:drinking_glass_water"), 0) << c.held;
   }
 }
 
@@ -94,8 +102,8 @@ TEST_F(Cauldron, AnyTwoVesselsMakeGlassFragments) {
     auto r = w.ts->crafts().get_craft_result(w.reg(), qv::CraftMethod::Normal, 3, {ItemStack(a, 1), ItemStack(b, 1)});
     EXPECT_EQ(r.output.name, "vessels:glass_fragments") << a << " + " << b;
   }
-  auto cooked = w.ts->crafts().get_craft_result(w.reg(), qv::CraftMethod::Cooking, 1,
-                                                 {ItemStack("vessels:glass_fragments", 1)});
+  auto cooked =
+      w.ts->crafts().get_craft_result(w.reg(), qv::CraftMethod::Cooking, 1, {ItemStack("vessels:glass_fragments", 1)});
   EXPECT_EQ(cooked.output.name, "default:glass");
 }
 
