@@ -1314,6 +1314,9 @@ TEST_F(Cli, ABarrelHoldsTwentyFourSlots) {
 // (one shot, then the reload), the fire whip at the ground and a throwing axe that falls back.
 TEST_F(Cli, FernholtMetalsAndArms) {
   const std::string world = dir.file("fern").string();
+  // The plants the generator scatters round the spawn follow the server's random draws: fixed
+  // here, so the whip's flame lands in the user's own cell every run.
+  dir.write("home/quorvane.conf", "random_seed = 1\n");
   const std::string script =
       "/time 12:00\n/giveme default:pick_stone\n/giveme braxores:silver_ore\n/giveme braxores:ithildin_lamp_1\n"
       "/giveme braxthrowing:bow_wood\n/giveme braxthrowing:arrow 5\n/giveme braxweapons:balrog_whip\n"
