@@ -12,6 +12,7 @@ namespace fernholt::mobs {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kSideRotate = kPi / 2;  // "side" drawtype: the model faces sideways
 
 qv::Box to_box(const std::array<float, 6>& c) { return {c[0], c[1], c[2], c[3], c[4], c[5]}; }
 
@@ -183,6 +184,16 @@ const std::vector<FieldCodec>& codecs() {
   return kCodecs;
 }
 
+// The table of every own value of the creature.
+qv::Value saved_table(const MobEntity& e) {
+  qv::Value t = qv::Value::table();
+  for (const FieldCodec& c : codecs())
+    if (qv::Value v = c.save(e); !v.is_nil()) t.set(c.key, std::move(v));
+  for (const auto& [key, value] : e.extra.hash_part())
+    if (value.is_number() || value.is_string() || value.is_bool() || value.is_table()) t.set(key, value);
+  return t;
+}
+
 // Restores the saved own values; false when the text holds no table.
 bool restore_fields(MobEntity& e, const std::string& text) {
   if (text.empty()) return false;
@@ -246,6 +257,11 @@ void mob_activate(qv::Server& server, qv::ObjectHandle self, const std::string& 
     return;
   }
   restore_fields(e, staticdata);
+  // A creature saved before (remove_ok in its data) is far-away removed as its block loads.
+  if (st.remove_far_mobs && e.remove_ok && !e.tamed) {
+    server.objects().remove(self);
+    return;
+  }
   choose_base(*m);
   refresh_look(*m);
   if (e.health == 0) e.health = server.random().random(e.def().hp_min, e.def().hp_max);
@@ -257,20 +273,27 @@ void mob_activate(qv::Server& server, qv::ObjectHandle self, const std::string& 
   e.standing_in = "";
   apply_properties(*m);
   update_tag(*m);
+  // The creature comes into play as its saved text describes it: standing, marked as saved.
+  e.state = "stand";
+  e.remove_ok = true;
+  if (e.def().drawtype == "side") e.own.rotate = kSideRotate;
 }
 
-std::string mob_staticdata(Mob& m) {
-  MobEntity& e = m.self;
-  if (m.server.state<MobsState>().remove_far_mobs && e.remove_ok && !e.tamed) {
+// Asking leaves the live creature as it is (the map saves every few seconds); the text is the
+// creature as it comes back: standing, without target or followed player, marked as saved.
+std::string mob_staticdata(const MobEntity& e) {
+  qv::Value t = saved_table(e);
+  t.set("state", "stand");
+  t.set("remove_ok", true);
+  if (e.def().drawtype == "side") t.set("rotate", static_cast<double>(kSideRotate));
+  return qv::serialize(t);
+}
+
+// The block is stored away (its players left) or the server stops: with remove_far_mobs an
+// untamed creature leaves the world instead of being stored.
+void mob_store_away(Mob& m) {
+  if (m.server.state<MobsState>().remove_far_mobs && m.self.remove_ok && !m.self.tamed)
     m.server.objects().remove(m.ref);
-    return "";
-  }
-  e.remove_ok = true;
-  e.attack = {};
-  e.following = {};
-  e.state = "stand";
-  if (e.def().drawtype == "side") e.own.rotate = kPi / 2;
-  return mob_staticdata_text(e);
 }
 
 qv::ObjectProperties initial_properties(const MobDefinition& d) {
@@ -352,7 +375,10 @@ void register_mob(qv::ModContext& ctx, const std::string& name, MobDefinition de
   };
   ed.get_staticdata = [](qv::Server& s, qv::ObjectHandle self) {
     auto m = get_mob(s, self);
-    return m ? mob_staticdata(*m) : std::string();
+    return m ? mob_staticdata(m->self) : std::string();
+  };
+  ed.on_store_away = [](qv::Server& s, qv::ObjectHandle self) {
+    if (auto m = get_mob(s, self)) mob_store_away(*m);
   };
   ed.on_rightclick = [](qv::Server& s, qv::ObjectHandle self, qv::ObjectHandle clicker) {
     auto m = get_mob(s, self);
@@ -402,14 +428,7 @@ std::string S(const std::string& text, const std::vector<std::string>& args) {
   return out;
 }
 
-std::string mob_staticdata_text(const MobEntity& e) {
-  qv::Value t = qv::Value::table();
-  for (const FieldCodec& c : codecs())
-    if (qv::Value v = c.save(e); !v.is_nil()) t.set(c.key, std::move(v));
-  for (const auto& [key, value] : e.extra.hash_part())
-    if (value.is_number() || value.is_string() || value.is_bool() || value.is_table()) t.set(key, value);
-  return qv::serialize(t);
-}
+std::string mob_staticdata_text(const MobEntity& e) { return qv::serialize(saved_table(e)); }
 
 void mirror_health(Mob& m) {
   const int hp = static_cast<int>(std::floor(m.self.health));

@@ -1,5 +1,6 @@
 // The life of a creature through the server loop: saving and reloading over a changed kind,
-// children, peaceful mode, far-away removal, expiry, the knock-back pause and the kind's own step.
+// children, peaceful mode, the map saves beside a fight, far-away removal, expiry, the knock-back
+// pause and the kind's own step.
 #include <gtest/gtest.h>
 
 #include "engine/core/serialize.h"
@@ -97,6 +98,50 @@ TEST(MobSaving, PeacefulModeAndFarRemovalAtLoad) {
     EXPECT_EQ(sheep, int(c.tamed_sheep_stays) + int(c.wild_sheep_stays));
     EXPECT_EQ(all_of(w, kOrc).size(), c.orc_stays ? 1u : 0u);
   }
+}
+
+// The map saves every few seconds; a save stores the creature standing yet leaves the live one
+// fighting (a guard seeks no players of its own, so only its answer to the punch keeps it at it).
+TEST(MobSaving, APunchedCreatureFightsOnThroughTheMapSaves) {
+  CreatureWorld w({}, {{kGuard, [](MobDefinition& d) { d.damage = 0; }}});
+  qv::ObjectHandle alice = w.ts.join("alice");
+  w.ts.teleport("alice", {0, 1, 0});
+  Mob guard = w.mob(w.add(kGuard, {1.5f, 1.5f, 0}));
+  qv::ToolCapabilities t;
+  t.full_punch_interval = 1.0f;
+  t.damage_groups = {{"fleshy", 1}};
+  w.server().objects().punch(w.server(), guard.ref, alice, 1.0f, &t, {1, 0, 0});
+  ASSERT_EQ(guard.self.state, "attack");
+  w.ts.step(17);  // three saves
+  EXPECT_EQ(guard.self.state, "attack");
+  EXPECT_EQ(guard.self.attack, alice);
+  auto saved = qv::deserialize(guard.object.last_staticdata());
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(saved.value->get("state").as_string(), "stand");
+  EXPECT_TRUE(saved.value->get("remove_ok").as_bool());
+}
+
+// With remove_far_mobs the saves leave the creatures beside the player; an untamed one goes when
+// the player leaves its block, a tamed one is stored and comes back.
+TEST(MobSaving, FarRemovalOnlyWhenThePlayerLeavesTheBlock) {
+  CreatureWorld w(SettingList{{"remove_far_mobs", "true"}});
+  w.join_far();
+  qv::ObjectHandle left = w.add(kSheep, {3, 1.5f, 0});
+  w.mob(w.add(kSheep, {-3, 1.5f, 0})).self.tamed = true;
+  w.ts.teleport("alice", {100.5f, 1, 0});
+  w.ts.step(1);
+  EXPECT_FALSE(w.exists(left));
+  for (int x = 95; x <= 110; ++x)
+    for (int z = -6; z <= 6; ++z) w.set({static_cast<int16_t>(x), 0, static_cast<int16_t>(z)}, "default:stone");
+  qv::ObjectHandle beside = w.add(kSheep, {102, 1.5f, 0});
+  w.ts.step(60, 0.5f);
+  EXPECT_TRUE(w.exists(beside));
+  w.ts.teleport("alice", {0, 1, 17});
+  w.ts.step(1);
+  EXPECT_FALSE(w.exists(beside));
+  auto sheep = all_of(w, kSheep);
+  ASSERT_EQ(sheep.size(), 1u);
+  EXPECT_TRUE(w.mob(sheep[0]).self.tamed);
 }
 
 TEST(MobStep, ExpiryAwayFromPlayersButNotForNpcsTamedOrNear) {
