@@ -139,6 +139,8 @@ ServerStart start_server(const std::filesystem::path& world, const std::string& 
   server->log().add_sink(console);
   // The debug log of the user folder also takes the detail the console leaves out (each absent
   // name of a mode's content, the actions).
+  std::error_code made;
+  std::filesystem::create_directories(user_dir(), made);
   if (auto debug = std::make_shared<FileSink>((user_dir() / "debug.txt").string()); debug->ok()) {
     debug->max_level = LogLevel::Info;
     server->log().add_sink(debug);

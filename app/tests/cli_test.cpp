@@ -166,7 +166,16 @@ TEST_F(Cli, TheDemoSessionSucceedsAtEveryStep) {
         "crafted once, got default:axe_wood 1", "dug default:stone at (-6,24,0), got default:cobble 1",
         "dug default:tree at (-12,23,-5), got default:tree 1", "is default:torch", "chat: Current time is"})
     EXPECT_TRUE(r.has(want)) << want << "\n" << r.out;
-  EXPECT_NE(r.line_with("local: main (32):").find("default:sword_wood"), std::string::npos) << r.out;
+  std::string last_inventory;
+  for (const auto& l : r.lines)
+    if (l.starts_with("local: main (32):")) last_inventory = l;
+  EXPECT_NE(last_inventory.find("1: default:sword_wood"), std::string::npos) << r.out;
+  // The adventure content absent without kez_mode is one line a mod at the start; each use is in
+  // the debug log.
+  EXPECT_EQ(r.err.find("unknown item 'quivratools:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("WARNING[server]: plessit: 5 names used by recipes are not registered"), std::string::npos)
+      << r.err;
+  EXPECT_NE(dir.read("home/debug.txt").find("unknown item 'quivratools:red_rupee' in drop of"), std::string::npos);
 }
 
 TEST_F(Cli, UnknownAndMalformedCommandsAreReportedAndFailTheScript) {
@@ -1284,9 +1293,9 @@ TEST_F(Cli, ARepairCraftTellsTheToolItMade) {
                    ".wield 3\n.place 2 8 0 above\n.place 2 8 1 above\n.wield 1\n.dig 2 9 0\n.wield 2\n"
                    ".dig 2 9 1\n.move main 1 craft 1\n.move main 2 craft 2\n.craft\n.inv main\n");
   EXPECT_EQ(r.status, 0) << r.out;
-  const std::string crafted = r.line_with("local: crafted once");
-  EXPECT_EQ(crafted.rfind("local: crafted once, got default:pick_wood 1 (", 0), 0u) << r.out;
-  EXPECT_NE(crafted.find("% worn)"), std::string::npos) << crafted;
+  // The two picks' wear, less the repair's bonus, leaves none.
+  EXPECT_TRUE(r.has("local: crafted once, got default:pick_wood 1\n")) << r.out;
+  EXPECT_TRUE(r.has("local: main (32): 1: default:pick_wood | 3: default:cobble 2\n")) << r.out;
 }
 
 // The enchantment table's form gains its buttons when a pick goes into its tool slot: the open
@@ -1300,7 +1309,7 @@ TEST_F(Cli, ANodeFormThatChangesWhileOpenIsShownAgain) {
   int shown = 0, fast = 0;
   for (const auto& l : r.lines) {
     shown += l == "form: nodemeta:2,9,0";
-    fast += l.rfind("form| ", 0) == 0 && l.find("Fast") != std::string::npos;
+    fast += l == "form| [fast] Efficiency";
   }
   // Opened, shown again with the buttons, shown by `.form`; nothing once it is closed.
   EXPECT_EQ(shown, 3) << r.out;

@@ -98,7 +98,8 @@ TEST(ServerLoad, AbsentNamesOfContentLeftOutAreToldAsOneLineAMod) {
   ASSERT_TRUE(ts.start());
   std::vector<std::string> warnings, infos;
   for (const auto& line : sink->lines()) {
-    if (line.level == LogLevel::Warning) warnings.push_back(line.text);
+    // (The map generator's own aliases are missing too: no mod here registers a base world.)
+    if (line.level == LogLevel::Warning && !line.text.starts_with("map generator: ")) warnings.push_back(line.text);
     if (line.level == LogLevel::Info) infos.push_back(line.text);
   }
   EXPECT_EQ(warnings, (std::vector<std::string>{
