@@ -18,8 +18,10 @@ configure: deps
 build: configure
 	@ninja -C $(BUILD) -j $(JOBS)
 
-# Plays the demo script on a demo world of Ashenvael, made on first run.
+# Plays the demo script on a new demo world of Ashenvael: the demo is a new player's first minute,
+# so each run starts it afresh.
 run: build
+	rm -rf $(BUILD)/demo-world
 	./$(BUILD)/app/quorvane play --game Ashenvael --world $(BUILD)/demo-world --script app/demo.script
 
 test: build

@@ -1,11 +1,12 @@
 #include "app/console_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "app/args.h"
-#include "app/session.h"
 #include "app/console_util.h"
+#include "app/session.h"
 #include "app/walk.h"
 #include "engine/core/text.h"
 #include "engine/mapgen/generation_queue.h"
@@ -26,7 +27,7 @@ std::map<std::string, int> item_counts(const Inventory& inv) {
   for (const auto& l : inv.lists())
     if (l.name() != "craftpreview")
       for (const auto& s : l.stacks())
-      if (!s.empty()) out[s.name] += s.count;
+        if (!s.empty()) out[s.name] += s.count;
   return out;
 }
 
@@ -54,15 +55,16 @@ Result cmd_step(PlaySession& s, const std::string& param) {
   auto secs = parse_real(param);
   if (!secs || *secs <= 0 || *secs > kMaxStep) return usage(s, "usage: .step SECONDS (more than 0, at most 3600)");
   s.step(*secs);
-  return ok("time passed: " + format_number(*secs) + " s (game time " + format_number(std::round(s.server().game_time() * 10) / 10) + " s)");
+  return ok("time passed: " + format_number(*secs) + " s (game time " +
+            format_number(std::round(s.server().game_time() * 10) / 10) + " s)");
 }
 
 Result cmd_pos(PlaySession& s, const std::string&) {
   return with_player(s, [&](PlayerObject& p) {
     Vec3f pos = p.get_pos();
     Vec3f shown{std::round(pos.x * 100) / 100, std::round(pos.y * 100) / 100, std::round(pos.z * 100) / 100};
-    return ok("pos " + to_string(shown) + " node " + to_string(round_to_node(pos)) + " hp " + std::to_string(p.get_hp()) +
-              " breath " + std::to_string(p.get_breath()));
+    return ok("pos " + to_string(shown) + " node " + to_string(round_to_node(pos)) + " hp " +
+              std::to_string(p.get_hp()) + " breath " + std::to_string(p.get_breath()));
   });
 }
 
@@ -95,9 +97,10 @@ Result cmd_node(PlaySession& s, const std::string& param) {
   if (!pos || words(param).size() != 3) return usage(s, "usage: .node X Y Z");
   if (!s.server().map().is_loaded(*pos)) return ok(to_string(*pos) + " not loaded");
   NodeInfo n = s.server().node_info(*pos);
-  std::string out = to_string(*pos) + " " + n.name + " param1=" + std::to_string(n.param1) +
-                    " param2=" + std::to_string(n.param2);
-  if (auto light = s.server().map().get_node_light(*pos, s.server().time_of_day())) out += " light=" + std::to_string(*light);
+  std::string out =
+      to_string(*pos) + " " + n.name + " param1=" + std::to_string(n.param1) + " param2=" + std::to_string(n.param2);
+  if (auto light = s.server().map().get_node_light(*pos, s.server().time_of_day()))
+    out += " light=" + std::to_string(*light);
   if (const NodeMeta* m = s.server().map().find_meta(*pos)) {
     std::string info = m->get_string("infotext");
     if (!info.empty()) out += " \"" + info + "\"";
@@ -154,7 +157,8 @@ Result cmd_dig(PlaySession& s, const std::string& param) {
       while (*t > kDigReport && *t - done > kDigReport) {
         s.step(kDigReport);
         done += kDigReport;
-        s.print("dig: " + std::to_string(static_cast<int>(done * 100 / *t)) + "% of " + name + " at " + to_string(*pos));
+        s.print("dig: " + std::to_string(static_cast<int>(done * 100 / *t)) + "% of " + name + " at " +
+                to_string(*pos));
       }
       s.step(*t - done);
     }
@@ -162,13 +166,15 @@ Result cmd_dig(PlaySession& s, const std::string& param) {
     if (!r) return refused("cannot dig " + name + " at " + to_string(*pos) + ": " + r.reason);
     report_wear(s, slot, tool);
     PlayerObject* after = s.player();
-    return ok("dug " + name + " at " + to_string(*pos) + ", got " + (after ? gained(before, item_counts(after->inventory())) : "nothing"));
+    return ok("dug " + name + " at " + to_string(*pos) + ", got " +
+              (after ? gained(before, item_counts(after->inventory())) : "nothing"));
   });
 }
 
 // The face words of .place and the neighbour each names.
 const std::pair<const char*, Vec3s> kFaces[] = {
-    {"above", {0, 1, 0}}, {"under", {0, -1, 0}}, {"+x", {1, 0, 0}}, {"-x", {-1, 0, 0}}, {"+z", {0, 0, 1}}, {"-z", {0, 0, -1}},
+    {"above", {0, 1, 0}}, {"under", {0, -1, 0}}, {"+x", {1, 0, 0}},
+    {"-x", {-1, 0, 0}},   {"+z", {0, 0, 1}},     {"-z", {0, 0, -1}},
 };
 
 std::optional<Vec3s> face_offset(const std::string& word) {
@@ -323,7 +329,8 @@ std::string list_line(const std::string& title, const std::vector<std::string>& 
   std::vector<std::string> slots;
   for (size_t i = 0; i < items.size(); ++i)
     if (!items[i].empty()) slots.push_back(std::to_string(i + 1) + ": " + items[i]);
-  return title + " (" + std::to_string(items.size()) + "): " + (slots.empty() ? std::string("empty") : join(slots, " | "));
+  return title + " (" + std::to_string(items.size()) +
+         "): " + (slots.empty() ? std::string("empty") : join(slots, " | "));
 }
 
 Result cmd_inv(PlaySession& s, const std::string& param) {
@@ -362,10 +369,37 @@ Result cmd_move(PlaySession& s, const std::string& param) {
     if (list && slot > list->size())
       return refused("no such slot: " + ref.list + " has " + std::to_string(list->size()) + " slots");
   }
-  ActionResult r = s.server().inventory_move(s.player_ref(), from->location, from->list, static_cast<int>(*i) - 1,
-                                             to->location, to->list, static_cast<int>(*j) - 1, static_cast<int>(*count));
+  ActionResult r =
+      s.server().inventory_move(s.player_ref(), from->location, from->list, static_cast<int>(*i) - 1, to->location,
+                                to->list, static_cast<int>(*j) - 1, static_cast<int>(*count));
   if (!r) return refused("cannot move: " + r.reason);
   return ok("moved " + w[0] + " " + w[1] + " to " + w[2] + " " + w[3]);
+}
+
+// What the crafts made, summed by name in the order first made ("default:pick_wood 1 (20% worn)"
+// for a tool mended by a repair), then what else came (replacements), from the inventory's
+// change: a repair makes one tool of two, which no count by name shows.
+std::string crafted(const std::vector<ItemStack>& made, const std::map<std::string, int>& before,
+                    const std::map<std::string, int>& after) {
+  std::vector<std::pair<std::string, int>> sums;
+  for (const ItemStack& m : made) {
+    auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& e) { return e.first == m.name; });
+    if (it == sums.end())
+      sums.push_back({m.name, m.count});
+    else
+      it->second += m.count;
+  }
+  std::vector<std::string> parts;
+  for (const auto& [name, n] : sums) {
+    std::string part = name + " " + std::to_string(n);
+    if (made.size() == 1 && made[0].wear > 0) part += " (" + std::to_string(made[0].wear * 100 / 65536) + "% worn)";
+    parts.push_back(part);
+  }
+  std::map<std::string, int> rest_after;
+  for (const auto& [name, n] : after)
+    if (std::none_of(sums.begin(), sums.end(), [&](const auto& e) { return e.first == name; })) rest_after[name] = n;
+  if (const std::string rest = gained(before, rest_after); rest != "nothing") parts.push_back(rest);
+  return parts.empty() ? "nothing" : join(parts, ", ");
 }
 
 Result cmd_craft(PlaySession& s, const std::string& param) {
@@ -379,21 +413,27 @@ Result cmd_craft(PlaySession& s, const std::string& param) {
   return with_player(s, [&](PlayerObject& p) {
     const ObjectHandle ref = p.ref();
     const auto before = item_counts(p.inventory());
-    long long made = 0;
+    std::vector<ItemStack> made;
+    long long crafts = 0;
     std::string why;
-    for (; made < times; ++made) {
-      ActionResult r = s.server().craft(ref);
+    for (; crafts < times; ++crafts) {
+      ItemStack out;
+      ActionResult r = s.server().craft(ref, &out);
       if (!r) {
         why = r.reason;
         break;
       }
-      if (!s.player()) break;  // an on_craft callback may have removed the player
+      if (!out.empty()) made.push_back(out);
+      if (!s.player()) {  // an on_craft callback may have removed the player
+        ++crafts;
+        break;
+      }
     }
-    if (made == 0) return refused("cannot craft: " + why);
+    if (crafts == 0) return refused("cannot craft: " + why);
     PlayerObject* after = s.player();
-    std::string out = "crafted " + (made == 1 ? std::string("once") : std::to_string(made) + " times") + ", got " +
-                      (after ? gained(before, item_counts(after->inventory())) : "nothing");
-    if (made < times && !why.empty()) out += "; then stopped: " + why;
+    std::string out = "crafted " + (crafts == 1 ? std::string("once") : std::to_string(crafts) + " times") + ", got " +
+                      crafted(made, before, after ? item_counts(after->inventory()) : before);
+    if (crafts < times && !why.empty()) out += "; then stopped: " + why;
     return ok(out);
   });
 }
@@ -439,7 +479,8 @@ Result cmd_hud(PlaySession& s, const std::string&) {
 Result cmd_respawn(PlaySession& s, const std::string& param) {
   std::string p(trim(param));
   if (p != "1" && p != "2") return usage(s, "usage: .respawn 1|2 (1 respawn, 2 revive)");
-  if (PlayerObject* pl = s.player(); pl && !pl->is_dead()) return refused("the player is alive: nothing to respawn from");
+  if (PlayerObject* pl = s.player(); pl && !pl->is_dead())
+    return refused("the player is alive: nothing to respawn from");
   s.client().send_respawn(p == "1" ? 1 : 2);
   return ok("");
 }
@@ -460,18 +501,22 @@ const CommandRow kCommands[] = {
     {"step", "SECONDS", "let game time pass", cmd_step},
     {"pos", "", "where the player is, health and breath", cmd_pos},
     {"goto", "X Y Z", "walk to node X Y Z through the world's physics (flies with the fly mode)", cmd_goto},
-    {"keys", "[up,down,left,right,jump,sneak,aux1,dig,place,zoom ...]", "hold these controls from now on (none: let go of all)", cmd_keys},
+    {"keys", "[up,down,left,right,jump,sneak,aux1,dig,place,zoom ...]",
+     "hold these controls from now on (none: let go of all)", cmd_keys},
     {"sneak", "on|off", "hold or let go of sneak", cmd_sneak},
     {"jump", "", "jump once", cmd_jump},
     {"fly", "on|off", "switch the fly mode (needs the fly privilege)", cmd_fly},
     {"fast", "on|off", "switch the fast mode: aux1 runs (needs the fast privilege)", cmd_fast},
-    {"noclip", "on|off", "switch the noclip mode: flying passes through nodes (needs the noclip privilege)", cmd_noclip},
+    {"noclip", "on|off", "switch the noclip mode: flying passes through nodes (needs the noclip privilege)",
+     cmd_noclip},
     {"look", "X Y Z | yaw PITCH_DEG YAW_DEG", "look at a node, or in a direction; tells what is pointed at", cmd_look},
     {"node", "X Y Z", "tell about a node", cmd_node},
     {"dig", "[X Y Z]", "dig a node (default: the pointed one)", cmd_dig},
-    {"place", "[X Y Z [above|under|+x|-x|+z|-z]]", "place the wielded item against a node (default: what is pointed at)", cmd_place},
+    {"place", "[X Y Z [above|under|+x|-x|+z|-z]]",
+     "place the wielded item against a node (default: what is pointed at)", cmd_place},
     {"punch", "[X Y Z] | object ID|NAME", "punch a node or an object (default: what is pointed at)", cmd_punch},
-    {"rightclick", "[X Y Z] | object ID|NAME", "right-click a node or an object (default: what is pointed at)", cmd_rightclick},
+    {"rightclick", "[X Y Z] | object ID|NAME", "right-click a node or an object (default: what is pointed at)",
+     cmd_rightclick},
     {"use", "", "use the wielded item on what the player points at (eating too)", cmd_use},
     {"drop", "[COUNT]", "drop the wielded stack, or COUNT of it, in front of the player", cmd_drop},
     {"wield", "N", "hold hotbar slot N", cmd_wield},
@@ -481,7 +526,8 @@ const CommandRow kCommands[] = {
     {"craft", "[COUNT]", "craft from the craft grid into the main list (COUNT times, default once)", cmd_craft},
     {"form", "", "show the open form", cmd_form},
     {"inventory", "", "open the inventory page as the open form and show it", cmd_inventory},
-    {"press", "NAME [LABEL] [FIELD=VALUE ...]", "fill fields and press a button of the open form (LABEL picks among buttons of one name)", cmd_press},
+    {"press", "NAME [LABEL] [FIELD=VALUE ...]",
+     "fill fields and press a button of the open form (LABEL picks among buttons of one name)", cmd_press},
     {"enter", "[FIELD=VALUE ...]", "fill fields and press Enter in the open form's text field", cmd_enter},
     {"check", "NAME true|false", "tick or clear a checkbox of the open form", cmd_check},
     {"select", "NAME ROW", "select a row of a table or text list of the open form", cmd_select},

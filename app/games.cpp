@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "app/paths.h"
 #include "builtin/client/client.h"
 #include "builtin/init/init.h"
 #include "builtin/orvendel/layer.h"
-#include "engine/core/world_layout.h"
 #include "engine/core/text.h"
+#include "engine/core/world_layout.h"
 #include "engine/storage/world_files.h"
 #include "games/Ashenvael/game.h"
 #include "games/Fernholt/game.h"
@@ -47,8 +48,7 @@ void setup_client_layer(ClientEnv& client, Shell& shell, Settings& settings) {
   scripts.start("client", {.client = [&] { builtin::setup_client(client, shell, settings); }});
 }
 
-WorldSetup prepare_world(const std::filesystem::path& world, const std::string& game_id,
-                         std::optional<uint64_t> seed) {
+WorldSetup prepare_world(const std::filesystem::path& world, const std::string& game_id, std::optional<uint64_t> seed) {
   WorldSetup out;
   WorldFolder folder(world);
   migrate_world_file_names(world);
@@ -137,6 +137,14 @@ ServerStart start_server(const std::filesystem::path& world, const std::string& 
   auto console = std::make_shared<ConsoleSink>();
   console->max_level = LogLevel::Warning;
   server->log().add_sink(console);
+  // The debug log of the user folder also takes the detail the console leaves out (each absent
+  // name of a mode's content, the actions).
+  std::error_code made;
+  std::filesystem::create_directories(user_dir(), made);
+  if (auto debug = std::make_shared<FileSink>((user_dir() / "debug.txt").string()); debug->ok()) {
+    debug->max_level = LogLevel::Info;
+    server->log().add_sink(debug);
+  }
   if (!server->start()) {
     out.error = "the server did not start (see the log lines above)";
     return out;

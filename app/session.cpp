@@ -26,13 +26,12 @@ std::string describe_hud(const HudEvent& h) {
       return s;
     }
     case HudEvent::Kind::Change: {
-      std::string value = h.value.is_string() ? h.value.as_string()
+      std::string value = h.value.is_string()   ? h.value.as_string()
                           : h.value.is_number() ? format_number(h.value.as_number())
                                                 : "(table)";
       return "change #" + std::to_string(h.id) + " " + h.field + "=" + value;
     }
-    case HudEvent::Kind::Remove:
-      return "remove #" + std::to_string(h.id);
+    case HudEvent::Kind::Remove: return "remove #" + std::to_string(h.id);
   }
   return "?";
 }
@@ -56,10 +55,8 @@ std::string describe_sound(const SoundEvent& s) {
       if (s.params.loop) out += " (looped)";
       return out;
     }
-    case SoundEvent::Kind::Stop:
-      return "stop #" + std::to_string(s.handle);
-    case SoundEvent::Kind::Fade:
-      return "fade #" + std::to_string(s.handle);
+    case SoundEvent::Kind::Stop: return "stop #" + std::to_string(s.handle);
+    case SoundEvent::Kind::Fade: return "fade #" + std::to_string(s.handle);
   }
   return "?";
 }
@@ -84,8 +81,7 @@ class PlaySession::Link final : public ServerLink {
   PlaySession& s_;
 };
 
-PlaySession::PlaySession(PlayOptions options, PrintFn print)
-    : options_(std::move(options)), print_(std::move(print)) {
+PlaySession::PlaySession(PlayOptions options, PrintFn print) : options_(std::move(options)), print_(std::move(print)) {
   if (!options_.settings) own_settings_ = std::make_unique<Settings>();
   settings_ = options_.settings ? options_.settings : own_settings_.get();
 }
@@ -109,8 +105,8 @@ bool PlaySession::start() {
       print_("shell: " + line);
   };
   shell_ = std::make_unique<Shell>(std::move(sc));
-  ServerStart st = start_server(options_.world, options_.game, options_.seed, *settings_, true, options_.player,
-                                shell_.get());
+  ServerStart st =
+      start_server(options_.world, options_.game, options_.seed, *settings_, true, options_.player, shell_.get());
   if (!st.server) {
     print_("error: " + st.error);
     return false;
@@ -190,6 +186,7 @@ void PlaySession::pump() {
     if (got.empty()) break;
     pass_on(got);
   }
+  refresh_node_form();
   // A shutdown (/shutdown) stops the server and ends the session.
   if (!quit_ && (server_->shutdown_requested() || !server_->running())) {
     server_->shutdown();
@@ -204,7 +201,8 @@ namespace {
 std::vector<ClientEventOrder> events_in_order(const ClientEvents& got) {
   std::vector<ClientEventOrder> order = got.order;
   auto add_rest = [&](ClientEventType type, size_t size) {
-    size_t listed = static_cast<size_t>(std::count_if(order.begin(), order.end(), [&](const auto& o) { return o.type == type; }));
+    size_t listed =
+        static_cast<size_t>(std::count_if(order.begin(), order.end(), [&](const auto& o) { return o.type == type; }));
     for (size_t i = listed; i < size; ++i) order.push_back({type, i});
   };
   add_rest(ClientEventType::Chat, got.chat.size());
@@ -235,6 +233,7 @@ void PlaySession::pass_on(const ClientEvents& got) {
       case ClientEventType::Sky: client_->on_sky(got.sky[o.index].text); break;
       case ClientEventType::Form: {
         const FormEvent& f = got.forms[o.index];
+        form_from_node_ = false;
         if (f.formspec.empty())
           client_->on_close_form(f.formname);
         else
@@ -251,8 +250,8 @@ void PlaySession::pass_on(const ClientEvents& got) {
           else
             ++it->second;
         } else if (pe.kind == ParticleEvent::Kind::AddSpawner) {
-          client_->on_particles("spawner #" + std::to_string(pe.spawner_id) + " added: " +
-                                std::to_string(pe.spawner.amount) + " of " + pe.spawner.texture);
+          client_->on_particles("spawner #" + std::to_string(pe.spawner_id) +
+                                " added: " + std::to_string(pe.spawner.amount) + " of " + pe.spawner.texture);
         } else {
           client_->on_particles("spawner #" + std::to_string(pe.spawner_id) + " removed");
         }
@@ -275,15 +274,27 @@ void PlaySession::print_event(const ClientEvent& e) {
       for (const auto& l : render_open_form()) print_("form| " + l);
       return;
     }
-    case ClientEventKind::FormClosed:
-      print_(kind + ": " + e.formname);
-      return;
-    case ClientEventKind::Death:
-      print_("death: " + player_name() + " died");
-      return;
+    case ClientEventKind::FormClosed: print_(kind + ": " + e.formname); return;
+    case ClientEventKind::Death: print_("death: " + player_name() + " died"); return;
     default:
       for (const auto& l : split(strip_escapes(e.text), '\n')) print_(kind + ": " + l);
   }
+}
+
+// A client draws a node's form from the node's metadata, so a form that changes while it is open
+// (the enchantment table gaining its buttons) is shown again.
+// Only a form the node's metadata gave is redrawn, not one shown under the node's form name by
+// other code.
+void PlaySession::refresh_node_form() {
+  const auto pos = context_node();
+  const NodeMeta* meta = pos && server_->map().is_loaded(*pos) ? server_->map().find_meta(*pos) : nullptr;
+  if (!meta || meta->get_string("formspec").empty()) return;
+  const std::string now = expand_form(*meta, meta->get_string("formspec"));
+  const OpenForm* f = client_->open_form();
+  if (f->text == now)
+    form_from_node_ = true;
+  else if (form_from_node_)
+    client_->refresh_open_form(now);
 }
 
 std::optional<Vec3s> PlaySession::context_node() const {
@@ -339,8 +350,7 @@ Inventory* PlaySession::inventory_at(const InventoryLocation& loc) {
       auto* d = server_->detached().get(loc.name);
       return d && d->visible_to(player_name()) ? &d->inventory : nullptr;
     }
-    case InventoryLocation::Type::Undefined:
-      break;
+    case InventoryLocation::Type::Undefined: break;
   }
   return nullptr;
 }

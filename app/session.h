@@ -33,8 +33,8 @@ struct PlayOptions {
   std::string game;  // may be empty for an existing world
   std::optional<uint64_t> seed;
   std::string player = "singleplayer";
-  Settings* settings = nullptr;  // the app's settings; null: an own store
-  std::filesystem::path worlds_dir;  // for the shell
+  Settings* settings = nullptr;          // the app's settings; null: an own store
+  std::filesystem::path worlds_dir;      // for the shell
   std::function<bool()> stop_requested;  // true: long steps end early (a signal asked to stop)
 };
 
@@ -91,6 +91,8 @@ class PlaySession {
   void print_event(const ClientEvent& e);
   // Hands one batch of what the server sent to the client, in the order it was sent.
   void pass_on(const ClientEvents& got);
+  // Shows the open node form again when the node's form changed.
+  void refresh_node_form();
 
   PlayOptions options_;
   PrintFn print_;
@@ -101,6 +103,7 @@ class PlaySession {
   std::unique_ptr<Link> link_;
   std::unique_ptr<ClientEnv> client_;
   ObjectHandle player_ref_;
+  bool form_from_node_ = false;  // the open form is the one its node's metadata gives
   bool line_failed_ = false;
   bool quit_ = false;
   bool finished_ = false;

@@ -1,12 +1,10 @@
 // End-to-end tests: the built quorvane binary run on temporary worlds, its output checked.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,7 +70,9 @@ class Child {
     }
   }
 
-  void send(const std::string& text) { EXPECT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+  void send(const std::string& text) {
+    EXPECT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
   // Reads the output until a line holds text; false when the output ended first.
   bool wait_for(std::string_view text) {
     while (out.find(text, scanned_) == std::string::npos) {
@@ -138,7 +138,8 @@ class Cli : public ::testing::Test {
   std::string flat_world(const std::string& game = "Ashenvael") {
     dir.write("flat/world.conf", "gameid = " + game + "\n");
     // No decorations: the ground round the spawn point stays clear for the scripts.
-    dir.write("flat/mapgen.conf", "seed = 7\nmg_name = flat\nmg_flags = caves, dungeons, light, nodecorations, biomes, ores\n");
+    dir.write("flat/mapgen.conf",
+              "seed = 7\nmg_name = flat\nmg_flags = caves, dungeons, light, nodecorations, biomes, ores\n");
     dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\nrandom_seed = 1\n");
     return dir.file("flat").string();
   }
@@ -147,6 +148,35 @@ class Cli : public ::testing::Test {
     return run({"play", "--world", world, "--script", dir.write("play.script", script).string()});
   }
 };
+
+// `make run`'s session, through the same binary on a new world of the default seed: every
+// step succeeds, and it ends in crafted tools, a felled tree and a placed torch.
+TEST_F(Cli, TheDemoSessionSucceedsAtEveryStep) {
+  Outcome r = run({"play", "--game", "Ashenvael", "--world", dir.file("demo").string(), "--script",
+                   std::string(QV_APP_SOURCE_DIR) + "/demo.script"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  for (const auto& l : r.lines) {
+    EXPECT_EQ(l.find("cannot"), std::string::npos) << l;
+    EXPECT_EQ(l.find("error:"), std::string::npos) << l;
+    EXPECT_EQ(l.find("Unknown local command"), std::string::npos) << l;
+    EXPECT_EQ(l.find("Invalid command"), std::string::npos) << l;
+  }
+  for (const char* want :
+       {"local: punched object", "got default:tree 3", "crafted once, got default:pick_wood 1",
+        "crafted once, got default:axe_wood 1", "dug default:stone at (-6,24,0), got default:cobble 1",
+        "dug default:tree at (-12,23,-5), got default:tree 1", "is default:torch", "chat: Current time is"})
+    EXPECT_TRUE(r.has(want)) << want << "\n" << r.out;
+  std::string last_inventory;
+  for (const auto& l : r.lines)
+    if (l.starts_with("local: main (32):")) last_inventory = l;
+  EXPECT_NE(last_inventory.find("1: default:sword_wood"), std::string::npos) << r.out;
+  // The adventure content absent without kez_mode is one line a mod at the start; each use is in
+  // the debug log.
+  EXPECT_EQ(r.err.find("unknown item 'quivratools:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("WARNING[server]: plessit: 5 names used by recipes are not registered"), std::string::npos)
+      << r.err;
+  EXPECT_NE(dir.read("home/debug.txt").find("unknown item 'quivratools:red_rupee' in drop of"), std::string::npos);
+}
 
 TEST_F(Cli, UnknownAndMalformedCommandsAreReportedAndFailTheScript) {
   Outcome r = play(flat_world(), ".bogus\n.dig 1 2\n.pos\n");
@@ -195,7 +225,8 @@ TEST_F(Cli, FernholtStoneNeedsAPick) {
   std::string script;
   for (int i = 0; i < 4; ++i) script += ".dig ~ ~-1 ~\n.step 1\n";
   script += ".dig ~ ~-1 ~\n/giveme default:pick_wood\n.wield 2\n.dig ~ ~-1 ~\n";
-  Outcome r = run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("play.script", script).string()});
+  Outcome r =
+      run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("play.script", script).string()});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(dir.read("fern/mapgen.conf").find("mg_name = v7"), std::string::npos);
   EXPECT_TRUE(r.has("cannot dig default:stone") && r.has("with this tool")) << r.out;
@@ -242,8 +273,9 @@ TEST_F(Cli, FernholtRaceChooserImmunityAlliesAndPrivileges) {
     return n;
   };
   Outcome first = run({"play", "--world", world, "--game", "Fernholt", "--script",
-                       dir.write("first.script", ".step 2\n.press orc gender=Female\n/race\n/privs\n.step 6\n"
-                                                 "/allies\n.check GAMEman_GAMEorc true\n")
+                       dir.write("first.script",
+                                 ".step 2\n.press orc gender=Female\n/race\n/privs\n.step 6\n"
+                                 "/allies\n.check GAMEman_GAMEorc true\n")
                            .string()});
   EXPECT_EQ(first.status, 0) << first.out;
   EXPECT_EQ(count(first, "form: race_selector"), 1) << first.out;
@@ -257,8 +289,9 @@ TEST_F(Cli, FernholtRaceChooserImmunityAlliesAndPrivileges) {
   EXPECT_TRUE(first.has("[ ] Orcs (GAMEman_GAMEorc)")) << first.out;
 
   Outcome again = run({"play", "--world", world, "--game", "Fernholt", "--script",
-                       dir.write("again.script", ".step 3\n/race\n/allies\n/kill\n.step 1\n.respawn 2\n.step 1\n"
-                                                 "/grant singleplayer GAMEorc\n/grantme fly,GAMEfoo\n/privs\n")
+                       dir.write("again.script",
+                                 ".step 3\n/race\n/allies\n/kill\n.step 1\n.respawn 2\n.step 1\n"
+                                 "/grant singleplayer GAMEorc\n/grantme fly,GAMEfoo\n/privs\n")
                            .string()});
   EXPECT_EQ(again.status, 0) << again.out;
   EXPECT_EQ(count(again, "form: race_selector"), 0) << "no chooser at a later join\n" << again.out;
@@ -331,8 +364,10 @@ TEST_F(Cli, FernholtLavaBesideWaterHardensIntoObsidian) {
 TEST_F(Cli, FernholtTraderGreetsAndSellsWithChange) {
   const std::string world = flat_world("Fernholt");
   Outcome first = run({"play", "--world", world, "--game", "Fernholt", "--script",
-                       dir.write("meet.script", "/spawnentity braxmobs:dwarf_trader\n.step 0.2\n"
-                                                ".rightclick object braxmobs:dwarf_trader\n").string()});
+                       dir.write("meet.script",
+                                 "/spawnentity braxmobs:dwarf_trader\n.step 0.2\n"
+                                 ".rightclick object braxmobs:dwarf_trader\n")
+                           .string()});
   EXPECT_EQ(first.status, 0) << first.out;
   const std::string greeting = first.line_with("> Hello, singleplayer, have a look at my wares.");
   EXPECT_EQ(greeting.rfind("chat: [NPC] <Trader ", 0), 0u) << first.out;
@@ -342,11 +377,18 @@ TEST_F(Cli, FernholtTraderGreetsAndSellsWithChange) {
   ASSERT_NE(at, std::string::npos) << first.out;
   const std::string shop = goods.substr(at, goods.find(' ', at) - at);
   // The stock is drawn anew in each run; row 3 (99 steel ingots for 25 gold) is there in this one.
-  const std::string script = "/giveme default:gold_ingot 30\n.step 0.2\n.rightclick object braxmobs:dwarf_trader\n"
-                             ".move " + shop + "/goods 3 " + shop + "/selection 1\n.inv " + shop + "/price\n"
-                             ".move main 1 " + shop + "/payment 1\n.move " + shop + "/takeaway 1 main 2\n"
-                             ".inv main\n.inv " + shop + "/payment\n";
-  Outcome buy = run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("buy.script", script).string()});
+  const std::string script =
+      "/giveme default:gold_ingot 30\n.step 0.2\n.rightclick object braxmobs:dwarf_trader\n"
+      ".move " +
+      shop + "/goods 3 " + shop + "/selection 1\n.inv " + shop +
+      "/price\n"
+      ".move main 1 " +
+      shop + "/payment 1\n.move " + shop +
+      "/takeaway 1 main 2\n"
+      ".inv main\n.inv " +
+      shop + "/payment\n";
+  Outcome buy =
+      run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("buy.script", script).string()});
   EXPECT_EQ(buy.status, 0) << buy.out;
   EXPECT_TRUE(buy.has(greeting)) << "the same name in the next session\n" << buy.out;
   EXPECT_TRUE(buy.has(shop + "/price (1): 1: default:gold_ingot 25")) << buy.out;
@@ -381,33 +423,38 @@ TEST_F(Cli, FernholtBuildingsGrassAndTheBlueFlame) {
 // depend on what the generator puts where. From the first ".dig" on, everything is real play.
 TEST_F(Cli, ANewPlayerCraftsItsWayFromBareHandsToSmeltedIron) {
   std::string script =
-      "/giveme default:tree\n/giveme default:stone 11\n/giveme default:stone_with_coal\n/giveme default:stone_with_iron\n"
+      "/giveme default:tree\n/giveme default:stone 11\n/giveme default:stone_with_coal\n/giveme "
+      "default:stone_with_iron\n"
       ".wield 1\n.place 2 8 0 above\n.wield 3\n.place 2 8 -1 above\n.wield 4\n.place 2 8 1 above\n.wield 2\n";
   // Eleven stones in two rows of five and one more: 3 cobble for the pick, 8 for the furnace.
-  const int stones[][2] = {{-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {-2, 2}, {-1, 2}, {0, 2}, {1, 2}, {2, 2}, {-2, 0}};
+  const int stones[][2] = {{-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {-2, 2},
+                           {-1, 2},  {0, 2},   {1, 2},  {2, 2},  {-2, 0}};
   for (const auto& s : stones) script += ".place " + std::to_string(s[0]) + " 8 " + std::to_string(s[1]) + " above\n";
   script += ".inv main\n.step 1\n.wield 1\n";
   // Bare hands: the trunk comes off, stone does not.
   script += ".dig -2 9 0\n.dig 2 9 0\n";
   // The trunk into four planks (a second craft finds an empty grid), one plank into sticks,
   // three planks and two sticks into a wooden pick.
-  script += ".craft\n.move main 1 craft 1\n.craft 2\n.move main 1 craft 1 1\n.craft\n"
-            ".move main 1 craft 1 1\n.move main 1 craft 2 1\n.move main 1 craft 3\n.move main 2 craft 5 1\n"
-            ".move main 2 craft 8 1\n.craft\n";
+  script +=
+      ".craft\n.move main 1 craft 1\n.craft 2\n.move main 1 craft 1 1\n.craft\n"
+      ".move main 1 craft 1 1\n.move main 1 craft 2 1\n.move main 1 craft 3\n.move main 2 craft 5 1\n"
+      ".move main 2 craft 8 1\n.craft\n";
   // The wooden pick (slot 1) breaks the stones into cobble (slot 3).
   for (const auto& s : stones) script += ".dig " + std::to_string(s[0]) + " 9 " + std::to_string(s[1]) + "\n";
   // A stone pick (slot 2) from three cobble and the last two sticks; a furnace (slot 3) from eight cobble.
-  script += ".move main 3 craft 1 1\n.move main 3 craft 2 1\n.move main 3 craft 3 1\n.move main 2 craft 5 1\n"
-            ".move main 2 craft 8 1\n.craft\n";
+  script +=
+      ".move main 3 craft 1 1\n.move main 3 craft 2 1\n.move main 3 craft 3 1\n.move main 2 craft 5 1\n"
+      ".move main 2 craft 8 1\n.craft\n";
   for (int slot : {1, 2, 3, 4, 6, 7, 8, 9}) script += ".move main 3 craft " + std::to_string(slot) + " 1\n";
   script += ".craft\n.inv main\n";
   // Iron ore needs the stone pick; the lumps land in slots 4 (iron) and 5 (coal).
   script += ".wield 2\n.dig 2 9 1\n.dig 2 9 -1\n";
   // The furnace where the middle stone of the first row stood; coal in through the open form's
   // context, iron straight into the node's source list.
-  script += ".wield 3\n.place 0 8 -2 above\n.rightclick 0 9 -2\n.move main 4 context/fuel 1\n.move main 5 context/fuel 1\n"
-            ".move main 4 nodemeta:0,9,-2/src 1\n.close\n.step 12\n.node 0 9 -2\n.inv nodemeta:0,9,-2/dst\n"
-            ".move nodemeta:0,9,-2/dst 1 main 3\n.inv main\n";
+  script +=
+      ".wield 3\n.place 0 8 -2 above\n.rightclick 0 9 -2\n.move main 4 context/fuel 1\n.move main 5 context/fuel 1\n"
+      ".move main 4 nodemeta:0,9,-2/src 1\n.close\n.step 12\n.node 0 9 -2\n.inv nodemeta:0,9,-2/dst\n"
+      ".move nodemeta:0,9,-2/dst 1 main 3\n.inv main\n";
   Outcome r = play(flat_world(), script);
   EXPECT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(r.has("local: main (32): empty")) << "the set-up left items behind\n" << r.out;
@@ -502,8 +549,9 @@ TEST_F(Cli, GotoClimbsALadder) {
 TEST_F(Cli, GotoFliesWithTheFlyModeAndPassesThroughTheGroundWithNoclip) {
   const std::string world = flat_world();
   dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\nsubgame.set.fly.priv = true\n");
-  Outcome r = play(world, ".goto 0 15 0\n.fly on\n.goto 0 15 0\n.pos\n.goto 0 5 0\n"
-                          "/grant singleplayer noclip\n.noclip on\n.goto 0 5 0\n.pos\n.fast on\n");
+  Outcome r = play(world,
+                   ".goto 0 15 0\n.fly on\n.goto 0 15 0\n.pos\n.goto 0 5 0\n"
+                   "/grant singleplayer noclip\n.noclip on\n.goto 0 5 0\n.pos\n.fast on\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("local: fly mode on")) << r.out;
   // Walking, the target in the air is out of reach; flying, it is reached.
@@ -560,9 +608,10 @@ TEST_F(Cli, SneakingKeepsThePlayerOnAPillar) {
   };
   for (const Case c : {Case{"up sneak", true}, Case{"up", false}}) {
     SCOPED_TRACE(c.keys);
-    Outcome r = play(flat_world(), "/giveme default:dirt 2\n.wield 1\n.place 3 8 0 above\n.place 3 9 0 above\n"
-                                   "/teleport 3,11,0\n.step 1\n.pos\n.keys " +
-                                       std::string(c.keys) + "\n.step 2\n.keys\n.step 1\n.pos\n");
+    Outcome r = play(flat_world(),
+                     "/giveme default:dirt 2\n.wield 1\n.place 3 8 0 above\n.place 3 9 0 above\n"
+                     "/teleport 3,11,0\n.step 1\n.pos\n.keys " +
+                         std::string(c.keys) + "\n.step 2\n.keys\n.step 1\n.pos\n");
     EXPECT_EQ(r.status, 0) << r.out;
     std::vector<std::string> pos;
     for (const auto& l : r.lines)
@@ -593,8 +642,9 @@ TEST_F(Cli, DroppedItemsAreNamedPickedUpByWalkingAndPunchedByName) {
 
 // Two dirt blocks in front of the player; the dropped stack comes to lie on the first.
 TEST_F(Cli, ObjectsArePointedBeforeTheNodesBehindThem) {
-  Outcome r = play(flat_world(), "/giveme default:dirt 10\n.wield 1\n.place 0 8 2 above\n.place 0 8 3 above\n"
-                                 ".look yaw 0 0\n.drop 5\n.step 1\n.objects\n.look 0 10 3\n.dig\n");
+  Outcome r = play(flat_world(),
+                   "/giveme default:dirt 10\n.wield 1\n.place 0 8 2 above\n.place 0 8 3 above\n"
+                   ".look yaw 0 0\n.drop 5\n.step 1\n.objects\n.look 0 10 3\n.dig\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("__builtin:item carrying default:dirt 5 at (0,10,2)")) << r.out;
   EXPECT_TRUE(r.has("local: looking at object 2 (__builtin:item)")) << r.out;
@@ -653,7 +703,8 @@ TEST_F(Cli, PointingKeysAndRefusalsAnswerAsAClientWould) {
   EXPECT_EQ(r.status, 1) << r.out;  // the unknown key
   EXPECT_TRUE(r.has("local: looking at default:dirt_with_grass at (0,8,0)")) << r.out;
   EXPECT_TRUE(r.has("local: dug default:dirt_with_grass at (0,8,0), got default:dirt 1")) << r.out;
-  EXPECT_TRUE(r.has("error: usage: .keys [up,down,left,right,jump,sneak,aux1,dig,place,zoom] (unknown key bogus)")) << r.out;
+  EXPECT_TRUE(r.has("error: usage: .keys [up,down,left,right,jump,sneak,aux1,dig,place,zoom] (unknown key bogus)"))
+      << r.out;
   EXPECT_TRUE(r.has("local: holding up, jump")) << r.out;
   EXPECT_TRUE(r.has("local: holding nothing")) << r.out;
   EXPECT_TRUE(r.has("local: holding sneak")) << r.out;
@@ -726,7 +777,8 @@ TEST_F(Cli, ADamagedMapgenConfStopsTheStartAndIsLeftAsItIs) {
 
 TEST_F(Cli, WorldToolsWriteTheirFiles) {
   const std::string world = flat_world();
-  Outcome s = run({"schematic", "--world", world, "--from", "0,6,0", "--to", "2,9,2", "--out", dir.file("box.vrs").string()});
+  Outcome s =
+      run({"schematic", "--world", world, "--from", "0,6,0", "--to", "2,9,2", "--out", dir.file("box.vrs").string()});
   EXPECT_EQ(s.status, 0) << s.out;
   EXPECT_FALSE(dir.read("box.vrs").empty());
   Outcome m = run({"map", "--world", world, "--from", "-8,-8", "--to", "8,8", "--out", dir.file("m.png").string()});
@@ -961,9 +1013,11 @@ TEST_F(Cli, WorldToolCoordinatesPastTheWorldEdgeAreRefused) {
   for (const char* from : {"40000,0", "0,-31001"}) {
     Outcome r = run({"map", "--world", world, "--from", from, "--to", "8,8", "--out", dir.file("m.png").string()});
     EXPECT_EQ(r.status, 2) << from;
-    EXPECT_NE(r.err.find(std::string("--from ") + from + ": outside the world (\u00b131000)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::string("--from ") + from + ": outside the world (\u00b131000)"), std::string::npos)
+        << r.err;
   }
-  Outcome s = run({"schematic", "--world", world, "--from", "0,0,0", "--to", "0,99999,0", "--out", dir.file("s.vrs").string()});
+  Outcome s =
+      run({"schematic", "--world", world, "--from", "0,0,0", "--to", "0,99999,0", "--out", dir.file("s.vrs").string()});
   EXPECT_EQ(s.status, 2);
   EXPECT_NE(s.err.find("outside the world"), std::string::npos) << s.err;
 }
@@ -980,7 +1034,8 @@ TEST_F(Cli, PlayAndServerSaveAndExitOnAStopSignalEvenWhenASecondComes) {
       session.signal(sig);
       session.signal(sig);
       EXPECT_EQ(session.wait(), 0) << session.out;
-      EXPECT_NE(session.out.find("stopped by signal " + std::to_string(sig) + "; the world is saved"), std::string::npos)
+      EXPECT_NE(session.out.find("stopped by signal " + std::to_string(sig) + "; the world is saved"),
+                std::string::npos)
           << session.out;
     }
     Outcome again = play(world, ".inv main\n.node 0 8 0\n");
@@ -1023,15 +1078,19 @@ TEST_F(Cli, UsageErrorsExitWithTwo) {
 TEST_F(Cli, SixPlanksMakeADoorThatOpensClosesAndDigsBackWithItsUpperHalf) {
   std::string script = "/giveme default:wood 6\n";
   for (int slot : {1, 2, 4, 5, 7, 8}) script += ".move main 1 craft " + std::to_string(slot) + " 1\n";
-  script += ".craft\n.wield 1\n.place 2 8 0 above\n.node 2 10 0\n.rightclick 2 9 0\n.node 2 9 0\n.rightclick 2 9 0\n.node 2 9 0\n"
-            ".dig 2 9 0\n.node 2 10 0\n";
+  script +=
+      ".craft\n.wield 1\n.place 2 8 0 above\n.node 2 10 0\n.rightclick 2 9 0\n.node 2 9 0\n.rightclick 2 9 0\n.node 2 "
+      "9 0\n"
+      ".dig 2 9 0\n.node 2 10 0\n";
   Outcome r = play(flat_world(), script);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("local: crafted once, got doors:door_wood 1")) << r.out;
   EXPECT_TRUE(r.has("(2,9,0) is doors:door_wood_a")) << r.out;
   EXPECT_TRUE(r.has("local: (2,10,0) doors:hidden")) << r.out;
-  EXPECT_TRUE(r.has("sound: play doors_door_open at (2,9,0)\n> .node 2 9 0\nlocal: (2,9,0) doors:door_wood_b")) << r.out;
-  EXPECT_TRUE(r.has("sound: play doors_door_close at (2,9,0)\n> .node 2 9 0\nlocal: (2,9,0) doors:door_wood_a")) << r.out;
+  EXPECT_TRUE(r.has("sound: play doors_door_open at (2,9,0)\n> .node 2 9 0\nlocal: (2,9,0) doors:door_wood_b"))
+      << r.out;
+  EXPECT_TRUE(r.has("sound: play doors_door_close at (2,9,0)\n> .node 2 9 0\nlocal: (2,9,0) doors:door_wood_a"))
+      << r.out;
   EXPECT_TRUE(r.has("got doors:door_wood 1")) << r.out;
   EXPECT_TRUE(r.has("local: (2,10,0) air")) << r.out;
 }
@@ -1056,9 +1115,9 @@ TEST_F(Cli, StoneCraftsIntoStairsAndSlabsAndTwoWoodenSlabsJoin) {
   script += ".craft\n.wield 1\n.place 2 8 0 above\n.place 2 9 0 above\n.node 2 9 0\n.inv main\n";
   Outcome r = play(flat_world(), script);
   EXPECT_EQ(r.status, 0) << r.out;
-  expect_local_lines_in_order(r, {"crafted once, got stairs:stair_stone 8", "crafted once, got stairs:slab_stone 6",
-                                  "placed stairs:slab_wood against (2,8,0); (2,9,0) is stairs:slab_wood",
-                                  "(2,9,0) default:wood"});
+  expect_local_lines_in_order(
+      r, {"crafted once, got stairs:stair_stone 8", "crafted once, got stairs:slab_stone 6",
+          "placed stairs:slab_wood against (2,8,0); (2,9,0) is stairs:slab_wood", "(2,9,0) default:wood"});
   EXPECT_EQ(r.line_with("local: main (32):").find("stairs:slab_wood"), std::string::npos) << r.out;
 }
 
@@ -1096,14 +1155,15 @@ TEST_F(Cli, QuartzCraftsFromCrystalToChiseledAndWoolTakesADye) {
   // The dug crystal went to slot 2, the three given ones join it.
   for (int cell : {1, 2, 4, 5}) script += ".move main 2 craft " + std::to_string(cell) + " 1\n";
   // Each result lands in the first free slot, which the next ingredients then share or take.
-  script += ".craft\n/giveme quartz:block\n.move main 2 craft 1 1\n.move main 2 craft 4 1\n.craft\n"
-            "/giveme stairs:slab_quartzblock 2\n.move main 3 craft 1 1\n.move main 3 craft 4 1\n.craft\n"
-            "/giveme wool:white\n/giveme dye:red\n.move main 4 craft 1 1\n.move main 5 craft 2 1\n.craft\n.inv main\n";
+  script +=
+      ".craft\n/giveme quartz:block\n.move main 2 craft 1 1\n.move main 2 craft 4 1\n.craft\n"
+      "/giveme stairs:slab_quartzblock 2\n.move main 3 craft 1 1\n.move main 3 craft 4 1\n.craft\n"
+      "/giveme wool:white\n/giveme dye:red\n.move main 4 craft 1 1\n.move main 5 craft 2 1\n.craft\n.inv main\n";
   Outcome r = play(flat_world(), script);
   EXPECT_EQ(r.status, 0) << r.out;
-  expect_local_lines_in_order(r, {"dug quartz:quartz_ore at (2,9,0), got quartz:quartz_crystal 1",
-                                  "crafted once, got quartz:block 1", "crafted once, got quartz:pillar 2",
-                                  "crafted once, got quartz:chiseled 2", "crafted once, got wool:red 1"});
+  expect_local_lines_in_order(
+      r, {"dug quartz:quartz_ore at (2,9,0), got quartz:quartz_crystal 1", "crafted once, got quartz:block 1",
+          "crafted once, got quartz:pillar 2", "crafted once, got quartz:chiseled 2", "crafted once, got wool:red 1"});
 }
 
 TEST_F(Cli, FlintAndSteelLightsAPlankAndTheAreaLoopsTheSmallFire) {
@@ -1141,7 +1201,9 @@ TEST_F(Cli, AnExampleEffectCountsDownAndComesBackAfterLeavingAndARestart) {
   EXPECT_TRUE(first.has("chat: Effect applied. Effect ID: 1")) << first.out;
   EXPECT_TRUE(first.has("text=High speed (10 s)")) << first.out;
   // The line's HUD id ("#7") follows whatever else the HUD shows at the join.
-  auto hud_id = [](const std::string& line) { return line.substr(line.find('#'), line.find(' ', line.find('#')) - line.find('#')); };
+  auto hud_id = [](const std::string& line) {
+    return line.substr(line.find('#'), line.find(' ', line.find('#')) - line.find('#'));
+  };
   const std::string first_id = hud_id(first.line_with("name=effect_high_speed"));
   EXPECT_TRUE(first.has("hud: change " + first_id + " text=High speed (9 s)")) << first.out;
   Outcome second = play(world, ".hud\n.step 6.2\n.hud\n/fast\n");
@@ -1164,19 +1226,22 @@ TEST_F(Cli, BottlesPourAndScoopAndALilyGoesOnWater) {
                    "/giveme flowers:waterlily 2\n.wield 3\n.place 2 10 0 above\n.node 2 11 0\n.place 2 9 0 -x\n"
                    ".inv main\n");
   EXPECT_EQ(r.status, 0) << r.out;
-  expect_local_lines_in_order(r, {"(2,10,0) default:water_source", "main (32): 1: bucket:bucket_empty\n",
-                                  "main (32): 1: bucket:bucket_empty 4 | 2: bucket:bucket_water\n", "(2,10,0) air",
-                                  "(2,11,0) flowers:waterlily", "main (32): 1: bucket:bucket_empty 4 | 2: bucket:bucket_empty | 3: flowers:waterlily\n"});
+  expect_local_lines_in_order(
+      r,
+      {"(2,10,0) default:water_source", "main (32): 1: bucket:bucket_empty\n",
+       "main (32): 1: bucket:bucket_empty 4 | 2: bucket:bucket_water\n", "(2,10,0) air", "(2,11,0) flowers:waterlily",
+       "main (32): 1: bucket:bucket_empty 4 | 2: bucket:bucket_empty | 3: flowers:waterlily\n"});
 }
 
 // Two green and one white wool over three planks make a bed; lying shows "Leave Bed", the button
 // gets the player up, and a death brings the player back to the bed.
 TEST_F(Cli, ABedIsCraftedLainInLeftAndRespawnedAt) {
-  std::string script = "/giveme wool:green 2\n/giveme wool:white\n/giveme default:wood 3\n"
-                       ".move main 1 craft 1 1\n.move main 1 craft 2 1\n.move main 2 craft 3 1\n"
-                       ".move main 3 craft 4 1\n.move main 3 craft 5 1\n.move main 3 craft 6 1\n.craft\n"
-                       ".wield 1\n.look 3 8 0\n.place 3 8 0 above\n.rightclick 3 9 0\n.press leave\n"
-                       ".goto 0 9 -4\n/kill\n.respawn 1\n.pos\n";
+  std::string script =
+      "/giveme wool:green 2\n/giveme wool:white\n/giveme default:wood 3\n"
+      ".move main 1 craft 1 1\n.move main 1 craft 2 1\n.move main 2 craft 3 1\n"
+      ".move main 3 craft 4 1\n.move main 3 craft 5 1\n.move main 3 craft 6 1\n.craft\n"
+      ".wield 1\n.look 3 8 0\n.place 3 8 0 above\n.rightclick 3 9 0\n.press leave\n"
+      ".goto 0 9 -4\n/kill\n.respawn 1\n.pos\n";
   Outcome r = play(flat_world(), script);
   EXPECT_EQ(r.status, 0) << r.out;
   expect_local_lines_in_order(r, {"crafted once, got beds:bed_bottom 1", "right-clicked beds:bed_bottom"});
@@ -1287,6 +1352,36 @@ TEST_F(Cli, AWorkTableCutsAStoneIntoShapes) {
   EXPECT_TRUE(r.has("local: current_name/forms (12): empty")) << r.out;
 }
 
+// Two worn wooden picks repair into one: the craft tells the tool it made.
+TEST_F(Cli, ARepairCraftTellsTheToolItMade) {
+  Outcome r = play(flat_world(),
+                   "/giveme default:pick_wood\n/giveme default:pick_wood\n/giveme default:stone 2\n"
+                   ".wield 3\n.place 2 8 0 above\n.place 2 8 1 above\n.wield 1\n.dig 2 9 0\n.wield 2\n"
+                   ".dig 2 9 1\n.move main 1 craft 1\n.move main 2 craft 2\n.craft\n.inv main\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  // The two picks' wear, less the repair's bonus, leaves none.
+  EXPECT_TRUE(r.has("local: crafted once, got default:pick_wood 1\n")) << r.out;
+  EXPECT_TRUE(r.has("local: main (32): 1: default:pick_wood | 3: default:cobble 2\n")) << r.out;
+}
+
+// The enchantment table's form gains its buttons when a pick goes into its tool slot: the open
+// form is shown again, and `.form` shows the new one.
+TEST_F(Cli, ANodeFormThatChangesWhileOpenIsShownAgain) {
+  Outcome r = play(flat_world(),
+                   "/giveme cravelle:enchantment_table\n/giveme default:pick_steel\n.wield 1\n"
+                   ".place 2 8 0 above\n.rightclick 2 9 0\n.move main 2 context/tool 1\n.form\n.close\n"
+                   ".move nodemeta:2,9,0/tool 1 main 2\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  int shown = 0, fast = 0;
+  for (const auto& l : r.lines) {
+    shown += l == "form: nodemeta:2,9,0";
+    fast += l == "form| [fast] Efficiency";
+  }
+  // Opened, shown again with the buttons, shown by `.form`; nothing once it is closed.
+  EXPECT_EQ(shown, 3) << r.out;
+  EXPECT_EQ(fast, 2) << r.out;
+}
+
 // On a chess board white's pawn moves two squares; white again is refused; black's reply
 // tells white's player, here the same one, that it is their turn.
 TEST_F(Cli, ChessPiecesMoveInTurns) {
@@ -1303,8 +1398,9 @@ TEST_F(Cli, ChessPiecesMoveInTurns) {
 
 // A barrel says what it is and holds three rows of eight.
 TEST_F(Cli, ABarrelHoldsTwentyFourSlots) {
-  Outcome r = play(flat_world(), "/giveme cravelle:barrel\n.wield 1\n.place 2 8 0 above\n.rightclick 2 9 0\n"
-                                 ".inv current_name/main\n");
+  Outcome r = play(flat_world(),
+                   "/giveme cravelle:barrel\n.wield 1\n.place 2 8 0 above\n.rightclick 2 9 0\n"
+                   ".inv current_name/main\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("local: current_name/main (24): empty")) << r.out;
 }
@@ -1350,7 +1446,8 @@ TEST_F(Cli, FernholtGuardNamedAndHired) {
       ".rightclick object braxmobs:orc\n.place ~1 ~-1 ~ above\n.enter naming=Grim\n"
       "/set -n varn_hiring_gold_price 5\n/giveme default:gold_ingot 12\n/hiring\n.select hiring_list 2\n"
       ".press event_hire_by_gold\n.inv main\n";
-  Outcome r = run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("play.script", script).string()});
+  Outcome r =
+      run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("play.script", script).string()});
   EXPECT_EQ(r.status, 0) << r.out;
   const std::string hunger = qv::read_file(std::filesystem::path(world) / "BRAX" / "guard_hunger.txt").value_or("");
   EXPECT_NE(hunger.find("[\"Grim\"] = {[\"food_level\"] = 20"), std::string::npos) << hunger;
@@ -1415,13 +1512,14 @@ TEST_F(Cli, TheCreatureFrameworkLoadsAndItsRuneSaddleAndShearsCraft) {
   script += ".move main 2 craft 5 1\n.craft\n/giveme mobs:leather 7\n/giveme default:steel_ingot 2\n";
   for (int cell : {1, 2, 3, 4, 6, 7, 9}) script += ".move main 2 craft " + std::to_string(cell) + " 1\n";
   script += ".move main 3 craft 5 1\n.move main 3 craft 8 1\n.craft\n";
-  script += "/giveme default:steel_ingot 2\n/giveme default:stick\n.move main 3 craft 2 1\n.move main 3 craft 6 1\n"
-            ".move main 4 craft 5 1\n.craft\n";
+  script +=
+      "/giveme default:steel_ingot 2\n/giveme default:stick\n.move main 3 craft 2 1\n.move main 3 craft 6 1\n"
+      ".move main 4 craft 5 1\n.craft\n";
   Outcome r = play(flat_world(), script);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.err.find("[MOD] Mobs Ondrel loaded"), std::string::npos) << r.err;
-  expect_local_lines_in_order(r, {"crafted once, got mobs:protector 1", "crafted once, got mobs:saddle 1",
-                                  "crafted once, got mobs:shears 1"});
+  expect_local_lines_in_order(
+      r, {"crafted once, got mobs:protector 1", "crafted once, got mobs:saddle 1", "crafted once, got mobs:shears 1"});
 }
 
 // With kez_mode: five steel ingots craft a steel helmet that, moved into the armour page's list,
@@ -1433,11 +1531,12 @@ TEST_F(Cli, ArmourPageAndItemHudWithKezMode) {
   dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\nkez_mode = true\n");
   std::string script = "/giveme default:steel_ingot 5\n";
   for (int cell : {1, 2, 3, 4, 6}) script += ".move main 1 craft " + std::to_string(cell) + " 1\n";
-  script += ".craft\n.move main 1 detached:singleplayer_armor/armor 1\n.inv detached:singleplayer_armor/armor\n"
-            ".step 1.5\n.inventory\n.close\n"
-            "/giveme quivratools:green_rupee 1000\n/giveme quivratools:green_rupee 1000\n"
-            "/giveme quivratools:blue_rupee\n/giveme quivratools:red_rupee\n/giveme quivratools:key 3\n"
-            "/giveme quivratools:key_boss\n.step 0.2\n.hud\n";
+  script +=
+      ".craft\n.move main 1 detached:singleplayer_armor/armor 1\n.inv detached:singleplayer_armor/armor\n"
+      ".step 1.5\n.inventory\n.close\n"
+      "/giveme quivratools:green_rupee 1000\n/giveme quivratools:green_rupee 1000\n"
+      "/giveme quivratools:blue_rupee\n/giveme quivratools:red_rupee\n/giveme quivratools:key 3\n"
+      "/giveme quivratools:key_boss\n.step 0.2\n.hud\n";
   Outcome r = play(world, script);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("detached:singleplayer_armor/armor (6): 1: plate_armor:helmet_steel")) << r.out;

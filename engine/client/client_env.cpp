@@ -206,6 +206,13 @@ void ClientEnv::on_chat_message(const std::string& text) {
 
 void ClientEnv::on_show_form(const std::string& formname, const std::string& form) { open(formname, form, false); }
 
+void ClientEnv::refresh_open_form(const std::string& form) {
+  if (!open_form_ || open_form_->text == form) return;
+  open_form_->text = form;
+  open_form_->form = parse_form(form);
+  emit(ClientEventKind::FormShown, form, open_form_->formname);
+}
+
 void ClientEnv::on_close_form(const std::string& formname) {
   if (!open_form_ || (!formname.empty() && open_form_->formname != formname)) return;
   std::string name = open_form_->formname;

@@ -16,8 +16,8 @@
 // A chat line from the server that starts with "$chatgui>" is a short notice of the rest.
 #pragma once
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,18 +34,18 @@ namespace qv {
 constexpr const char* kChatGuiChannel = "$chatgui>";
 
 enum class ClientEventKind {
-  Chat,        // a chat line from the server
-  LocalChat,   // a line the client shows itself, never sent
-  Notice,      // a short notice
-  FormShown,   // text: the form string
+  Chat,       // a chat line from the server
+  LocalChat,  // a line the client shows itself, never sent
+  Notice,     // a short notice
+  FormShown,  // text: the form string
   FormClosed,
-  Hud,         // text: a description of the change
+  Hud,  // text: a description of the change
   Sound,
   Death,
-  Respawn,     // text: the mode sent
-  Damage,      // text: the health change and its reason
-  Sky,         // text: what of the sky changed
-  Particles,   // text: a spawner added or removed, or how many single particles came
+  Respawn,    // text: the mode sent
+  Damage,     // text: the health change and its reason
+  Sky,        // text: what of the sky changed
+  Particles,  // text: a spawner added or removed, or how many single particles came
 };
 
 struct ClientEvent {
@@ -134,6 +134,9 @@ class ClientEnv {
   void on_show_form(const std::string& formname, const std::string& form);
   // Closes the open form when it has this name ("" closes any).
   void on_close_form(const std::string& formname);
+  // The open form's text changed where the client reads it from (a node's metadata): it is shown
+  // again under its name, keeping what the player typed into its fields.
+  void refresh_open_form(const std::string& form);
   void on_death();
   void on_notice(const std::string& text) { emit(ClientEventKind::Notice, text); }
   void on_hud(const std::string& text) { emit(ClientEventKind::Hud, text); }

@@ -302,35 +302,35 @@ void Registry::rebuild_id_table() {
   }
 }
 
-void Registry::check_references(Log& log) {
-  auto warn = [&](const std::string& mod, const std::string& what) { log.warning(mod + ": " + what); };
+void Registry::check_references(Log& log, UnknownNames* unknown) {
+  auto warn = [&](const std::string& name, NameUse use, const std::string& mod, const std::string& what) {
+    report_unknown(log, unknown, name, use, mod + ": " + what);
+  };
   // Aliases to names nobody registered stay: stacks under the old name take the new one (an item
   // without a definition) and resolve once a mod registers it. Each is reported once.
   for (const auto& [old_name, new_name] : aliases_) {
     std::string target = resolve_alias(old_name);
     if (!find_entry(target))
-      warn(alias_mods_[old_name], "alias '" + old_name + "' names '" + target + "', which is not registered; kept");
+      warn(target, NameUse::Alias, alias_mods_[old_name],
+           "alias '" + old_name + "' names '" + target + "', which is not registered; kept");
   }
   for (auto& e : entries_) {
     if (!e || !e->is_node) continue;
     NodeDef& n = *e->node();
     const std::string& mod = n.mod_origin;
-    if (n.drop.item && !n.drop.item->empty() && !is_known(item_string_name(*n.drop.item))) {
-      warn(mod, "unknown item '" + std::string(item_string_name(*n.drop.item)) + "' in drop of '" + n.name + "'");
-      n.drop.item = "";
-    }
-    for (auto& di : n.drop.items) {
-      std::erase_if(di.items, [&](const std::string& s) {
-        if (is_known(item_string_name(s))) return false;
-        warn(mod, "unknown item '" + std::string(item_string_name(s)) + "' in drop of '" + n.name + "'");
-        return true;
-      });
-    }
+    auto drop_known = [&](std::string_view item) {
+      if (is_known(item_string_name(item))) return true;
+      const std::string name(item_string_name(item));
+      warn(name, NameUse::Drop, mod, "unknown item '" + name + "' in drop of '" + n.name + "'");
+      return false;
+    };
+    if (n.drop.item && !n.drop.item->empty() && !drop_known(*n.drop.item)) n.drop.item = "";
+    for (auto& di : n.drop.items) std::erase_if(di.items, [&](const std::string& s) { return !drop_known(s); });
     std::erase_if(n.drop.items, [](const DropItem& di) { return di.items.empty(); });
     for (std::string* alt : {&n.liquid_alternative_flowing, &n.liquid_alternative_source}) {
       if (alt->empty()) continue;
       if (!node_def(*alt)) {
-        warn(mod, "unknown node '" + *alt + "' as liquid alternative of '" + n.name + "'");
+        warn(*alt, NameUse::Liquid, mod, "unknown node '" + *alt + "' as liquid alternative of '" + n.name + "'");
         alt->clear();
       } else {
         *alt = resolve_alias(*alt);
@@ -339,10 +339,10 @@ void Registry::check_references(Log& log) {
   }
 }
 
-void Registry::finalize(Log& log) {
+void Registry::finalize(Log& log, UnknownNames* unknown) {
   if (frozen_) return;
   rebuild_id_table();
-  check_references(log);
+  check_references(log, unknown);
   frozen_ = true;
 }
 

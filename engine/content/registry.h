@@ -4,8 +4,9 @@
 // Phases: mods register while they load (set_current_mod decides the name rules and mod_origin);
 // finalize() resolves aliases, compacts content ids, checks the names definitions refer to
 // (drops, liquid alternatives), reports each unknown one with the mod that used it and drops that
-// entry (an alias to a name nobody registers is kept and reported once), then freezes. Registering items after the freeze is a programming error: it is refused
-// with a RegResult and an assertion in debug builds. Privileges and chat commands stay open.
+// entry (an alias to a name nobody registers is kept and reported once), then freezes. Registering items after the
+// freeze is a programming error: it is refused with a RegResult and an assertion in debug builds. Privileges and chat
+// commands stay open.
 //
 // Names: the mod "mymod" registers "mymod:thing". A leading ":" registers into any namespace
 // (":othermod:thing", ":thing"). The builtin layer (current mod "") registers any name, and
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "engine/content/defs.h"
+#include "engine/content/unknown_names.h"
 #include "engine/core/log.h"
 
 namespace qv {
@@ -84,9 +86,9 @@ class Registry {
   RegResult override_node(std::string name, const std::function<void(NodeDef&)>& change);
   RegResult unregister_item(std::string name);
 
-  // Resolves, reports unknown names to the log as warnings ("<mod>: unknown item 'x' in drop of 'y'")
-  // and freezes. Calling it again does nothing.
-  void finalize(Log& log);
+  // Resolves, reports unknown names ("<mod>: unknown item 'x' in drop of 'y'") to the log as
+  // warnings, or to `unknown` when given, and freezes. Calling it again does nothing.
+  void finalize(Log& log, UnknownNames* unknown = nullptr);
   bool frozen() const { return frozen_; }
 
   // --- lookups; item lookups resolve aliases and answer null when unknown ---
@@ -141,7 +143,7 @@ class Registry {
   const Entry* find_entry(std::string_view name) const;
   void assign_content_id(Entry& e);
   void rebuild_id_table();
-  void check_references(Log& log);
+  void check_references(Log& log, UnknownNames* unknown);
 
   std::string current_mod_;
   bool frozen_ = false;

@@ -145,17 +145,19 @@ struct CraftRegistry::Impl {
     for (const Cell& c : r.cells) r.any_group |= c.is_group();
   }
 
-  // Resolves aliases and checks names; false (with warnings) when the recipe names an unknown item.
-  bool resolve(Recipe& r, Log* log) {
+  // Resolves aliases and checks names; false (with warnings, or the names handed to `unknown`)
+  // when the recipe names an unknown item.
+  bool resolve(Recipe& r, Log* log, UnknownNames* unknown) {
     bool ok = true;
     const std::string& mod = r.def.mod_origin.empty() ? std::string("??") : r.def.mod_origin;
+    auto missing = [&](const std::string& name, const std::string& what) {
+      if (log) report_unknown(*log, unknown, name, NameUse::Recipe, mod + ": unknown item '" + name + "' " + what);
+      ok = false;
+    };
     auto check = [&](std::string& name) {
       if (name.empty() || starts_with(name, "group:")) return;
       name = reg->resolve_alias(name);
-      if (!reg->is_known(name)) {
-        if (log) log->warning(mod + ": unknown item '" + name + "' in a recipe for '" + r.def.output + "'");
-        ok = false;
-      }
+      if (!reg->is_known(name)) missing(name, "in a recipe for '" + r.def.output + "'");
     };
     for (Cell& c : r.cells) check(c.name);
     if (r.def.type == CraftType::Shapeless)
@@ -164,11 +166,8 @@ struct CraftRegistry::Impl {
       check(from);
       std::string to_name(trim(to).substr(0, trim(to).find(' ')));
       std::string resolved = reg->resolve_alias(to_name);
-      if (!to_name.empty() && !reg->is_known(resolved)) {
-        if (log)
-          log->warning(mod + ": unknown item '" + to_name + "' as replacement in a recipe for '" + r.def.output + "'");
-        ok = false;
-      }
+      if (!to_name.empty() && !reg->is_known(resolved))
+        missing(to_name, "as replacement in a recipe for '" + r.def.output + "'");
     }
     if (r.def.type != CraftType::Fuel && r.def.type != CraftType::ToolRepair) {
       auto out = ItemStack::parse(r.def.output);
@@ -177,10 +176,7 @@ struct CraftRegistry::Impl {
         ok = false;
       } else {
         out->normalize(*reg);
-        if (!reg->is_known(out->name)) {
-          if (log) log->warning(mod + ": unknown item '" + out->name + "' as recipe output");
-          ok = false;
-        }
+        if (!reg->is_known(out->name)) missing(out->name, "as recipe output");
         r.output = *out;
       }
     }
@@ -317,7 +313,7 @@ RegResult CraftRegistry::register_craft(CraftDef def, std::string_view mod) {
   impl_->recipes.push_back(std::move(r));
   if (finalized_) {
     Impl::Recipe& added = impl_->recipes.back();
-    if (!impl_->resolve(added, nullptr)) {
+    if (!impl_->resolve(added, nullptr, nullptr)) {
       impl_->recipes.pop_back();
       return RegResult::fail("recipe names an unknown item");
     }
@@ -344,7 +340,7 @@ int CraftRegistry::clear_craft_by_recipe(const CraftDef& def) {
   Impl::Recipe probe;
   probe.def = def;
   impl_->build_cells(probe);
-  if (impl_->reg) impl_->resolve(probe, nullptr);
+  if (impl_->reg) impl_->resolve(probe, nullptr, nullptr);
   int n = 0;
   for (auto& r : impl_->recipes) {
     if (r.removed || r.def.type != def.type || r.w != probe.w || r.h != probe.h || r.cells.size() != probe.cells.size())
@@ -359,9 +355,13 @@ int CraftRegistry::clear_craft_by_recipe(const CraftDef& def) {
   return n;
 }
 
+<<<<<<< HEAD
 void CraftRegistry::finalize(const Registry& reg, Log& log) {
   for (const std::string& why : impl_->refused) log.error("refused a recipe: " + why);
   impl_->refused.clear();
+=======
+void CraftRegistry::finalize(const Registry& reg, Log& log, UnknownNames* unknown) {
+>>>>>>> newcomer
   impl_->reg = &reg;
   impl_->aliases.clear();
   for (const auto& [from, _] : reg.aliases()) impl_->aliases[from] = reg.resolve_alias(from);
@@ -370,7 +370,7 @@ void CraftRegistry::finalize(const Registry& reg, Log& log) {
   for (size_t i = 0; i < impl_->recipes.size(); ++i) {
     auto& r = impl_->recipes[i];
     if (r.removed) continue;
-    if (!impl_->resolve(r, &log)) {
+    if (!impl_->resolve(r, &log, unknown)) {
       r.removed = true;
       continue;
     }
@@ -547,8 +547,8 @@ std::vector<CraftRecipeInfo> CraftRegistry::get_all_craft_recipes(std::string_vi
   for (const auto& r : impl_->recipes) {
     if (r.removed) continue;
     // Compared as views: recipe books ask this for every item, so no copy per recipe.
-    const std::string_view name =
-        !r.output.empty() ? std::string_view(r.output.name) : trim(r.def.output).substr(0, trim(r.def.output).find(' '));
+    const std::string_view name = !r.output.empty() ? std::string_view(r.output.name)
+                                                    : trim(r.def.output).substr(0, trim(r.def.output).find(' '));
     if (name.empty() || name != wanted) continue;
     CraftRecipeInfo info = info_of(r.def);
     if (!r.output.empty()) info.output = r.output.to_string();

@@ -88,7 +88,8 @@ class CraftRegistry {
   // Removes the recipes of this type with these ingredients (recipe / items / input); answers how many.
   int clear_craft_by_recipe(const CraftDef& def);
 
-  void finalize(const Registry& reg, Log& log);
+  // Unknown names go to `unknown` when given, else to the log as warnings.
+  void finalize(const Registry& reg, Log& log, UnknownNames* unknown = nullptr);
   bool finalized() const { return finalized_; }
 
   // width is the grid's width (items.size() / width rows). Cooking and fuel read the first stack.

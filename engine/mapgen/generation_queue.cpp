@@ -5,9 +5,9 @@
 #include <condition_variable>
 #include <thread>
 
-#include "engine/core/numeric.h"
 #include "engine/content/registry.h"
 #include "engine/core/fs.h"
+#include "engine/core/numeric.h"
 #include "engine/mapgen/ores.h"
 #include "engine/mapgen/pending_file.h"
 #include "engine/mapgen/spawn_level.h"
@@ -33,11 +33,11 @@ GenerationQueue::~GenerationQueue() = default;
 
 void GenerationQueue::set_threads(int n) { threads_ = std::max(0, n); }
 
-void GenerationQueue::prepare(const Registry& reg) {
+void GenerationQueue::prepare(const Registry& reg, UnknownNames* unknown) {
   if (ctx_) return;
   settings_.lock();
   auto ctx = std::make_unique<GenContext>();
-  ctx->res = &mapgen_.resolve(reg, log_);
+  ctx->res = &mapgen_.resolve(reg, log_, unknown);
   ctx->nodes = &map_.nodes();
   ctx->mg_name = settings_.mg_name();
   ctx->mg = resolve_mapgen_nodes(reg, log_, ctx->mg_name == "v6");

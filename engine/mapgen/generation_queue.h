@@ -89,8 +89,9 @@ class GenerationQueue {
 
   // After the last mod: resolves the mapgen_* aliases, biomes, ores and decorations, and locks
   // the settings. Nothing is generated before it (an error line says so).
-  // Also reads the pending file when one is set.
-  void prepare(const Registry& reg);
+  // Also reads the pending file when one is set. Node names no mod registers go to `unknown`
+  // when given, else to the log as warnings.
+  void prepare(const Registry& reg, UnknownNames* unknown = nullptr);
   bool prepared() const { return ctx_ != nullptr; }
 
   // Handlers run in registration order after each chunk; the server passes itself in.

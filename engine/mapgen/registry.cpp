@@ -88,7 +88,7 @@ std::optional<uint8_t> MapgenRegistry::biome_id(std::string_view name) const {
   return std::nullopt;
 }
 
-const ResolvedMapgen& MapgenRegistry::resolve(const Registry& reg, Log& log) {
+const ResolvedMapgen& MapgenRegistry::resolve(const Registry& reg, Log& log, UnknownNames* collect) {
   ResolvedMapgen out;
   size_t ids = std::max<size_t>(reg.node_count(), kContentIgnore + 1u);
   for (const NodeDef* d : reg.all_nodes())
@@ -126,7 +126,8 @@ const ResolvedMapgen& MapgenRegistry::resolve(const Registry& reg, Log& log) {
               resolve_node(reg, b.node_dungeon_alt, r.dungeon_alt, unknown) &&
               resolve_node(reg, b.node_dungeon_stair, r.dungeon_stair, unknown);
     if (!ok) {
-      log.warning("biome '" + b.name + "': unknown node '" + unknown + "', biome dropped");
+      report_unknown(log, collect, unknown, NameUse::Biome,
+                     "biome '" + b.name + "': unknown node '" + unknown + "', biome dropped");
       continue;
     }
     r.depth_top = b.depth_top;
@@ -156,7 +157,8 @@ const ResolvedMapgen& MapgenRegistry::resolve(const Registry& reg, Log& log) {
       continue;
     }
     if (o.ore.empty() || !resolve_node(reg, o.ore, r.ore, unknown)) {
-      log.warning("ore '" + (o.name.empty() ? o.ore : o.name) + "': unknown node '" + o.ore + "', ore dropped");
+      report_unknown(log, collect, o.ore, NameUse::Ore,
+                     "ore '" + (o.name.empty() ? o.ore : o.name) + "': unknown node '" + o.ore + "', ore dropped");
       continue;
     }
     r.wherein = resolve_filter(reg, o.wherein);
@@ -194,7 +196,10 @@ const ResolvedMapgen& MapgenRegistry::resolve(const Registry& reg, Log& log) {
       for (const auto& n : d.decoration)
         if (auto id = reg.content_id(n)) r.nodes.push_back(*id);
       if (r.nodes.empty()) {
-        log.warning("decoration " + label + ": decoration node missing, skipped");
+        if (d.decoration.empty()) log.warning("decoration " + label + ": decoration node missing, skipped");
+        for (const auto& n : d.decoration)
+          report_unknown(log, collect, n, NameUse::Decoration,
+                         "decoration " + label + ": decoration node '" + n + "' missing, skipped");
         continue;
       }
     } else if (d.deco_type == "schematic") {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/content/defs.h"
+#include "engine/content/unknown_names.h"
 #include "engine/core/log.h"
 #include "engine/mapgen/defs.h"
 #include "engine/mapgen/schematic.h"
@@ -30,9 +31,9 @@ constexpr uint8_t kNoBiome = 255;                 // biome map value where no bi
 
 struct ResolvedBiome {
   std::string name;
-  ContentId top = kNoContent, filler = kNoContent, stone = kNoContent, water_top = kNoContent,
-            water = kNoContent, river_water = kNoContent, riverbed = kNoContent, dust = kNoContent,
-            dungeon = kNoContent, dungeon_alt = kNoContent, dungeon_stair = kNoContent;
+  ContentId top = kNoContent, filler = kNoContent, stone = kNoContent, water_top = kNoContent, water = kNoContent,
+            river_water = kNoContent, riverbed = kNoContent, dust = kNoContent, dungeon = kNoContent,
+            dungeon_alt = kNoContent, dungeon_stair = kNoContent;
   int depth_top = 0, depth_filler = 0, depth_water_top = 0, depth_riverbed = 0;
   int y_min = 0, y_max = 0, vertical_blend = 0;
   Vec3s min_pos, max_pos;
@@ -95,8 +96,9 @@ class MapgenRegistry {
   std::shared_ptr<const Schematic> load_schematic(const std::string& spec, Log& log) const;
   void set_schematic_folder(std::filesystem::path p) { schematic_folder_ = std::move(p); }
 
-  // Resolves everything against a finalized registry and keeps the result.
-  const ResolvedMapgen& resolve(const Registry& reg, Log& log);
+  // Resolves everything against a finalized registry and keeps the result; node names no mod
+  // registers go to `collect` when given, else to the log as warnings.
+  const ResolvedMapgen& resolve(const Registry& reg, Log& log, UnknownNames* collect = nullptr);
   const ResolvedMapgen& resolved() const { return resolved_; }
   std::optional<uint8_t> biome_id(std::string_view name) const;
 

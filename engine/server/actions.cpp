@@ -102,7 +102,8 @@ std::optional<ActionResult> Server::dig_too_early(ObjectHandle player, Vec3s pos
   const double tolerance = settings_->get_number("dig_time_tolerance").value_or(kDefaultDigTimeTolerance);
   if (!needed || *needed <= tolerance) return std::nullopt;
   auto it = dig_starts_.find(player);
-  if (it == dig_starts_.end() || it->second.pos != pos) return ActionResult::fail("digging of the node was not started");
+  if (it == dig_starts_.end() || it->second.pos != pos)
+    return ActionResult::fail("digging of the node was not started");
   const double took = game_time_ - it->second.time;
   if (took + tolerance >= *needed) return std::nullopt;
   auto tenths = [](double t) { return format_number(std::round(t * 10) / 10); };
@@ -142,7 +143,8 @@ ActionResult Server::node_dig(Vec3s pos, const NodeInfo& node, ObjectHandle digg
   const DigParams dp = dig_params_with(*def, wielded);
   if (!dp.diggable && !any_tool) return ActionResult::fail("the node cannot be dug with this tool");
   auto drops = drops_to_stacks(
-      registry_, get_node_drops(*def, wielded.name, [this](int lo, int hi) { return pcg_.range(lo, hi); }, node.param2));
+      registry_, get_node_drops(
+                     *def, wielded.name, [this](int lo, int hi) { return pcg_.range(lo, hi); }, node.param2));
   if (p && !wielded.empty()) {
     const ItemDef* idef = wielded.get_definition(registry_);
     if (idef && idef->after_use) {
@@ -210,7 +212,8 @@ std::optional<ActionResult> Server::pass_click_to_node(ObjectHandle placer, cons
   const NodeDef* under = def_at(pointed.under);
   if (!under) return std::nullopt;
   const NodeMeta* meta = map_->find_meta(pointed.under);
-  if ((meta && !meta->get_string("formspec").empty()) || under->on_rightclick) return rightclick_node(placer, pointed.under);
+  if ((meta && !meta->get_string("formspec").empty()) || under->on_rightclick)
+    return rightclick_node(placer, pointed.under);
   return std::nullopt;
 }
 
@@ -386,7 +389,8 @@ ItemStack Server::craft_preview(ObjectHandle player) {
   auto* p = objects_->get_player(player);
   if (!p) return {};
   const auto grid = p->inventory().get_stacks("craft");
-  CraftResult r = crafts_.get_craft_result(registry_, CraftMethod::Normal, std::max(1, p->inventory().get_width("craft")), grid);
+  CraftResult r =
+      crafts_.get_craft_result(registry_, CraftMethod::Normal, std::max(1, p->inventory().get_width("craft")), grid);
   if (!r.ok) return {};
   ItemStack out = r.output;
   const auto loc = InventoryLocation::player(p->name());
@@ -394,9 +398,9 @@ ItemStack Server::craft_preview(ObjectHandle player) {
   return out;
 }
 
-ActionResult Server::craft(ObjectHandle player) { return craft_into(player, "main", -1); }
+ActionResult Server::craft(ObjectHandle player, ItemStack* made) { return craft_into(player, "main", -1, made); }
 
-ActionResult Server::craft_into(ObjectHandle player, const std::string& list, int index) {
+ActionResult Server::craft_into(ObjectHandle player, const std::string& list, int index, ItemStack* made) {
   auto* p = objects_->get_player(player);
   if (!p) return ActionResult::fail("no such player");
   const auto grid = p->inventory().get_stacks("craft");
@@ -412,6 +416,7 @@ ActionResult Server::craft_into(ObjectHandle player, const std::string& list, in
   const auto loc = InventoryLocation::player(p->name());
   p->inventory().set_list("craft", r.decremented);
   run_craft_callbacks(*this, events_.on_craft, out, player, grid, loc);
+  if (made) *made = out;
   if (!(p = objects_->get_player(player))) return ActionResult::success();
   InventoryList* to = p->inventory().get_list(list);
   ItemStack left = !to ? out : index < 0 ? to->add_item(registry_, out) : to->add_item_at(registry_, index, out);

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/numeric.h"
 #include "engine/core/fs.h"
+#include "engine/core/numeric.h"
 #include "engine/core/text.h"
+#include "engine/core/world_layout.h"
 #include "engine/mapgen/generation_queue.h"
 #include "engine/mapgen/pending_file.h"
 #include "engine/mapgen/settings.h"
 #include "engine/server/damage.h"
 #include "engine/objects/player_store.h"
-#include "engine/core/world_layout.h"
 #include "engine/storage/sqlite_store.h"
 #include "engine/storage/world_files.h"
 
@@ -74,7 +74,8 @@ bool Server::open_world() {
   if (meta.game_id.empty() || !wm.value) {
     // world.conf alone is written anew (a damaged one kept aside); the other world files stay.
     if (wm.value && !wm.problems.empty()) {
-      if (auto aside = move_aside(world.world_conf())) log_.warning("world.conf is damaged and kept as " + aside->string());
+      if (auto aside = move_aside(world.world_conf()))
+        log_.warning("world.conf is damaged and kept as " + aside->string());
       meta = WorldMeta{};
     }
     meta.game_id = cfg_.game.id;
@@ -123,7 +124,8 @@ bool Server::open_world() {
 
 bool Server::refuse_damaged_file(const std::string& file, const std::vector<std::string>& problems) {
   for (const auto& p : problems) log_.error(p);
-  log_.error("the world file " + file + " is damaged; it is left as it is and the server does not start: mend it or put back a copy");
+  log_.error("the world file " + file +
+             " is damaged; it is left as it is and the server does not start: mend it or put back a copy");
   return false;
 }
 
@@ -198,10 +200,13 @@ bool Server::start() {
   });
   registry_.set_current_mod("");
 
-  registry_.finalize(log_);
-  crafts_.finalize(registry_, log_);
+  // Names no mod registers are told together once everything is resolved.
+  UnknownNames unknown;
+  registry_.finalize(log_, &unknown);
+  crafts_.finalize(registry_, log_, &unknown);
   nodes_ = NodeTable::from_registry(registry_);
-  generation_queue_->prepare(registry_);
+  generation_queue_->prepare(registry_, &unknown);
+  unknown.report(log_, content_left_out_);
   generation_queue_->settings().store_to(mapgen_conf_);
   if (!WorldFolder(cfg_.world_path).write_mapgen_conf(mapgen_conf_)) log_.error("cannot write mapgen.conf");
   periodic_handlers_.resolve(nodes_);
@@ -253,7 +258,9 @@ void Server::register_block_load_handler(BlockLoadHandlerDef def) {
   block_load_handlers_.add(std::move(def));
 }
 
-void Server::register_on_generated(MapChunkFn fn) { generation_queue_->register_on_generated(std::move(fn), registry_.current_mod()); }
+void Server::register_on_generated(MapChunkFn fn) {
+  generation_queue_->register_on_generated(std::move(fn), registry_.current_mod());
+}
 
 DelayedHandle Server::after(double seconds, DelayedCalls::Fn fn) {
   return delayed_.after(seconds, std::move(fn), registry_.current_mod());
@@ -319,10 +326,11 @@ void Server::run_periodic_handlers(float dtime) {
   std::unordered_map<BlockPos, int> counts;
   for (ObjectHandle r : objects_->all_objects())
     if (const auto* o = objects_->get(r)) ++counts[block_of(round_to_node(o->get_pos()))];
-  PeriodicHandlerContext ctx{*this, *map_, [this] { return pcg_.next(); }, [&counts](BlockPos b) {
-                   auto it = counts.find(b);
-                   return it == counts.end() ? 0 : it->second;
-                 }};
+  PeriodicHandlerContext ctx{*this, *map_, [this] { return pcg_.next(); },
+                             [&counts](BlockPos b) {
+                               auto it = counts.find(b);
+                               return it == counts.end() ? 0 : it->second;
+                             }};
   // The action may change the active set (it never does within a step, but stay safe).
   std::vector<BlockPos> blocks(active_.begin(), active_.end());
   for (BlockPos b : blocks) periodic_handlers_.run_block(ctx, b, due);
@@ -414,8 +422,7 @@ void Server::set_active_area(std::set<BlockPos> want) {
   for (BlockPos b : added) activate_block(b);
 }
 
-void Server::update_active_blocks(float dtime) {
-  active_timer_ += dtime;
+void Server::update_active_area() {
   const int range = clamp_to_int(settings_->get_number("active_block_range").value_or(kDefaultActiveBlockRange), 0, 64);
   // The wanted area changes only with the players' blocks, the range or the force-loaded set.
   std::vector<BlockPos> centres;
@@ -427,11 +434,15 @@ void Server::update_active_blocks(float dtime) {
     active_forceloaded_ = forceloaded_;
     set_active_area(wanted_area(centres, range));
   }
+}
+
+void Server::update_active_blocks(float dtime) {
+  active_timer_ += dtime;
+  update_active_area();
   // Blocks that were generated but never activated count as inactive from now on.
   if (active_timer_ < 1.0) return;
   active_timer_ = 0;
-  const double timeout =
-      settings_->get_number("block_unload_timeout").value_or(kDefaultUnloadTimeout);
+  const double timeout = settings_->get_number("block_unload_timeout").value_or(kDefaultUnloadTimeout);
   for (BlockPos b : map_->loaded_blocks())
     if (!active_.count(b) && !inactive_since_.count(b)) inactive_since_[b] = game_time_;
   std::vector<BlockPos> drop;
@@ -541,6 +552,9 @@ ObjectHandle Server::join(const std::string& name, std::string* reason) {
   if (data.status == PlayerLoad::Status::Damaged)
     chat_send_player(name, "Your saved inventory could not be read; it is kept for the server's operator.");
   log_.action(name + " joins game.");
+  // The blocks around the player are active when the join completes, their objects included, as
+  // a client finds them on arrival; the bookkeeping of inactive blocks follows at the next step.
+  update_active_area();
   active_timer_ = 1e9;
   return ref;
 }
@@ -615,7 +629,8 @@ ActionResult Server::handle_chat(const std::string& name, const std::string& lin
     }
     auto [ok, missing] = check_player_privs(name, PrivSet(def->privs.begin(), def->privs.end()));
     if (!ok) {
-      std::string msg = "You don't have permission to run this command (missing privileges: " + qv::join(missing, ", ") + ").";
+      std::string msg =
+          "You don't have permission to run this command (missing privileges: " + qv::join(missing, ", ") + ").";
       chat_send_player(name, msg);
       return ActionResult::fail(msg);
     }
@@ -686,7 +701,8 @@ MovementModes Server::allowed_movement_modes(ObjectHandle player, const Movement
   if (!p) return {};
   const PrivSet privs = get_player_privs(p->name());
   auto has = [&](const char* priv) { return privs.count(priv) > 0; };
-  return {.fly = wanted.fly && has("fly"), .fast = wanted.fast && has("fast"), .noclip = wanted.noclip && has("noclip")};
+  return {
+      .fly = wanted.fly && has("fly"), .fast = wanted.fast && has("fast"), .noclip = wanted.noclip && has("noclip")};
 }
 
 int Server::modify_hp_change(ObjectHandle player, int change, const HpChangeReason& reason) {
@@ -714,8 +730,8 @@ void Server::on_die(ObjectHandle player, const HpChangeReason& reason) {
   events_.on_dieplayer.run(*this, player, reason);
 }
 
-bool Server::on_punch_player(ObjectHandle player, ObjectHandle hitter, float tflp, const ToolCapabilities* caps, Vec3f dir,
-                             int damage) {
+bool Server::on_punch_player(ObjectHandle player, ObjectHandle hitter, float tflp, const ToolCapabilities* caps,
+                             Vec3f dir, int damage) {
   return events_.on_punchplayer.run_any_true(*this, player, hitter, tflp, caps, dir, damage);
 }
 

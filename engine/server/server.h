@@ -85,15 +85,15 @@ struct GameSpec {
 };
 
 struct ServerConfig {
-  std::filesystem::path world_path;    // created if missing
+  std::filesystem::path world_path;  // created if missing
   GameSpec game;
-  std::vector<ModSpec> builtin_layer;  // loaded before the game's mods (mod name "" or "__builtin")
-  Settings* settings = nullptr;        // the app's settings store; null → an own empty store
-  Clock* clock = nullptr;              // null → SystemClock
-  std::optional<uint64_t> seed;        // fixed world seed (else mapgen_conf's, else from the clock)
-  std::optional<uint64_t> random_seed; // fixed seed for the server's generators (tests)
+  std::vector<ModSpec> builtin_layer;   // loaded before the game's mods (mod name "" or "__builtin")
+  Settings* settings = nullptr;         // the app's settings store; null → an own empty store
+  Clock* clock = nullptr;               // null → SystemClock
+  std::optional<uint64_t> seed;         // fixed world seed (else mapgen_conf's, else from the clock)
+  std::optional<uint64_t> random_seed;  // fixed seed for the server's generators (tests)
   bool singleplayer = false;
-  std::string admin_name;              // setting "name"
+  std::string admin_name;  // setting "name"
 };
 
 // A refused action says why.
@@ -297,8 +297,9 @@ class Server final : private MapHooks, private ObjectHooks {
   ActionResult inventory_move(ObjectHandle player, const InventoryLocation& from, const std::string& from_list,
                               int from_index, const InventoryLocation& to, const std::string& to_list, int to_index,
                               int count);
-  // Crafts once from the player's "craft" grid into "main".
-  ActionResult craft(ObjectHandle player);
+  // Crafts once from the player's "craft" grid into "main"; `made`, when given, receives the
+  // stack the craft made (after the craft callbacks).
+  ActionResult craft(ObjectHandle player, ItemStack* made = nullptr);
   // The craft result the grid shows now (craft_predict applied). The list "craftpreview" holds
   // it after every player action and step that changed the grid; moving items out of that list
   // crafts them into the destination slot of the player's own inventory.
@@ -329,6 +330,8 @@ class Server final : private MapHooks, private ObjectHooks {
   bool save_connected_players(std::string& error);
   void save_checkpoint(SaveCheckpoint point);
   void update_active_blocks(float dtime);
+  // Activates and deactivates blocks so the active set is the players' and force-loaded area.
+  void update_active_area();
   std::set<BlockPos> wanted_area(const std::vector<BlockPos>& centres, int range) const;
   void set_active_area(std::set<BlockPos> want);
   void activate_block(BlockPos b);
@@ -359,8 +362,8 @@ class Server final : private MapHooks, private ObjectHooks {
   int modify_hp_change(ObjectHandle player, int change, const HpChangeReason& reason) override;
   void on_hp_changed(ObjectHandle player, int old_hp, const HpChangeReason& reason) override;
   void on_die(ObjectHandle player, const HpChangeReason& reason) override;
-  bool on_punch_player(ObjectHandle player, ObjectHandle hitter, float time_from_last_punch, const ToolCapabilities* caps,
-                       Vec3f dir, int damage) override;
+  bool on_punch_player(ObjectHandle player, ObjectHandle hitter, float time_from_last_punch,
+                       const ToolCapabilities* caps, Vec3f dir, int damage) override;
   bool on_respawn_player(ObjectHandle player) override;
   MovementModes allowed_movement_modes(ObjectHandle player, const MovementModes& wanted) override;
 
@@ -391,6 +394,7 @@ class Server final : private MapHooks, private ObjectHooks {
   BlockLoadHandlers block_load_handlers_;
   DelayedCalls delayed_;
   std::vector<ModSpec> loaded_mods_;
+  std::set<std::string> content_left_out_;  // mods that said they leave content out (ModContext)
   uint64_t seed_ = 0;
   MapgenConf mapgen_conf_;
 
@@ -409,7 +413,7 @@ class Server final : private MapHooks, private ObjectHooks {
   int active_range_ = -1;
   std::set<BlockPos> active_forceloaded_;
   std::unordered_map<BlockPos, double> inactive_since_;  // loaded blocks outside the active area
-  std::unordered_set<BlockPos> block_load_done_;                // blocks handled since they were loaded
+  std::unordered_set<BlockPos> block_load_done_;         // blocks handled since they were loaded
 
   std::unordered_map<const void*, StatePtr> states_;
 
@@ -425,7 +429,7 @@ class Server final : private MapHooks, private ObjectHooks {
   void update_craft_preview(ObjectHandle player);
   void update_craft_previews();
   // Crafts once into slot `index` of the player's own list (index < 0: anywhere in it).
-  ActionResult craft_into(ObjectHandle player, const std::string& list, int index);
+  ActionResult craft_into(ObjectHandle player, const std::string& list, int index, ItemStack* made = nullptr);
   // Takes `count` items (0: one craft) out of "craftpreview" by crafting into the slot.
   ActionResult take_crafted(ObjectHandle player, const std::string& list, int index, int count);
   // Why a dig finishes too soon, or nullopt when the dig took long enough.
@@ -452,6 +456,10 @@ class ModContext {
   void on(CallbackList<Fn>& list, std::type_identity_t<Fn> fn) {
     list.add(std::move(fn), spec_.name);
   }
+  // This mod registers only part of its content in this run, the rest belonging to another mode
+  // (a setting being off): names of its namespace that others use and that are not registered
+  // are expected, and told as one line for the mod instead of a warning each.
+  void leaves_content_out() { server_.content_left_out_.insert(spec_.name); }
 
  private:
   Server& server_;

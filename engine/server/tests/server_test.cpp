@@ -75,6 +75,45 @@ TEST(ServerLoad, PhasesRunInOrderAndCallbacksKeepTheirMod) {
   EXPECT_EQ(ts->events().on_server_started.entries()[0].mod, "first");
 }
 
+// "gear" leaves its content out of this run, so the names of its namespace that "user" names are
+// told as one line (the uses in full at level info); a name of a mod that registers all it has
+// ("user:missing") or of no mod at all ("gaer:gem") keeps its own warning.
+TEST(ServerLoad, AbsentNamesOfContentLeftOutAreToldAsOneLineAMod) {
+  TestServer ts(
+      {{"gear", "", [](ModContext& ctx) { ctx.leaves_content_out(); }},
+       {"user", "",
+        [](ModContext& ctx) {
+          ctx.registry().register_node("user:ore", {.drop = "gear:gem"});
+          ctx.registry().register_node("user:dirt", {});
+          ctx.server().crafts().register_craft({.output = "user:ore", .recipe = {{"gear:gem", "gear:coin"}}},
+                                               ctx.mod_name());
+          ctx.server().crafts().register_craft({.output = "user:dirt", .recipe = {{"gaer:gem"}}}, ctx.mod_name());
+          ctx.server().crafts().register_craft({.output = "user:missing", .recipe = {{"user:dirt"}}}, ctx.mod_name());
+          ctx.server().mapgen().register_decoration(
+              {.name = "user:flower", .place_on = {"user:dirt"}, .decoration = {"gear:flower"}});
+        }}},
+      {.start = false});
+  auto sink = std::make_shared<MemorySink>();
+  ts->log().add_sink(sink);
+  ASSERT_TRUE(ts.start());
+  std::vector<std::string> warnings, infos;
+  for (const auto& line : sink->lines()) {
+    // (The map generator's own aliases are missing too: no mod here registers a base world.)
+    if (line.level == LogLevel::Warning && !line.text.starts_with("map generator: ")) warnings.push_back(line.text);
+    if (line.level == LogLevel::Info) infos.push_back(line.text);
+  }
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "user: unknown item 'gaer:gem' in a recipe for 'user:dirt'",
+                          "user: unknown item 'user:missing' as recipe output",
+                          "gear: 3 names used by recipes, drops and decorations are not registered",
+                      }));
+  for (const char* use : {"user: unknown item 'gear:gem' in drop of 'user:ore'",
+                          "user: unknown item 'gear:gem' in a recipe for 'user:ore'",
+                          "user: unknown item 'gear:coin' in a recipe for 'user:ore'",
+                          "decoration user:flower: decoration node 'gear:flower' missing, skipped"})
+    EXPECT_NE(std::find(infos.begin(), infos.end(), use), infos.end()) << use;
+}
+
 TEST(ServerStep, DelayedCallsRunAtTheirStepAndCancelledOnesNever) {
   TestServer ts(test_content::with_content());
   auto& trace = ts->state<Counter>().trace;
@@ -105,7 +144,8 @@ TEST(ServerStep, DelayedCallsKeepTheirTimesAndOrderAmongManyCancelled) {
   // is rebuilt on the way).
   std::vector<DelayedHandle> calls;
   for (int i = 0; i < 300; ++i)
-    calls.push_back(ts->after(0.05 + 0.1 * (i % 3), [i](Server& s) { s.state<Counter>().trace.push_back(std::to_string(i)); }));
+    calls.push_back(
+        ts->after(0.05 + 0.1 * (i % 3), [i](Server& s) { s.state<Counter>().trace.push_back(std::to_string(i)); }));
   for (int i = 0; i < 300; ++i) {
     if (i % 10 == 0) continue;
     EXPECT_TRUE(ts->cancel(calls[i]));
@@ -125,16 +165,14 @@ TEST(ServerStep, DelayedCallsKeepTheirTimesAndOrderAmongManyCancelled) {
 
 TEST(ServerStep, StepPhasesRunInTheDocumentedOrder) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
-    ctx.on(ctx.server().events().on_step, [](Server& s, float) {
-      s.state<Counter>().trace.push_back("step");
-    });
+    ctx.on(ctx.server().events().on_step, [](Server& s, float) { s.state<Counter>().trace.push_back("step"); });
     ctx.server().register_periodic_handler({.label = "t",
-                               .nodenames = {"testmod:moss"},
-                               .interval = 0.1f,
-                               .chance = 1,
-                               .action = [](Server& s, Vec3s, const NodeInfo&, int, int) {
-                                 s.state<Counter>().trace.push_back("periodic");
-                               }});
+                                            .nodenames = {"testmod:moss"},
+                                            .interval = 0.1f,
+                                            .chance = 1,
+                                            .action = [](Server& s, Vec3s, const NodeInfo&, int, int) {
+                                              s.state<Counter>().trace.push_back("periodic");
+                                            }});
     ctx.registry().override_node("testmod:dirt", [](NodeDef& d) {
       d.on_timer = [](Server& s, Vec3s, float) {
         s.state<Counter>().trace.push_back("timer");

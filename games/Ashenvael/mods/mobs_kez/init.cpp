@@ -6,7 +6,10 @@
 namespace ashenvael::mobs_kez {
 
 void init(qv::ModContext& ctx) {
-  if (!ctx.settings().get_bool(kSetting).value_or(false)) return;
+  if (!ctx.settings().get_bool(kSetting).value_or(false)) {
+    ctx.leaves_content_out();
+    return;
+  }
   for (Kind& k : roster()) {
     if (k.death) k.def.on_die = death_callback(*k.death);
     mobs::register_mob(ctx, k.name, std::move(k.def));

@@ -1,8 +1,7 @@
 // The roof and floor blocks, the chimney pair and the recipes.
-#include "games/Ashenvael/mods/plessit/plessit.h"
-
 #include "engine/craft/craft.h"
 #include "games/Ashenvael/mods/default/default.h"
+#include "games/Ashenvael/mods/plessit/plessit.h"
 #include "games/Ashenvael/mods/stairs/stairs.h"
 
 namespace ashenvael::plessit {
@@ -38,18 +37,22 @@ void register_nodes(Server& server) {
     const char* slab;
   } roofs[] = {{"red", "Red Roof Slope", "Red Roof Slab"}, {"blue", "Blue Roof Slope", "Blue Roof Slab"}};
   for (const auto& r : roofs)
-    stairs::register_stair_and_slab(server, {.subname = r.sub,
-                                             .recipe_item = std::string("plessit:") + r.sub,
-                                             .groups = {{"choppy", 2}, {"oddly_breakable_by_hand", 2}, {"flammable", 2}},
-                                             .images = {std::string("plessit_") + r.sub + ".png"},
-                                             .desc_stair = r.stair,
-                                             .desc_slab = r.slab,
-                                             .sounds = default_::node_sound_wood_defaults()});
-  reg.register_node("plessit:brown", {.description = "Brown Tile", .groups = cracky1, .tiles = {"plessit_browntile.png"}});
-  reg.register_node("plessit:green", {.description = "Green Tile", .groups = cracky1, .tiles = {"plessit_greentile.png"}});
-  reg.register_node("plessit:hedge", {.description = "Hedge",
-                                      .groups = cracky1,
-                                      .tiles = {"plessit_hedge_top.png", "plessit_hedge_bottom.png", "plessit_hedge_side.png"}});
+    stairs::register_stair_and_slab(server,
+                                    {.subname = r.sub,
+                                     .recipe_item = std::string("plessit:") + r.sub,
+                                     .groups = {{"choppy", 2}, {"oddly_breakable_by_hand", 2}, {"flammable", 2}},
+                                     .images = {std::string("plessit_") + r.sub + ".png"},
+                                     .desc_stair = r.stair,
+                                     .desc_slab = r.slab,
+                                     .sounds = default_::node_sound_wood_defaults()});
+  reg.register_node("plessit:brown",
+                    {.description = "Brown Tile", .groups = cracky1, .tiles = {"plessit_browntile.png"}});
+  reg.register_node("plessit:green",
+                    {.description = "Green Tile", .groups = cracky1, .tiles = {"plessit_greentile.png"}});
+  reg.register_node("plessit:hedge",
+                    {.description = "Hedge",
+                     .groups = cracky1,
+                     .tiles = {"plessit_hedge_top.png", "plessit_hedge_bottom.png", "plessit_hedge_side.png"}});
   reg.register_node("plessit:vent", {.description = "Chimney",
                                      .groups = cracky1,
                                      .drawtype = "nodebox",
@@ -81,20 +84,27 @@ void register_nodes(Server& server) {
 void register_recipes(Server& server) {
   qv::CraftRegistry& crafts = server.crafts();
   const std::string stone = "default:stone", brick = "default:brick", dirt = "default:dirt", leaves = "default:leaves";
-  crafts.register_craft({.type = qv::CraftType::Shaped, .output = "plessit:vent", .recipe = {{stone, "", stone}, {stone, "", stone}}});
+  crafts.register_craft(
+      {.type = qv::CraftType::Shaped, .output = "plessit:vent", .recipe = {{stone, "", stone}, {stone, "", stone}}});
   for (const auto& [colour, dye] : {std::pair{"blue", "dye:blue"}, std::pair{"red", "dye:red"}})
     crafts.register_craft({.type = qv::CraftType::Shaped,
                            .output = std::string("plessit:") + colour + " 4",
                            .recipe = {{brick, dye, brick}, {brick, dye, brick}}});
-  crafts.register_craft({.type = qv::CraftType::Shaped, .output = "plessit:brown 4", .recipe = {{dirt, dirt}, {dirt, dirt}}});
-  crafts.register_craft({.type = qv::CraftType::Shaped, .output = "plessit:green 4", .recipe = {{leaves, leaves}, {leaves, leaves}}});
-  crafts.register_craft({.type = qv::CraftType::Shapeless, .output = "plessit:stone 6", .items = {"default:cobble"}});
+  crafts.register_craft(
+      {.type = qv::CraftType::Shaped, .output = "plessit:brown 4", .recipe = {{dirt, dirt}, {dirt, dirt}}});
+  crafts.register_craft(
+      {.type = qv::CraftType::Shaped, .output = "plessit:green 4", .recipe = {{leaves, leaves}, {leaves, leaves}}});
+  crafts.register_craft(
+      {.type = qv::CraftType::Shapeless, .output = "plessit:stone 6", .items = {"default:cobble"}});
 }
 
 }  // namespace
 
 void init(qv::ModContext& ctx) {
-  if (ctx.server().settings().get_bool("kez_mode").value_or(false)) register_nodes(ctx.server());
+  if (ctx.server().settings().get_bool("kez_mode").value_or(false))
+    register_nodes(ctx.server());
+  else
+    ctx.leaves_content_out();
   register_recipes(ctx.server());
 }
 

@@ -9,7 +9,10 @@ void init(qv::ModContext& ctx) {
   st.kez_mode = s.settings().get_bool("kez_mode").value_or(false);
   register_ice_and_letters(ctx);
   register_block_carrier(ctx);
-  if (!st.kez_mode) return;
+  if (!st.kez_mode) {
+    ctx.leaves_content_out();
+    return;
+  }
   register_currency(ctx);
   register_hand_tools(ctx);
   register_relics(ctx);
