@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "engine/core/parallel.h"
+
 namespace qv {
 
 namespace {
@@ -186,7 +188,7 @@ bool SqliteBlockStore::put_row(BlockPos pos, std::string_view row) {
 
 StoreSave SqliteBlockStore::save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) {
   std::vector<std::string> rows(blocks.size());
-  for (size_t i = 0; i < blocks.size(); ++i) rows[i] = encode(blocks[i].second);
+  parallel_for(blocks.size(), hardware_threads(), [&](size_t i) { rows[i] = encode(blocks[i].second); });
   if (!begin()) return {false, error_};
   for (size_t i = 0; i < blocks.size(); ++i) {
     if (!put_row(blocks[i].first, rows[i])) {

@@ -87,6 +87,42 @@ TEST(SqliteStore, MapBlocksSurviveAReopen) {
   EXPECT_EQ(w.map.get_block(block_of({-3, 2, 1}))->timestamp, 50);
 }
 
+// Saves compress their blocks on several threads: each row must still be its own block's.
+TEST(SqliteStore, ManyChangedBlocksSavedTogetherReadBackEachAsItWas) {
+  TempDir dir;
+  auto db = dir.path / "map.db";
+  TestWorld w;
+  const int kBlocks = 300;
+  auto spot = [](int i) { return Vec3s{static_cast<int16_t>(i % 16), static_cast<int16_t>(i / 16 % 16), 3}; };
+  {
+    auto store = open_store(db);
+    w.map.set_store(store.get());
+    for (int i = 0; i < kBlocks; ++i) {
+      MapBlock* b = w.map.create_block({{i, 0, 0}}, Node{kContentAir});
+      b->set(block_index(spot(i)), Node(w.id("t:sand"), 0, static_cast<uint8_t>(i % 251)));
+    }
+    SaveResult saved = w.map.save(7);
+    ASSERT_TRUE(saved.ok);
+    EXPECT_EQ(saved.saved, static_cast<size_t>(kBlocks));
+    w.map.set_store(nullptr);
+  }
+  auto store = open_store(db);
+  TestWorld after;
+  after.map.set_store(store.get());
+  int wrong = 0;
+  for (int i = 0; i < kBlocks; ++i) {
+    const BlockPos b{{i, 0, 0}};
+    if (after.map.load_block(b, 8) != LoadStatus::Loaded) {
+      ++wrong;
+      continue;
+    }
+    wrong +=
+        after.map.get_node(block_origin(b) + spot(i)) != Node(after.id("t:sand"), 0, static_cast<uint8_t>(i % 251));
+    wrong += after.map.get_block(b)->timestamp != 7;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // A row as saves wrote it before blocks were compressed with zstd: format byte 1, the u32 size,
 // a zlib stream.
 std::string zlib_row(std::string_view serialized) {
