@@ -1,5 +1,7 @@
-// A new Ashenvael world flown over.
+// A new Ashenvael world seen from above and flown over.
 //
+// `quorvane map` of a new 512 × 512 area ("v7", the game's map-chunk handlers, 8 worker
+// threads): at most 2 s of wall time; peak_MiB is the process's peak resident memory after it.
 // A player flying at 20 nodes a second over new land for 60 s of game time, in steps of 0.1 s,
 // with the blocks saved every 5.3 s: no step over 50 ms of wall time, with the chunks ahead of
 // the player made by the workers before the player's area reaches them; chunks_per_s is the
@@ -14,6 +16,7 @@
 #include "bench/bench_server_world.h"
 #include "builtin/game/server_layer.h"
 #include "engine/mapgen/generation_queue.h"
+#include "engine/server/world_overview.h"
 #include "games/Ashenvael/game.h"
 
 namespace {
@@ -37,6 +40,26 @@ struct AshenvaelWorld {
   std::unique_ptr<qv::Server> server;
   int chunks = 0;
 };
+
+void BM_WorldMapNewArea(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  double wall_ms = 0;
+  int chunks = 0;
+  for (auto _ : state) {
+    AshenvaelWorld w("world-map");
+    if (!w.start()) return state.SkipWithError("server did not start");
+    const auto t0 = Clock::now();
+    const bool ok = qv::render_world_overview(*w.server, -side / 2, -side / 2, side / 2 - 1, side / 2 - 1,
+                                              w.world.root / "map.png");
+    wall_ms += ms_since(t0);
+    chunks += w.chunks;
+    if (!ok) return state.SkipWithError("the picture was not written");
+  }
+  state.counters["wall_s"] = wall_ms / 1e3 / static_cast<double>(state.iterations());
+  state.counters["chunks"] = chunks / static_cast<double>(state.iterations());
+  state.counters["peak_MiB"] = qv::bench::peak_mib();
+}
+BENCHMARK(BM_WorldMapNewArea)->Arg(512)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void BM_FlyingPlayer(benchmark::State& state) {
   constexpr float kSpeed = 20;  // nodes a second
