@@ -142,7 +142,7 @@ size_t GenerationQueue::generate(std::vector<ChunkPos> chunks, Server* server) {
 // The workers take a batch's chunks first, then the prefetched ones (while fewer than
 // kMaxMadeAhead of those wait); each result waits in `made` until a batch commits it.
 struct GenerationQueue::Workers {
-  static constexpr size_t kMaxMadeAhead = 8;
+  static constexpr size_t kMaxMadeAhead = 4;
   std::mutex mutex;
   std::condition_variable work, done;
   std::deque<ChunkPos> urgent, ahead;

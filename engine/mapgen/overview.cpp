@@ -64,9 +64,9 @@ bool png_end(png_structp png) {
 }
 
 // Strips drawn together. Their chunks are made a chunk column at a time: the band's rows and the
-// rows just north and south of it in one request (40 chunks for the generator's workers to
+// rows just north and south of it in one request (24 chunks for the generator's workers to
 // share), so the blocks held are those of two chunk columns of the band, whatever its width.
-constexpr int kBandStrips = 8;
+constexpr int kBandStrips = 4;
 
 // The picture's rows of a band of strips, filled a chunk column at a time, and the colours of the
 // contents met so far (node_colour matches names, too slow to ask per column).

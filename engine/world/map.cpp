@@ -359,8 +359,8 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
   index_.for_each([&](const MapBlock& b) {
     if (!keep(b.pos())) drop.push_back(b.pos());
   });
-  // Saved a few thousand at a time: one transaction each, and little memory for their rows.
-  constexpr size_t kSaveBatch = 4096;
+  // Saved a thousand at a time: few transactions, and little memory for their serialized forms.
+  constexpr size_t kSaveBatch = 1024;
   size_t unloaded = 0;
   std::vector<MapBlock*> changed;
   for (size_t start = 0; start < drop.size(); start += kSaveBatch) {

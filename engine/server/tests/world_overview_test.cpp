@@ -62,9 +62,9 @@ TEST(WorldOverview, DrawsWhatNeighbouringChunksWroteHoldingAFewColumnsOfChunks) 
   const int x1 = -40, z1 = -40, x2 = 140, z2 = 780;
   ASSERT_TRUE(render_world_overview(ts.server(), x1, z1, x2, z2, file, {.y_min = -32, .y_max = 47}));
   EXPECT_EQ(ts->map().block_count(), 0u);
-  // A chunk column of a band is its 8 strips and the rows north and south, 125 blocks a chunk:
+  // A chunk column of a band is its 4 strips and the rows north and south, 125 blocks a chunk:
   // the column made, the one read and the one west of it at most, where 6 columns of 13 are made.
-  EXPECT_LE(most_loaded, 3u * 10 * 125);
+  EXPECT_LE(most_loaded, 3u * 6 * 125);
 
   const Picture pic = read_png(file);
   ASSERT_EQ(pic.width, x2 - x1 + 1);
