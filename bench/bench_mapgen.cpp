@@ -3,27 +3,23 @@
 // 27 chunks in under 150 ms wall time with 8 worker threads. peak_MiB is the process's
 // peak resident memory after the run. The ground-level estimate of one column, which the spawn
 // search asks of up to (2 × 4096 / 16 + 1)² columns before it falls back: at most 2 µs a column,
-// so that whole search stays under a second.
+// so that whole search stays under a second. The compression of generated blocks for map.db, by
+// level: the time to encode and decode a block and the bytes kept, which chose the level saves use.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/bench_server_world.h"
 #include "engine/content/registry.h"
 #include "engine/mapgen/generation_queue.h"
+#include "engine/storage/sqlite_store.h"
+#include "engine/world/block_serial.h"
 #include "engine/world/map.h"
 
 namespace {
-
-double peak_mib() {
-  std::ifstream f("/proc/self/status");
-  std::string line;
-  while (std::getline(f, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
 
 struct BenchWorld {
   qv::Log log;
@@ -119,7 +115,7 @@ void BM_Generate27Chunks(benchmark::State& state) {
   }
   // Wall time per chunk of the batch (with threads, the batch's wall time divided by 27).
   state.counters["ms_per_chunk"] = total_ms / (27.0 * static_cast<double>(state.iterations()));
-  state.counters["peak_MiB"] = peak_mib();
+  state.counters["peak_MiB"] = qv::bench::peak_mib();
 }
 BENCHMARK(BM_Generate27Chunks)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -135,5 +131,61 @@ void BM_SpawnLevelEstimate(benchmark::State& state) {
   state.counters["dry_share"] = static_cast<double>(dry) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SpawnLevelEstimate)->Unit(benchmark::kMicrosecond);
+
+// Every block of 27 generated chunks, serialized.
+std::vector<std::string> generated_blocks() {
+  BenchWorld world(8);
+  world.generation_queue->generate(block_of_chunks(0), nullptr);
+  std::vector<std::string> out;
+  for (qv::BlockPos b : world.map->loaded_blocks())
+    out.push_back(qv::serialize_block(*world.map->get_block(b), *world.nodes));
+  return out;
+}
+
+std::string zlib_compress(const std::string& data) {
+  uLongf n = compressBound(static_cast<uLong>(data.size()));
+  std::string out(n, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(data.data()),
+            static_cast<uLong>(data.size()), 1);
+  out.resize(n);
+  return out;
+}
+
+std::string zlib_inflate(const std::string& packed, size_t size) {
+  std::string out(size, '\0');
+  uLongf n = static_cast<uLongf>(size);
+  uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(packed.data()),
+             static_cast<uLong>(packed.size()));
+  return out;
+}
+
+// Arg: the zstd level; 0 stands for zlib at level 1, what saves wrote before zstd.
+void BM_BlockRowEncode(benchmark::State& state) {
+  static const std::vector<std::string> blocks = generated_blocks();
+  const int level = static_cast<int>(state.range(0));
+  qv::BlockRowCodec codec(level);
+  std::vector<std::string> rows(blocks.size());
+  double encode_ms = 0;
+  for (auto _ : state) {
+    const double t0 = qv::bench::thread_ms();
+    for (size_t i = 0; i < blocks.size(); ++i)
+      rows[i] = level == 0 ? zlib_compress(blocks[i]) : codec.encode(blocks[i]);
+    encode_ms += qv::bench::thread_ms() - t0;
+  }
+  double bytes = 0, raw = 0;
+  for (size_t i = 0; i < blocks.size(); ++i) bytes += static_cast<double>(rows[i].size()), raw += blocks[i].size();
+  const double t0 = qv::bench::thread_ms();
+  for (int round = 0; round < 5; ++round)
+    for (size_t i = 0; i < blocks.size(); ++i)
+      benchmark::DoNotOptimize(level == 0 ? zlib_inflate(rows[i], blocks[i].size()) : *codec.decode(rows[i]));
+  const double decode_ms = (qv::bench::thread_ms() - t0) / 5;
+  const auto n = static_cast<double>(blocks.size());
+  // Processor time of this thread, in µs a block.
+  state.counters["encode_us"] = 1e3 * encode_ms / (n * static_cast<double>(state.iterations()));
+  state.counters["decode_us"] = 1e3 * decode_ms / n;
+  state.counters["bytes_per_block"] = bytes / n;
+  state.counters["ratio"] = raw / bytes;
+}
+BENCHMARK(BM_BlockRowEncode)->Arg(0)->Arg(-5)->Arg(-1)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

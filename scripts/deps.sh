@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs (as root), or names the missing ones.
 set -euo pipefail
 packages=(cmake ninja-build g++ ccache libsqlite3-dev zlib1g-dev libpng-dev nlohmann-json3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libsodium-dev pkg-config
+          libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libsodium-dev libzstd-dev pkg-config
           clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

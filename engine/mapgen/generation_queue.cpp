@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <iterator>
 #include <thread>
 
 #include "engine/content/registry.h"
 #include "engine/core/fs.h"
 #include "engine/core/numeric.h"
+#include "engine/core/parallel.h"
 #include "engine/mapgen/ores.h"
 #include "engine/mapgen/pending_file.h"
 #include "engine/mapgen/spawn_level.h"
@@ -20,18 +23,19 @@ namespace {
 constexpr int kMaxThreads = 8;
 constexpr size_t kMaxPendingFileBytes = size_t{256} << 20;
 
-int default_threads() {
-  unsigned hw = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(hw == 0 ? 1 : hw), 1, kMaxThreads);
-}
+int default_threads() { return static_cast<int>(hardware_threads(kMaxThreads)); }
 
 }  // namespace
 
 GenerationQueue::GenerationQueue(Map& map, MapgenRegistry& mapgen, Log& log) : map_(map), mapgen_(mapgen), log_(log) {}
 
-GenerationQueue::~GenerationQueue() = default;
+GenerationQueue::~GenerationQueue() { stop_workers(); }
 
-void GenerationQueue::set_threads(int n) { threads_ = std::max(0, n); }
+void GenerationQueue::set_threads(int n) {
+  if (std::max(0, n) == threads_) return;
+  stop_workers();
+  threads_ = std::max(0, n);
+}
 
 void GenerationQueue::prepare(const Registry& reg, UnknownNames* unknown) {
   if (ctx_) return;
@@ -49,6 +53,7 @@ void GenerationQueue::prepare(const Registry& reg, UnknownNames* unknown) {
   ctx->light = LightTable(map_.nodes());
   ctx->phase_clock = phase_clock_;
   ctx_ = std::move(ctx);
+  stop_workers();
   generators_.clear();
   main_generator_.reset();
   climate_.reset();
@@ -107,81 +112,211 @@ size_t GenerationQueue::generate(std::vector<ChunkPos> chunks, Server* server) {
                 [&](ChunkPos c) { return is_generated(c) || !in_world(chunk_min(c)) || !in_world(chunk_max(c)); });
   if (chunks.empty()) return 0;
 
-  // A batch from inside a handler runs on this thread: the workers' generators may be busy.
+  drop_stale_made();
+  // A batch from inside a handler, or of one chunk, runs on this thread (taking what the workers
+  // made of it already); larger ones on the workers.
   const bool nested = batch_depth_ > 0;
-  const size_t workers = nested ? 1 : std::min<size_t>(threads_ == 0 ? default_threads() : threads_, chunks.size());
+  const bool on_workers = !nested && chunks.size() > 1 && pool_threads() > 1;
   ++batch_depth_;
-  if (workers <= 1) {
-    if (!main_generator_) main_generator_ = std::make_unique<ChunkGenerator>(*ctx_);
+  if (!on_workers) {
     for (ChunkPos c : chunks) {
       // A handler of an earlier chunk may have generated this one already.
       if (generated_.count(c)) continue;
-      auto r = take_result();
-      take_pending_into(*r, c);
-      main_generator_->generate(c, *r);
+      auto r = claim_made(c);
+      if (!r) {
+        if (!main_generator_) main_generator_ = std::make_unique<ChunkGenerator>(*ctx_);
+        r = take_result();
+        take_pending_into(*r, c);
+        main_generator_->generate(c, *r);
+      }
       commit_and_handle(*r, server);
       give_back(std::move(r));
     }
   } else {
-    generate_in_workers(chunks, workers, server);
+    generate_in_workers(chunks, server);
   }
   --batch_depth_;
   return chunks.size();
 }
 
-void GenerationQueue::generate_in_workers(const std::vector<ChunkPos>& chunks, size_t workers, Server* server) {
-  for (size_t t = 0; t < workers; ++t) generator(t);  // created here, used by one thread each
-  struct Slot {
-    std::unique_ptr<ChunkResult> result;
-    bool ready = false;
-  };
-  std::vector<Slot> slots(chunks.size());
+// The workers take a batch's chunks first, then the prefetched ones (while fewer than
+// kMaxMadeAhead of those wait); each result waits in `made` until a batch commits it.
+struct GenerationQueue::Workers {
+  static constexpr size_t kMaxMadeAhead = 4;
   std::mutex mutex;
-  std::condition_variable done, room;
-  // Workers stay at most `ahead` chunks past the last commit, so a large batch holds only a few
-  // finished chunks in memory at once.
-  const size_t ahead = workers + 2;
-  size_t next = 0, committed = 0;  // guarded by mutex
-  std::vector<std::thread> pool;
-  for (size_t t = 0; t < workers; ++t)
-    pool.emplace_back([&, t] {
-      ChunkGenerator& gen = *generators_[t];
-      for (;;) {
-        size_t i;
-        {
-          std::unique_lock lock(mutex);
-          room.wait(lock, [&] { return next >= chunks.size() || next < committed + ahead; });
-          if (next >= chunks.size()) return;
-          i = next++;
-        }
-        auto r = take_result();
-        take_pending_into(*r, chunks[i]);
-        gen.generate(chunks[i], *r);
-        {
-          std::lock_guard lock(mutex);
-          slots[i].result = std::move(r);
-          slots[i].ready = true;
-        }
-        done.notify_all();
-      }
-    });
-  // Commit in position order as results arrive, while the workers make the later chunks.
-  for (size_t k = 0; k < slots.size(); ++k) {
-    Slot& slot = slots[k];
-    {
-      std::unique_lock lock(mutex);
-      done.wait(lock, [&] { return slot.ready; });
-    }
-    // A handler of an earlier chunk may have generated this one already.
-    if (!generated_.count(slot.result->chunk)) commit_and_handle(*slot.result, server);
-    give_back(std::move(slot.result));
-    {
-      std::lock_guard lock(mutex);
-      committed = k + 1;
-    }
-    room.notify_all();
+  std::condition_variable work, done;
+  std::deque<ChunkPos> urgent, ahead;
+  std::set<ChunkPos> running;
+  std::map<ChunkPos, std::unique_ptr<ChunkResult>> made;
+  bool stop = false;
+  std::vector<std::thread> threads;
+
+  bool queued(ChunkPos c) const {
+    return std::find(urgent.begin(), urgent.end(), c) != urgent.end() ||
+           std::find(ahead.begin(), ahead.end(), c) != ahead.end();
   }
-  for (auto& th : pool) th.join();
+  void unqueue(ChunkPos c) {
+    std::erase(urgent, c);
+    std::erase(ahead, c);
+  }
+  bool has_work() const { return !urgent.empty() || (!ahead.empty() && made.size() < kMaxMadeAhead); }
+};
+
+namespace {
+
+// Moves the results of the chunks `drop` picks out of `made` into `out`.
+template <class Pred>
+void take_made_if(std::map<ChunkPos, std::unique_ptr<ChunkResult>>& made,
+                  std::vector<std::unique_ptr<ChunkResult>>& out, Pred drop) {
+  for (auto it = made.begin(); it != made.end();) {
+    if (!drop(it->first)) {
+      ++it;
+      continue;
+    }
+    out.push_back(std::move(it->second));
+    it = made.erase(it);
+  }
+}
+
+}  // namespace
+
+size_t GenerationQueue::pool_threads() const {
+  return static_cast<size_t>(threads_ == 0 ? default_threads() : threads_);
+}
+
+GenerationQueue::Workers& GenerationQueue::workers() {
+  if (workers_) return *workers_;
+  workers_ = std::make_unique<Workers>();
+  const size_t n = pool_threads();
+  for (size_t t = 0; t < n; ++t) generator(t);  // made here, each used by its own thread only
+  for (size_t t = 0; t < n; ++t) workers_->threads.emplace_back([this, t] { work_loop(*generators_[t]); });
+  return *workers_;
+}
+
+void GenerationQueue::stop_workers() {
+  if (!workers_) return;
+  {
+    std::lock_guard lock(workers_->mutex);
+    workers_->stop = true;
+  }
+  workers_->work.notify_all();
+  for (auto& th : workers_->threads) th.join();
+  workers_.reset();
+}
+
+void GenerationQueue::work_loop(ChunkGenerator& gen) {
+  Workers& w = *workers_;
+  for (;;) {
+    ChunkPos c;
+    {
+      std::unique_lock lock(w.mutex);
+      w.work.wait(lock, [&] { return w.stop || w.has_work(); });
+      if (w.stop) return;
+      std::deque<ChunkPos>& from = w.urgent.empty() ? w.ahead : w.urgent;
+      c = from.front();
+      from.pop_front();
+      w.running.insert(c);
+    }
+    auto r = take_result();
+    take_pending_into(*r, c);
+    gen.generate(c, *r);
+    {
+      std::lock_guard lock(w.mutex);
+      w.running.erase(c);
+      w.made[c] = std::move(r);
+    }
+    w.done.notify_all();
+  }
+}
+
+std::unique_ptr<ChunkResult> GenerationQueue::claim_made(ChunkPos c) {
+  if (!workers_) return nullptr;
+  Workers& w = *workers_;
+  std::unique_lock lock(w.mutex);
+  w.done.wait(lock, [&] { return !w.running.count(c); });
+  w.unqueue(c);
+  auto it = w.made.find(c);
+  if (it == w.made.end()) return nullptr;
+  auto r = std::move(it->second);
+  w.made.erase(it);
+  return r;
+}
+
+void GenerationQueue::drop_stale_made() {
+  if (!workers_) return;
+  std::vector<std::unique_ptr<ChunkResult>> stale;
+  {
+    std::lock_guard lock(workers_->mutex);
+    take_made_if(workers_->made, stale, [&](ChunkPos c) { return generated_.count(c) != 0; });
+  }
+  for (auto& r : stale) give_back(std::move(r));
+}
+
+void GenerationQueue::prefetch(std::vector<ChunkPos> chunks, std::vector<ChunkPos> early) {
+  std::sort(early.begin(), early.end());
+  early.erase(std::unique(early.begin(), early.end()), early.end());
+  early_settled_.clear();
+  std::set_intersection(early.begin(), early.end(), early_asked_.begin(), early_asked_.end(),
+                        std::back_inserter(early_settled_));
+  early_asked_ = std::move(early);
+  if (!ctx_ || pool_threads() <= 1) return;
+  std::sort(chunks.begin(), chunks.end());
+  chunks.erase(std::unique(chunks.begin(), chunks.end()), chunks.end());
+  std::erase_if(chunks,
+                [&](ChunkPos c) { return !in_world(chunk_min(c)) || !in_world(chunk_max(c)) || is_generated(c); });
+  Workers& w = workers();
+  std::vector<std::unique_ptr<ChunkResult>> dropped;
+  {
+    std::lock_guard lock(w.mutex);
+    // What is no longer asked for goes, made or not: a result's content depends on its chunk
+    // alone, so one made again later is the same.
+    take_made_if(w.made, dropped, [&](ChunkPos c) { return !std::binary_search(chunks.begin(), chunks.end(), c); });
+    w.ahead.clear();
+    for (ChunkPos c : chunks)
+      if (!w.made.count(c) && !w.running.count(c) && !w.queued(c)) w.ahead.push_back(c);
+  }
+  w.work.notify_all();
+  for (auto& r : dropped) give_back(std::move(r));
+}
+
+size_t GenerationQueue::commit_ahead(Server& server, size_t max) {
+  size_t done = 0;
+  while (done < max && !early_settled_.empty()) {
+    const ChunkPos c = early_settled_.front();
+    early_settled_.erase(early_settled_.begin());
+    done += generate({c}, &server);
+  }
+  return done;
+}
+
+void GenerationQueue::generate_in_workers(const std::vector<ChunkPos>& chunks, Server* server) {
+  Workers& w = workers();
+  // Chunks go to the workers at most `ahead` past the last commit, so a large batch holds only a
+  // few finished chunks in memory at once.
+  const size_t ahead = pool_threads() + 2;
+  size_t queued = 0;
+  for (size_t k = 0; k < chunks.size(); ++k) {
+    const ChunkPos c = chunks[k];
+    std::unique_ptr<ChunkResult> r;
+    {
+      std::unique_lock lock(w.mutex);
+      for (; queued < chunks.size() && queued < k + ahead; ++queued) {
+        const ChunkPos q = chunks[queued];
+        if (w.made.count(q) || w.running.count(q) || generated_.count(q)) continue;
+        std::erase(w.ahead, q);
+        if (std::find(w.urgent.begin(), w.urgent.end(), q) == w.urgent.end()) w.urgent.push_back(q);
+      }
+      w.work.notify_all();
+      // A handler of an earlier chunk may have generated this one already (its queued job was
+      // taken back then; a job under way still ends in `made` and is dropped later).
+      if (generated_.count(c)) continue;
+      w.done.wait(lock, [&] { return w.made.count(c) != 0; });
+      r = std::move(w.made[c]);
+      w.made.erase(c);
+    }
+    commit_and_handle(*r, server);
+    give_back(std::move(r));
+  }
 }
 
 void GenerationQueue::commit_and_handle(ChunkResult& r, Server* server) {
@@ -203,7 +338,7 @@ std::unique_ptr<ChunkResult> GenerationQueue::take_result() {
 }
 
 void GenerationQueue::give_back(std::unique_ptr<ChunkResult> r) {
-  constexpr size_t kKeep = 2 * kMaxThreads;
+  constexpr size_t kKeep = kMaxThreads;
   std::lock_guard lock(spare_mutex_);
   if (spare_.size() < kKeep) spare_.push_back(std::move(r));
 }
@@ -216,7 +351,7 @@ size_t GenerationQueue::generate_area(Vec3s min, Vec3s max, const GenerationProg
   return generate_area_impl(nullptr, min, max, progress);
 }
 
-size_t GenerationQueue::generate_area_impl(Server* server, Vec3s min, Vec3s max, const GenerationProgressFn& progress) {
+std::vector<ChunkPos> GenerationQueue::chunks_touching(Vec3s min, Vec3s max) {
   Vec3s lo_n{std::min(min.x, max.x), std::min(min.y, max.y), std::min(min.z, max.z)};
   Vec3s hi_n{std::max(min.x, max.x), std::max(min.y, max.y), std::max(min.z, max.z)};
   ChunkPos lo = chunk_of_node(lo_n), hi = chunk_of_node(hi_n);
@@ -224,7 +359,13 @@ size_t GenerationQueue::generate_area_impl(Server* server, Vec3s min, Vec3s max,
   for (int z = lo.p.z; z <= hi.p.z; ++z)
     for (int y = lo.p.y; y <= hi.p.y; ++y)
       for (int x = lo.p.x; x <= hi.p.x; ++x) chunks.push_back({{x, y, z}});
-  size_t made = generate(std::move(chunks), server);
+  return chunks;
+}
+
+size_t GenerationQueue::generate_area_impl(Server* server, Vec3s min, Vec3s max, const GenerationProgressFn& progress) {
+  Vec3s lo_n{std::min(min.x, max.x), std::min(min.y, max.y), std::min(min.z, max.z)};
+  Vec3s hi_n{std::max(min.x, max.x), std::max(min.y, max.y), std::max(min.z, max.z)};
+  size_t made = generate(chunks_touching(min, max), server);
   if (progress) {
     BlockPos bl = block_of(lo_n), bh = block_of(hi_n);
     size_t total = static_cast<size_t>(bh.p.x - bl.p.x + 1) * (bh.p.y - bl.p.y + 1) * (bh.p.z - bl.p.z + 1), done = 0;

@@ -12,8 +12,9 @@
 // (server, minp, maxp, blockseed). Workers light each chunk alone; the commit joins that
 // light to the world around (chunk_light.h), with the result of Map::update_lighting over the
 // chunk and the nodes its spills wrote. Chunks are committed in position order while the
-// workers go on with later ones; a batch asked for from inside a handler is generated on the
-// calling thread.
+// workers go on with later ones; a batch asked for from inside a handler, or of one chunk, is
+// generated on the calling thread unless the workers made it already (prefetch). The workers
+// are threads kept from batch to batch, each with its own generator.
 //
 // Cross-border writes: a write into a chunk that does not exist yet (a tree's crown, a
 // schematic placed across the border, place_schematic into ungenerated space) is kept in a
@@ -110,6 +111,20 @@ class GenerationQueue {
   size_t generate_area(Vec3s min, Vec3s max, const GenerationProgressFn& progress = {});
   // A batch of chunks, worker threads when there are several.
   size_t generate(std::vector<ChunkPos> chunks, Server* server);
+  // Chunks the workers make in the background, ahead of need (where a moving player is going):
+  // each is committed only when a generate call asks for it, in that call's order, so what the
+  // map gets and when is the same as without it; the call only waits less. Each call replaces the
+  // list before: results no longer asked for are dropped. Chunks are looked up as is_generated does
+  // (the first block of a stored one is loaded); with one thread nothing is made ahead.
+  // `early` (a part of the chunks: a moving player's way ahead) may be committed before they are
+  // wanted, by commit_ahead, once a second call asks for them early too.
+  void prefetch(std::vector<ChunkPos> chunks, std::vector<ChunkPos> early = {});
+  // Commits (with the handlers) up to `max` chunks asked for early in the last two prefetch
+  // calls, in position order, waiting for the workers if they are not done: what is committed
+  // when depends on the calls made, never on the threads. Answers how many were committed.
+  size_t commit_ahead(Server& server, size_t max);
+  // The same for every chunk touching the node box [min, max].
+  void prefetch_area(Vec3s min, Vec3s max) { prefetch(chunks_touching(min, max)); }
 
   // --- for the map-chunk handler being run (null / empty outside one) ---
   VoxelBuffer* current_voxel_buffer();
@@ -167,8 +182,21 @@ class GenerationQueue {
     std::string origin_mod;
   };
 
+  struct Workers;
+
   size_t generate_area_impl(Server* server, Vec3s min, Vec3s max, const GenerationProgressFn& progress);
-  void generate_in_workers(const std::vector<ChunkPos>& chunks, size_t workers, Server* server);
+  static std::vector<ChunkPos> chunks_touching(Vec3s min, Vec3s max);
+  size_t pool_threads() const;
+  // The worker threads, started at first use and kept until the settings or threads change.
+  Workers& workers();
+  void stop_workers();
+  void work_loop(ChunkGenerator& gen);
+  // What the workers made of chunk c (waiting while one is at it), taking it off their queues;
+  // null when they have nothing of it.
+  std::unique_ptr<ChunkResult> claim_made(ChunkPos c);
+  // Results for chunks generated meanwhile by other means are given back.
+  void drop_stale_made();
+  void generate_in_workers(const std::vector<ChunkPos>& chunks, Server* server);
   void commit_and_handle(ChunkResult& r, Server* server);
   std::unique_ptr<ChunkResult> take_result();
   void give_back(std::unique_ptr<ChunkResult> r);
@@ -212,6 +240,9 @@ class GenerationQueue {
   const ChunkResult* current_ = nullptr;
   std::unique_ptr<VoxelBuffer> current_vm_;
   std::unique_ptr<VoxelBuffer> spare_vm_;  // a finished handler's buffer, its room reused by the next
+  std::vector<ChunkPos> early_asked_;      // the last prefetch call's early chunks
+  std::vector<ChunkPos> early_settled_;    // early in the last two calls: commit_ahead's
+  std::unique_ptr<Workers> workers_;       // last: stopped before the generators go
 };
 
 }  // namespace qv

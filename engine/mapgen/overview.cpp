@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "engine/mapgen/generation_queue.h"
@@ -62,32 +63,41 @@ bool png_end(png_structp png) {
   return true;
 }
 
-// A few chunk columns are made and read together: enough chunks for the generator's workers,
-// few enough that memory stays small.
-constexpr int kBatchColumns = 4;
+// Strips drawn together. Their chunks are made a chunk column at a time: the band's rows and the
+// rows just north and south of it in one request (24 chunks for the generator's workers to
+// share), so the blocks held are those of two chunk columns of the band, whatever its width.
+constexpr int kBandStrips = 4;
 
-// The picture's rows of one strip of chunks, filled batch by batch.
-struct Strip {
+// The picture's rows of a band of strips, filled a chunk column at a time, and the colours of the
+// contents met so far (node_colour matches names, too slow to ask per column).
+struct Band {
   int z_top = 0, z_bottom = 0;  // node rows, north first
   std::vector<uint8_t> rgb;
+  std::vector<std::optional<Rgb>> colours;
+
+  Rgb colour(const NodeTable& nodes, ContentId c) {
+    if (c >= colours.size()) colours.resize(c + 1);
+    if (!colours[c]) colours[c] = node_colour(nodes, c);
+    return *colours[c];
+  }
 };
 
-void read_columns(Map& map, int x_lo, int x_hi, const Strip& strip, int x1, int w, OverviewRange range,
+void read_columns(Map& map, int x_lo, int x_hi, Band& band, int x1, int w, OverviewRange range,
                   std::vector<uint8_t>& rgb) {
-  for (int bz = floor_div(strip.z_bottom, 16); bz <= floor_div(strip.z_top, 16); ++bz)
+  for (int bz = floor_div(band.z_bottom, 16); bz <= floor_div(band.z_top, 16); ++bz)
     for (int by = floor_div(range.y_min, 16); by <= floor_div(range.y_max, 16); ++by)
       for (int bx = floor_div(x_lo, 16); bx <= floor_div(x_hi, 16); ++bx) map.generate_block({{bx, by, bz}}, 0);
   const float span = static_cast<float>(std::max(1, range.y_max - range.y_min));
-  for (int z = strip.z_top; z >= strip.z_bottom; --z)
+  for (int z = band.z_top; z >= band.z_bottom; --z)
     for (int x = x_lo; x <= x_hi; ++x) {
       Rgb c;
       for (int y = range.y_max; y >= range.y_min; --y) {
         Node n = map.get_node({x, y, z});
         if (n.content == kContentAir || n.content == kContentIgnore) continue;
-        c = shade(node_colour(map.nodes(), n.content), 0.55f + 0.6f * (y - range.y_min) / span);
+        c = shade(band.colour(map.nodes(), n.content), 0.55f + 0.6f * (y - range.y_min) / span);
         break;
       }
-      size_t i = (static_cast<size_t>(strip.z_top - z) * w + (x - x1)) * 3;
+      size_t i = (static_cast<size_t>(band.z_top - z) * w + (x - x1)) * 3;
       rgb[i] = c.r, rgb[i + 1] = c.g, rgb[i + 2] = c.b;
     }
 }
@@ -120,26 +130,32 @@ bool render_overview_png(const OverviewSource& source, int x1, int z1, int x2, i
   if (!out.ok()) return false;
   const ChunkPos lo = chunk_of_node({x1, range.y_min, z1}), hi = chunk_of_node({x2, range.y_max, z2});
   const int strips = hi.p.z - lo.p.z + 1;
-  Strip strip;
-  // North (+z) at the top of the picture: the northern strip first.
-  for (int cz = hi.p.z; cz >= lo.p.z; --cz) {
-    strip.z_top = std::min<int>(z2, chunk_max({{0, 0, cz}}).z);
-    strip.z_bottom = std::max<int>(z1, chunk_min({{0, 0, cz}}).z);
-    strip.rgb.assign(static_cast<size_t>(strip.z_top - strip.z_bottom + 1) * w * 3, 0);
-    for (int cx = lo.p.x; cx <= hi.p.x; cx += kBatchColumns) {
-      const int cx_end = std::min(cx + kBatchColumns - 1, static_cast<int>(hi.p.x));
-      // The batch and its neighbours, a row of chunks at a time so few new chunks are held at once.
-      for (int gz = cz + 1; source.generate && gz >= cz - 1; --gz) {
-        source.generate(chunk_min({{cx - 1, lo.p.y, gz}}), chunk_max({{cx_end + 1, hi.p.y, gz}}));
-        if (source.release) source.release();
-      }
-      read_columns(source.map, std::max<int>(x1, chunk_min({{cx, 0, 0}}).x), std::min<int>(x2, chunk_max({{cx_end, 0, 0}}).x),
-                   strip, x1, w, range, strip.rgb);
-      if (source.release) source.release();
+  const Vec3s keep_nothing{1, 1, 1}, nothing_kept{0, 0, 0};
+  Band band;
+  // North (+z) at the top of the picture: the northern band first.
+  for (int top = hi.p.z; top >= lo.p.z; top -= kBandStrips) {
+    const int bottom = std::max<int>(lo.p.z, top - kBandStrips + 1);
+    band.z_top = std::min<int>(z2, chunk_max({{0, 0, top}}).z);
+    band.z_bottom = std::max<int>(z1, chunk_min({{0, 0, bottom}}).z);
+    band.rgb.assign(static_cast<size_t>(band.z_top - band.z_bottom + 1) * w * 3, 0);
+    // West to east: once a column's eastern neighbour is made, every chunk round it is, and it
+    // is read; the blocks west of the column just made may then go.
+    for (int cx = lo.p.x - 1; cx <= hi.p.x + 1; ++cx) {
+      // This column and the next: the workers go on to the next while this one is committed.
+      if (source.prefetch)
+        source.prefetch(chunk_min({{cx, lo.p.y, bottom - 1}}), chunk_max({{cx + 1, hi.p.y, top + 1}}));
+      if (source.generate) source.generate(chunk_min({{cx, lo.p.y, bottom - 1}}), chunk_max({{cx, hi.p.y, top + 1}}));
+      const int ready = cx - 1;
+      if (ready < lo.p.x) continue;
+      read_columns(source.map, std::max<int>(x1, chunk_min({{ready, 0, 0}}).x),
+                   std::min<int>(x2, chunk_max({{ready, 0, 0}}).x), band, x1, w, range, band.rgb);
+      if (source.release) source.release(chunk_min({{cx, lo.p.y, bottom - 1}}), chunk_max({{cx, hi.p.y, top + 1}}));
     }
-    for (int row = 0; row <= strip.z_top - strip.z_bottom; ++row)
-      if (!out.write_row(strip.rgb.data() + static_cast<size_t>(row) * w * 3)) return false;
-    if (source.progress) source.progress(hi.p.z - cz + 1, strips);
+    if (source.release) source.release(keep_nothing, nothing_kept);
+    for (int row = 0; row <= band.z_top - band.z_bottom; ++row)
+      if (!out.write_row(band.rgb.data() + static_cast<size_t>(row) * w * 3)) return false;
+    if (source.progress)
+      for (int cz = top; cz >= bottom; --cz) source.progress(hi.p.z - cz + 1, strips);
   }
   return out.finish();
 }
@@ -152,7 +168,8 @@ bool render_overview_png(Map& map, int x1, int z1, int x2, int z2, const std::fi
 bool render_overview_png(GenerationQueue& generation_queue, int x1, int z1, int x2, int z2, const std::filesystem::path& path,
                          OverviewRange range) {
   OverviewSource source{.map = generation_queue.map(),
-                        .generate = [&](Vec3s min, Vec3s max) { generation_queue.generate_area(min, max); }};
+                        .generate = [&](Vec3s min, Vec3s max) { generation_queue.generate_area(min, max); },
+                        .prefetch = [&](Vec3s min, Vec3s max) { generation_queue.prefetch_area(min, max); }};
   return render_overview_png(source, x1, z1, x2, z2, path, range);
 }
 

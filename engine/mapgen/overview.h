@@ -2,11 +2,12 @@
 // colour (from a table by node name and group: water, grass, sand, stone, snow, leaves,
 // lava...) shaded by its height. The quickest way to see whether generation looks right.
 //
-// The picture is drawn a strip of map chunks at a time, north first, in batches of a few chunk
-// columns, and written to the PNG row by row, so memory does not grow with the area: for each
-// batch the source makes the chunks of the batch and of its eight neighbours (structures of a
-// neighbour reach into the batch), the batch's columns are read, and the source may then let
-// every block leave memory (they are read again from the store when a later batch needs them).
+// The picture is drawn a band of strips of map chunks at a time, north first, and written to the
+// PNG row by row, so memory does not grow with the area. Within a band the source is asked for
+// one chunk column at a time, west to east, over the band's rows and the rows north and south of
+// it (structures of a neighbour reach into the band); a column is read once the column east of
+// it is made, so all eight neighbours of its chunks are, and the source may then let every block
+// west of the column just made leave memory (they are read again from the store when needed).
 #pragma once
 
 #include <cstdint>
@@ -42,8 +43,12 @@ struct OverviewSource {
   Map& map;
   // Makes every chunk touching the node box exist; empty: only what the map holds or stores.
   std::function<void(Vec3s min, Vec3s max)> generate;
-  // Called after each batch is read: the loaded blocks may leave memory. Empty: they stay.
-  std::function<void()> release;
+  // Asked for the column about to be made and the next, so the next is made meanwhile (each call
+  // replaces the one before); empty: nothing is made ahead.
+  std::function<void(Vec3s min, Vec3s max)> prefetch;
+  // Called after each column is read: the loaded blocks may leave memory but those touching the
+  // node box [keep_min, keep_max] (none stay when keep_min is past keep_max). Empty: they stay.
+  std::function<void(Vec3s keep_min, Vec3s keep_max)> release;
   // Called after each strip of chunks: (strips done, strips in all).
   std::function<void(int done, int total)> progress;
 };

@@ -308,6 +308,10 @@ void Server::step(float dtime) {
   if (save_timer_ >= settings_->get_number("map_save_interval").value_or(kDefaultSaveInterval)) {
     save_timer_ = 0;
     save_all(false);
+  } else {
+    // One chunk of a moving player's way ahead a step (none in a step that saves), so its chunks are
+    // not all committed in the step that reaches them.
+    generation_queue_->commit_ahead(*this, 1);
   }
   if (shutdown_requested_) shutdown();
 }
@@ -396,6 +400,38 @@ void Server::activate_block(BlockPos b) {
   }
 }
 
+namespace {
+
+// Has the generator's workers make, in the background, the chunks of the players' areas now and
+// where their speed takes them in a few seconds, so they are ready when those blocks activate;
+// the chunks of the way ahead alone may be committed before the area reaches them.
+void prefetch_chunks_ahead(Server& server, int range) {
+  // Far enough that a player flying fast (20 nodes a second) has a chunk made ahead of the area.
+  constexpr float kLookaheadSeconds = 4;
+  std::vector<ChunkPos> now, ahead;
+  auto add_area = [&](Vec3f at, std::vector<ChunkPos>& into) {
+    const BlockPos c = block_of(round_to_node(at));
+    const ChunkPos lo = chunk_of(BlockPos{{c.p.x - range, c.p.y - range, c.p.z - range}});
+    const ChunkPos hi = chunk_of(BlockPos{{c.p.x + range, c.p.y + range, c.p.z + range}});
+    for (int z = lo.p.z; z <= hi.p.z; ++z)
+      for (int y = lo.p.y; y <= hi.p.y; ++y)
+        for (int x = lo.p.x; x <= hi.p.x; ++x) into.push_back({{x, y, z}});
+  };
+  for (ObjectHandle r : server.objects().get_connected_players())
+    if (const auto* p = server.objects().get_player(r)) {
+      add_area(p->get_pos(), now);
+      add_area(p->get_pos() + p->get_velocity() * kLookaheadSeconds, ahead);
+    }
+  std::sort(now.begin(), now.end());
+  std::vector<ChunkPos> early;
+  for (ChunkPos c : ahead)
+    if (!std::binary_search(now.begin(), now.end(), c)) early.push_back(c);
+  now.insert(now.end(), ahead.begin(), ahead.end());
+  server.generation_queue().prefetch(std::move(now), std::move(early));
+}
+
+}  // namespace
+
 std::set<BlockPos> Server::wanted_area(const std::vector<BlockPos>& centres, int range) const {
   std::set<BlockPos> want(forceloaded_.begin(), forceloaded_.end());
   for (BlockPos c : centres)
@@ -432,6 +468,7 @@ void Server::update_active_area() {
     active_centres_ = centres;
     active_range_ = range;
     active_forceloaded_ = forceloaded_;
+    prefetch_chunks_ahead(*this, range);
     set_active_area(wanted_area(centres, range));
   }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/mapgen/generation_queue.h"
 #include "engine/server/server.h"
+#include "engine/world/map.h"
 
 namespace qv {
 
@@ -10,7 +11,21 @@ bool render_world_overview(Server& server, int x1, int z1, int x2, int z2, const
   OverviewSource source{
       .map = server.map(),
       .generate = [&](Vec3s min, Vec3s max) { server.generation_queue().generate_area(server, min, max); },
-      .release = [&] { server.unload_inactive_blocks(); },
+      .prefetch = [&](Vec3s min, Vec3s max) { server.generation_queue().prefetch_area(min, max); },
+      .release =
+          [&](Vec3s keep_min, Vec3s keep_max) {
+            if (keep_min.x > keep_max.x) return static_cast<void>(server.unload_inactive_blocks());
+            // Within a band: the blocks outside the box go, their objects stored first. No block of the
+            // tool's server is ever activated, so nothing else keeps track of them.
+            const BlockPos lo = block_of(keep_min), hi = block_of(keep_max);
+            auto keep = [&](BlockPos b) {
+              return server.is_block_active(b) || (lo.p.x <= b.p.x && b.p.x <= hi.p.x && lo.p.y <= b.p.y &&
+                                                   b.p.y <= hi.p.y && lo.p.z <= b.p.z && b.p.z <= hi.p.z);
+            };
+            for (BlockPos b : server.map().loaded_blocks())
+              if (!keep(b)) server.objects().deactivate_block(server, server.map(), b);
+            server.map().unload_unused(server.game_time(), keep);
+          },
       .progress = std::move(progress),
   };
   return render_overview_png(source, x1, z1, x2, z2, path, range);

@@ -1,7 +1,7 @@
 // A top-down picture of a server's world (see engine/mapgen/overview.h) drawn through the
-// server: missing chunks are generated with the game's map-chunk handlers, and after each batch
-// the blocks drawn are saved and leave memory, so a picture of any size needs the memory of a
-// few chunk columns.
+// server: missing chunks are generated with the game's map-chunk handlers, and after each chunk
+// column is read the blocks west of it are saved and leave memory, so a picture of any size
+// needs the memory of two chunk columns of a band.
 #pragma once
 
 #include <filesystem>

@@ -2,14 +2,42 @@
 
 #include <sqlite3.h>
 #include <zlib.h>
+#include <zstd.h>
 
 #include <cstring>
+
+#include "engine/core/parallel.h"
 
 namespace qv {
 
 namespace {
-constexpr uint8_t kRowFormat = 1;
+
+constexpr uint8_t kZlibRow = 1;  // older saves
+constexpr uint8_t kZstdRow = 2;
+constexpr size_t kRowHeader = 5;  // format byte, u32 serialized size
 constexpr uint32_t kMaxBlockBytes = 64u << 20;
+
+void write_row_header(std::string& out, uint8_t format, size_t size) {
+  out[0] = static_cast<char>(format);
+  for (int i = 0; i < 4; ++i) out[1 + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+}
+
+uint32_t row_size(std::string_view row) {
+  uint32_t size = 0;
+  for (int i = 0; i < 4; ++i) size |= static_cast<uint32_t>(static_cast<uint8_t>(row[1 + i])) << (8 * i);
+  return size;
+}
+
+std::optional<std::string> inflate_zlib(std::string_view body, uint32_t size) {
+  std::string out(size, '\0');
+  uLongf out_len = size;
+  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &out_len, reinterpret_cast<const Bytef*>(body.data()),
+                 static_cast<uLong>(body.size())) != Z_OK ||
+      out_len != size)
+    return std::nullopt;
+  return out;
+}
+
 }  // namespace
 
 int64_t pack_db_pos(BlockPos b) {
@@ -22,32 +50,45 @@ BlockPos unpack_db_pos(int64_t packed) {
            static_cast<int>(packed & 0xfff) - 2048}};
 }
 
-std::string compress_block_data(std::string_view data, int level) {
-  uLongf bound = compressBound(static_cast<uLong>(data.size()));
-  std::string out(5 + bound, '\0');
-  out[0] = static_cast<char>(kRowFormat);
-  auto size = static_cast<uint32_t>(data.size());
-  for (int i = 0; i < 4; ++i) out[1 + i] = static_cast<char>((size >> (8 * i)) & 0xff);
-  if (compress2(reinterpret_cast<Bytef*>(out.data() + 5), &bound, reinterpret_cast<const Bytef*>(data.data()),
-                static_cast<uLong>(data.size()), level) != Z_OK)
-    return {};
-  out.resize(5 + bound);
+BlockRowCodec::BlockRowCodec(int level) : cctx_(ZSTD_createCCtx()), dctx_(ZSTD_createDCtx()), level_(level) {}
+
+BlockRowCodec::~BlockRowCodec() {
+  ZSTD_freeCCtx(cctx_);
+  ZSTD_freeDCtx(dctx_);
+}
+
+std::string BlockRowCodec::encode(std::string_view serialized) {
+  if (!cctx_ || serialized.size() > kMaxBlockBytes) return {};
+  std::string out(kRowHeader + ZSTD_compressBound(serialized.size()), '\0');
+  write_row_header(out, kZstdRow, serialized.size());
+  const size_t n = ZSTD_compressCCtx(cctx_, out.data() + kRowHeader, out.size() - kRowHeader, serialized.data(),
+                                     serialized.size(), level_);
+  if (ZSTD_isError(n)) return {};
+  out.resize(kRowHeader + n);
   return out;
 }
 
-std::optional<std::string> decompress_block_data(std::string_view row) {
-  if (row.size() < 5 || static_cast<uint8_t>(row[0]) != kRowFormat) return std::nullopt;
-  uint32_t size = 0;
-  for (int i = 0; i < 4; ++i) size |= static_cast<uint32_t>(static_cast<uint8_t>(row[1 + i])) << (8 * i);
+std::optional<std::string> BlockRowCodec::decode(std::string_view row) {
+  if (row.size() < kRowHeader) return std::nullopt;
+  const uint32_t size = row_size(row);
   if (size > kMaxBlockBytes) return std::nullopt;
-  std::string out(size, '\0');
-  uLongf out_len = size;
-  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &out_len, reinterpret_cast<const Bytef*>(row.data() + 5),
-                 static_cast<uLong>(row.size() - 5)) != Z_OK ||
-      out_len != size)
-    return std::nullopt;
-  return out;
+  const std::string_view body = row.substr(kRowHeader);
+  switch (static_cast<uint8_t>(row[0])) {
+    case kZlibRow: return inflate_zlib(body, size);
+    case kZstdRow: {
+      if (!dctx_) return std::nullopt;
+      std::string out(size, '\0');
+      const size_t n = ZSTD_decompressDCtx(dctx_, out.data(), out.size(), body.data(), body.size());
+      if (ZSTD_isError(n) || n != size) return std::nullopt;
+      return out;
+    }
+    default: return std::nullopt;
+  }
 }
+
+std::string compress_block_data(std::string_view data, int level) { return BlockRowCodec(level).encode(data); }
+
+std::optional<std::string> decompress_block_data(std::string_view row) { return BlockRowCodec().decode(row); }
 
 SqliteBlockStore::Open SqliteBlockStore::open(const std::filesystem::path& path) {
   std::unique_ptr<SqliteBlockStore> s(new SqliteBlockStore());
@@ -62,8 +103,8 @@ SqliteBlockStore::Open SqliteBlockStore::open(const std::filesystem::path& path)
       !s->exec("CREATE TABLE IF NOT EXISTS blocks (pos INTEGER PRIMARY KEY, data BLOB)"))
     return {nullptr, s->error_};
   if (sqlite3_prepare_v2(s->db_, "SELECT data FROM blocks WHERE pos = ?", -1, &s->load_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(s->db_, "INSERT OR REPLACE INTO blocks (pos, data) VALUES (?, ?)", -1, &s->save_,
-                         nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(s->db_, "INSERT OR REPLACE INTO blocks (pos, data) VALUES (?, ?)", -1, &s->save_, nullptr) !=
+          SQLITE_OK ||
       sqlite3_prepare_v2(s->db_, "SELECT pos FROM blocks", -1, &s->list_, nullptr) != SQLITE_OK) {
     s->fail("prepare");
     return {nullptr, s->error_};
@@ -104,7 +145,7 @@ StoreLoad SqliteBlockStore::load(BlockPos pos) {
   const void* blob = sqlite3_column_blob(load_, 0);
   int size = sqlite3_column_bytes(load_, 0);
   std::string_view row(static_cast<const char*>(blob), blob ? static_cast<size_t>(size) : 0);
-  auto data = decompress_block_data(row);
+  auto data = load_codec_.decode(row);
   sqlite3_reset(load_);
   if (!data) return {StoreStatus::Corrupt, {}, "the stored data does not decompress"};
   out.status = StoreStatus::Ok;
@@ -116,24 +157,41 @@ bool SqliteBlockStore::begin() { return exec("BEGIN IMMEDIATE"); }
 bool SqliteBlockStore::commit() { return exec("COMMIT"); }
 void SqliteBlockStore::rollback() { exec("ROLLBACK"); }
 
-bool SqliteBlockStore::put(BlockPos pos, std::string_view serialized) {
-  std::string row = compress_block_data(serialized);
+std::string SqliteBlockStore::encode(std::string_view serialized) const {
+  std::unique_ptr<BlockRowCodec> codec;
+  {
+    std::lock_guard lock(codecs_mutex_);
+    if (!codecs_.empty()) {
+      codec = std::move(codecs_.back());
+      codecs_.pop_back();
+    }
+  }
+  if (!codec) codec = std::make_unique<BlockRowCodec>();
+  std::string row = codec->encode(serialized);
+  std::lock_guard lock(codecs_mutex_);
+  codecs_.push_back(std::move(codec));
+  return row;
+}
+
+bool SqliteBlockStore::put_row(BlockPos pos, std::string_view row) {
   if (row.empty()) {
     error_ = "compression failed";
     return false;
   }
   sqlite3_reset(save_);
   sqlite3_bind_int64(save_, 1, pack_db_pos(pos));
-  sqlite3_bind_blob(save_, 2, row.data(), static_cast<int>(row.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_blob(save_, 2, row.data(), static_cast<int>(row.size()), SQLITE_STATIC);
   bool ok = sqlite3_step(save_) == SQLITE_DONE;
   sqlite3_reset(save_);
   return ok || fail("save");
 }
 
 StoreSave SqliteBlockStore::save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) {
+  std::vector<std::string> rows(blocks.size());
+  parallel_for(blocks.size(), hardware_threads(), [&](size_t i) { rows[i] = encode(blocks[i].second); });
   if (!begin()) return {false, error_};
-  for (const auto& [pos, data] : blocks) {
-    if (!put(pos, data)) {
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (!put_row(blocks[i].first, rows[i])) {
       std::string error = error_;
       rollback();
       return {false, error};

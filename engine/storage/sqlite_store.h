@@ -1,6 +1,7 @@
 // SqliteBlockStore: the map database "map.db", table blocks(pos INTEGER PRIMARY KEY, data
-// BLOB), pos packed from the block position (pack_db_pos). A row holds a format byte (1), the
-// u32 size of the serialized block and its zlib stream. Saves run in one transaction per batch;
+// BLOB), pos packed from the block position (pack_db_pos). A row holds a format byte, the u32
+// size of the serialized block and the compressed bytes: format 2 is a zstd frame (what saves
+// write), format 1 a zlib stream (older saves, still read). Saves run in one transaction per batch;
 // a killed process leaves the database as of the last committed batch (SQLite's journal). A row
 // that does not decompress is answered Corrupt and left untouched.
 //
@@ -12,21 +13,52 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/world/block_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct ZSTD_CCtx_s;
+struct ZSTD_DCtx_s;
 
 namespace qv {
 
 int64_t pack_db_pos(BlockPos b);
 BlockPos unpack_db_pos(int64_t packed);
 
-// zlib helpers for the row format.
-std::string compress_block_data(std::string_view data, int level = 1);
+// The zstd level of saved blocks, chosen by bench_mapgen's BM_BlockRowEncode over generated
+// blocks: level -1 encodes a block in about 15 µs and decodes it in 7 µs (zlib's fastest level:
+// 41 and 18 µs) into 290 bytes (zlib: 370); level 1 saves another 10 % of the bytes for a third
+// more time on both sides.
+constexpr int kBlockZstdLevel = -1;
+
+// Encodes serialized blocks into rows and back, keeping zstd's contexts from call to call.
+// One codec serves one thread at a time.
+class BlockRowCodec {
+ public:
+  explicit BlockRowCodec(int level = kBlockZstdLevel);
+  ~BlockRowCodec();
+  BlockRowCodec(const BlockRowCodec&) = delete;
+  BlockRowCodec& operator=(const BlockRowCodec&) = delete;
+
+  // A format-2 row; empty when compression failed.
+  std::string encode(std::string_view serialized);
+  // The serialized block of a row of either format; none when the row is damaged.
+  std::optional<std::string> decode(std::string_view row);
+
+ private:
+  ZSTD_CCtx_s* cctx_ = nullptr;
+  ZSTD_DCtx_s* dctx_ = nullptr;
+  int level_;
+};
+
+// One-off forms of the codec (tests, tools).
+std::string compress_block_data(std::string_view data, int level = kBlockZstdLevel);
 std::optional<std::string> decompress_block_data(std::string_view row);
 
 class SqliteBlockStore final : public BlockStore {
@@ -39,13 +71,17 @@ class SqliteBlockStore final : public BlockStore {
   ~SqliteBlockStore() override;
 
   StoreLoad load(BlockPos pos) override;
+  // Compresses the blocks on several threads, then writes them in one transaction.
   StoreSave save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) override;
+  // A serialized block's row; safe from several threads at once (each call borrows a codec).
+  std::string encode(std::string_view serialized) const;
   std::vector<BlockPos> list_blocks() override;
 
   // The pieces of save_batch, for callers that stream a save: nothing is visible to readers
   // of the file (or survives a crash) until commit().
   bool begin();
-  bool put(BlockPos pos, std::string_view serialized);
+  bool put(BlockPos pos, std::string_view serialized) { return put_row(pos, encode(serialized)); }
+  bool put_row(BlockPos pos, std::string_view row);
   bool commit();
   void rollback();
   const std::string& last_error() const { return error_; }
@@ -68,6 +104,10 @@ class SqliteBlockStore final : public BlockStore {
   sqlite3_stmt* list_ = nullptr;
   std::string error_;
   BeforeCommit before_commit_;
+  BlockRowCodec load_codec_;
+  // Codecs for encode(), lent to one caller at a time.
+  mutable std::mutex codecs_mutex_;
+  mutable std::vector<std::unique_ptr<BlockRowCodec>> codecs_;
 };
 
 }  // namespace qv

@@ -131,9 +131,16 @@ std::string serialize_block(const MapBlock& block, const NodeTable& nodes) {
   }
   w.u16(static_cast<uint16_t>(order.size()));
   for (ContentId c : order) w.str16(nodes.name(c));
-  for (int i = 0; i < kBlockVolume; ++i) w.u16(ids[i]);
-  for (int i = 0; i < kBlockVolume; ++i) w.u8(data[i].param1);
-  for (int i = 0; i < kBlockVolume; ++i) w.u8(data[i].param2);
+  // The three node arrays written in place: most of a block's bytes.
+  const size_t at = out.size();
+  out.resize(at + kBlockVolume * 4);
+  auto* bytes = reinterpret_cast<uint8_t*>(out.data() + at);
+  for (int i = 0; i < kBlockVolume; ++i) {
+    bytes[2 * i] = static_cast<uint8_t>(ids[i]);
+    bytes[2 * i + 1] = static_cast<uint8_t>(ids[i] >> 8);
+    bytes[2 * kBlockVolume + i] = data[i].param1;
+    bytes[3 * kBlockVolume + i] = data[i].param2;
+  }
 
   uint32_t meta_count = 0;
   for (const auto& [index, meta] : block.meta) meta_count += meta.empty() ? 0 : 1;
@@ -174,7 +181,7 @@ BlockDecode deserialize_block(BlockPos pos, std::string_view data, NodeTable& no
   if (!r.ok()) return fail("empty block data");
   if (version < 1 || version > kBlockFormatVersion)
     return fail("unsupported block version " + std::to_string(version));
-  auto block = std::make_unique<MapBlock>(pos);
+  auto block = std::make_unique<MapBlock>(pos, UnfilledNodes{});  // every node is read below
   uint8_t flags = r.u8();
   block->generated = flags & 1;
   block->lighting_complete = flags & 2;

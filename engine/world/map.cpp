@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/parallel.h"
 #include "engine/world/block_serial.h"
 #include "engine/world/direction.h"
 #include "engine/world/light_work.h"
@@ -10,6 +11,21 @@
 namespace qv {
 
 namespace {
+
+// The blocks stamped with game_time and serialized on several threads: serializing reads only the
+// block and the node names. The store compresses them likewise.
+std::vector<std::pair<BlockPos, std::string>> serialize_blocks(const std::vector<MapBlock*>& blocks,
+                                                               const NodeTable& nodes, double game_time) {
+  std::vector<std::pair<BlockPos, std::string>> out(blocks.size());
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    blocks[i]->timestamp = game_time;
+    out[i].first = blocks[i]->pos();
+  }
+  parallel_for(blocks.size(), hardware_threads(),
+               [&](size_t i) { out[i].second = serialize_block(*blocks[i], nodes); });
+  return out;
+}
+
 bool same_light_traits(const NodeTraits& a, const NodeTraits& b) {
   return a.light_propagates == b.light_propagates && a.sunlight_propagates == b.sunlight_propagates &&
          a.light_source == b.light_source;
@@ -317,15 +333,9 @@ SaveResult Map::save(double game_time, bool all) {
     if (all || b.modified) blocks.push_back(const_cast<MapBlock*>(&b));
   });
   if (blocks.empty()) return {};
-  std::vector<std::pair<BlockPos, std::string>> batch;
-  batch.reserve(blocks.size());
-  for (MapBlock* b : blocks) {
-    b->timestamp = game_time;
-    batch.emplace_back(b->pos(), serialize_block(*b));
-  }
-  StoreSave saved = store_->save_batch(batch);
+  StoreSave saved = store_->save_batch(serialize_blocks(blocks, nodes_, game_time));
   if (!saved.ok) {
-    if (log_) log_->error("Map: saving " + std::to_string(batch.size()) + " blocks failed: " + saved.error);
+    if (log_) log_->error("Map: saving " + std::to_string(blocks.size()) + " blocks failed: " + saved.error);
     return {false, 0, saved.error};
   }
   for (MapBlock* b : blocks) b->modified = false;
@@ -337,8 +347,7 @@ bool Map::unload_block(BlockPos b, double game_time) {
   if (!block) return true;
   if (block->modified) {
     if (!store_) return false;
-    block->timestamp = game_time;
-    if (!store_->save_batch({{b, serialize_block(*block)}}).ok) return false;
+    if (!store_->save_batch(serialize_blocks({block}, nodes_, game_time)).ok) return false;
   }
   index_.erase(pack_block_key(b));
   reset_cache();
@@ -350,20 +359,16 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
   index_.for_each([&](const MapBlock& b) {
     if (!keep(b.pos())) drop.push_back(b.pos());
   });
-  // Saved a few hundred at a time, so unloading many blocks needs little memory for their texts.
-  constexpr size_t kSaveBatch = 256;
+  // Saved a thousand at a time: few transactions, and little memory for their serialized forms.
+  constexpr size_t kSaveBatch = 1024;
   size_t unloaded = 0;
-  std::vector<std::pair<BlockPos, std::string>> batch;
+  std::vector<MapBlock*> changed;
   for (size_t start = 0; start < drop.size(); start += kSaveBatch) {
     const size_t end = std::min(drop.size(), start + kSaveBatch);
-    batch.clear();
-    for (size_t i = start; i < end; ++i) {
-      MapBlock* b = get_block(drop[i]);
-      if (!b->modified) continue;
-      b->timestamp = game_time;
-      batch.emplace_back(drop[i], serialize_block(*b));
-    }
-    if (!batch.empty() && (!store_ || !store_->save_batch(batch).ok)) {
+    changed.clear();
+    for (size_t i = start; i < end; ++i)
+      if (MapBlock* b = get_block(drop[i]); b->modified) changed.push_back(b);
+    if (!changed.empty() && (!store_ || !store_->save_batch(serialize_blocks(changed, nodes_, game_time)).ok)) {
       if (log_) log_->error("Map: saving blocks before unloading failed; they stay loaded");
       break;
     }

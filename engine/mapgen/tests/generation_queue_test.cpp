@@ -65,6 +65,51 @@ TEST(GenerationQueue, SameSeedGivesSameChunksWhateverTheOrderAndThreads) {
   EXPECT_TRUE(has(kContentAir));
 }
 
+TEST(GenerationQueue, ChunksMadeAheadReachTheMapOnlyWhenAskedForAndAsTheyWouldBeMadeThen) {
+  const ChunkPos a{{0, 0, 0}}, b{{1, 0, 0}}, c{{0, -1, 0}};
+  World ahead, direct;
+  for (World* w : {&ahead, &direct}) {
+    add_content(*w);
+    w->prepare();
+  }
+  ahead.generation_queue->set_threads(4);
+  // Structure writes waiting for chunk a, one before it is asked for ahead and one after (its
+  // worker may be at it or done with it by then).
+  const Vec3s before{10, 20, 10}, after{11, 20, 10};
+  ahead.generation_queue->write_node(before, Node(ahead.id("test:glass")), true);
+  ahead.generation_queue->prefetch({a, b, c});
+  ahead.generation_queue->write_node(after, Node(ahead.id("test:glass")), true);
+  for (Vec3s p : {before, after}) direct.generation_queue->write_node(p, Node(direct.id("test:glass")), true);
+  EXPECT_EQ(ahead.map->block_count(), 0u);
+  EXPECT_FALSE(ahead.generation_queue->is_generated(a));
+
+  ahead.generation_queue->generate_chunk(a);
+  EXPECT_EQ(ahead.generation_queue->generate({c, b}, nullptr), 2u);
+  for (ChunkPos p : {a, b, c}) direct.generation_queue->generate_chunk(p);
+  for (ChunkPos p : {a, b, c})
+    EXPECT_TRUE(chunk_nodes(*ahead.map, p) == chunk_nodes(*direct.map, p)) << "chunk " << to_string(p.p);
+  EXPECT_EQ(ahead.name_at(before), "test:glass");
+  EXPECT_EQ(ahead.name_at(after), "test:glass");
+  EXPECT_EQ(ahead.generation_queue->pending_count(), direct.generation_queue->pending_count());
+}
+
+TEST(GenerationQueue, ChunksOfTheWayAheadAreCommittedAheadOnlyOnceTwoCallsAskedForThemEarly) {
+  World w;
+  add_content(w);
+  w.prepare();
+  w.generation_queue->set_threads(4);
+  Server server;
+  const ChunkPos a{{0, 0, 0}}, b{{1, 0, 0}}, c{{2, 0, 0}};
+  w.generation_queue->prefetch({a, b}, {b});
+  EXPECT_EQ(w.generation_queue->commit_ahead(server, 4), 0u) << "asked for early once";
+  w.generation_queue->prefetch({b, c}, {b, c});
+  EXPECT_EQ(w.generation_queue->commit_ahead(server, 4), 1u);
+  EXPECT_TRUE(w.generation_queue->is_generated(b));
+  EXPECT_FALSE(w.generation_queue->is_generated(c));
+  EXPECT_FALSE(w.generation_queue->is_generated(a));
+  EXPECT_EQ(w.generation_queue->commit_ahead(server, 4), 0u);
+}
+
 TEST(GenerationQueue, ChunkIsGeneratedOnceAndKeepsLaterChanges) {
   World w;
   w.prepare();

@@ -1,10 +1,12 @@
 // The world's overview drawn through the server: structures from every neighbouring chunk are
-// in the picture, and the blocks drawn leave memory saved.
+// in the picture, across the bands it is drawn in too, and the blocks drawn leave memory saved
+// as it goes.
 #include "engine/server/world_overview.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/mapgen/chunk.h"
@@ -50,16 +52,23 @@ void border_lines(ModContext& ctx) {
   });
 }
 
-TEST(WorldOverview, DrawsWhatNeighbouringChunksWroteAndLeavesNoBlockLoaded) {
+TEST(WorldOverview, DrawsWhatNeighbouringChunksWroteHoldingAFewColumnsOfChunks) {
   testing::TestServer ts(test_content::with_content(border_lines));
+  size_t most_loaded = 0;
+  ts->generation_queue().register_on_generated(
+      [&](Server& s, Vec3s, Vec3s, uint32_t) { most_loaded = std::max(most_loaded, s.map().block_count()); });
   const auto file = ts.dir().file("overview.png");
-  const int x1 = -40, z1 = -40, x2 = 140, z2 = 140;
+  // Eleven strips of chunks from north to south: more than one band.
+  const int x1 = -40, z1 = -40, x2 = 140, z2 = 780;
   ASSERT_TRUE(render_world_overview(ts.server(), x1, z1, x2, z2, file, {.y_min = -32, .y_max = 47}));
   EXPECT_EQ(ts->map().block_count(), 0u);
+  // A chunk column of a band is its 4 strips and the rows north and south, 125 blocks a chunk:
+  // the column made, the one read and the one west of it at most, where 6 columns of 13 are made.
+  EXPECT_LE(most_loaded, 3u * 6 * 125);
 
   const Picture pic = read_png(file);
-  ASSERT_EQ(pic.width, 181);
-  ASSERT_EQ(pic.height, 181);
+  ASSERT_EQ(pic.width, x2 - x1 + 1);
+  ASSERT_EQ(pic.height, z2 - z1 + 1);
   auto is_line = [](int v, int at) { return ((v - at) % kChunkSize + kChunkSize) % kChunkSize == 0; };
   int wrong = 0;
   for (int z = z1; z <= z2; ++z)

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 
@@ -86,33 +87,122 @@ TEST(SqliteStore, MapBlocksSurviveAReopen) {
   EXPECT_EQ(w.map.get_block(block_of({-3, 2, 1}))->timestamp, 50);
 }
 
+// Saves compress their blocks on several threads: each row must still be its own block's.
+TEST(SqliteStore, ManyChangedBlocksSavedTogetherReadBackEachAsItWas) {
+  TempDir dir;
+  auto db = dir.path / "map.db";
+  TestWorld w;
+  const int kBlocks = 300;
+  auto spot = [](int i) { return Vec3s{static_cast<int16_t>(i % 16), static_cast<int16_t>(i / 16 % 16), 3}; };
+  {
+    auto store = open_store(db);
+    w.map.set_store(store.get());
+    for (int i = 0; i < kBlocks; ++i) {
+      MapBlock* b = w.map.create_block({{i, 0, 0}}, Node{kContentAir});
+      b->set(block_index(spot(i)), Node(w.id("t:sand"), 0, static_cast<uint8_t>(i % 251)));
+    }
+    SaveResult saved = w.map.save(7);
+    ASSERT_TRUE(saved.ok);
+    EXPECT_EQ(saved.saved, static_cast<size_t>(kBlocks));
+    w.map.set_store(nullptr);
+  }
+  auto store = open_store(db);
+  TestWorld after;
+  after.map.set_store(store.get());
+  int wrong = 0;
+  for (int i = 0; i < kBlocks; ++i) {
+    const BlockPos b{{i, 0, 0}};
+    if (after.map.load_block(b, 8) != LoadStatus::Loaded) {
+      ++wrong;
+      continue;
+    }
+    wrong +=
+        after.map.get_node(block_origin(b) + spot(i)) != Node(after.id("t:sand"), 0, static_cast<uint8_t>(i % 251));
+    wrong += after.map.get_block(b)->timestamp != 7;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// A row as saves wrote it before blocks were compressed with zstd: format byte 1, the u32 size,
+// a zlib stream.
+std::string zlib_row(std::string_view serialized) {
+  uLongf bound = compressBound(static_cast<uLong>(serialized.size()));
+  std::string row(5 + bound, '\0');
+  row[0] = 1;
+  for (int i = 0; i < 4; ++i) row[1 + i] = static_cast<char>((serialized.size() >> (8 * i)) & 0xff);
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(row.data() + 5), &bound,
+                      reinterpret_cast<const Bytef*>(serialized.data()), static_cast<uLong>(serialized.size()), 1),
+            Z_OK);
+  row.resize(5 + bound);
+  return row;
+}
+
+TEST(SqliteStore, OldZlibRowsLoadBesideNewZstdRows) {
+  TempDir dir;
+  auto db = dir.path / "map.db";
+  TestWorld w;
+  const BlockPos old_pos{{-2, 0, 3}}, new_pos{{6, 1, -4}};
+  MapBlock old_block(old_pos, Node{kContentAir});
+  old_block.set(block_index({1, 2, 3}), Node(w.id("t:sand"), 0, 7));
+  old_block.generated = true;
+  {
+    auto store = open_store(db);
+    write_raw_row(db, old_pos, zlib_row(serialize_block(old_block, w.nodes)));
+    w.map.set_store(store.get());
+    w.map.create_block(new_pos, Node{w.id("t:stone")})->generated = true;
+    ASSERT_TRUE(w.map.save(5).ok);
+    w.map.set_store(nullptr);
+  }
+  EXPECT_EQ(read_raw_row(db, new_pos)[0], 2) << "new blocks are written as zstd rows";
+
+  auto store = open_store(db);
+  TestWorld after;
+  after.map.set_store(store.get());
+  ASSERT_EQ(after.map.load_block(old_pos, 10), LoadStatus::Loaded);
+  ASSERT_EQ(after.map.load_block(new_pos, 10), LoadStatus::Loaded);
+  EXPECT_EQ(after.map.get_node(block_origin(old_pos) + Vec3s{1, 2, 3}), Node(after.id("t:sand"), 0, 7));
+  EXPECT_EQ(after.map.get_node(block_origin(old_pos)).content, kContentAir);
+  EXPECT_TRUE(after.map.get_block(old_pos)->generated);
+  EXPECT_EQ(after.map.get_node(block_origin(new_pos) + Vec3s{15, 15, 15}).content, after.id("t:stone"));
+}
+
 TEST(SqliteStore, CorruptRowIsReportedAndLeftAsItWas) {
   TempDir dir;
   auto db = dir.path / "map.db";
   auto store = open_store(db);
-  BlockPos bad{{4, -2, 9}}, undecodable{{5, 0, 0}};
-  write_raw_row(db, bad, "not zlib at all");
-  // Decompresses, but is not a block.
-  std::string not_a_block = compress_block_data("\x01 too short");
-  write_raw_row(db, undecodable, not_a_block);
-
   TestWorld w;
+  const std::string zstd_row = compress_block_data(serialize_block(MapBlock({{0, 0, 0}}), w.nodes));
+  std::string cut_zstd = zstd_row.substr(0, zstd_row.size() / 2);
+  std::string unknown_format = zstd_row;
+  unknown_format[0] = 3;
+  const struct {
+    const char* what;
+    BlockPos pos;
+    std::string row;
+  } cases[] = {
+      {"not compressed at all", {{4, -2, 9}}, "not zlib at all"},
+      {"decompresses, but is not a block", {{5, 0, 0}}, compress_block_data("\x01 too short")},
+      {"an old zlib row that is not a block", {{5, 1, 0}}, zlib_row("\x01 too short")},
+      {"a zstd frame cut short", {{5, 2, 0}}, cut_zstd},
+      {"a format byte no save writes", {{5, 3, 0}}, unknown_format},
+  };
+  for (const auto& c : cases) write_raw_row(db, c.pos, c.row);
+
   auto sink = std::make_shared<MemorySink>();
   Log log;
   log.add_sink(sink);
   Map map(w.nodes, &log);
   map.set_store(store.get());
-  for (BlockPos b : {bad, undecodable}) {
-    SCOPED_TRACE(to_string(b.p));
-    EXPECT_EQ(map.load_block(b, 0), LoadStatus::Corrupt);
-    EXPECT_TRUE(sink->contains(LogLevel::Error, to_string(b.p)));
-    EXPECT_EQ(map.get_node(block_origin(b)).content, kContentIgnore);
-    EXPECT_EQ(map.create_block(b), nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(map.load_block(c.pos, 0), LoadStatus::Corrupt);
+    EXPECT_TRUE(sink->contains(LogLevel::Error, to_string(c.pos.p)));
+    EXPECT_EQ(map.get_node(block_origin(c.pos)).content, kContentIgnore);
+    EXPECT_EQ(map.create_block(c.pos), nullptr);
   }
   map.create_block({{0, 0, 0}}, Node{kContentAir});
   ASSERT_TRUE(map.save(1, true).ok);
-  EXPECT_EQ(read_raw_row(db, bad), "not zlib at all");
-  EXPECT_EQ(read_raw_row(db, undecodable), not_a_block);
+  for (const auto& c : cases) EXPECT_EQ(read_raw_row(db, c.pos), c.row) << c.what;
 }
 
 TEST(SqliteStore, KilledSaveLosesNothingOlderThanTheLastSave) {
