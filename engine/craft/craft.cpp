@@ -355,13 +355,9 @@ int CraftRegistry::clear_craft_by_recipe(const CraftDef& def) {
   return n;
 }
 
-<<<<<<< HEAD
-void CraftRegistry::finalize(const Registry& reg, Log& log) {
+void CraftRegistry::finalize(const Registry& reg, Log& log, UnknownNames* unknown) {
   for (const std::string& why : impl_->refused) log.error("refused a recipe: " + why);
   impl_->refused.clear();
-=======
-void CraftRegistry::finalize(const Registry& reg, Log& log, UnknownNames* unknown) {
->>>>>>> newcomer
   impl_->reg = &reg;
   impl_->aliases.clear();
   for (const auto& [from, _] : reg.aliases()) impl_->aliases[from] = reg.resolve_alias(from);
