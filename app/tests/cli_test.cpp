@@ -173,7 +173,7 @@ TEST_F(Cli, TheDemoSessionSucceedsAtEveryStep) {
   // The adventure content absent without kez_mode is one line a mod at the start; each use is in
   // the debug log.
   EXPECT_EQ(r.err.find("unknown item 'quivratools:"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("WARNING[server]: plessit: 5 names used by recipes are not registered"), std::string::npos)
+  EXPECT_NE(r.err.find("WARNING[server]: plessit: 6 names used by recipes are not registered"), std::string::npos)
       << r.err;
   EXPECT_NE(dir.read("home/debug.txt").find("unknown item 'quivratools:red_rupee' in drop of"), std::string::npos);
 }
