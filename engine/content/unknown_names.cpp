@@ -39,7 +39,8 @@ void UnknownNames::add(std::string name, NameUse use, std::string message) {
   entries_.push_back({std::move(name), use, std::move(message)});
 }
 
-void UnknownNames::report(Log& log, const std::set<std::string>& left_out) const {
+void UnknownNames::report(Log& log, const std::set<std::string>& left_out,
+                          const std::set<std::string>& known_absent) const {
   struct Tally {
     std::string mod;
     std::set<std::string> names;
@@ -47,6 +48,10 @@ void UnknownNames::report(Log& log, const std::set<std::string>& left_out) const
   };
   std::vector<Tally> tallies;  // in the order each mod's first name came
   for (const Entry& e : entries_) {
+    if (known_absent.count(e.name)) {
+      log.info(e.message);
+      continue;
+    }
     const std::string mod = name_namespace(e.name);
     if (mod.empty() || !left_out.count(mod)) {
       log.warning(e.message);

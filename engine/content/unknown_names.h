@@ -23,8 +23,9 @@ class UnknownNames {
  public:
   // `message` is the whole warning of the use ("m: unknown item 'x' in drop of 'y'").
   void add(std::string name, NameUse use, std::string message);
-  // Writes what was added: summed up for the namespaces in `left_out`, one warning each for the rest.
-  void report(Log& log, const std::set<std::string>& left_out) const;
+  // Writes what was added: summed up for the namespaces in `left_out`, one warning each for the
+  // rest; the names in `known_absent` only on the detailed log.
+  void report(Log& log, const std::set<std::string>& left_out, const std::set<std::string>& known_absent = {}) const;
   bool empty() const { return entries_.empty(); }
 
  private:

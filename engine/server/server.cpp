@@ -206,7 +206,7 @@ bool Server::start() {
   crafts_.finalize(registry_, log_, &unknown);
   nodes_ = NodeTable::from_registry(registry_);
   generation_queue_->prepare(registry_, &unknown);
-  unknown.report(log_, content_left_out_);
+  unknown.report(log_, content_left_out_, names_known_absent_);
   generation_queue_->settings().store_to(mapgen_conf_);
   if (!WorldFolder(cfg_.world_path).write_mapgen_conf(mapgen_conf_)) log_.error("cannot write mapgen.conf");
   periodic_handlers_.resolve(nodes_);

@@ -395,6 +395,7 @@ class Server final : private MapHooks, private ObjectHooks {
   DelayedCalls delayed_;
   std::vector<ModSpec> loaded_mods_;
   std::set<std::string> content_left_out_;  // mods that said they leave content out (ModContext)
+  std::set<std::string> names_known_absent_;  // names mods use knowing no mod registers them
   uint64_t seed_ = 0;
   MapgenConf mapgen_conf_;
 
@@ -460,6 +461,9 @@ class ModContext {
   // (a setting being off): names of its namespace that others use and that are not registered
   // are expected, and told as one line for the mod instead of a warning each.
   void leaves_content_out() { server_.content_left_out_.insert(spec_.name); }
+  // A name this mod uses knowing that no mod of the game registers it (an old name's target kept
+  // as a bare item name): its uses go to the detailed log only, not to the warnings.
+  void knows_absent(std::string name) { server_.names_known_absent_.insert(std::move(name)); }
 
  private:
   Server& server_;

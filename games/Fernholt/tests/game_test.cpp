@@ -107,6 +107,11 @@ TEST(FernholtGame, ANewWorldStartsWithoutUnknownNames) {
     if (awaits_building_blocks(line)) continue;
     EXPECT_EQ(line.find("unknown item"), std::string::npos) << line;
   }
+  // The old names whose targets the game keeps without a definition are no warnings; their
+  // aliases still stand.
+  EXPECT_FALSE(ts.log_contains(qv::LogLevel::Warning, "which is not registered")) << "an alias warned about";
+  EXPECT_TRUE(ts.log_contains(qv::LogLevel::Info, "alias 'firefly' names 'braxplants:firefly'"));
+  EXPECT_EQ(ts->registry().resolve_alias("firefly"), "braxplants:firefly");
   EXPECT_EQ(ts->generation_queue().settings().mg_name(), "v7");
 }
 

@@ -103,7 +103,14 @@ constexpr bool old_tool_existed(const Prefix& p, std::string_view word) {
 constexpr const char* kHatchWoods[] = {"alder", "birch", "lebethron", "mallorn"};
 constexpr const char* kGuardKinds[] = {"dwarven", "elven", "gondor", "orc", "rohan", "uruk_hai"};
 
+// Targets of old names that name no item of the game: items under those old names take the new
+// name and stay items without a definition, so their aliases are no fault to warn about.
+constexpr const char* kAbsentTargets[] = {"default:pick_mese",     "default:sword_diamond", "default:pick_diamond",
+                                          "default:shovel_diamond", "default:axe_diamond",   "braxplants:firefly",
+                                          "default:bread"};
+
 void register_aliases(qv::ModContext& ctx) {
+  for (const char* name : kAbsentTargets) ctx.knows_absent(name);
   const auto alias = [&ctx](const std::string& old_name, const std::string& current) {
     if (auto r = ctx.registry().register_alias(old_name, current); !r) ctx.server().log().warning("default: " + r.error);
   };
