@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/fs.h"
+
 #include "engine/server/tests/test_content.h"
 #include "engine/world/node_meta.h"
 #include "testing/test_server.h"
@@ -22,11 +23,12 @@ TEST(PlayerActions, PlaceANodeAndDigItIntoTheInventory) {
     ctx.on(ctx.server().events().on_dignode, [](Server& s, Vec3s, const NodeInfo& old, ObjectHandle) {
       s.state<Log2>().lines.push_back("dug " + old.name);
     });
-    ctx.on(ctx.server().events().on_placenode, [](Server& s, Vec3s, const NodeInfo& n, ObjectHandle, const NodeInfo&,
-                                                  const ItemStack&, const PointedThing&) {
-      s.state<Log2>().lines.push_back("placed " + n.name);
-      return false;
-    });
+    ctx.on(ctx.server().events().on_placenode,
+           [](Server& s, Vec3s, const NodeInfo& n, ObjectHandle, const NodeInfo&, const ItemStack&,
+              const PointedThing&) {
+             s.state<Log2>().lines.push_back("placed " + n.name);
+             return false;
+           });
   }));
   ts.join("alice");
   ts.teleport("alice", {0, 1, 2});
@@ -96,8 +98,9 @@ TEST(PlayerActions, ADigOutOfReachIsRefusedAtItsStart) {
 TEST(PlayerActions, ProtectionRefusesAndReportsTheViolation) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
     ctx.server().protection().add_check([](Vec3s p, const std::string&) { return std::optional<bool>(p.x == 0); });
-    ctx.on(ctx.server().events().on_protection_violation,
-           [](Server& s, Vec3s p, const std::string& name) { s.state<Log2>().lines.push_back(name + to_string(p)); });
+    ctx.on(ctx.server().events().on_protection_violation, [](Server& s, Vec3s p, const std::string& name) {
+      s.state<Log2>().lines.push_back(name + to_string(p));
+    });
   }));
   ts.join("alice");
   ts.set_layers({0, 0, 0}, {"ss"}, {{'s', "testmod:stone"}});
@@ -205,9 +208,8 @@ TEST(PlayerActions, NodeFormNamesPastTheLimitsNameNoNode) {
   // 65537 and 4294967297 would wrap onto the moss at (1,0,0) through 16 bits.
   const char* names[] = {"nodemeta:65537,0,0", "nodemeta:4294967297,0,0", "nodemeta:1,0,65536"};
   for (const char* name : names) ts.send_fields("alice", name, {{"text", "x"}});
-  EXPECT_EQ(
-      ts->state<Log2>().lines,
-      (std::vector<std::string>{"form nodemeta:65537,0,0", "form nodemeta:4294967297,0,0", "form nodemeta:1,0,65536"}));
+  EXPECT_EQ(ts->state<Log2>().lines,
+            (std::vector<std::string>{"form nodemeta:65537,0,0", "form nodemeta:4294967297,0,0", "form nodemeta:1,0,65536"}));
 }
 
 TEST(PlayerActions, NodeInventoryMovesAskAllowAndReportAfter) {
@@ -287,14 +289,16 @@ TEST(PlayerActions, SwapsBetweenInventoriesAskBothSides) {
         heard.push_back(std::string(what) + " " + a.stack.to_string());
       };
     };
-    DetachedInventory& bags = ts->detached().create("bags", {.allow_put = rule("bags allow put", true),
-                                                             .allow_take = rule("bags allow take", c.target_lets_out),
-                                                             .on_put = after("bags put"),
-                                                             .on_take = after("bags take")});
-    DetachedInventory& pouch = ts->detached().create("pouch", {.allow_put = rule("pouch allow put", c.source_takes_in),
-                                                               .allow_take = rule("pouch allow take", true),
-                                                               .on_put = after("pouch put"),
-                                                               .on_take = after("pouch take")});
+    DetachedInventory& bags = ts->detached().create(
+        "bags", {.allow_put = rule("bags allow put", true),
+                 .allow_take = rule("bags allow take", c.target_lets_out),
+                 .on_put = after("bags put"),
+                 .on_take = after("bags take")});
+    DetachedInventory& pouch = ts->detached().create(
+        "pouch", {.allow_put = rule("pouch allow put", c.source_takes_in),
+                  .allow_take = rule("pouch allow take", true),
+                  .on_put = after("pouch put"),
+                  .on_take = after("pouch take")});
     bags.inventory.set_size("main", 1);
     pouch.inventory.set_size("main", 1);
     bags.inventory.set_stack("main", 0, ItemStack("testmod:apple"));
@@ -344,8 +348,9 @@ struct Joins {
 TEST(PlayerData, InventoryAndAttributesSurviveARestart) {
   auto mods = test_content::with_content([](ModContext& ctx) {
     ctx.on(ctx.server().events().on_newplayer, [](Server& s, ObjectHandle) { ++s.state<Joins>().new_players; });
-    ctx.on(ctx.server().events().on_leaveplayer,
-           [](Server& s, ObjectHandle p, bool) { s.player(p)->get_meta().set_string("left", "yes"); });
+    ctx.on(ctx.server().events().on_leaveplayer, [](Server& s, ObjectHandle p, bool) {
+      s.player(p)->get_meta().set_string("left", "yes");
+    });
   });
   testing::TestServer ts(mods);
   ts.join("alice");
@@ -420,11 +425,9 @@ TEST(WorldFolder, AWorldWithTheOldFileNamesIsRenamedOnceAndLosesNothing) {
   ts.player("alice").inventory().add_item(ts->registry(), "main", ItemStack("testmod:apple", 3));
   ts.stop();
   const auto world = ts.dir().path() / "world";
-  const std::pair<const char*, const char*> old_names[] = {{"world.conf", "world.mt"},
-                                                           {"map.db", "map.sqlite"},
-                                                           {"players.db", "players.sqlite"},
-                                                           {"mapgen.conf", "map_meta.txt"},
-                                                           {"time.txt", "env_meta.txt"}};
+  const std::pair<const char*, const char*> old_names[] = {
+      {"world.conf", "world.mt"}, {"map.db", "map.sqlite"}, {"players.db", "players.sqlite"},
+      {"mapgen.conf", "map_meta.txt"}, {"time.txt", "env_meta.txt"}};
   for (auto [now, old] : old_names) {
     ASSERT_TRUE(std::filesystem::exists(world / now)) << now;
     std::filesystem::rename(world / now, world / old);
@@ -486,9 +489,9 @@ TEST(CraftPreview, ShowsWhatTheGridMakesAfterEveryChange) {
 // Taking from "craftpreview" crafts into the slot it goes to, as many whole crafts as asked.
 TEST(CraftPreview, TakingFromItCrafts) {
   struct Case {
-    int count;         // asked for (0: one craft)
-    int made;          // stones in the target slot
-    int cobbles_left;  // in each grid cell
+    int count;        // asked for (0: one craft)
+    int made;         // stones in the target slot
+    int cobbles_left; // in each grid cell
   } cases[] = {{0, 4, 2}, {4, 4, 2}, {5, 8, 1}, {99, 12, 0}};
   for (const Case& c : cases) {
     TestServer ts(with_recipes());
@@ -549,8 +552,8 @@ TEST(ObjectReach, PunchAndRightClickReachOnlyAsFarAsTheHand) {
     EXPECT_EQ(punch.ok, c.reached) << c.z;
     EXPECT_EQ(click.ok, c.reached) << c.z;
     EXPECT_EQ(punch.reason, c.reached ? "" : "the object is out of reach") << c.z;
-    const std::vector<std::string> heard =
-        c.reached ? std::vector<std::string>{"punched", "clicked"} : std::vector<std::string>{};
+    const std::vector<std::string> heard = c.reached ? std::vector<std::string>{"punched", "clicked"}
+                                                     : std::vector<std::string>{};
     EXPECT_EQ(ts->state<Log2>().lines, heard) << c.z;
     ts->objects().remove(t);
   }
