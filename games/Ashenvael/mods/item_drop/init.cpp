@@ -30,7 +30,8 @@ void take_if_room(Server& server, qv::PlayerObject& player, ObjectHandle item) {
 }  // namespace
 
 void pick_up_items(Server& server) {
-  const bool damage = qv::damage_enabled(server.settings());
+  // An unset setting counts as off here: a player at health 0 still picks up.
+  const bool damage = qv::damage_setting(server.settings()).value_or(false);
   for (ObjectHandle ref : server.objects().get_connected_players()) {
     qv::PlayerObject* player = server.objects().get_player(ref);
     if (!player || (damage && player->get_hp() <= 0)) continue;

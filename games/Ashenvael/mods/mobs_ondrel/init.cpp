@@ -14,7 +14,7 @@ constexpr double kDefaultActiveBlockRange = 4;
 void read_settings(qv::ModContext& ctx) {
   const qv::Settings& set = ctx.settings();
   MobsState& st = ctx.state<MobsState>();
-  st.enable_damage = qv::damage_enabled(set);
+  st.enable_damage = qv::damage_setting(set).value_or(false);  // unset: off, monsters pick no targets
   st.only_peaceful_mobs = set.get_bool("only_peaceful_mobs").value_or(false);
   st.disable_blood = set.get_bool("mobs_disable_blood").value_or(false);
   st.creative = set.get_bool("creative_mode").value_or(false);

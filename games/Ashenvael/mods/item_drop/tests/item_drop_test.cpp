@@ -135,7 +135,7 @@ TEST_F(Pickup, TheFirstPlayerInTheListGetsIt) {
 }
 
 struct DeadCase {
-  const char* enable_damage;  // "" = unset, which reads as on
+  const char* enable_damage;  // "" = unset, which reads as off here
   bool taken;
 };
 
@@ -158,7 +158,7 @@ TEST_P(DeadPlayer, TakesOnlyWhenDamageIsOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DeadPlayer,
-                         ::testing::Values(DeadCase{"true", false}, DeadCase{"false", true}, DeadCase{"", false}));
+                         ::testing::Values(DeadCase{"true", false}, DeadCase{"false", true}, DeadCase{"", true}));
 
 TEST(ItemDropLoad, LogsWhenAskedTo) {
   for (bool log_mods : {true, false}) {
