@@ -33,6 +33,7 @@ struct AshenvaelWorld {
     server = std::make_unique<qv::Server>(world.config);
     if (!server->start()) return false;
     server->generation_queue().set_threads(8);
+    server->generation_queue().set_phase_clock(qv::bench::thread_ms);
     server->generation_queue().register_on_generated([this](qv::Server&, qv::Vec3s, qv::Vec3s, uint32_t) { ++chunks; });
     return true;
   }

@@ -82,23 +82,48 @@ struct Band {
   }
 };
 
+// True for a block whose nodes the picture sees through: air and "ignore" only.
+bool see_through(const MapBlock& b) {
+  for (ContentId c : b.contents())
+    if (c != kContentAir && c != kContentIgnore) return false;
+  return true;
+}
+
+// The picture's colours of columns x_lo..x_hi of the band: each column's highest node that is
+// neither air nor "ignore", shaded by its height. A block column at a time, top down, passing
+// over blocks that hold nothing to see.
 void read_columns(Map& map, int x_lo, int x_hi, Band& band, int x1, int w, OverviewRange range,
                   std::vector<uint8_t>& rgb) {
-  for (int bz = floor_div(band.z_bottom, 16); bz <= floor_div(band.z_top, 16); ++bz)
-    for (int by = floor_div(range.y_min, 16); by <= floor_div(range.y_max, 16); ++by)
-      for (int bx = floor_div(x_lo, 16); bx <= floor_div(x_hi, 16); ++bx) map.generate_block({{bx, by, bz}}, 0);
+  const int by_top = floor_div(range.y_max, 16), by_bottom = floor_div(range.y_min, 16);
+  std::vector<const MapBlock*> column(static_cast<size_t>(by_top - by_bottom + 1));
   const float span = static_cast<float>(std::max(1, range.y_max - range.y_min));
-  for (int z = band.z_top; z >= band.z_bottom; --z)
-    for (int x = x_lo; x <= x_hi; ++x) {
-      Rgb c;
-      for (int y = range.y_max; y >= range.y_min; --y) {
-        Node n = map.get_node({x, y, z});
-        if (n.content == kContentAir || n.content == kContentIgnore) continue;
-        c = shade(band.colour(map.nodes(), n.content), 0.55f + 0.6f * (y - range.y_min) / span);
-        break;
+  for (int bz = floor_div(band.z_bottom, 16); bz <= floor_div(band.z_top, 16); ++bz)
+    for (int bx = floor_div(x_lo, 16); bx <= floor_div(x_hi, 16); ++bx) {
+      for (int by = by_top; by >= by_bottom; --by) {
+        const MapBlock* b = map.generate_block({{bx, by, bz}}, 0);
+        column[by_top - by] = b && !see_through(*b) ? b : nullptr;
       }
-      size_t i = (static_cast<size_t>(band.z_top - z) * w + (x - x1)) * 3;
-      rgb[i] = c.r, rgb[i + 1] = c.g, rgb[i + 2] = c.b;
+      const int z_hi = std::min(band.z_top, bz * 16 + 15), z_lo = std::max(band.z_bottom, bz * 16);
+      const int xa = std::max(x_lo, bx * 16), xb = std::min(x_hi, bx * 16 + 15);
+      for (int z = z_hi; z >= z_lo; --z)
+        for (int x = xa; x <= xb; ++x) {
+          Rgb c;
+          bool found = false;
+          for (int by = by_top; by >= by_bottom && !found; --by) {
+            const MapBlock* b = column[by_top - by];
+            if (!b) continue;
+            const int y_hi = std::min(range.y_max, by * 16 + 15), y_lo = std::max(range.y_min, by * 16);
+            for (int y = y_hi; y >= y_lo; --y) {
+              const ContentId content = b->data()[block_index({x, y, z})].content;
+              if (content == kContentAir || content == kContentIgnore) continue;
+              c = shade(band.colour(map.nodes(), content), 0.55f + 0.6f * (y - range.y_min) / span);
+              found = true;
+              break;
+            }
+          }
+          size_t i = (static_cast<size_t>(band.z_top - z) * w + (x - x1)) * 3;
+          rgb[i] = c.r, rgb[i + 1] = c.g, rgb[i + 2] = c.b;
+        }
     }
 }
 

@@ -21,9 +21,54 @@ bool holds_any(const MapBlock& b, const ContentFilter& filter) {
   return false;
 }
 
-// Layer of blocks by layer (along z), passing over blocks that hold none of the listed nodes,
-// rows of nodes visited in the order the header gives (z, then y, then x ascending), so the
-// matches need no sorting; matches are counted by content id and named once at the end.
+bool holds_air(const MapBlock& b) {
+  const std::vector<ContentId>& held = b.contents();
+  return std::binary_search(held.begin(), held.end(), kContentAir);
+}
+
+// The matches of one block, as node indices in the block (ascending: z, then y, then x).
+struct BlockMatches {
+  const MapBlock* block = nullptr;
+  std::vector<uint16_t> at;
+  size_t next = 0;  // the first not yet given out
+};
+
+// The node indices of `block` inside [lo, hi] (coordinates within the block) whose content is
+// wanted and, for an air side, whose neighbour on that side is air; `above` and `below` are the
+// blocks over and under it (null when not loaded: "ignore", never air).
+void scan_block(const MapBlock& block, const MapBlock* above, const MapBlock* below, Vec3s lo, Vec3s hi,
+                const uint8_t* is_wanted, AirSide side, std::vector<uint16_t>& at) {
+  const Node* data = block.data();
+  const bool air_inside = side == AirSide::None || holds_air(block);
+  const MapBlock* next_block = side == AirSide::Above ? above : below;
+  const Node* next_data = next_block && holds_air(*next_block) ? next_block->data() : nullptr;
+  for (int z = lo.z; z <= hi.z; ++z)
+    for (int y = lo.y; y <= hi.y; ++y) {
+      const int row = (z * kBlockSize + y) * kBlockSize;
+      const Node* beside = nullptr;
+      if (side != AirSide::None) {
+        const int ny = side == AirSide::Above ? y + 1 : y - 1;
+        if (ny >= 0 && ny < kBlockSize) {
+          if (!air_inside) continue;
+          beside = data + (z * kBlockSize + ny) * kBlockSize;
+        } else {
+          if (!next_data) continue;
+          beside = next_data + (z * kBlockSize + (ny & 15)) * kBlockSize;
+        }
+      }
+      const Node* nodes = data + row;
+      for (int x = lo.x; x <= hi.x; ++x) {
+        if (!is_wanted[nodes[x].content]) continue;
+        if (beside && beside[x].content != kContentAir) continue;
+        at.push_back(static_cast<uint16_t>(row + x));
+      }
+    }
+}
+
+// Block by block, passing over blocks that hold none of the listed nodes; then the matches are
+// given out in the order the header gives (z, then y, then x ascending) by walking each layer
+// of blocks row by row, so they need no sorting. Matches are counted by content id and named
+// once at the end.
 AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::string>& names, AirSide side) {
   AreaSearch out;
   Vec3s min = lower(a, b), max = upper(a, b);
@@ -38,17 +83,27 @@ AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::strin
   if (filter.empty()) return out;
   const Vec3s bmin = block_of(min).p, bmax = block_of(max).p;
   const int nbx = bmax.x - bmin.x + 1, nby = bmax.y - bmin.y + 1;
-  const int dy = side == AirSide::Above ? 1 : -1;
-  std::vector<const MapBlock*> layer(static_cast<size_t>(nbx) * nby);
+  // The filter as a table over every content id a block can hold, for the inner loop.
+  std::vector<uint8_t> wanted(size_t{1} << (8 * sizeof(ContentId)), 0);
+  for (size_t c = 0; c < map.nodes().size(); ++c) wanted[c] = filter.contains(static_cast<ContentId>(c));
+  std::vector<BlockMatches> layer(static_cast<size_t>(nbx) * nby);
   std::vector<uint32_t> hits;  // by content id
+  auto local = [](int v, int block) { return std::clamp(v - block * kBlockSize, 0, kBlockSize - 1); };
   for (int bz = bmin.z; bz <= bmax.z; ++bz) {
     bool any = false;
     for (int by = bmin.y; by <= bmax.y; ++by)
       for (int bx = bmin.x; bx <= bmax.x; ++bx) {
-        const MapBlock* block = map.get_block(BlockPos{Vec3s{bx, by, bz}});
-        if (block && !holds_any(*block, filter)) block = nullptr;
-        layer[static_cast<size_t>(by - bmin.y) * nbx + (bx - bmin.x)] = block;
-        any |= block != nullptr;
+        BlockMatches& m = layer[static_cast<size_t>(by - bmin.y) * nbx + (bx - bmin.x)];
+        m.at.clear();
+        m.next = 0;
+        m.block = map.get_block(BlockPos{Vec3s{bx, by, bz}});
+        if (!m.block || !holds_any(*m.block, filter)) continue;
+        const MapBlock* above = side == AirSide::Above ? map.get_block(BlockPos{Vec3s{bx, by + 1, bz}}) : nullptr;
+        const MapBlock* below = side == AirSide::Below ? map.get_block(BlockPos{Vec3s{bx, by - 1, bz}}) : nullptr;
+        const Vec3s lo{local(min.x, bx), local(min.y, by), local(min.z, bz)};
+        const Vec3s hi{local(max.x, bx), local(max.y, by), local(max.z, bz)};
+        scan_block(*m.block, above, below, lo, hi, wanted.data(), side, m.at);
+        any |= !m.at.empty();
       }
     if (!any) continue;
     const int z_lo = std::max<int>(min.z, bz * kBlockSize),
@@ -57,32 +112,20 @@ AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::strin
       for (int by = bmin.y; by <= bmax.y; ++by) {
         const int y_lo = std::max<int>(min.y, by * kBlockSize),
                   y_hi = std::min<int>(max.y, by * kBlockSize + kBlockSize - 1);
-        const MapBlock* const* row = &layer[static_cast<size_t>(by - bmin.y) * nbx];
-        for (int y = y_lo; y <= y_hi; ++y)
-          for (int bx = bmin.x; bx <= bmax.x; ++bx) {
-            const MapBlock* block = row[bx - bmin.x];
-            if (!block) continue;
-            const int x_lo = std::max<int>(min.x, bx * kBlockSize),
-                      x_hi = std::min<int>(max.x, bx * kBlockSize + kBlockSize - 1);
-            // The row's nodes and, for an air side, the row above or below it (null where no
-            // block holds it: "ignore", never air).
-            const Node* nodes = block->data() + block_index(Vec3s{x_lo, y, z});
-            const Node* beside = nullptr;
-            if (side != AirSide::None) {
-              const Vec3s q{x_lo, y + dy, z};
-              const MapBlock* qb = (q.y & ~15) == by * kBlockSize ? block : map.get_block(block_of(q));
-              if (!qb) continue;
-              beside = qb->data() + block_index(q);
-            }
-            for (int x = x_lo; x <= x_hi; ++x) {
-              const ContentId c = nodes[x - x_lo].content;
-              if (!filter.contains(c)) continue;
-              if (beside && beside[x - x_lo].content != kContentAir) continue;
-              out.positions.push_back(Vec3s{x, y, z});
+        BlockMatches* row = &layer[static_cast<size_t>(by - bmin.y) * nbx];
+        for (int y = y_lo; y <= y_hi; ++y) {
+          const int row_index = ((z & 15) * kBlockSize + (y & 15)) * kBlockSize;
+          for (int bx = 0; bx < nbx; ++bx) {
+            BlockMatches& m = row[bx];
+            for (; m.next < m.at.size() && m.at[m.next] < row_index + kBlockSize; ++m.next) {
+              const int i = m.at[m.next];
+              const ContentId c = m.block->data()[i].content;
+              out.positions.push_back(Vec3s{(bmin.x + bx) * kBlockSize + (i & 15), y, z});
               if (c >= hits.size()) hits.resize(c + 1u, 0);
               ++hits[c];
             }
           }
+        }
       }
   }
   for (size_t c = 0; c < hits.size(); ++c)
