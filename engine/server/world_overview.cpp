@@ -28,7 +28,11 @@ bool render_world_overview(Server& server, int x1, int z1, int x2, int z2, const
           },
       .progress = std::move(progress),
   };
-  return render_overview_png(source, x1, z1, x2, z2, path, range);
+  // The drawn land's blocks are written behind, while the next are made.
+  server.map().set_background_writes(true);
+  const bool drawn = render_overview_png(source, x1, z1, x2, z2, path, range);
+  const bool written = server.map().set_background_writes(false);
+  return drawn && written;
 }
 
 }  // namespace qv

@@ -92,6 +92,7 @@ std::optional<std::string> decompress_block_data(std::string_view row) { return 
 
 SqliteBlockStore::Open SqliteBlockStore::open(const std::filesystem::path& path) {
   std::unique_ptr<SqliteBlockStore> s(new SqliteBlockStore());
+  s->path_ = path;
   if (sqlite3_open_v2(path.string().c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     std::string error = s->db_ ? sqlite3_errmsg(s->db_) : "cannot open";
@@ -187,6 +188,15 @@ bool SqliteBlockStore::put_row(BlockPos pos, std::string_view row) {
 }
 
 StoreSave SqliteBlockStore::save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) {
+  return write_batch(blocks, true);
+}
+
+StoreSave SqliteBlockStore::save_blocks_only(const std::vector<std::pair<BlockPos, std::string>>& blocks) {
+  return write_batch(blocks, false);
+}
+
+StoreSave SqliteBlockStore::write_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks,
+                                        bool with_hook) {
   std::vector<std::string> rows(blocks.size());
   parallel_for(blocks.size(), hardware_threads(), [&](size_t i) { rows[i] = encode(blocks[i].second); });
   if (!begin()) return {false, error_};
@@ -197,7 +207,7 @@ StoreSave SqliteBlockStore::save_batch(const std::vector<std::pair<BlockPos, std
       return {false, error};
     }
   }
-  if (before_commit_) {
+  if (with_hook && before_commit_) {
     std::string error;
     if (!before_commit_(error)) {
       rollback();
@@ -211,6 +221,8 @@ StoreSave SqliteBlockStore::save_batch(const std::vector<std::pair<BlockPos, std
   }
   return {};
 }
+
+std::unique_ptr<BlockStore> SqliteBlockStore::open_writer() { return open(path_).store; }
 
 std::vector<BlockPos> SqliteBlockStore::list_blocks() {
   std::vector<BlockPos> out;

@@ -73,9 +73,13 @@ class SqliteBlockStore final : public BlockStore {
   StoreLoad load(BlockPos pos) override;
   // Compresses the blocks on several threads, then writes them in one transaction.
   StoreSave save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) override;
+  // The same without the before-commit hook.
+  StoreSave save_blocks_only(const std::vector<std::pair<BlockPos, std::string>>& blocks) override;
   // A serialized block's row; safe from several threads at once (each call borrows a codec).
   std::string encode(std::string_view serialized) const;
   std::vector<BlockPos> list_blocks() override;
+  // Another connection to the same file, without the hook or attached databases.
+  std::unique_ptr<BlockStore> open_writer() override;
 
   // The pieces of save_batch, for callers that stream a save: nothing is visible to readers
   // of the file (or survives a crash) until commit().
@@ -96,8 +100,10 @@ class SqliteBlockStore final : public BlockStore {
  private:
   SqliteBlockStore() = default;
   bool exec(const char* sql);
+  StoreSave write_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks, bool with_hook);
   bool fail(const char* what);
 
+  std::filesystem::path path_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* load_ = nullptr;
   sqlite3_stmt* save_ = nullptr;

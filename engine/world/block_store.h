@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,7 +34,15 @@ class BlockStore {
   virtual ~BlockStore() = default;
   virtual StoreLoad load(BlockPos pos) = 0;
   virtual StoreSave save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) = 0;
+  // The blocks alone, all or nothing as save_batch: what a store commits along with a save (the
+  // server's players) is left out. For blocks written away from the server's thread.
+  virtual StoreSave save_blocks_only(const std::vector<std::pair<BlockPos, std::string>>& blocks) {
+    return save_batch(blocks);
+  }
   virtual std::vector<BlockPos> list_blocks() = 0;
+  // A second handle on the same blocks for a thread of its own, so that it writes while this one
+  // reads; null when the store has none (then the two take turns).
+  virtual std::unique_ptr<BlockStore> open_writer() { return nullptr; }
 };
 
 // Blocks in memory; for tests and tools.

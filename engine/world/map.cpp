@@ -284,7 +284,7 @@ LoadStatus Map::load_block(BlockPos b, double game_time) {
   if (is_corrupt(b)) return LoadStatus::Corrupt;
   const uint64_t key = pack_block_key(b);
   if (not_stored_.count(key)) return LoadStatus::NotStored;
-  StoreLoad loaded = store_->load(b);
+  StoreLoad loaded = store_load(b);
   if (loaded.status == StoreStatus::Missing) {
     not_stored_.insert(key);
     return LoadStatus::NotStored;
@@ -333,7 +333,7 @@ SaveResult Map::save(double game_time, bool all) {
     if (all || b.modified) blocks.push_back(const_cast<MapBlock*>(&b));
   });
   if (blocks.empty()) return {};
-  StoreSave saved = store_->save_batch(serialize_blocks(blocks, nodes_, game_time));
+  StoreSave saved = store_save(serialize_blocks(blocks, nodes_, game_time));
   if (!saved.ok) {
     if (log_) log_->error("Map: saving " + std::to_string(blocks.size()) + " blocks failed: " + saved.error);
     return {false, 0, saved.error};
@@ -347,7 +347,7 @@ bool Map::unload_block(BlockPos b, double game_time) {
   if (!block) return true;
   if (block->modified) {
     if (!store_) return false;
-    if (!store_->save_batch(serialize_blocks({block}, nodes_, game_time)).ok) return false;
+    if (!store_save(serialize_blocks({block}, nodes_, game_time)).ok) return false;
   }
   index_.erase(pack_block_key(b));
   reset_cache();
@@ -368,7 +368,9 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
     changed.clear();
     for (size_t i = start; i < end; ++i)
       if (MapBlock* b = get_block(drop[i]); b->modified) changed.push_back(b);
-    if (!changed.empty() && (!store_ || !store_->save_batch(serialize_blocks(changed, nodes_, game_time)).ok)) {
+    if (!changed.empty() && writer_) {
+      writer_->submit(serialize_blocks(changed, nodes_, game_time));
+    } else if (!changed.empty() && (!store_ || !store_save(serialize_blocks(changed, nodes_, game_time)).ok)) {
       if (log_) log_->error("Map: saving blocks before unloading failed; they stay loaded");
       break;
     }
@@ -377,6 +379,29 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
   }
   reset_cache();
   return unloaded;
+}
+
+bool Map::set_background_writes(bool on) {
+  if (on) {
+    if (!writer_ && store_) writer_ = std::make_unique<BlockWriter>(*store_, log_);
+    return true;
+  }
+  const bool written = !writer_ || writer_->flush();
+  if (written) writer_.reset();
+  return written;
+}
+
+StoreLoad Map::store_load(BlockPos b) {
+  if (!writer_) return store_->load(b);
+  if (auto waiting = writer_->pending(b)) return {StoreStatus::Ok, std::move(*waiting), {}};
+  return writer_->with_store([&](BlockStore& s) { return s.load(b); });
+}
+
+StoreSave Map::store_save(const std::vector<std::pair<BlockPos, std::string>>& blocks) {
+  if (!writer_) return store_->save_batch(blocks);
+  // A block dropped earlier and changed since must not be overwritten by its older bytes.
+  if (!writer_->flush()) return {false, "blocks dropped earlier could not be written"};
+  return writer_->with_store([&](BlockStore& s) { return s.save_batch(blocks); });
 }
 
 std::vector<BlockPos> Map::loaded_blocks() const {

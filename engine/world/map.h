@@ -35,6 +35,7 @@
 #include "engine/core/log.h"
 #include "engine/world/block_index.h"
 #include "engine/world/block_store.h"
+#include "engine/world/block_writer.h"
 #include "engine/world/hooks.h"
 #include "engine/world/mapblock.h"
 #include "engine/world/node_table.h"
@@ -70,6 +71,7 @@ class Map {
 
   void set_hooks(MapHooks* hooks) { hooks_ = hooks; }
   void set_store(BlockStore* store) {
+    writer_.reset();  // writes what it holds to the store before
     store_ = store;
     not_stored_.clear();
   }
@@ -144,6 +146,11 @@ class Map {
   bool unload_block(BlockPos b, double game_time);
   // Unloads every block for which keep() is false; answers how many were unloaded.
   size_t unload_unused(double game_time, const std::function<bool(BlockPos)>& keep);
+  // With background writes on, the changed blocks unload_unused drops are written by a thread of
+  // their own (block_writer.h) while the caller goes on; they load back from the bytes waiting
+  // until written. Every other save waits for those writes first. Turning it off waits for them;
+  // false when some could not be written (they were logged).
+  bool set_background_writes(bool on);
   std::vector<BlockPos> loaded_blocks() const;
   size_t block_count() const { return index_.size(); }
   // Moves on whenever a block is added, replaced or removed (pointers fetched before may dangle).
@@ -215,6 +222,10 @@ class Map {
   void write_lit(Vec3s p, Node old, Node n);
   void queue_liquids_around(Vec3s p);
   std::string serialize_block(const MapBlock& b) const;
+  // The store's answer for b, the background writer's waiting bytes first.
+  StoreLoad store_load(BlockPos b);
+  // A save of blocks that are in the map, after the background writes before it.
+  StoreSave store_save(const std::vector<std::pair<BlockPos, std::string>>& blocks);
 
   // light.cpp
   void relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const NodeTraits& new_t);
@@ -241,6 +252,7 @@ class Map {
   Log* log_;
   MapHooks* hooks_ = nullptr;
   BlockStore* store_ = nullptr;
+  std::unique_ptr<BlockWriter> writer_;  // with background writes on
   BlockIndex index_;
   uint64_t next_block_serial_ = 1;  // MapBlock::serial of the next block put in
   // Keys of the blocks that may hold node timers (every block given one since it was put in),

@@ -7,29 +7,7 @@
 
 namespace qv {
 
-namespace {
-
 static_assert(sizeof(Node) == 4 && offsetof(Node, content) == 0 && sizeof(ContentId) == 2);
-
-// Whether the 16 nodes from `n` all hold n's content: two nodes a word, their content fields
-// compared together.
-bool uniform_run(const Node* n) {
-  constexpr uint64_t kContentBits = std::endian::native == std::endian::little ? 0x0000ffff0000ffffULL
-                                                                               : 0xffff0000ffff0000ULL;
-  uint64_t first = 0;
-  const Node pair[2] = {Node(n->content), Node(n->content)};
-  std::memcpy(&first, pair, sizeof first);
-  uint64_t diff = 0;
-#pragma GCC unroll 8
-  for (int k = 0; k < 16; k += 2) {
-    uint64_t w;
-    std::memcpy(&w, n + k, sizeof w);
-    diff |= w ^ first;
-  }
-  return (diff & kContentBits) == 0;
-}
-
-}  // namespace
 
 void MapBlock::count_contents() const {
   contents_.clear();

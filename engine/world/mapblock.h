@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,24 @@ struct StoredObject {
   double stored_at = -1;
   bool operator==(const StoredObject&) const = default;
 };
+
+// Whether the 16 nodes from `n` (a row of a block along x) all hold n's content: two nodes a
+// word, their content fields compared together.
+inline bool uniform_run(const Node* n) {
+  constexpr uint64_t kContentBits =
+      std::endian::native == std::endian::little ? 0x0000ffff0000ffffULL : 0xffff0000ffff0000ULL;
+  uint64_t first = 0;
+  const Node pair[2] = {Node(n->content), Node(n->content)};
+  std::memcpy(&first, pair, sizeof first);
+  uint64_t diff = 0;
+#pragma GCC unroll 8
+  for (int k = 0; k < 16; k += 2) {
+    uint64_t w;
+    std::memcpy(&w, n + k, sizeof w);
+    diff |= w ^ first;
+  }
+  return (diff & kContentBits) == 0;
+}
 
 // Index of a node inside its block from any node position.
 constexpr int block_index(Vec3s p) { return (((p.z & 15) * kBlockSize) + (p.y & 15)) * kBlockSize + (p.x & 15); }

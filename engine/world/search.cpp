@@ -57,6 +57,17 @@ void scan_block(const MapBlock& block, const MapBlock* above, const MapBlock* be
         }
       }
       const Node* nodes = data + row;
+      if (lo.x == 0 && hi.x == kBlockSize - 1) {
+        // Whole rows of one content (stone, air) are settled by one test.
+        if (beside && beside[0].content != kContentAir && uniform_run(beside)) continue;
+        if (uniform_run(nodes)) {
+          if (!is_wanted[nodes[0].content]) continue;
+          if (!beside || (beside[0].content == kContentAir && uniform_run(beside))) {
+            for (int x = 0; x < kBlockSize; ++x) at.push_back(static_cast<uint16_t>(row + x));
+            continue;
+          }
+        }
+      }
       for (int x = lo.x; x <= hi.x; ++x) {
         if (!is_wanted[nodes[x].content]) continue;
         if (beside && beside[x].content != kContentAir) continue;

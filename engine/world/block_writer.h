@@ -1,0 +1,74 @@
+// BlockWriter: writes serialized blocks to a BlockStore on a thread of its own, so that a map
+// dropping many changed blocks (a map picture leaving the land it has drawn) goes on at once.
+//
+// Each submitted batch is one save_batch (one transaction) on the writer's thread, in the
+// order submitted. Until its batch is written, a block's bytes stay readable through pending():
+// the map loads a block from there first, so a block dropped and wanted again at once comes back
+// as it was left, never older. A batch the store refuses stays pending (nothing is lost) and is
+// tried again with the next one; flush() answers false while any is left unwritten.
+//
+// The writer writes through a second handle on the store when it has one (open_writer), so the
+// map's own reads go on meanwhile; otherwise every other use of the store goes through
+// with_store(), which holds the writer off while it runs.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/world/block_index.h"
+#include "engine/world/block_store.h"
+
+namespace qv {
+
+class BlockWriter {
+ public:
+  using Batch = std::vector<std::pair<BlockPos, std::string>>;
+
+  BlockWriter(BlockStore& store, Log* log);
+  // Writes what is left, then stops.
+  ~BlockWriter();
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
+
+  // Queues a batch; waits while two are still waiting, so the bytes held stay bounded.
+  void submit(Batch batch);
+  // The bytes of a block submitted and not yet written.
+  std::optional<std::string> pending(BlockPos b) const;
+  // Waits until every batch is written; false when the store refused some (they stay pending).
+  bool flush();
+  // Runs fn with the store while the writer is between batches.
+  template <typename Fn>
+  auto with_store(Fn&& fn) {
+    if (own_) return fn(store_);
+    std::lock_guard lock(store_mutex_);
+    return fn(store_);
+  }
+
+ private:
+  void run();
+
+  BlockStore& store_;
+  std::unique_ptr<BlockStore> own_;  // the writer's handle, when the store gives one
+  Log* log_;
+  mutable std::mutex mutex_;  // the queue, the pending bytes, the flags
+  std::condition_variable work_, done_;
+  std::deque<std::shared_ptr<Batch>> queue_;
+  std::vector<std::shared_ptr<Batch>> failed_;  // refused batches, tried again with the next
+  std::unordered_map<uint64_t, std::pair<std::shared_ptr<Batch>, size_t>> pending_;  // block key: batch, index
+  bool busy_ = false;
+  bool stop_ = false;
+  std::mutex store_mutex_;
+  std::thread thread_;
+};
+
+}  // namespace qv
