@@ -176,6 +176,7 @@ void ChunkGenerator::make_blocks(ChunkResult& r) {
             const uint8_t* p1 = r.lit ? lighter_.param1_row(local.x, local.y + y, local.z + z) : kZeroRow;
             pack_row(out, &r.buf.content[i], p1, &r.buf.param2[i]);
           }
+        b->contents();  // counted here rather than by the first search over it on the server's thread
         b->generated = true;
         b->underground = r.underground[k];
         b->modified = true;

@@ -4,7 +4,9 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/parallel.h"
 
@@ -36,6 +38,16 @@ std::optional<std::string> inflate_zlib(std::string_view body, uint32_t size) {
       out_len != size)
     return std::nullopt;
   return out;
+}
+
+// While another connection commits (the background writer's), try again every 0.1 ms for up to
+// 5 s: a commit holds the file for a few milliseconds, and SQLite's own timeout waits in
+// growing steps of up to 100 ms.
+int wait_while_busy(void*, int tries) {
+  constexpr int kTries = 50'000;
+  if (tries >= kTries) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(100));
+  return 1;
 }
 
 }  // namespace
@@ -98,7 +110,7 @@ SqliteBlockStore::Open SqliteBlockStore::open(const std::filesystem::path& path)
     std::string error = s->db_ ? sqlite3_errmsg(s->db_) : "cannot open";
     return {nullptr, "cannot open " + path.string() + ": " + error};
   }
-  sqlite3_busy_timeout(s->db_, 5000);
+  sqlite3_busy_handler(s->db_, wait_while_busy, nullptr);
   // A rollback journal: with WAL, a commit over attached databases is atomic per file only.
   if (!s->exec("PRAGMA journal_mode=DELETE") || !s->exec("PRAGMA synchronous=NORMAL") ||
       !s->exec("CREATE TABLE IF NOT EXISTS blocks (pos INTEGER PRIMARY KEY, data BLOB)"))
