@@ -84,9 +84,11 @@ struct Band {
 
 void read_columns(Map& map, int x_lo, int x_hi, Band& band, int x1, int w, OverviewRange range,
                   std::vector<uint8_t>& rgb) {
+  std::vector<BlockPos> blocks;
   for (int bz = floor_div(band.z_bottom, 16); bz <= floor_div(band.z_top, 16); ++bz)
     for (int by = floor_div(range.y_min, 16); by <= floor_div(range.y_max, 16); ++by)
-      for (int bx = floor_div(x_lo, 16); bx <= floor_div(x_hi, 16); ++bx) map.generate_block({{bx, by, bz}}, 0);
+      for (int bx = floor_div(x_lo, 16); bx <= floor_div(x_hi, 16); ++bx) blocks.push_back({{bx, by, bz}});
+  map.load_blocks(blocks, 0);
   const float span = static_cast<float>(std::max(1, range.y_max - range.y_min));
   for (int z = band.z_top; z >= band.z_bottom; --z)
     for (int x = x_lo; x <= x_hi; ++x) {
