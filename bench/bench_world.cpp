@@ -119,20 +119,42 @@ void BM_Save1000Blocks(benchmark::State& state) {
 }
 BENCHMARK(BM_Save1000Blocks)->Unit(benchmark::kMillisecond);
 
+std::vector<BlockPos> bench_blocks() {
+  std::vector<BlockPos> out;
+  for (int z = 0; z < 10; ++z)
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) out.push_back({{x, y, z}});
+  return out;
+}
+
+// The 1,000 blocks loaded in one batch, as the server loads the blocks entering the active area.
 void BM_Load1000Blocks(benchmark::State& state) {
   DbWorld db;
   db.world.map.save(1, true);
+  const std::vector<BlockPos> blocks = bench_blocks();
   for (auto _ : state) {
     state.PauseTiming();
     db.world.map.unload_unused(2, [](BlockPos) { return false; });
     state.ResumeTiming();
-    for (int z = 0; z < 10; ++z)
-      for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) db.world.map.load_block({{x, y, z}}, 3);
+    benchmark::DoNotOptimize(db.world.map.load_blocks(blocks, 3));
   }
   state.counters["block_bytes"] = static_cast<double>(sizeof(MapBlock));
 }
 BENCHMARK(BM_Load1000Blocks)->Unit(benchmark::kMillisecond);
+
+// The same blocks loaded one at a time (a map generator's margin, a single block asked for).
+void BM_Load1000BlocksOneByOne(benchmark::State& state) {
+  DbWorld db;
+  db.world.map.save(1, true);
+  const std::vector<BlockPos> blocks = bench_blocks();
+  for (auto _ : state) {
+    state.PauseTiming();
+    db.world.map.unload_unused(2, [](BlockPos) { return false; });
+    state.ResumeTiming();
+    for (BlockPos b : blocks) db.world.map.load_block(b, 3);
+  }
+}
+BENCHMARK(BM_Load1000BlocksOneByOne)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv

@@ -95,12 +95,17 @@ bool see_through(const MapBlock& b) {
 void read_columns(Map& map, int x_lo, int x_hi, Band& band, int x1, int w, OverviewRange range,
                   std::vector<uint8_t>& rgb) {
   const int by_top = floor_div(range.y_max, 16), by_bottom = floor_div(range.y_min, 16);
+  std::vector<BlockPos> blocks;
+  for (int bz = floor_div(band.z_bottom, 16); bz <= floor_div(band.z_top, 16); ++bz)
+    for (int by = by_bottom; by <= by_top; ++by)
+      for (int bx = floor_div(x_lo, 16); bx <= floor_div(x_hi, 16); ++bx) blocks.push_back({{bx, by, bz}});
+  map.load_blocks(blocks, 0);
   std::vector<const MapBlock*> column(static_cast<size_t>(by_top - by_bottom + 1));
   const float span = static_cast<float>(std::max(1, range.y_max - range.y_min));
   for (int bz = floor_div(band.z_bottom, 16); bz <= floor_div(band.z_top, 16); ++bz)
     for (int bx = floor_div(x_lo, 16); bx <= floor_div(x_hi, 16); ++bx) {
       for (int by = by_top; by >= by_bottom; --by) {
-        const MapBlock* b = map.generate_block({{bx, by, bz}}, 0);
+        const MapBlock* b = map.get_block({{bx, by, bz}});
         column[by_top - by] = b && !see_through(*b) ? b : nullptr;
       }
       const int z_hi = std::min(band.z_top, bz * 16 + 15), z_lo = std::max(band.z_bottom, bz * 16);

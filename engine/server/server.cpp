@@ -359,9 +359,13 @@ void Server::ensure_block(BlockPos b) {
 
 void Server::load_area(Vec3s minp, Vec3s maxp) {
   BlockPos a = block_of(minp), z = block_of(maxp);
+  std::vector<BlockPos> blocks;
   for (int x = a.p.x; x <= z.p.x; ++x)
     for (int y = a.p.y; y <= z.p.y; ++y)
-      for (int zz = a.p.z; zz <= z.p.z; ++zz) ensure_block({{x, y, zz}});
+      for (int zz = a.p.z; zz <= z.p.z; ++zz) blocks.push_back({{x, y, zz}});
+  // The stored ones in one batch; ensure_block then generates the rest.
+  map_->load_blocks(blocks, game_time_);
+  for (BlockPos b : blocks) ensure_block(b);
 }
 
 size_t Server::unload_inactive_blocks() {
@@ -455,6 +459,8 @@ void Server::set_active_area(std::set<BlockPos> want) {
   for (BlockPos b : want)
     if (!active_.count(b)) added.push_back(b);
   active_ = std::move(want);
+  // The stored blocks load in one batch; each is then activated as it would be alone.
+  map_->load_blocks(added, game_time_);
   for (BlockPos b : added) activate_block(b);
 }
 

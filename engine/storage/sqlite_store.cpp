@@ -4,6 +4,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -30,14 +31,12 @@ uint32_t row_size(std::string_view row) {
   return size;
 }
 
-std::optional<std::string> inflate_zlib(std::string_view body, uint32_t size) {
-  std::string out(size, '\0');
+bool inflate_zlib(std::string_view body, uint32_t size, std::string& out) {
+  out.resize(size);
   uLongf out_len = size;
-  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &out_len, reinterpret_cast<const Bytef*>(body.data()),
-                 static_cast<uLong>(body.size())) != Z_OK ||
-      out_len != size)
-    return std::nullopt;
-  return out;
+  return uncompress(reinterpret_cast<Bytef*>(out.data()), &out_len, reinterpret_cast<const Bytef*>(body.data()),
+                    static_cast<uLong>(body.size())) == Z_OK &&
+         out_len == size;
 }
 
 // While another connection commits (the background writer's), try again every 0.1 ms for up to
@@ -81,20 +80,25 @@ std::string BlockRowCodec::encode(std::string_view serialized) {
 }
 
 std::optional<std::string> BlockRowCodec::decode(std::string_view row) {
-  if (row.size() < kRowHeader) return std::nullopt;
+  std::string out;
+  if (!decode_into(row, out)) return std::nullopt;
+  return out;
+}
+
+bool BlockRowCodec::decode_into(std::string_view row, std::string& out) {
+  if (row.size() < kRowHeader) return false;
   const uint32_t size = row_size(row);
-  if (size > kMaxBlockBytes) return std::nullopt;
+  if (size > kMaxBlockBytes) return false;
   const std::string_view body = row.substr(kRowHeader);
   switch (static_cast<uint8_t>(row[0])) {
-    case kZlibRow: return inflate_zlib(body, size);
+    case kZlibRow: return inflate_zlib(body, size, out);
     case kZstdRow: {
-      if (!dctx_) return std::nullopt;
-      std::string out(size, '\0');
+      if (!dctx_) return false;
+      out.resize(size);
       const size_t n = ZSTD_decompressDCtx(dctx_, out.data(), out.size(), body.data(), body.size());
-      if (ZSTD_isError(n) || n != size) return std::nullopt;
-      return out;
+      return !ZSTD_isError(n) && n == size;
     }
-    default: return std::nullopt;
+    default: return false;
   }
 }
 
@@ -166,23 +170,82 @@ StoreLoad SqliteBlockStore::load(BlockPos pos) {
   return out;
 }
 
+std::vector<StoreLoad> SqliteBlockStore::load_batch(const std::vector<BlockPos>& positions, const BatchRead& each) {
+  std::vector<StoreLoad> out(positions.size());
+  if (positions.empty()) return out;
+  // One read transaction for all the rows (not one a row), unless a save is open on the connection.
+  const bool own_transaction = sqlite3_get_autocommit(db_) != 0;
+  if (own_transaction && !exec("BEGIN")) {
+    for (StoreLoad& l : out) l = {StoreStatus::Error, {}, error_};
+    return out;
+  }
+  std::vector<std::string> rows(positions.size());
+  std::vector<size_t> found;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    sqlite3_reset(load_);
+    sqlite3_bind_int64(load_, 1, pack_db_pos(positions[i]));
+    const int rc = sqlite3_step(load_);
+    if (rc == SQLITE_DONE) continue;
+    if (rc != SQLITE_ROW) {
+      fail("load");
+      out[i] = {StoreStatus::Error, {}, error_};
+      continue;
+    }
+    const void* blob = sqlite3_column_blob(load_, 0);
+    const int size = sqlite3_column_bytes(load_, 0);
+    out[i].status = StoreStatus::Ok;
+    rows[i].assign(static_cast<const char*>(blob), blob ? static_cast<size_t>(size) : 0);
+    found.push_back(i);
+  }
+  sqlite3_reset(load_);
+  if (own_transaction && !exec("COMMIT")) exec("ROLLBACK");
+  // Slices of the rows found, each decompressed with one borrowed codec; with `each`, into one
+  // buffer handed on.
+  constexpr size_t kSlice = 16;
+  parallel_for((found.size() + kSlice - 1) / kSlice, hardware_threads(),
+               [&](size_t s) {
+                 std::unique_ptr<BlockRowCodec> codec = borrow_codec();
+                 std::string buffer;
+                 for (size_t k = s * kSlice, end = std::min(found.size(), k + kSlice); k < end; ++k) {
+                   const size_t i = found[k];
+                   std::string& into = each ? buffer : out[i].data;
+                   if (!codec->decode_into(rows[i], into)) {
+                     out[i] = {StoreStatus::Corrupt, {}, "the stored data does not decompress"};
+                     continue;
+                   }
+                   if (each) each(i, buffer);
+                 }
+                 return_codec(std::move(codec));
+               },
+               1);
+  return out;
+}
+
 bool SqliteBlockStore::begin() { return exec("BEGIN IMMEDIATE"); }
 bool SqliteBlockStore::commit() { return exec("COMMIT"); }
 void SqliteBlockStore::rollback() { exec("ROLLBACK"); }
 
-std::string SqliteBlockStore::encode(std::string_view serialized) const {
-  std::unique_ptr<BlockRowCodec> codec;
+std::unique_ptr<BlockRowCodec> SqliteBlockStore::borrow_codec() const {
   {
     std::lock_guard lock(codecs_mutex_);
     if (!codecs_.empty()) {
-      codec = std::move(codecs_.back());
+      std::unique_ptr<BlockRowCodec> codec = std::move(codecs_.back());
       codecs_.pop_back();
+      return codec;
     }
   }
-  if (!codec) codec = std::make_unique<BlockRowCodec>();
-  std::string row = codec->encode(serialized);
+  return std::make_unique<BlockRowCodec>();
+}
+
+void SqliteBlockStore::return_codec(std::unique_ptr<BlockRowCodec> codec) const {
   std::lock_guard lock(codecs_mutex_);
   codecs_.push_back(std::move(codec));
+}
+
+std::string SqliteBlockStore::encode(std::string_view serialized) const {
+  std::unique_ptr<BlockRowCodec> codec = borrow_codec();
+  std::string row = codec->encode(serialized);
+  return_codec(std::move(codec));
   return row;
 }
 

@@ -50,6 +50,8 @@ class BlockRowCodec {
   std::string encode(std::string_view serialized);
   // The serialized block of a row of either format; none when the row is damaged.
   std::optional<std::string> decode(std::string_view row);
+  // The same into `out`, reusing its room; false when the row is damaged.
+  bool decode_into(std::string_view row, std::string& out);
 
  private:
   ZSTD_CCtx_s* cctx_ = nullptr;
@@ -71,6 +73,9 @@ class SqliteBlockStore final : public BlockStore {
   ~SqliteBlockStore() override;
 
   StoreLoad load(BlockPos pos) override;
+  // Reads the rows in one read transaction, then decompresses them (and runs `each`) on
+  // several threads.
+  std::vector<StoreLoad> load_batch(const std::vector<BlockPos>& positions, const BatchRead& each = {}) override;
   // Compresses the blocks on several threads, then writes them in one transaction.
   StoreSave save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) override;
   // The same without the before-commit hook.
@@ -102,6 +107,9 @@ class SqliteBlockStore final : public BlockStore {
   bool exec(const char* sql);
   StoreSave write_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks, bool with_hook);
   bool fail(const char* what);
+  // A codec of the pool, for one thread at a time; give it back with return_codec.
+  std::unique_ptr<BlockRowCodec> borrow_codec() const;
+  void return_codec(std::unique_ptr<BlockRowCodec> codec) const;
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
@@ -111,7 +119,7 @@ class SqliteBlockStore final : public BlockStore {
   std::string error_;
   BeforeCommit before_commit_;
   BlockRowCodec load_codec_;
-  // Codecs for encode(), lent to one caller at a time.
+  // Codecs for encode() and load_batch(), lent to one caller at a time.
   mutable std::mutex codecs_mutex_;
   mutable std::vector<std::unique_ptr<BlockRowCodec>> codecs_;
 };

@@ -174,7 +174,10 @@ std::string serialize_block(const MapBlock& block, const NodeTable& nodes) {
   return out;
 }
 
-BlockDecode deserialize_block(BlockPos pos, std::string_view data, NodeTable& nodes) {
+namespace {
+
+// Unknown names are added to `add_to` when given; without it they fail the decoding.
+BlockDecode decode_block(BlockPos pos, std::string_view data, const NodeTable& nodes, NodeTable* add_to) {
   Reader r(data);
   auto fail = [](std::string why) { return BlockDecode{nullptr, std::move(why)}; };
   uint8_t version = r.u8();
@@ -195,7 +198,12 @@ BlockDecode deserialize_block(BlockPos pos, std::string_view data, NodeTable& no
     std::string name(r.str16());
     if (name.empty()) return fail("empty node name in mapping");
     auto id = nodes.id(name);
-    ids.push_back(id ? *id : nodes.add_unknown(name));
+    if (!id && !add_to) {
+      BlockDecode out = fail("unknown node name " + name);
+      out.unknown_names = true;
+      return out;
+    }
+    ids.push_back(id ? *id : add_to->add_unknown(name));
   }
   std::string_view id_bytes = r.bytes(kBlockVolume * 2);
   std::string_view p1 = r.bytes(kBlockVolume);
@@ -252,6 +260,16 @@ BlockDecode deserialize_block(BlockPos pos, std::string_view data, NodeTable& no
   if (!r.ok()) return fail("truncated block data");
   if (!r.at_end()) return fail("trailing bytes after block data");
   return {std::move(block), {}};
+}
+
+}  // namespace
+
+BlockDecode deserialize_block(BlockPos pos, std::string_view data, NodeTable& nodes) {
+  return decode_block(pos, data, nodes, &nodes);
+}
+
+BlockDecode deserialize_block_known_names(BlockPos pos, std::string_view data, const NodeTable& nodes) {
+  return decode_block(pos, data, nodes, nullptr);
 }
 
 }  // namespace qv

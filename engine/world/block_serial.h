@@ -27,7 +27,12 @@ std::string serialize_block(const MapBlock& block, const NodeTable& nodes);
 struct BlockDecode {
   std::unique_ptr<MapBlock> block;  // null on failure
   std::string error;
+  bool unknown_names = false;  // read-only decoding met a name the table lacks
 };
 BlockDecode deserialize_block(BlockPos pos, std::string_view data, NodeTable& nodes);
+// The same, reading the table only (safe on several threads while nothing writes it): a block
+// naming a node the table does not know answers no block, with unknown_names set, for the
+// caller to decode again with deserialize_block on its own thread.
+BlockDecode deserialize_block_known_names(BlockPos pos, std::string_view data, const NodeTable& nodes);
 
 }  // namespace qv

@@ -5,10 +5,12 @@
 // of the last completed batch and never a half-written one.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,23 @@ class BlockStore {
  public:
   virtual ~BlockStore() = default;
   virtual StoreLoad load(BlockPos pos) = 0;
+  // Called with each block the store read whole (index into the positions, serialized bytes),
+  // possibly on several threads at once; the bytes live only for the call.
+  using BatchRead = std::function<void(size_t index, std::string_view data)>;
+  // One answer per position, in the same order; a store may read them all at once. With `each`
+  // given, an Ok block's bytes go to it rather than into the answer, whose data stays empty.
+  virtual std::vector<StoreLoad> load_batch(const std::vector<BlockPos>& positions, const BatchRead& each = {}) {
+    std::vector<StoreLoad> out;
+    out.reserve(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+      out.push_back(load(positions[i]));
+      if (each && out.back().status == StoreStatus::Ok) {
+        each(i, out.back().data);
+        out.back().data.clear();
+      }
+    }
+    return out;
+  }
   virtual StoreSave save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) = 0;
   // The blocks alone, all or nothing as save_batch: what a store commits along with a save (the
   // server's players) is left out. For blocks written away from the server's thread.

@@ -1,6 +1,7 @@
 #include "engine/world/map.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/parallel.h"
@@ -277,45 +278,111 @@ MapBlock* Map::insert_block(std::unique_ptr<MapBlock> block) {
   return placed;
 }
 
-LoadStatus Map::load_block(BlockPos b, double game_time) {
+std::optional<LoadStatus> Map::load_status_without_store(BlockPos b) const {
   if (!in_world(block_origin(b))) return LoadStatus::OutsideWorld;
   if (get_block(b)) return LoadStatus::AlreadyLoaded;
   if (!store_) return LoadStatus::NoStore;
   if (is_corrupt(b)) return LoadStatus::Corrupt;
+  if (not_stored_.count(pack_block_key(b))) return LoadStatus::NotStored;
+  return std::nullopt;
+}
+
+void Map::prepare_loaded(MapBlock& block, double game_time) const {
+  // Stacks stored under an old name take the current one, as the nodes do.
+  for (auto& [index, meta] : block.meta)
+    meta.inventory().rename_items([&](std::string_view name) { return nodes_.alias_target(name); });
+  if (block.timestamp >= 0 && game_time > block.timestamp) {
+    auto passed = static_cast<float>(game_time - block.timestamp);
+    for (auto& [index, t] : block.timers) t.elapsed += passed;
+  }
+}
+
+LoadStatus Map::place_loaded(BlockPos b, const StoreLoad& loaded, BlockDecode decoded) {
   const uint64_t key = pack_block_key(b);
-  if (not_stored_.count(key)) return LoadStatus::NotStored;
-  StoreLoad loaded = store_load(b);
   if (loaded.status == StoreStatus::Missing) {
     not_stored_.insert(key);
     return LoadStatus::NotStored;
   }
-  std::string error = loaded.error;
-  BlockDecode decoded;
-  if (loaded.status == StoreStatus::Ok) {
-    decoded = deserialize_block(b, loaded.data, nodes_);
-    error = decoded.error;
-  }
   if (!decoded.block) {
     corrupt_.insert(b);
+    const std::string& error = loaded.status == StoreStatus::Ok ? decoded.error : loaded.error;
     if (log_)
       log_->error("Map: block " + to_string(b.p) + " could not be read (" + error +
                   "); it is left as it is in the database and treated as not loaded");
     return LoadStatus::Corrupt;
   }
   std::unique_ptr<MapBlock> block = std::move(decoded.block);
-  // Stacks stored under an old name take the current one, as the nodes do.
-  for (auto& [index, meta] : block->meta)
-    meta.inventory().rename_items([&](std::string_view name) { return nodes_.alias_target(name); });
-  if (block->timestamp >= 0 && game_time > block->timestamp) {
-    auto passed = static_cast<float>(game_time - block->timestamp);
-    for (auto& [index, t] : block->timers) t.elapsed += passed;
-  }
   block->modified = false;
   block->set_serial(next_block_serial_++);
-  if (!block->timers.empty()) timed_blocks_.insert(pack_block_key(b));
-  index_.insert(pack_block_key(b), std::move(block));
+  if (!block->timers.empty()) timed_blocks_.insert(key);
+  index_.insert(key, std::move(block));
   reset_cache();
   return LoadStatus::Loaded;
+}
+
+LoadStatus Map::load_block(BlockPos b, double game_time) {
+  if (auto known = load_status_without_store(b)) return *known;
+  StoreLoad loaded = store_load(b);
+  BlockDecode decoded;
+  if (loaded.status == StoreStatus::Ok) {
+    decoded = deserialize_block(b, loaded.data, nodes_);
+    if (decoded.block) prepare_loaded(*decoded.block, game_time);
+  }
+  return place_loaded(b, loaded, std::move(decoded));
+}
+
+std::vector<LoadStatus> Map::load_blocks(const std::vector<BlockPos>& positions, double game_time) {
+  std::vector<LoadStatus> status(positions.size(), LoadStatus::Loaded);
+  // The positions the store is asked for, each once; a repeated one answers as its first would
+  // have left it.
+  std::vector<size_t> asked;
+  std::vector<BlockPos> ask;
+  std::unordered_map<uint64_t, size_t> first_asked;
+  std::vector<std::pair<size_t, size_t>> repeats;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    if (auto known = load_status_without_store(positions[i])) {
+      status[i] = *known;
+      continue;
+    }
+    auto [it, fresh] = first_asked.try_emplace(pack_block_key(positions[i]), i);
+    if (!fresh) {
+      repeats.emplace_back(i, it->second);
+      continue;
+    }
+    // A block whose background write still waits loads from its bytes.
+    if (writer_ && writer_->pending(positions[i])) {
+      status[i] = load_block(positions[i], game_time);
+      continue;
+    }
+    asked.push_back(i);
+    ask.push_back(positions[i]);
+  }
+  if (ask.empty()) return status;
+  // Decoding reads only the store's bytes and the node table, so it runs on the store's threads.
+  // A block naming a node the table lacks keeps its bytes and is decoded again below, in order,
+  // so that unknown names get the ids one-by-one loads would give them.
+  std::vector<BlockDecode> decoded(ask.size());
+  std::vector<std::string> redo(ask.size());
+  auto each = [&](size_t j, std::string_view data) {
+    decoded[j] = deserialize_block_known_names(ask[j], data, nodes_);
+    if (decoded[j].block)
+      prepare_loaded(*decoded[j].block, game_time);
+    else if (decoded[j].unknown_names)
+      redo[j] = data;
+  };
+  std::vector<StoreLoad> loaded = writer_ ? writer_->with_store([&](BlockStore& s) { return s.load_batch(ask, each); })
+                                          : store_->load_batch(ask, each);
+  loaded.resize(ask.size(), StoreLoad{StoreStatus::Error, {}, "the store gave no answer"});
+  for (size_t j = 0; j < ask.size(); ++j) {
+    if (decoded[j].unknown_names) {
+      decoded[j] = deserialize_block(ask[j], redo[j], nodes_);
+      if (decoded[j].block) prepare_loaded(*decoded[j].block, game_time);
+    }
+    status[asked[j]] = place_loaded(ask[j], loaded[j], std::move(decoded[j]));
+  }
+  for (auto [i, first] : repeats)
+    status[i] = status[first] == LoadStatus::Loaded ? LoadStatus::AlreadyLoaded : status[first];
+  return status;
 }
 
 MapBlock* Map::generate_block(BlockPos b, double game_time) {
@@ -360,7 +427,9 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
     if (!keep(b.pos())) drop.push_back(b.pos());
   });
   // Saved a thousand at a time: few transactions, and little memory for their serialized forms.
-  constexpr size_t kSaveBatch = 1024;
+  // Written behind, all go at once: one transaction, and the caller does not wait on the writer's
+  // earlier slices.
+  const size_t kSaveBatch = writer_ ? std::max<size_t>(drop.size(), 1) : 1024;
   size_t unloaded = 0;
   std::vector<MapBlock*> changed;
   for (size_t start = 0; start < drop.size(); start += kSaveBatch) {

@@ -34,6 +34,7 @@
 
 #include "engine/core/log.h"
 #include "engine/world/block_index.h"
+#include "engine/world/block_serial.h"
 #include "engine/world/block_store.h"
 #include "engine/world/block_writer.h"
 #include "engine/world/hooks.h"
@@ -138,6 +139,9 @@ class Map {
   MapBlock* insert_block(std::unique_ptr<MapBlock> block);
   // Loads a stored block; its timers advance by game_time minus the block's timestamp.
   LoadStatus load_block(BlockPos b, double game_time);
+  // Loads many blocks as load_block would one by one, in the order given, answering one status
+  // per position: the store reads them together and they decode on several threads.
+  std::vector<LoadStatus> load_blocks(const std::vector<BlockPos>& positions, double game_time);
   // The loaded block, loading it from the store when stored; null otherwise. Generates nothing.
   MapBlock* generate_block(BlockPos b, double game_time);
   // Saves the changed blocks (all loaded blocks with all = true) in one batch.
@@ -226,6 +230,13 @@ class Map {
   StoreLoad store_load(BlockPos b);
   // A save of blocks that are in the map, after the background writes before it.
   StoreSave store_save(const std::vector<std::pair<BlockPos, std::string>>& blocks);
+  // load_block's answer when the store need not be asked.
+  std::optional<LoadStatus> load_status_without_store(BlockPos b) const;
+  // A decoded block made current: stacks renamed through the aliases, timers caught up. Reads
+  // only the node table, so it may run on other threads.
+  void prepare_loaded(MapBlock& block, double game_time) const;
+  // Puts a block the store answered into the map (or notes it missing or corrupt).
+  LoadStatus place_loaded(BlockPos b, const StoreLoad& loaded, BlockDecode decoded);
 
   // light.cpp
   void relight_after_change(Vec3s p, Node old, const NodeTraits& old_t, const NodeTraits& new_t);

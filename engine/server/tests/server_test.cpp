@@ -2,8 +2,12 @@
 #include "engine/server/server.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 #include "engine/server/tests/test_content.h"
+#include "engine/storage/sqlite_store.h"
 #include "testing/test_server.h"
 
 namespace qv {
@@ -230,6 +234,79 @@ TEST(PlayerPersistence, TheWieldedSlotComesBackOnJoin) {
   ASSERT_TRUE(ts.restart());
   ts.join("alice");
   EXPECT_EQ(ts.player("alice").get_wield_index(), 7);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+void write_raw_block_row(const std::filesystem::path& db, BlockPos pos, const std::string& bytes) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(db.string().c_str(), &h), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO blocks (pos, data) VALUES (?, ?)", -1, &st, nullptr);
+  sqlite3_bind_int64(st, 1, pack_db_pos(pos));
+  sqlite3_bind_blob(st, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+}
+
+std::string read_raw_block_row(const std::filesystem::path& db, BlockPos pos) {
+  sqlite3* h = nullptr;
+  sqlite3_open(db.string().c_str(), &h);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, "SELECT data FROM blocks WHERE pos = ?", -1, &st, nullptr);
+  sqlite3_bind_int64(st, 1, pack_db_pos(pos));
+  std::string out;
+  if (sqlite3_step(st) == SQLITE_ROW)
+    out.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  return out;
+}
+
+// The blocks a player walks into come from map.db as they were saved, their timers caught up;
+// a damaged one among them is reported and kept, and the rest load around it.
+TEST(ServerBlocks, APlayerWalkingIntoStoredLandFindsItAsSaved) {
+  TestServer ts(test_content::with_content(), {.settings = {{"active_block_range", "2"}}});
+  const Vec3s far{200, 3, 5};
+  const BlockPos damaged{{13, 0, 0}};
+  ts.load_area({192, -16, -16}, {239, 31, 31});
+  ts.set_layers({192, 0, 0},
+                {"ssssssssssssssssssssssssssssssssssssssssssss", "dddddddddddddddddddddddddddddddddddddddddddd"},
+                {{'s', "testmod:stone"}, {'d', "testmod:dirt"}});
+  ts->map().start_timer(far, 1000);
+  ts->map().meta(far)->set_string("note", "kept");
+  ts.stop();
+  const auto db = ts.dir().path() / "world" / "map.db";
+  write_raw_block_row(db, damaged, "\x02 not a block");
+
+  ASSERT_TRUE(ts.restart());
+  ts.join("alice");
+  ts.teleport("alice", {0, 1, 0});
+  ts.step(10);
+  EXPECT_EQ(ts->map().get_block({{12, 0, 0}}), nullptr) << "far from the player";
+  ts.teleport("alice", {far.x + 0.f, 2, far.z + 0.f});
+  ts.step(0.1);
+  for (int x : {11, 12, 14})
+    for (int z : {-1, 0, 1}) EXPECT_NE(ts->map().get_block({{x, 0, z}}), nullptr) << x << "," << z;
+  EXPECT_EQ(ts.node({192, 0, 0}), "testmod:stone");
+  EXPECT_EQ(ts.node({235, 1, 0}), "testmod:dirt");
+  EXPECT_EQ(ts.node({far.x, 0, 0}), "testmod:stone");
+  EXPECT_EQ(ts->map().find_meta(far)->get_string("note"), "kept");
+  const NodeTimer timer = ts->map().timer(far);
+  EXPECT_EQ(timer.timeout, 1000);
+  EXPECT_GE(timer.elapsed, 10) << "the time the block spent unloaded counts";
+  EXPECT_LT(timer.elapsed, 11);
+
+  EXPECT_EQ(ts->map().get_block(damaged), nullptr);
+  EXPECT_TRUE(ts->map().is_corrupt(damaged));
+  EXPECT_TRUE(ts.log_contains(LogLevel::Error, to_string(damaged.p)));
+  ts.stop();
+  EXPECT_EQ(read_raw_block_row(db, damaged), "\x02 not a block");
 }
 
 }  // namespace

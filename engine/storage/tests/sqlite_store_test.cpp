@@ -7,6 +7,8 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "engine/world/block_serial.h"
 #include "engine/world/map.h"
@@ -164,6 +166,71 @@ TEST(SqliteStore, OldZlibRowsLoadBesideNewZstdRows) {
   EXPECT_EQ(after.map.get_node(block_origin(old_pos)).content, kContentAir);
   EXPECT_TRUE(after.map.get_block(old_pos)->generated);
   EXPECT_EQ(after.map.get_node(block_origin(new_pos) + Vec3s{15, 15, 15}).content, after.id("t:stone"));
+}
+
+// A batch over rows of both formats, damaged rows and missing ones answers each position as a
+// load of it alone does, and a map loads the same blocks from it.
+TEST(SqliteStore, ABatchReadAnswersEachRowAsItsOwnLoad) {
+  TempDir dir;
+  auto db = dir.path / "map.db";
+  TestWorld w;
+  auto store = open_store(db);
+  // Forty zstd rows (more than one thread's share), each with its own sand, then the odd rows.
+  std::vector<BlockPos> positions;
+  for (int i = 0; i < 40; ++i) {
+    MapBlock b({{i, 2, -3}}, Node{kContentAir});
+    b.set(i, Node(w.id("t:sand"), 0, static_cast<uint8_t>(i)));
+    ASSERT_TRUE(store->put_row(b.pos(), compress_block_data(serialize_block(b, w.nodes))));
+    positions.push_back(b.pos());
+  }
+  MapBlock old_block({{-7, 0, 0}}, Node{w.id("t:stone")});
+  const BlockPos zlib_pos = old_block.pos(), missing{{50, 2, -3}}, damaged{{51, 2, -3}};
+  ASSERT_TRUE(store->put_row(zlib_pos, zlib_row(serialize_block(old_block, w.nodes))));
+  ASSERT_TRUE(store->put_row(damaged, "\x02 not a frame"));
+  positions.insert(positions.begin() + 20, {zlib_pos, missing, damaged});
+
+  std::vector<StoreLoad> alone;
+  for (BlockPos b : positions) alone.push_back(store->load(b));
+  const std::vector<StoreLoad> batch = store->load_batch(positions);
+  std::mutex mu;
+  std::map<size_t, std::string> handed;
+  const std::vector<StoreLoad> streamed = store->load_batch(positions, [&](size_t i, std::string_view data) {
+    std::lock_guard lock(mu);
+    EXPECT_TRUE(handed.emplace(i, data).second) << "each block once";
+  });
+  ASSERT_EQ(batch.size(), positions.size());
+  ASSERT_EQ(streamed.size(), positions.size());
+  for (size_t i = 0; i < positions.size(); ++i) {
+    SCOPED_TRACE(to_string(positions[i].p));
+    EXPECT_EQ(batch[i].status, alone[i].status);
+    EXPECT_EQ(batch[i].data, alone[i].data);
+    EXPECT_EQ(streamed[i].status, alone[i].status);
+    EXPECT_TRUE(streamed[i].data.empty());
+    if (alone[i].status == StoreStatus::Ok) {
+      EXPECT_EQ(handed[i], alone[i].data);
+    }
+  }
+  EXPECT_EQ(handed.size(), 41u);
+  EXPECT_EQ(alone[21].status, StoreStatus::Missing);
+  EXPECT_EQ(alone[22].status, StoreStatus::Corrupt);
+
+  auto sink = std::make_shared<MemorySink>();
+  Log log;
+  log.add_sink(sink);
+  Map map(w.nodes, &log);
+  map.set_store(store.get());
+  const std::vector<LoadStatus> loaded = map.load_blocks(positions, 5);
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const LoadStatus want = i == 21 ? LoadStatus::NotStored : i == 22 ? LoadStatus::Corrupt : LoadStatus::Loaded;
+    EXPECT_EQ(loaded[i], want) << to_string(positions[i].p);
+  }
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(map.get_node(block_origin({{i, 2, -3}}) + index_offset(i)),
+              Node(w.id("t:sand"), 0, static_cast<uint8_t>(i)));
+  EXPECT_EQ(map.get_node(block_origin(zlib_pos) + Vec3s{9, 9, 9}).content, w.id("t:stone"));
+  EXPECT_TRUE(sink->contains(LogLevel::Error, to_string(damaged.p)));
+  ASSERT_TRUE(map.save(6, true).ok);
+  EXPECT_EQ(read_raw_row(db, damaged), "\x02 not a frame");
 }
 
 TEST(SqliteStore, CorruptRowIsReportedAndLeftAsItWas) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/block_serial.h"
 #include "engine/world/tests/ascii_world.h"
 #include "engine/world/timer_ref.h"
 
@@ -264,6 +265,106 @@ TEST(MapBlocks, ABlockAnsweredMissingLoadsOnceItWasMadeAndSaved) {
   other.blocks[c] = store.blocks[b];
   w.map.set_store(&other);
   EXPECT_EQ(w.map.load_block(c, 4), LoadStatus::Loaded);
+}
+
+// A store holding one block of each kind a batch meets, written by a world that knows two nodes
+// the loading worlds lack ("gone:b", "gone:a": each loading world gives them unknown ids, which
+// depend on the order they are met).
+struct MixedStore {
+  static constexpr BlockPos kTimed{{0, 0, 0}}, kUnknownB{{1, 0, 0}}, kUnknownA{{2, 0, 0}}, kMissing{{3, 0, 0}},
+      kCorrupt{{4, 0, 0}}, kLoaded{{5, 0, 0}}, kOutside{{0, 1990, 0}};
+  MemoryBlockStore store;
+  MixedStore() {
+    TestWorld src;
+    src.nodes.add("gone:b", {});
+    src.nodes.add("gone:a", {});
+    src.map.set_store(&store);
+    src.load_area({0, 0, 0}, {95, 15, 15});
+    src.map.set_node({1, 2, 3}, src.node("t:sand"));
+    src.map.start_timer({1, 2, 3}, 100);
+    src.map.step_timers(2, [](Vec3s, float) { return false; });
+    src.map.meta({4, 4, 4})->inventory().set_list("main", {ItemStack("old:pick"), ItemStack("t:stone", 5)});
+    src.map.set_node({17, 0, 0}, src.node("gone:b"));
+    src.map.set_node({33, 0, 0}, src.node("gone:a"));
+    src.map.set_node({34, 0, 0}, src.node("gone:b"));
+    src.map.set_node({80, 1, 1}, src.node("t:stone"));
+    EXPECT_TRUE(src.map.save(10, true).ok);
+    store.blocks.erase(kMissing);
+    store.blocks[kCorrupt] = "\x01garbage";
+  }
+};
+
+struct LoadingWorld {
+  TestWorld w;
+  std::shared_ptr<MemorySink> sink = std::make_shared<MemorySink>();
+  Log log;
+  Map map{w.nodes, &log};
+  explicit LoadingWorld(BlockStore& store) {
+    log.add_sink(sink);
+    w.nodes.add_alias("old:pick", "t:pick");
+    map.set_store(&store);
+    // Loaded already, with other content than the store's.
+    map.create_block(MixedStore::kLoaded, Node{w.id("t:glass")});
+  }
+};
+
+TEST(MapBlocks, ABatchLoadDoesWhatLoadingEachBlockDoes) {
+  MixedStore mixed;
+  const std::string corrupt_row = mixed.store.blocks[MixedStore::kCorrupt];
+  const std::vector<BlockPos> positions = {MixedStore::kTimed,   MixedStore::kUnknownB, MixedStore::kUnknownA,
+                                           MixedStore::kMissing, MixedStore::kCorrupt,  MixedStore::kLoaded,
+                                           MixedStore::kOutside, MixedStore::kTimed,    MixedStore::kMissing};
+  const std::vector<LoadStatus> expected = {
+      LoadStatus::Loaded,       LoadStatus::Loaded,        LoadStatus::Loaded,
+      LoadStatus::NotStored,    LoadStatus::Corrupt,       LoadStatus::AlreadyLoaded,
+      LoadStatus::OutsideWorld, LoadStatus::AlreadyLoaded, LoadStatus::NotStored};
+  LoadingWorld each(mixed.store), batch(mixed.store);
+  std::vector<LoadStatus> each_status;
+  for (BlockPos b : positions) each_status.push_back(each.map.load_block(b, 50));
+  EXPECT_EQ(each_status, expected);
+  EXPECT_EQ(batch.map.load_blocks(positions, 50), expected);
+
+  // The unknown names got the same ids, in the order the positions meet them.
+  ASSERT_TRUE(batch.w.nodes.id("gone:b") && batch.w.nodes.id("gone:a"));
+  EXPECT_EQ(batch.w.nodes.id("gone:b"), each.w.nodes.id("gone:b"));
+  EXPECT_EQ(batch.w.nodes.id("gone:a"), each.w.nodes.id("gone:a"));
+  EXPECT_LT(*batch.w.nodes.id("gone:b"), *batch.w.nodes.id("gone:a"));
+  EXPECT_EQ(batch.map.get_node({34, 0, 0}).content, *batch.w.nodes.id("gone:b"));
+
+  for (LoadingWorld* lw : {&each, &batch}) {
+    SCOPED_TRACE(lw == &each ? "one by one" : "in one batch");
+    Map& map = lw->map;
+    for (BlockPos b : {MixedStore::kTimed, MixedStore::kUnknownB, MixedStore::kUnknownA})
+      ASSERT_NE(map.get_block(b), nullptr) << to_string(b.p);
+    EXPECT_EQ(map.get_block(MixedStore::kTimed)->serial() + 1, map.get_block(MixedStore::kUnknownB)->serial());
+    EXPECT_EQ(map.get_block(MixedStore::kUnknownB)->serial() + 1, map.get_block(MixedStore::kUnknownA)->serial());
+    EXPECT_FALSE(map.get_block(MixedStore::kTimed)->modified);
+    EXPECT_EQ(map.get_node({1, 2, 3}).content, lw->w.id("t:sand"));
+    EXPECT_EQ(map.get_node({5 * 16, 0, 0}).content, lw->w.id("t:glass")) << "a loaded block stays as it was";
+    // The timer ran 2 s, then waited from the save (10) to the load (50).
+    EXPECT_FLOAT_EQ(map.timer({1, 2, 3}).elapsed, 42);
+    EXPECT_EQ(map.find_meta({4, 4, 4})->inventory().get_stack("main", 0).name, "t:pick");
+    EXPECT_EQ(map.find_meta({4, 4, 4})->inventory().get_stack("main", 1), ItemStack("t:stone", 5));
+    // The loaded timer is stepped with the rest.
+    std::vector<Vec3s> fired;
+    map.step_timers(60, [&](Vec3s p, float) {
+      fired.push_back(p);
+      return false;
+    });
+    EXPECT_EQ(fired, (std::vector<Vec3s>{{1, 2, 3}}));
+    // The corrupt block is reported once, kept out of the map and never overwritten.
+    EXPECT_TRUE(map.is_corrupt(MixedStore::kCorrupt));
+    EXPECT_EQ(lw->sink->lines().size(), 1u);
+    EXPECT_TRUE(lw->sink->contains(LogLevel::Error, to_string(MixedStore::kCorrupt.p)));
+    EXPECT_EQ(map.create_block(MixedStore::kCorrupt), nullptr);
+    EXPECT_EQ(map.load_block(MixedStore::kMissing, 60), LoadStatus::NotStored);
+    EXPECT_TRUE(map.save(70, true).ok);
+  }
+  EXPECT_EQ(mixed.store.blocks[MixedStore::kCorrupt], corrupt_row);
+  for (BlockPos b : {MixedStore::kTimed, MixedStore::kUnknownB, MixedStore::kUnknownA})
+    EXPECT_EQ(serialize_block(*batch.map.get_block(b), batch.w.nodes),
+              serialize_block(*each.map.get_block(b), each.w.nodes))
+        << to_string(b.p);
 }
 
 TEST(Support, FallingAndAttachedNodes) {
