@@ -70,13 +70,14 @@ BlockRowCodec::~BlockRowCodec() {
 
 std::string BlockRowCodec::encode(std::string_view serialized) {
   if (!cctx_ || serialized.size() > kMaxBlockBytes) return {};
-  std::string out(kRowHeader + ZSTD_compressBound(serialized.size()), '\0');
-  write_row_header(out, kZstdRow, serialized.size());
-  const size_t n = ZSTD_compressCCtx(cctx_, out.data() + kRowHeader, out.size() - kRowHeader, serialized.data(),
+  // Compressed into the codec's room, then copied out at its size: a row made at the bound's
+  // size would keep that much memory (a block's whole size) for a few hundred bytes.
+  room_.resize(kRowHeader + ZSTD_compressBound(serialized.size()));
+  write_row_header(room_, kZstdRow, serialized.size());
+  const size_t n = ZSTD_compressCCtx(cctx_, room_.data() + kRowHeader, room_.size() - kRowHeader, serialized.data(),
                                      serialized.size(), level_);
   if (ZSTD_isError(n)) return {};
-  out.resize(kRowHeader + n);
-  return out;
+  return room_.substr(0, kRowHeader + n);
 }
 
 std::optional<std::string> BlockRowCodec::decode(std::string_view row) {
@@ -249,6 +250,30 @@ std::string SqliteBlockStore::encode(std::string_view serialized) const {
   return row;
 }
 
+std::optional<std::string> SqliteBlockStore::decode_row(std::string_view row) const {
+  std::unique_ptr<BlockRowCodec> codec = borrow_codec();
+  std::optional<std::string> data = codec->decode(row);
+  return_codec(std::move(codec));
+  return data;
+}
+
+StoreSave SqliteBlockStore::save_rows_only(const std::vector<std::pair<BlockPos, std::string>>& rows) {
+  if (!begin()) return {false, error_};
+  for (const auto& [pos, row] : rows) {
+    if (!put_row(pos, row)) {
+      std::string error = error_;
+      rollback();
+      return {false, error};
+    }
+  }
+  if (!commit()) {
+    std::string error = error_;
+    rollback();
+    return {false, error};
+  }
+  return {};
+}
+
 bool SqliteBlockStore::put_row(BlockPos pos, std::string_view row) {
   if (row.empty()) {
     error_ = "compression failed";
@@ -263,15 +288,6 @@ bool SqliteBlockStore::put_row(BlockPos pos, std::string_view row) {
 }
 
 StoreSave SqliteBlockStore::save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) {
-  return write_batch(blocks, true);
-}
-
-StoreSave SqliteBlockStore::save_blocks_only(const std::vector<std::pair<BlockPos, std::string>>& blocks) {
-  return write_batch(blocks, false);
-}
-
-StoreSave SqliteBlockStore::write_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks,
-                                        bool with_hook) {
   std::vector<std::string> rows(blocks.size());
   parallel_for(blocks.size(), hardware_threads(), [&](size_t i) { rows[i] = encode(blocks[i].second); });
   if (!begin()) return {false, error_};
@@ -282,7 +298,7 @@ StoreSave SqliteBlockStore::write_batch(const std::vector<std::pair<BlockPos, st
       return {false, error};
     }
   }
-  if (with_hook && before_commit_) {
+  if (before_commit_) {
     std::string error;
     if (!before_commit_(error)) {
       rollback();

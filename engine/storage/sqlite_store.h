@@ -57,6 +57,7 @@ class BlockRowCodec {
   ZSTD_CCtx_s* cctx_ = nullptr;
   ZSTD_DCtx_s* dctx_ = nullptr;
   int level_;
+  std::string room_;  // encode's output before it is cut to size
 };
 
 // One-off forms of the codec (tests, tools).
@@ -78,11 +79,12 @@ class SqliteBlockStore final : public BlockStore {
   std::vector<StoreLoad> load_batch(const std::vector<BlockPos>& positions, const BatchRead& each = {}) override;
   // Compresses the blocks on several threads, then writes them in one transaction.
   StoreSave save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) override;
-  // The same without the before-commit hook.
-  StoreSave save_blocks_only(const std::vector<std::pair<BlockPos, std::string>>& blocks) override;
   // A serialized block's row; safe from several threads at once (each call borrows a codec).
   std::string encode(std::string_view serialized) const;
   std::vector<BlockPos> list_blocks() override;
+  std::string encode_row(std::string_view serialized) const override { return encode(serialized); }
+  std::optional<std::string> decode_row(std::string_view row) const override;
+  StoreSave save_rows_only(const std::vector<std::pair<BlockPos, std::string>>& rows) override;
   // Another connection to the same file, without the hook or attached databases.
   std::unique_ptr<BlockStore> open_writer() override;
 
@@ -105,7 +107,6 @@ class SqliteBlockStore final : public BlockStore {
  private:
   SqliteBlockStore() = default;
   bool exec(const char* sql);
-  StoreSave write_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks, bool with_hook);
   bool fail(const char* what);
   // A codec of the pool, for one thread at a time; give it back with return_codec.
   std::unique_ptr<BlockRowCodec> borrow_codec() const;

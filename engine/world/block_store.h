@@ -53,12 +53,17 @@ class BlockStore {
     return out;
   }
   virtual StoreSave save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) = 0;
-  // The blocks alone, all or nothing as save_batch: what a store commits along with a save (the
-  // server's players) is left out. For blocks written away from the server's thread.
-  virtual StoreSave save_blocks_only(const std::vector<std::pair<BlockPos, std::string>>& blocks) {
-    return save_batch(blocks);
-  }
   virtual std::vector<BlockPos> list_blocks() = 0;
+  // A block's stored form (its row) made from its serialized bytes, and back; both safe from
+  // several threads at once. A store that keeps the serialized bytes answers them unchanged.
+  virtual std::string encode_row(std::string_view serialized) const { return std::string(serialized); }
+  virtual std::optional<std::string> decode_row(std::string_view row) const { return std::string(row); }
+  // Rows (encode_row's) written all or nothing as save_batch writes blocks, leaving out what a
+  // store commits along with a save (the server's players): for blocks written away from the
+  // server's thread.
+  virtual StoreSave save_rows_only(const std::vector<std::pair<BlockPos, std::string>>& rows) {
+    return save_batch(rows);
+  }
   // A second handle on the same blocks for a thread of its own, so that it writes while this one
   // reads; null when the store has none (then the two take turns).
   virtual std::unique_ptr<BlockStore> open_writer() { return nullptr; }

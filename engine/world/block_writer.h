@@ -1,11 +1,12 @@
 // BlockWriter: writes serialized blocks to a BlockStore on a thread of its own, so that a map
 // dropping many changed blocks (a map picture leaving the land it has drawn) goes on at once.
 //
-// Each submitted batch is one save_batch (one transaction) on the writer's thread, in the
-// order submitted. Until its batch is written, a block's bytes stay readable through pending():
-// the map loads a block from there first, so a block dropped and wanted again at once comes back
-// as it was left, never older. A batch the store refuses stays pending (nothing is lost) and is
-// tried again with the next one; flush() answers false while any is left unwritten.
+// Each submitted batch is encoded into the store's rows on the writer's thread at once (so the
+// serialized bytes, a block's whole size, go), then written in one transaction, in the order
+// submitted. Until its batch is written, a block stays readable through pending(): the map loads
+// a block from there first, so a block dropped and wanted again at once comes back as it was
+// left, never older. A batch the store refuses stays pending (nothing is lost) and is tried
+// again with the next one; flush() answers false while any is left unwritten.
 //
 // The writer writes through a second handle on the store when it has one (open_writer), so the
 // map's own reads go on meanwhile; otherwise every other use of the store goes through
@@ -42,8 +43,9 @@ class BlockWriter {
 
   // Queues a batch; waits while two are still waiting, so the bytes held stay bounded.
   void submit(Batch batch);
-  // The bytes of a block submitted and not yet written.
-  std::optional<std::string> pending(BlockPos b) const;
+  // A block submitted and not yet written, as the store would answer it; none for other blocks.
+  std::optional<StoreLoad> pending(BlockPos b) const;
+  bool is_pending(BlockPos b) const;
   // Waits until every batch is written; false when the store refused some (they stay pending).
   bool flush();
   // Runs fn with the store while the writer is between batches.
@@ -55,16 +57,25 @@ class BlockWriter {
   }
 
  private:
+  // A submitted batch: serialized blocks until encoded, the store's rows after.
+  struct Job {
+    Batch blocks;
+    bool rows = false;
+  };
   void run();
+  // The store the writer writes to: its own handle, or the map's.
+  BlockStore& target() { return own_ ? *own_ : store_; }
+  const BlockStore& target() const { return own_ ? *own_ : store_; }
+  void encode(Job& job);
 
   BlockStore& store_;
   std::unique_ptr<BlockStore> own_;  // the writer's handle, when the store gives one
   Log* log_;
   mutable std::mutex mutex_;  // the queue, the pending bytes, the flags
   std::condition_variable work_, done_;
-  std::deque<std::shared_ptr<Batch>> queue_;
-  std::vector<std::shared_ptr<Batch>> failed_;  // refused batches, tried again with the next
-  std::unordered_map<uint64_t, std::pair<std::shared_ptr<Batch>, size_t>> pending_;  // block key: batch, index
+  std::deque<std::shared_ptr<Job>> queue_;
+  std::vector<std::shared_ptr<Job>> failed_;  // refused batches, tried again with the next
+  std::unordered_map<uint64_t, std::pair<std::shared_ptr<Job>, size_t>> pending_;  // block key: batch, index
   bool busy_ = false;
   bool stop_ = false;
   std::mutex store_mutex_;

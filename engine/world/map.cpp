@@ -350,7 +350,7 @@ std::vector<LoadStatus> Map::load_blocks(const std::vector<BlockPos>& positions,
       continue;
     }
     // A block whose background write still waits loads from its bytes.
-    if (writer_ && writer_->pending(positions[i])) {
+    if (writer_ && writer_->is_pending(positions[i])) {
       status[i] = load_block(positions[i], game_time);
       continue;
     }
@@ -427,18 +427,20 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
     if (!keep(b.pos())) drop.push_back(b.pos());
   });
   // Saved a thousand at a time: few transactions, and little memory for their serialized forms.
-  // Written behind, all go at once: one transaction, and the caller does not wait on the writer's
-  // earlier slices.
-  const size_t kSaveBatch = writer_ ? std::max<size_t>(drop.size(), 1) : 1024;
+  // Written behind, the slices go to the writer together once all are taken out: one transaction,
+  // and the caller does not wait on the writer's earlier slices.
+  constexpr size_t kSaveBatch = 1024;
   size_t unloaded = 0;
   std::vector<MapBlock*> changed;
+  BlockWriter::Batch behind;
   for (size_t start = 0; start < drop.size(); start += kSaveBatch) {
     const size_t end = std::min(drop.size(), start + kSaveBatch);
     changed.clear();
     for (size_t i = start; i < end; ++i)
       if (MapBlock* b = get_block(drop[i]); b->modified) changed.push_back(b);
     if (!changed.empty() && writer_) {
-      writer_->submit(serialize_blocks(changed, nodes_, game_time));
+      auto slice = serialize_blocks(changed, nodes_, game_time);
+      behind.insert(behind.end(), std::make_move_iterator(slice.begin()), std::make_move_iterator(slice.end()));
     } else if (!changed.empty() && (!store_ || !store_save(serialize_blocks(changed, nodes_, game_time)).ok)) {
       if (log_) log_->error("Map: saving blocks before unloading failed; they stay loaded");
       break;
@@ -446,6 +448,7 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
     for (size_t i = start; i < end; ++i) index_.erase(pack_block_key(drop[i]));
     unloaded += end - start;
   }
+  if (writer_) writer_->submit(std::move(behind));
   reset_cache();
   return unloaded;
 }
@@ -462,7 +465,7 @@ bool Map::set_background_writes(bool on) {
 
 StoreLoad Map::store_load(BlockPos b) {
   if (!writer_) return store_->load(b);
-  if (auto waiting = writer_->pending(b)) return {StoreStatus::Ok, std::move(*waiting), {}};
+  if (auto waiting = writer_->pending(b)) return std::move(*waiting);
   return writer_->with_store([&](BlockStore& s) { return s.load(b); });
 }
 
