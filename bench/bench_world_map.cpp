@@ -2,6 +2,7 @@
 //
 // `quorvane map` of a new 512 × 512 area ("v7", the game's map-chunk handlers, 8 worker
 // threads): at most 2 s of wall time; peak_MiB is the process's peak resident memory after it.
+// BM_WorldMapNewArea/4096 (run it by name) maps 4096 × 4096: at most 90 s and 500 MB.
 // A player flying at 20 nodes a second over new land for 60 s of game time, in steps of 0.1 s,
 // with the blocks saved every 5.3 s: no step over 50 ms of wall time, with the chunks ahead of
 // the player made by the workers before the player's area reaches them; chunks_per_s is the
@@ -15,6 +16,7 @@
 
 #include "bench/bench_server_world.h"
 #include "builtin/game/server_layer.h"
+#include "engine/core/parallel.h"
 #include "engine/mapgen/generation_queue.h"
 #include "engine/server/world_overview.h"
 #include "games/Ashenvael/game.h"
@@ -30,6 +32,7 @@ struct AshenvaelWorld {
     world.config.builtin_layer = qv::builtin::server_layer_modules();
   }
   bool start() {
+    qv::limit_allocator_arenas();  // as the quorvane program does
     server = std::make_unique<qv::Server>(world.config);
     if (!server->start()) return false;
     server->generation_queue().set_threads(8);
@@ -61,6 +64,7 @@ void BM_WorldMapNewArea(benchmark::State& state) {
   state.counters["peak_MiB"] = qv::bench::peak_mib();
 }
 BENCHMARK(BM_WorldMapNewArea)->Arg(512)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_WorldMapNewArea)->Arg(4096)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 void BM_FlyingPlayer(benchmark::State& state) {
   constexpr float kSpeed = 20;  // nodes a second

@@ -1,6 +1,9 @@
 #include "engine/core/parallel.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -30,6 +33,12 @@ void parallel_for(size_t n, size_t threads, const std::function<void(size_t)>& f
   for (size_t t = 1; t < threads; ++t) pool.emplace_back(run);
   run();
   for (auto& th : pool) th.join();
+}
+
+void limit_allocator_arenas() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 4);
+#endif
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "engine/mapgen/chunk_light.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/mapgen/chunk.h"
 #include "engine/world/map.h"
@@ -200,6 +201,47 @@ void relight_alone(Map& map, NodeCursor& cur, const LightTable& t, const Span& c
   flood_both(cur, t, queues, &r);
 }
 
+// The parts of chunk c whose light the changed nodes can alter: round each block column's changes,
+// 15 nodes sideways and up and down to the chunk's floor, those boxes that overlap or touch
+// joined into one. Nothing outside them changes, and each is relit alone: no box's border lies
+// in another, so each starts from settled light around it.
+std::vector<Span> reach_of_changes(const Span& c, const std::vector<Vec3s>& changed) {
+  std::map<std::pair<int, int>, Span> by_column;
+  for (Vec3s p : changed) {
+    auto [it, fresh] = by_column.try_emplace({p.x >> 4, p.z >> 4}, Span{p, p});
+    Span& r = it->second;
+    r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y), std::min(r.min.z, p.z)};
+    r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.y), std::max(r.max.z, p.z)};
+  }
+  std::vector<Span> boxes;
+  const int reach = kLightMax;
+  for (auto& [column, r] : by_column)
+    boxes.push_back({{static_cast<int16_t>(std::max<int>(r.min.x - reach, c.min.x)), c.min.y,
+                      static_cast<int16_t>(std::max<int>(r.min.z - reach, c.min.z))},
+                     {static_cast<int16_t>(std::min<int>(r.max.x + reach, c.max.x)),
+                      static_cast<int16_t>(std::min<int>(r.max.y + reach, c.max.y)),
+                      static_cast<int16_t>(std::min<int>(r.max.z + reach, c.max.z))}});
+  auto near = [](const Span& a, const Span& b) {
+    return a.min.x <= b.max.x + 1 && b.min.x <= a.max.x + 1 && a.min.y <= b.max.y + 1 && b.min.y <= a.max.y + 1 &&
+           a.min.z <= b.max.z + 1 && b.min.z <= a.max.z + 1;
+  };
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < boxes.size() && !joined; ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        if (!near(boxes[i], boxes[j])) continue;
+        boxes[i].min = {std::min(boxes[i].min.x, boxes[j].min.x), std::min(boxes[i].min.y, boxes[j].min.y),
+                        std::min(boxes[i].min.z, boxes[j].min.z)};
+        boxes[i].max = {std::max(boxes[i].max.x, boxes[j].max.x), std::max(boxes[i].max.y, boxes[j].max.y),
+                        std::max(boxes[i].max.z, boxes[j].max.z)};
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+        joined = true;
+        break;
+      }
+  }
+  return boxes;
+}
+
 }  // namespace
 
 LightTable::LightTable(const NodeTable& nodes) {
@@ -352,19 +394,8 @@ bool join_chunk_light(Map& map, const LightTable& t, Vec3s cmin, Vec3s cmax, Vec
   std::vector<Vec3s> queues[2];
 
   // Structures written into the chunk after it was lit reach at most 15 nodes sideways and up,
-  // and down their columns: relight that part as the lone chunk.
-  if (!changed.empty()) {
-    Span r{changed.front(), changed.front()};
-    for (Vec3s p : changed) {
-      r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y), std::min(r.min.z, p.z)};
-      r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.y), std::max(r.max.z, p.z)};
-    }
-    const int reach = kLightMax;
-    r.min = {std::max<int>(r.min.x - reach, cmin.x), cmin.y, std::max<int>(r.min.z - reach, cmin.z)};
-    r.max = {std::min<int>(r.max.x + reach, cmax.x), std::min<int>(r.max.y + reach, cmax.y),
-             std::min<int>(r.max.z + reach, cmax.z)};
-    relight_alone(map, cur, t, c, r);
-  }
+  // and down their columns: relight those parts as the lone chunk.
+  for (const Span& r : reach_of_changes(c, changed)) relight_alone(map, cur, t, c, r);
 
   // Nodes of the box outside the chunk start again from their own sources; the chunk's
   // nodes beside them give them its light.
