@@ -145,6 +145,19 @@ void for_each_row(const Span& box, RowFn&& fn) {
     for (int y = box.min.y; y <= box.max.y; ++y) fn(y, z);
 }
 
+// fn(part) for the parts of the box that each lie in one block.
+template <typename PartFn>
+void for_each_block_part(const Span& box, PartFn&& fn) {
+  auto next_edge = [](int v) { return (v & ~15) + 15; };
+  for (int z = box.min.z; z <= box.max.z; z = next_edge(z) + 1)
+    for (int y = box.min.y; y <= box.max.y; y = next_edge(y) + 1)
+      for (int x = box.min.x; x <= box.max.x; x = next_edge(x) + 1)
+        fn(Span{{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)},
+                {static_cast<int16_t>(std::min<int>(box.max.x, next_edge(x))),
+                 static_cast<int16_t>(std::min<int>(box.max.y, next_edge(y))),
+                 static_cast<int16_t>(std::min<int>(box.max.z, next_edge(z)))}});
+}
+
 // A relevant node starts again from its own light source; sources are queued.
 void reset_to_sources(NodeCursor& cur, const LightTable& t, Vec3s p, std::vector<Vec3s> queues[2]) {
   Node* n = cur.at(p);
@@ -427,25 +440,29 @@ bool join_chunk_light(Map& map, const LightTable& t, Vec3s cmin, Vec3s cmax, Vec
 
   // Light of the loaded nodes around the box enters it; sunlight enters its top where
   // nothing is loaded above a block that is not underground.
+  // A part of a face with nothing loaded beyond it lets in nothing but the sky's light, from above.
+  auto loaded_beyond = [&](const Span& part, int d) { return map.get_block(block_of(part.min + kDirs[d])) != nullptr; };
   for (int d = 0; d < 6; ++d) {
-    const Span face = face_of(b, d);
     const int back = d ^ 1;  // from the outside node toward the box
-    for_each_row(face, [&](int y, int z) {
-      for (int x = face.min.x; x <= face.max.x; ++x) {
-        const Vec3s in{x, y, z}, out = in + kDirs[d];
-        int levels[2] = {0, 0};
-        if (const Node* m = side.at(out)) {
-          if (!(t.flags(m->content) & LightTable::kRelevant)) continue;
-          levels[0] = m->light(LightBank::Day);
-          levels[1] = m->light(LightBank::Night);
-        } else {
-          if (d != 2 || !in_world(out)) continue;
-          const Node* n = cur.at(in);
-          if (!n || cur.block()->underground) continue;
-          levels[0] = kLightMax;
+    for_each_block_part(face_of(b, d), [&](const Span& part) {
+      if (d != 2 && !loaded_beyond(part, d)) return;
+      for_each_row(part, [&](int y, int z) {
+        for (int x = part.min.x; x <= part.max.x; ++x) {
+          const Vec3s in{x, y, z}, out = in + kDirs[d];
+          int levels[2] = {0, 0};
+          if (const Node* m = side.at(out)) {
+            if (!(t.flags(m->content) & LightTable::kRelevant)) continue;
+            levels[0] = m->light(LightBank::Day);
+            levels[1] = m->light(LightBank::Night);
+          } else {
+            if (d != 2 || !in_world(out)) continue;
+            const Node* n = cur.at(in);
+            if (!n || cur.block()->underground) continue;
+            levels[0] = kLightMax;
+          }
+          enter(cur, t, in, back, levels, queues);
         }
-        enter(cur, t, in, back, levels, queues);
-      }
+      });
     });
   }
   flood_both(cur, t, queues, &b);
@@ -463,16 +480,17 @@ bool join_chunk_light(Map& map, const LightTable& t, Vec3s cmin, Vec3s cmax, Vec
   // Light leaving the box brightens what lies around it. The box is lit through, so only
   // nodes that raise a neighbour outside it start the spread.
   std::vector<Vec3s> edge;
-  for (int d = 0; d < 6; ++d) {
-    const Span face = face_of(b, d);
-    for_each_row(face, [&](int y, int z) {
-      for (int x = face.min.x; x <= face.max.x; ++x) {
-        const Vec3s p{x, y, z};
-        const Node* n = cur.at(p);
-        if (n && would_raise(t, *n, side.at(p + kDirs[d]), d)) edge.push_back(p);
-      }
+  for (int d = 0; d < 6; ++d)
+    for_each_block_part(face_of(b, d), [&](const Span& part) {
+      if (!loaded_beyond(part, d)) return;
+      for_each_row(part, [&](int y, int z) {
+        for (int x = part.min.x; x <= part.max.x; ++x) {
+          const Vec3s p{x, y, z};
+          const Node* n = cur.at(p);
+          if (n && would_raise(t, *n, side.at(p + kDirs[d]), d)) edge.push_back(p);
+        }
+      });
     });
-  }
   queues[0] = edge;
   queues[1] = std::move(edge);
   flood_both(cur, t, queues, nullptr);
