@@ -100,7 +100,11 @@ class Reader {
 
 }  // namespace
 
-std::string serialize_block(const MapBlock& block, const NodeTable& nodes) {
+namespace {
+
+// The form above, the names looked up through name_of(id) for ids below table_size.
+template <typename NameOf>
+std::string serialize_with(const MapBlock& block, size_t table_size, NameOf&& name_of) {
   std::string out;
   out.reserve(kBlockVolume * 4 + 256);
   Writer w(out);
@@ -110,7 +114,7 @@ std::string serialize_block(const MapBlock& block, const NodeTable& nodes) {
   w.f64(block.timestamp);
 
   // The block's own name-id mapping, in order of first appearance.
-  std::vector<int> local(nodes.size() + 1, -1);
+  std::vector<int> local(table_size + 1, -1);
   std::vector<ContentId> order;
   std::vector<uint16_t> ids(kBlockVolume);
   const Node* data = block.data();
@@ -130,7 +134,7 @@ std::string serialize_block(const MapBlock& block, const NodeTable& nodes) {
     ids[i] = static_cast<uint16_t>(last_local);
   }
   w.u16(static_cast<uint16_t>(order.size()));
-  for (ContentId c : order) w.str16(nodes.name(c));
+  for (ContentId c : order) w.str16(name_of(c));
   // The three node arrays written in place: most of a block's bytes.
   const size_t at = out.size();
   out.resize(at + kBlockVolume * 4);
@@ -172,6 +176,22 @@ std::string serialize_block(const MapBlock& block, const NodeTable& nodes) {
     w.f64(o.stored_at);
   }
   return out;
+}
+
+}  // namespace
+
+std::string serialize_block(const MapBlock& block, const NodeTable& nodes) {
+  return serialize_with(block, nodes.size(), [&](ContentId c) -> const std::string& { return nodes.name(c); });
+}
+
+std::string serialize_block(const MapBlock& block, const NodeNames& names) {
+  return serialize_with(block, names.size(), [&](ContentId c) -> const std::string& { return names[c]; });
+}
+
+NodeNames node_names(const NodeTable& nodes) {
+  NodeNames names(nodes.size());
+  for (size_t c = 0; c < names.size(); ++c) names[c] = nodes.name(static_cast<ContentId>(c));
+  return names;
 }
 
 namespace {

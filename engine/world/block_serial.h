@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/world/mapblock.h"
 #include "engine/world/node_table.h"
@@ -23,6 +24,11 @@ namespace qv {
 constexpr uint8_t kBlockFormatVersion = 2;
 
 std::string serialize_block(const MapBlock& block, const NodeTable& nodes);
+// The same through a copy of the table's names (node_names), for threads that must not read a
+// table the server thread may add to meanwhile.
+using NodeNames = std::vector<std::string>;
+std::string serialize_block(const MapBlock& block, const NodeNames& names);
+NodeNames node_names(const NodeTable& nodes);
 
 struct BlockDecode {
   std::unique_ptr<MapBlock> block;  // null on failure

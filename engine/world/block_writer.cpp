@@ -19,13 +19,14 @@ BlockWriter::~BlockWriter() {
     log_->error("Map: " + std::to_string(pending_.size()) + " dropped blocks could not be written and are lost");
 }
 
-void BlockWriter::submit(Batch batch) {
-  if (batch.empty()) return;
+void BlockWriter::submit(std::vector<std::unique_ptr<MapBlock>> blocks, std::shared_ptr<const NodeNames> names) {
+  if (blocks.empty()) return;
   auto job = std::make_shared<Job>();
-  job->blocks = std::move(batch);
+  job->held = std::move(blocks);
+  job->names = std::move(names);
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return queue_.empty(); });
-  for (size_t i = 0; i < job->blocks.size(); ++i) pending_[pack_block_key(job->blocks[i].first)] = {job, i};
+  for (size_t i = 0; i < job->held.size(); ++i) pending_[pack_block_key(job->held[i]->pos())] = {job, i};
   queue_.push_back(std::move(job));
   work_.notify_one();
 }
@@ -42,8 +43,9 @@ std::optional<StoreLoad> BlockWriter::pending(BlockPos b) const {
     auto it = pending_.find(pack_block_key(b));
     if (it == pending_.end()) return std::nullopt;
     const Job& job = *it->second.first;
-    bytes = job.blocks[it->second.second].second;
-    if (!job.rows) return StoreLoad{StoreStatus::Ok, std::move(bytes), {}};
+    if (!job.encoded)
+      return StoreLoad{StoreStatus::Ok, serialize_block(*job.held[it->second.second], *job.names), {}};
+    bytes = job.rows[it->second.second].second;
   }
   std::optional<std::string> data = target().decode_row(bytes);
   if (!data) return StoreLoad{StoreStatus::Corrupt, {}, "the row waiting to be written does not decompress"};
@@ -62,14 +64,18 @@ bool BlockWriter::flush() {
 }
 
 void BlockWriter::encode(Job& job) {
-  Batch rows(job.blocks.size());
+  Batch rows(job.held.size());
   parallel_for(rows.size(), hardware_threads(), [&](size_t i) {
-    rows[i].first = job.blocks[i].first;
-    rows[i].second = target().encode_row(job.blocks[i].second);
+    rows[i].first = job.held[i]->pos();
+    rows[i].second = target().encode_row(serialize_block(*job.held[i], *job.names));
   });
-  std::lock_guard lock(mutex_);
-  job.blocks.swap(rows);
-  job.rows = true;
+  std::vector<std::unique_ptr<MapBlock>> done;
+  {
+    std::lock_guard lock(mutex_);
+    job.rows.swap(rows);
+    job.encoded = true;
+    done.swap(job.held);  // the blocks are freed as this returns, on the writer's thread
+  }
 }
 
 void BlockWriter::run() {
@@ -87,26 +93,26 @@ void BlockWriter::run() {
     }
     bool refused = false;
     for (auto& job : jobs) {
-      if (job->blocks.empty()) continue;
-      if (!job->rows) encode(*job);
+      if (job->held.empty() && job->rows.empty()) continue;
+      if (!job->encoded) encode(*job);
       StoreSave saved;
       if (!refused && own_) {
-        saved = own_->save_rows_only(job->blocks);
+        saved = own_->save_rows_only(job->rows);
       } else if (!refused) {
         std::lock_guard store_lock(store_mutex_);
-        saved = store_.save_rows_only(job->blocks);
+        saved = store_.save_rows_only(job->rows);
       }
       std::lock_guard lock(mutex_);
       if (refused || !saved.ok) {
         if (!refused && log_)
-          log_->error("Map: writing " + std::to_string(job->blocks.size()) + " dropped blocks failed (" + saved.error +
+          log_->error("Map: writing " + std::to_string(job->rows.size()) + " dropped blocks failed (" + saved.error +
                       "); they are kept and tried again");
         refused = true;
         failed_.push_back(std::move(job));
         continue;
       }
       // A block submitted again since keeps its newer bytes pending.
-      for (const auto& entry : job->blocks) {
+      for (const auto& entry : job->rows) {
         auto it = pending_.find(pack_block_key(entry.first));
         if (it != pending_.end() && it->second.first == job) pending_.erase(it);
       }

@@ -1,9 +1,9 @@
 // BlockWriter: writes serialized blocks to a BlockStore on a thread of its own, so that a map
 // dropping many changed blocks (a map picture leaving the land it has drawn) goes on at once.
 //
-// Each submitted batch is encoded into the store's rows on the writer's thread at once (so the
-// serialized bytes, a block's whole size, go), then written in one transaction, in the order
-// submitted. Until its batch is written, a block stays readable through pending(): the map loads
+// The map hands over the blocks themselves with a copy of the node names: the writer's thread
+// serializes and encodes them into the store's rows at once (so the blocks, 16 KiB each, go),
+// then writes each batch in one transaction, in the order submitted. Until its batch is written, a block stays readable through pending(): the map loads
 // a block from there first, so a block dropped and wanted again at once comes back as it was
 // left, never older. A batch the store refuses stays pending (nothing is lost) and is tried
 // again with the next one; flush() answers false while any is left unwritten.
@@ -27,6 +27,7 @@
 
 #include "engine/core/log.h"
 #include "engine/world/block_index.h"
+#include "engine/world/block_serial.h"
 #include "engine/world/block_store.h"
 
 namespace qv {
@@ -41,8 +42,9 @@ class BlockWriter {
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
-  // Queues a batch; waits while two are still waiting, so the bytes held stay bounded.
-  void submit(Batch batch);
+  // Queues a batch of blocks taken out of the map; waits while one is still waiting, so what is
+  // held stays bounded.
+  void submit(std::vector<std::unique_ptr<MapBlock>> blocks, std::shared_ptr<const NodeNames> names);
   // A block submitted and not yet written, as the store would answer it; none for other blocks.
   std::optional<StoreLoad> pending(BlockPos b) const;
   bool is_pending(BlockPos b) const;
@@ -57,10 +59,12 @@ class BlockWriter {
   }
 
  private:
-  // A submitted batch: serialized blocks until encoded, the store's rows after.
+  // A submitted batch: the blocks until encoded, the store's rows after.
   struct Job {
-    Batch blocks;
-    bool rows = false;
+    std::vector<std::unique_ptr<MapBlock>> held;
+    std::shared_ptr<const NodeNames> names;
+    Batch rows;
+    bool encoded = false;
   };
   void run();
   // The store the writer writes to: its own handle, or the map's.

@@ -426,29 +426,37 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
   index_.for_each([&](const MapBlock& b) {
     if (!keep(b.pos())) drop.push_back(b.pos());
   });
+  if (writer_) {
+    // The changed blocks themselves go to the writer, which serializes, writes and frees them.
+    std::vector<std::unique_ptr<MapBlock>> behind;
+    for (BlockPos b : drop) {
+      std::unique_ptr<MapBlock> block = index_.erase(pack_block_key(b));
+      if (!block || !block->modified) continue;
+      block->timestamp = game_time;
+      behind.push_back(std::move(block));
+    }
+    if (!names_copy_ || names_copy_->size() != nodes_.size())
+      names_copy_ = std::make_shared<const NodeNames>(node_names(nodes_));
+    writer_->submit(std::move(behind), names_copy_);
+    reset_cache();
+    return drop.size();
+  }
   // Saved a thousand at a time: few transactions, and little memory for their serialized forms.
-  // Written behind, the slices go to the writer together once all are taken out: one transaction,
-  // and the caller does not wait on the writer's earlier slices.
   constexpr size_t kSaveBatch = 1024;
   size_t unloaded = 0;
   std::vector<MapBlock*> changed;
-  BlockWriter::Batch behind;
   for (size_t start = 0; start < drop.size(); start += kSaveBatch) {
     const size_t end = std::min(drop.size(), start + kSaveBatch);
     changed.clear();
     for (size_t i = start; i < end; ++i)
       if (MapBlock* b = get_block(drop[i]); b->modified) changed.push_back(b);
-    if (!changed.empty() && writer_) {
-      auto slice = serialize_blocks(changed, nodes_, game_time);
-      behind.insert(behind.end(), std::make_move_iterator(slice.begin()), std::make_move_iterator(slice.end()));
-    } else if (!changed.empty() && (!store_ || !store_save(serialize_blocks(changed, nodes_, game_time)).ok)) {
+    if (!changed.empty() && (!store_ || !store_save(serialize_blocks(changed, nodes_, game_time)).ok)) {
       if (log_) log_->error("Map: saving blocks before unloading failed; they stay loaded");
       break;
     }
     for (size_t i = start; i < end; ++i) index_.erase(pack_block_key(drop[i]));
     unloaded += end - start;
   }
-  if (writer_) writer_->submit(std::move(behind));
   reset_cache();
   return unloaded;
 }

@@ -264,6 +264,7 @@ class Map {
   MapHooks* hooks_ = nullptr;
   BlockStore* store_ = nullptr;
   std::unique_ptr<BlockWriter> writer_;  // with background writes on
+  std::shared_ptr<const NodeNames> names_copy_;  // the node names the writer serializes with
   BlockIndex index_;
   uint64_t next_block_serial_ = 1;  // MapBlock::serial of the next block put in
   // Keys of the blocks that may hold node timers (every block given one since it was put in),
