@@ -148,6 +148,7 @@ struct GenerationQueue::Workers {
   std::deque<ChunkPos> urgent, ahead;
   std::set<ChunkPos> running;
   std::map<ChunkPos, std::unique_ptr<ChunkResult>> made;
+  std::optional<ChunkPos> awaited;  // the chunk the calling thread waits for: only it wakes that thread
   bool stop = false;
   std::vector<std::thread> threads;
 
@@ -220,12 +221,14 @@ void GenerationQueue::work_loop(ChunkGenerator& gen) {
     auto r = take_result();
     take_pending_into(*r, c);
     gen.generate(c, *r);
+    bool awaited;
     {
       std::lock_guard lock(w.mutex);
       w.running.erase(c);
       w.made[c] = std::move(r);
+      awaited = w.awaited == c;
     }
-    w.done.notify_all();
+    if (awaited) w.done.notify_all();
   }
 }
 
@@ -233,12 +236,15 @@ std::unique_ptr<ChunkResult> GenerationQueue::claim_made(ChunkPos c) {
   if (!workers_) return nullptr;
   Workers& w = *workers_;
   std::unique_lock lock(w.mutex);
+  w.awaited = c;
   w.done.wait(lock, [&] { return !w.running.count(c); });
+  w.awaited.reset();
   w.unqueue(c);
   auto it = w.made.find(c);
   if (it == w.made.end()) return nullptr;
   auto r = std::move(it->second);
   w.made.erase(it);
+  if (!w.ahead.empty()) w.work.notify_one();  // room for one more made ahead
   return r;
 }
 
@@ -300,19 +306,24 @@ void GenerationQueue::generate_in_workers(const std::vector<ChunkPos>& chunks, S
     std::unique_ptr<ChunkResult> r;
     {
       std::unique_lock lock(w.mutex);
+      bool added = false;
       for (; queued < chunks.size() && queued < k + ahead; ++queued) {
         const ChunkPos q = chunks[queued];
         if (w.made.count(q) || w.running.count(q) || generated_.count(q)) continue;
         std::erase(w.ahead, q);
         if (std::find(w.urgent.begin(), w.urgent.end(), q) == w.urgent.end()) w.urgent.push_back(q);
+        added = true;
       }
-      w.work.notify_all();
+      if (added) w.work.notify_all();
       // A handler of an earlier chunk may have generated this one already (its queued job was
       // taken back then; a job under way still ends in `made` and is dropped later).
       if (generated_.count(c)) continue;
+      w.awaited = c;
       w.done.wait(lock, [&] { return w.made.count(c) != 0; });
+      w.awaited.reset();
       r = std::move(w.made[c]);
       w.made.erase(c);
+      if (!w.ahead.empty()) w.work.notify_one();  // room for one more made ahead
     }
     commit_and_handle(*r, server);
     give_back(std::move(r));
