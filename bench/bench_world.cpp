@@ -127,8 +127,8 @@ std::vector<BlockPos> bench_blocks() {
   return out;
 }
 
-// The 1,000 blocks loaded in one batch, as the server loads the blocks entering the active area.
-void BM_Load1000Blocks(benchmark::State& state) {
+// The 1,000 blocks loaded after each unload, in one batch or one at a time.
+void load_1000_blocks(benchmark::State& state, bool batch) {
   DbWorld db;
   db.world.map.save(1, true);
   const std::vector<BlockPos> blocks = bench_blocks();
@@ -136,24 +136,23 @@ void BM_Load1000Blocks(benchmark::State& state) {
     state.PauseTiming();
     db.world.map.unload_unused(2, [](BlockPos) { return false; });
     state.ResumeTiming();
-    benchmark::DoNotOptimize(db.world.map.load_blocks(blocks, 3));
+    if (batch) {
+      benchmark::DoNotOptimize(db.world.map.load_blocks(blocks, 3));
+    } else {
+      for (BlockPos b : blocks) db.world.map.load_block(b, 3);
+    }
   }
+}
+
+// In one batch, as the server loads the blocks entering the active area.
+void BM_Load1000Blocks(benchmark::State& state) {
+  load_1000_blocks(state, true);
   state.counters["block_bytes"] = static_cast<double>(sizeof(MapBlock));
 }
 BENCHMARK(BM_Load1000Blocks)->Unit(benchmark::kMillisecond);
 
-// The same blocks loaded one at a time (a map generator's margin, a single block asked for).
-void BM_Load1000BlocksOneByOne(benchmark::State& state) {
-  DbWorld db;
-  db.world.map.save(1, true);
-  const std::vector<BlockPos> blocks = bench_blocks();
-  for (auto _ : state) {
-    state.PauseTiming();
-    db.world.map.unload_unused(2, [](BlockPos) { return false; });
-    state.ResumeTiming();
-    for (BlockPos b : blocks) db.world.map.load_block(b, 3);
-  }
-}
+// One at a time (a map generator's margin, a single block asked for).
+void BM_Load1000BlocksOneByOne(benchmark::State& state) { load_1000_blocks(state, false); }
 BENCHMARK(BM_Load1000BlocksOneByOne)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -258,20 +258,7 @@ std::optional<std::string> SqliteBlockStore::decode_row(std::string_view row) co
 }
 
 StoreSave SqliteBlockStore::save_rows_only(const std::vector<std::pair<BlockPos, std::string>>& rows) {
-  if (!begin()) return {false, error_};
-  for (const auto& [pos, row] : rows) {
-    if (!put_row(pos, row)) {
-      std::string error = error_;
-      rollback();
-      return {false, error};
-    }
-  }
-  if (!commit()) {
-    std::string error = error_;
-    rollback();
-    return {false, error};
-  }
-  return {};
+  return write_rows(rows, false);
 }
 
 bool SqliteBlockStore::put_row(BlockPos pos, std::string_view row) {
@@ -288,17 +275,23 @@ bool SqliteBlockStore::put_row(BlockPos pos, std::string_view row) {
 }
 
 StoreSave SqliteBlockStore::save_batch(const std::vector<std::pair<BlockPos, std::string>>& blocks) {
-  std::vector<std::string> rows(blocks.size());
-  parallel_for(blocks.size(), hardware_threads(), [&](size_t i) { rows[i] = encode(blocks[i].second); });
+  std::vector<std::pair<BlockPos, std::string>> rows(blocks.size());
+  parallel_for(blocks.size(), hardware_threads(), [&](size_t i) {
+    rows[i] = {blocks[i].first, encode(blocks[i].second)};
+  });
+  return write_rows(rows, true);
+}
+
+StoreSave SqliteBlockStore::write_rows(const std::vector<std::pair<BlockPos, std::string>>& rows, bool with_hook) {
   if (!begin()) return {false, error_};
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    if (!put_row(blocks[i].first, rows[i])) {
+  for (const auto& [pos, row] : rows) {
+    if (!put_row(pos, row)) {
       std::string error = error_;
       rollback();
       return {false, error};
     }
   }
-  if (before_commit_) {
+  if (with_hook && before_commit_) {
     std::string error;
     if (!before_commit_(error)) {
       rollback();

@@ -107,6 +107,8 @@ class SqliteBlockStore final : public BlockStore {
  private:
   SqliteBlockStore() = default;
   bool exec(const char* sql);
+  // One transaction of rows, the before-commit hook run in it when asked.
+  StoreSave write_rows(const std::vector<std::pair<BlockPos, std::string>>& rows, bool with_hook);
   bool fail(const char* what);
   // A codec of the pool, for one thread at a time; give it back with return_codec.
   std::unique_ptr<BlockRowCodec> borrow_codec() const;

@@ -9,6 +9,7 @@
 #include "engine/server/tests/test_content.h"
 #include "engine/storage/sqlite_store.h"
 #include "testing/test_server.h"
+#include "testing/raw_block_rows.h"
 
 namespace qv {
 namespace {
@@ -242,31 +243,6 @@ TEST(PlayerPersistence, TheWieldedSlotComesBackOnJoin) {
 namespace qv {
 namespace {
 
-void write_raw_block_row(const std::filesystem::path& db, BlockPos pos, const std::string& bytes) {
-  sqlite3* h = nullptr;
-  ASSERT_EQ(sqlite3_open(db.string().c_str(), &h), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO blocks (pos, data) VALUES (?, ?)", -1, &st, nullptr);
-  sqlite3_bind_int64(st, 1, pack_db_pos(pos));
-  sqlite3_bind_blob(st, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-  sqlite3_finalize(st);
-  sqlite3_close(h);
-}
-
-std::string read_raw_block_row(const std::filesystem::path& db, BlockPos pos) {
-  sqlite3* h = nullptr;
-  sqlite3_open(db.string().c_str(), &h);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(h, "SELECT data FROM blocks WHERE pos = ?", -1, &st, nullptr);
-  sqlite3_bind_int64(st, 1, pack_db_pos(pos));
-  std::string out;
-  if (sqlite3_step(st) == SQLITE_ROW)
-    out.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-  sqlite3_finalize(st);
-  sqlite3_close(h);
-  return out;
-}
 
 // The blocks a player walks into come from map.db as they were saved, their timers caught up;
 // a damaged one among them is reported and kept, and the rest load around it.
@@ -282,7 +258,7 @@ TEST(ServerBlocks, APlayerWalkingIntoStoredLandFindsItAsSaved) {
   ts->map().meta(far)->set_string("note", "kept");
   ts.stop();
   const auto db = ts.dir().path() / "world" / "map.db";
-  write_raw_block_row(db, damaged, "\x02 not a block");
+  testing::write_raw_row(db, damaged, "\x02 not a block");
 
   ASSERT_TRUE(ts.restart());
   ts.join("alice");
@@ -306,7 +282,7 @@ TEST(ServerBlocks, APlayerWalkingIntoStoredLandFindsItAsSaved) {
   EXPECT_TRUE(ts->map().is_corrupt(damaged));
   EXPECT_TRUE(ts.log_contains(LogLevel::Error, to_string(damaged.p)));
   ts.stop();
-  EXPECT_EQ(read_raw_block_row(db, damaged), "\x02 not a block");
+  EXPECT_EQ(testing::read_raw_row(db, damaged), "\x02 not a block");
 }
 
 }  // namespace

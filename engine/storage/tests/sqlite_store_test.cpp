@@ -13,6 +13,7 @@
 #include "engine/world/block_serial.h"
 #include "engine/world/map.h"
 #include "engine/world/tests/ascii_world.h"
+#include "testing/raw_block_rows.h"
 
 namespace qv {
 namespace {
@@ -34,32 +35,6 @@ std::unique_ptr<SqliteBlockStore> open_store(const std::filesystem::path& p) {
   return std::move(opened.store);
 }
 
-// Writes a raw row, bypassing the store (a damaged file).
-void write_raw_row(const std::filesystem::path& db, BlockPos pos, const std::string& bytes) {
-  sqlite3* h = nullptr;
-  ASSERT_EQ(sqlite3_open(db.string().c_str(), &h), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO blocks (pos, data) VALUES (?, ?)", -1, &st, nullptr);
-  sqlite3_bind_int64(st, 1, pack_db_pos(pos));
-  sqlite3_bind_blob(st, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-  sqlite3_finalize(st);
-  sqlite3_close(h);
-}
-
-std::string read_raw_row(const std::filesystem::path& db, BlockPos pos) {
-  sqlite3* h = nullptr;
-  sqlite3_open(db.string().c_str(), &h);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(h, "SELECT data FROM blocks WHERE pos = ?", -1, &st, nullptr);
-  sqlite3_bind_int64(st, 1, pack_db_pos(pos));
-  std::string out;
-  if (sqlite3_step(st) == SQLITE_ROW)
-    out.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-  sqlite3_finalize(st);
-  sqlite3_close(h);
-  return out;
-}
 
 TEST(SqliteStore, PackedPositionsRoundTripAtTheLimits) {
   for (BlockPos b : {BlockPos{{0, 0, 0}}, BlockPos{{-1932, 1932, -1}}, BlockPos{{2047, -2048, 7}}})
@@ -149,13 +124,13 @@ TEST(SqliteStore, OldZlibRowsLoadBesideNewZstdRows) {
   old_block.generated = true;
   {
     auto store = open_store(db);
-    write_raw_row(db, old_pos, zlib_row(serialize_block(old_block, w.nodes)));
+    testing::write_raw_row(db, old_pos, zlib_row(serialize_block(old_block, w.nodes)));
     w.map.set_store(store.get());
     w.map.create_block(new_pos, Node{w.id("t:stone")})->generated = true;
     ASSERT_TRUE(w.map.save(5).ok);
     w.map.set_store(nullptr);
   }
-  EXPECT_EQ(read_raw_row(db, new_pos)[0], 2) << "new blocks are written as zstd rows";
+  EXPECT_EQ(testing::read_raw_row(db, new_pos)[0], 2) << "new blocks are written as zstd rows";
 
   auto store = open_store(db);
   TestWorld after;
@@ -230,7 +205,7 @@ TEST(SqliteStore, ABatchReadAnswersEachRowAsItsOwnLoad) {
   EXPECT_EQ(map.get_node(block_origin(zlib_pos) + Vec3s{9, 9, 9}).content, w.id("t:stone"));
   EXPECT_TRUE(sink->contains(LogLevel::Error, to_string(damaged.p)));
   ASSERT_TRUE(map.save(6, true).ok);
-  EXPECT_EQ(read_raw_row(db, damaged), "\x02 not a frame");
+  EXPECT_EQ(testing::read_raw_row(db, damaged), "\x02 not a frame");
 }
 
 TEST(SqliteStore, CorruptRowIsReportedAndLeftAsItWas) {
@@ -253,7 +228,7 @@ TEST(SqliteStore, CorruptRowIsReportedAndLeftAsItWas) {
       {"a zstd frame cut short", {{5, 2, 0}}, cut_zstd},
       {"a format byte no save writes", {{5, 3, 0}}, unknown_format},
   };
-  for (const auto& c : cases) write_raw_row(db, c.pos, c.row);
+  for (const auto& c : cases) testing::write_raw_row(db, c.pos, c.row);
 
   auto sink = std::make_shared<MemorySink>();
   Log log;
@@ -269,7 +244,7 @@ TEST(SqliteStore, CorruptRowIsReportedAndLeftAsItWas) {
   }
   map.create_block({{0, 0, 0}}, Node{kContentAir});
   ASSERT_TRUE(map.save(1, true).ok);
-  for (const auto& c : cases) EXPECT_EQ(read_raw_row(db, c.pos), c.row) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(testing::read_raw_row(db, c.pos), c.row) << c.what;
 }
 
 TEST(SqliteStore, KilledSaveLosesNothingOlderThanTheLastSave) {
