@@ -559,7 +559,10 @@ void PeriodicHandlers::remember(BlockPass& pass, size_t h) const {
   if (!holds_any(pass.block, r.nodes) || (near_needed && !pass.around.any_holds(near))) return;
   NodeBits bits{};
   const Node* data = pass.block.data();
-  if (near_needed && defs_[h].from_neighbors) {
+  // From the neighbours' side when asked, or when only the blocks around hold them (a block of
+  // solid ground beside a cave): then only their border nodes are looked at. Both ways give the
+  // same nodes.
+  if (near_needed && (defs_[h].from_neighbors || !holds_any(pass.block, r.neighbors))) {
     remember_from_neighbors(pass, bits, nodes.table, near.table);
   } else {
     for (int i = 0; i < kBlockVolume; ++i)
