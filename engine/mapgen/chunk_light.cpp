@@ -18,6 +18,11 @@ struct Span {
   bool contains(Vec3s p) const {
     return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
   }
+  // Grown to hold `o` too.
+  void join(const Span& o) {
+    min = {std::min(min.x, o.min.x), std::min(min.y, o.min.y), std::min(min.z, o.min.z)};
+    max = {std::max(max.x, o.max.x), std::max(max.y, o.max.y), std::max(max.z, o.max.z)};
+  }
 };
 
 // The layer of `b` facing direction d (kDirs order).
@@ -222,9 +227,7 @@ std::vector<Span> reach_of_changes(const Span& c, const std::vector<Vec3s>& chan
   std::map<std::pair<int, int>, Span> by_column;
   for (Vec3s p : changed) {
     auto [it, fresh] = by_column.try_emplace({p.x >> 4, p.z >> 4}, Span{p, p});
-    Span& r = it->second;
-    r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y), std::min(r.min.z, p.z)};
-    r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.y), std::max(r.max.z, p.z)};
+    it->second.join({p, p});
   }
   std::vector<Span> boxes;
   const int reach = kLightMax;
@@ -243,10 +246,7 @@ std::vector<Span> reach_of_changes(const Span& c, const std::vector<Vec3s>& chan
     for (size_t i = 0; i < boxes.size() && !joined; ++i)
       for (size_t j = i + 1; j < boxes.size(); ++j) {
         if (!near(boxes[i], boxes[j])) continue;
-        boxes[i].min = {std::min(boxes[i].min.x, boxes[j].min.x), std::min(boxes[i].min.y, boxes[j].min.y),
-                        std::min(boxes[i].min.z, boxes[j].min.z)};
-        boxes[i].max = {std::max(boxes[i].max.x, boxes[j].max.x), std::max(boxes[i].max.y, boxes[j].max.y),
-                        std::max(boxes[i].max.z, boxes[j].max.z)};
+        boxes[i].join(boxes[j]);
         boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
         joined = true;
         break;

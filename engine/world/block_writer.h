@@ -34,8 +34,6 @@ namespace qv {
 
 class BlockWriter {
  public:
-  using Batch = std::vector<std::pair<BlockPos, std::string>>;
-
   BlockWriter(BlockStore& store, Log* log);
   // Writes what is left, then stops.
   ~BlockWriter();
@@ -50,7 +48,8 @@ class BlockWriter {
   bool is_pending(BlockPos b) const;
   // Waits until every batch is written; false when the store refused some (they stay pending).
   bool flush();
-  // Runs fn with the store while the writer is between batches.
+  // Runs fn with the map's store: at once when the writer has a handle of its own, else while the
+  // writer is between batches.
   template <typename Fn>
   auto with_store(Fn&& fn) {
     if (own_) return fn(store_);
@@ -59,6 +58,7 @@ class BlockWriter {
   }
 
  private:
+  using Batch = std::vector<std::pair<BlockPos, std::string>>;
   // A submitted batch: the blocks until encoded, the store's rows after.
   struct Job {
     std::vector<std::unique_ptr<MapBlock>> held;

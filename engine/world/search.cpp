@@ -26,13 +26,6 @@ bool holds_air(const MapBlock& b) {
   return std::binary_search(held.begin(), held.end(), kContentAir);
 }
 
-// Per content id, whether a search wants it; ids past the table are not wanted.
-struct WantedTable {
-  const uint8_t* wanted;
-  size_t size;
-  bool operator[](ContentId c) const { return c < size && wanted[c]; }
-};
-
 // The matches of one block, as node indices in the block (ascending: z, then y, then x).
 struct BlockMatches {
   const MapBlock* block = nullptr;
@@ -44,7 +37,7 @@ struct BlockMatches {
 // wanted and, for an air side, whose neighbour on that side is air; `above` and `below` are the
 // blocks over and under it (null when not loaded: "ignore", never air).
 void scan_block(const MapBlock& block, const MapBlock* above, const MapBlock* below, Vec3s lo, Vec3s hi,
-                const WantedTable& is_wanted, AirSide side, std::vector<uint16_t>& at) {
+                const ContentFilter& filter, AirSide side, std::vector<uint16_t>& at) {
   const Node* data = block.data();
   const bool air_inside = side == AirSide::None || holds_air(block);
   const MapBlock* next_block = side == AirSide::Above ? above : below;
@@ -68,7 +61,7 @@ void scan_block(const MapBlock& block, const MapBlock* above, const MapBlock* be
         // Whole rows of one content (stone, air) are settled by one test.
         if (beside && beside[0].content != kContentAir && uniform_run(beside)) continue;
         if (uniform_run(nodes)) {
-          if (!is_wanted[nodes[0].content]) continue;
+          if (!filter.contains(nodes[0].content)) continue;
           if (!beside || (beside[0].content == kContentAir && uniform_run(beside))) {
             for (int x = 0; x < kBlockSize; ++x) at.push_back(static_cast<uint16_t>(row + x));
             continue;
@@ -76,7 +69,7 @@ void scan_block(const MapBlock& block, const MapBlock* above, const MapBlock* be
         }
       }
       for (int x = lo.x; x <= hi.x; ++x) {
-        if (!is_wanted[nodes[x].content]) continue;
+        if (!filter.contains(nodes[x].content)) continue;
         if (beside && beside[x].content != kContentAir) continue;
         at.push_back(static_cast<uint16_t>(row + x));
       }
@@ -101,10 +94,6 @@ AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::strin
   if (filter.empty()) return out;
   const Vec3s bmin = block_of(min).p, bmax = block_of(max).p;
   const int nbx = bmax.x - bmin.x + 1, nby = bmax.y - bmin.y + 1;
-  // The filter as a table over the node table's ids, for the inner loop.
-  std::vector<uint8_t> wanted(map.nodes().size());
-  for (size_t c = 0; c < wanted.size(); ++c) wanted[c] = filter.contains(static_cast<ContentId>(c));
-  const WantedTable table{wanted.data(), wanted.size()};
   std::vector<BlockMatches> layer(static_cast<size_t>(nbx) * nby);
   std::vector<uint32_t> hits;  // by content id
   auto local = [](int v, int block) { return std::clamp(v - block * kBlockSize, 0, kBlockSize - 1); };
@@ -121,7 +110,7 @@ AreaSearch search(const Map& map, Vec3s a, Vec3s b, const std::vector<std::strin
         const MapBlock* below = side == AirSide::Below ? map.get_block(BlockPos{Vec3s{bx, by - 1, bz}}) : nullptr;
         const Vec3s lo{local(min.x, bx), local(min.y, by), local(min.z, bz)};
         const Vec3s hi{local(max.x, bx), local(max.y, by), local(max.z, bz)};
-        scan_block(*m.block, above, below, lo, hi, table, side, m.at);
+        scan_block(*m.block, above, below, lo, hi, filter, side, m.at);
         any |= !m.at.empty();
       }
     if (!any) continue;
