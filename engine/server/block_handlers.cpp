@@ -160,6 +160,88 @@ class Neighbourhood {
   uint64_t& fetched_version_;
 };
 
+// Bits of one content set over a block and the one-node margin around it, one word per row
+// along x: bit x + 1 for x = -1..16, rows by y and z from -1 to 16.
+class MarginBits {
+ public:
+  static constexpr int kSide = kBlockSize + 2;
+  using NodeBits = std::array<uint64_t, kBlockVolume / 64>;  // as the periodic handlers keep them
+
+  // The set's nodes in the 27 blocks, as the node tests read them (a missing block reads as
+  // "ignore"). Blocks holding nothing of the set, or one content only, are not read node by node.
+  void fill(Neighbourhood& around, ContentSet set) {
+    rows_.fill(0);
+    for (int b = 0; b < 27; ++b) {
+      const int k[3] = {b % 3 - 1, b / 3 % 3 - 1, b / 9 - 1};
+      int lo[3], hi[3];
+      for (int a = 0; a < 3; ++a) {
+        lo[a] = k[a] < 0 ? kBlockSize - 1 : 0;
+        hi[a] = k[a] > 0 ? 0 : kBlockSize - 1;
+      }
+      const MapBlock* block = around.block(b);
+      bool any = !block && set.has(kContentIgnore);
+      if (block)
+        for (ContentId c : block->contents()) any = any || set.has(c);
+      if (!any) continue;
+      const bool all = !block || block->contents().size() == 1;  // every node of the part is of the set
+      // Where the part's x range lands in a row.
+      const int shift = k[0] < 0 ? 0 : k[0] > 0 ? kSide - 1 : 1;
+      const uint32_t full = k[0] == 0 ? 0xffffu << 1 : 1u << shift;
+      for (int z = lo[2]; z <= hi[2]; ++z)
+        for (int y = lo[1]; y <= hi[1]; ++y) {
+          uint32_t& row = at(y + k[1] * kBlockSize, z + k[2] * kBlockSize);
+          if (all) {
+            row |= full;
+          } else if (k[0] != 0) {
+            if (set.has(block->get(block_index({lo[0], y, z})).content)) row |= full;
+          } else {
+            row |= uint32_t{row_bits(block->data() + block_index({0, y, z}), set)} << 1;
+          }
+        }
+    }
+  }
+
+  // Node by node of the centre block: whether a node of the set lies in the 3×3×3 nodes around
+  // it, the node itself included.
+  void near_any(NodeBits& out) const {
+    std::array<uint32_t, kSide * kSide> wide;  // grown along x, then y
+    for (int z = 0; z < kSide; ++z) {
+      for (int y = 0; y < kSide; ++y) {
+        const uint32_t r = rows_[z * kSide + y];
+        wide[z * kSide + y] = r | r << 1 | r >> 1;
+      }
+      uint32_t prev = wide[z * kSide], cur = wide[z * kSide + 1];
+      for (int y = 1; y < kSide - 1; ++y) {
+        const uint32_t next = wide[z * kSide + y + 1];
+        wide[z * kSide + y] = prev | cur | next;
+        prev = cur;
+        cur = next;
+      }
+    }
+    out = {};
+    for (int z = 0; z < kBlockSize; ++z)
+      for (int y = 0; y < kBlockSize; ++y) {
+        const int i = (z + 1) * kSide + y + 1;
+        const uint32_t r = (wide[i - kSide] | wide[i] | wide[i + kSide]) >> 1 & 0xffffu;
+        out[(z * kBlockSize + y) >> 2] |= uint64_t{r} << ((y & 3) * kBlockSize);
+      }
+  }
+  // The centre block's own row (y, z) of the set, 16 bits.
+  uint32_t centre_row(int y, int z) const { return rows_[(z + 1) * kSide + y + 1] >> 1 & 0xffffu; }
+
+  // A row of 16 nodes along x: bit x when node x's content is in the set.
+  static uint16_t row_bits(const Node* row, ContentSet set) {
+    if (uniform_run(row)) return set.has(row->content) ? 0xffff : 0;
+    uint16_t bits = 0;
+    for (int x = 0; x < kBlockSize; ++x) bits |= static_cast<uint16_t>(set.has(row[x].content) ? 1u << x : 0u);
+    return bits;
+  }
+
+ private:
+  uint32_t& at(int y, int z) { return rows_[(z + 1) * kSide + y + 1]; }
+  std::array<uint32_t, kSide * kSide> rows_;
+};
+
 // The number of nodes passed over before the next pick, when each is picked with chance 1 in
 // `chance`: a geometric draw from one uniform draw.
 int64_t gap_draw(double log_keep, const std::function<uint32_t()>& random) {
@@ -558,22 +640,50 @@ void PeriodicHandlers::remember(BlockPass& pass, size_t h) const {
   const ContentSet near{near_needed ? r.neighbors.data() : nullptr};
   if (!holds_any(pass.block, r.nodes) || (near_needed && !pass.around.any_holds(near))) return;
   NodeBits bits{};
-  const Node* data = pass.block.data();
   // From the neighbours' side when asked, or when only the blocks around hold them (a block of
-  // solid ground beside a cave): then only their border nodes are looked at. Both ways give the
-  // same nodes.
-  if (near_needed && (defs_[h].from_neighbors || !holds_any(pass.block, r.neighbors))) {
+  // solid ground beside a cave): then only their border nodes are looked at. Otherwise the
+  // neighbour test is done a row of nodes at a time on bits. All ways give the same nodes.
+  if (near_needed && (defs_[h].from_neighbors || !holds_any(pass.block, r.neighbors)))
     remember_from_neighbors(pass, bits, nodes.table, near.table);
-  } else {
-    for (int i = 0; i < kBlockVolume; ++i)
-      if (nodes.has(data[i].content) && (!near_needed || pass.has_neighbor(i, near))) pass.set_bit(bits, i, true);
-  }
+  else
+    remember_by_rows(pass, bits, nodes.table, near.table);
   int count = 0;
   for (uint64_t word : bits) count += std::popcount(word);
   if (count == 0) return;
   BlockMemo::Passing& passing = add_entry(pass, group);
   passing.nodes = bits;
   passing.count = count;
+}
+
+void PeriodicHandlers::remember_by_rows(BlockPass& pass, NodeBits& bits, const uint8_t* node_table,
+                                        const uint8_t* near_table) const {
+  const ContentSet nodes{node_table}, near{near_table};
+  const Node* data = pass.block.data();
+  for (int z = 0; z < kBlockSize; ++z)
+    for (int y = 0; y < kBlockSize; ++y) {
+      const uint16_t row = MarginBits::row_bits(data + block_index({0, y, z}), nodes);
+      bits[(z * kBlockSize + y) >> 2] |= uint64_t{row} << ((y & 3) * kBlockSize);
+    }
+  if (!near_table) return;
+  MarginBits margin;
+  margin.fill(pass.around, near);
+  NodeBits around;
+  margin.near_any(around);
+  for (size_t w = 0; w < bits.size(); ++w) bits[w] &= around[w];
+  // A node whose own content is of the neighbour set found itself: such nodes are tested on their
+  // 26 neighbours alone.
+  for (int z = 0; z < kBlockSize; ++z)
+    for (int y = 0; y < kBlockSize; ++y) {
+      uint64_t& word = bits[(z * kBlockSize + y) >> 2];
+      const int shift = (y & 3) * kBlockSize;
+      uint32_t self = margin.centre_row(y, z) & static_cast<uint32_t>(word >> shift);
+      while (self) {
+        const int x = std::countr_zero(self);
+        self &= self - 1;
+        const int index = block_index({x, y, z});
+        if (!pass.has_neighbor(index, near)) word &= ~(uint64_t{1} << (shift + x));
+      }
+    }
 }
 
 void PeriodicHandlers::remember_from_neighbors(BlockPass& pass, NodeBits& bits, const uint8_t* node_table,

@@ -208,6 +208,8 @@ class PeriodicHandlers {
   void remember(BlockPass& pass, size_t handler) const;
   BlockMemo::Passing& add_entry(BlockPass& pass, size_t group) const;
   void forget(BlockPass& pass, BlockMemo& memo) const;
+  // remember() a row of nodes at a time, the neighbour test (when near_table is given) on bits.
+  void remember_by_rows(BlockPass& pass, NodeBits& bits, const uint8_t* node_table, const uint8_t* near_table) const;
   // remember() for a handler with from_neighbors: node and neighbour tables by content id.
   void remember_from_neighbors(BlockPass& pass, NodeBits& bits, const uint8_t* nodes, const uint8_t* near) const;
   // Brings the memo up to the 27 blocks as they are: redoes the nodes around each listed change,

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
+#include <tuple>
 
 #include "engine/server/tests/test_content.h"
 #include "testing/test_server.h"
@@ -77,6 +79,70 @@ TEST(PeriodicHandlers, NeighboursAreFoundAcrossBlockFacesEdgesAndCorners) {
       EXPECT_EQ(ts->state<Hits>().count, c.runs ? 1 : 0)
           << to_string(c.dirt) << " beside " << to_string(c.moss) << (from_neighbors ? " (from the moss)" : "");
     }
+}
+
+// Over a mix of blocks (random nodes, one content only, no node of the neighbour set, a sparse
+// one), the nodes that run are those a node-by-node test of the 26 neighbours names, also for a
+// handler whose own nodes are of its neighbour set (a node is not its own neighbour).
+TEST(PeriodicHandlers, NeighbourTestsAgreeWithANodeByNodeTestOverMixedBlocks) {
+  struct Runs {
+    std::vector<Vec3s> at[2];
+  };
+  const std::vector<std::string> kNodes[2] = {{"testmod:dirt"}, {"testmod:dirt", "testmod:moss"}};
+  TestServer ts(test_content::with_content([&kNodes](ModContext& ctx) {
+    for (int h = 0; h < 2; ++h)
+      ctx.server().register_periodic_handler(
+          {.label = "beside moss",
+           .nodenames = kNodes[h],
+           .neighbors = {"testmod:moss"},
+           .interval = 1,
+           .chance = 1,
+           .action = [h](Server& s, Vec3s pos, const NodeInfo&, int, int) { s.state<Runs>().at[h].push_back(pos); }});
+  }));
+  ts.join("alice");
+  ts.load_area({0, 0, 0}, {47, 47, 47});
+  const ContentId dirt = *ts->registry().content_id("testmod:dirt");
+  const ContentId moss = *ts->registry().content_id("testmod:moss");
+  std::mt19937 random(7);
+  auto pick = [&](int kind) {
+    const uint32_t r = random() % 100;
+    switch (kind) {
+      case 0: return r < 40 ? dirt : r < 60 ? moss : kContentAir;  // a mix
+      case 1: return moss;                                         // one content
+      case 2: return kContentAir;
+      case 3: return r < 50 ? dirt : kContentAir;  // nothing of the neighbour set
+      default: return r < 2 ? moss : dirt;         // a little of it
+    }
+  };
+  for (int b = 0; b < 27; ++b) {
+    const int kind = b == 13 ? 0 : b % 5;
+    const Vec3s origin{b % 3 * 16, b / 3 % 3 * 16, b / 9 * 16};
+    for (int i = 0; i < 4096; ++i) ts->map().set_node_raw(origin + index_offset(i), Node(pick(kind)));
+  }
+  // The player in the middle block, so all 27 are active when the handlers fall due.
+  ts->player("alice")->set_pos({24, 24, 24});
+  ts.step(0.5);
+  ts.step(0.5);
+  for (int h = 0; h < 2; ++h) {
+    std::vector<Vec3s> expected;
+    for (int z = 0; z < 48; ++z)
+      for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+          const ContentId c = ts->map().get_node({x, y, z}).content;
+          if (c != dirt && (h == 0 || c != moss)) continue;
+          bool beside = false;
+          for (int d = 0; d < 27; ++d)
+            beside = beside ||
+                     (d != 13 && ts->map().get_node({x + d % 3 - 1, y + d / 3 % 3 - 1, z + d / 9 - 1}).content == moss);
+          if (beside) expected.push_back({x, y, z});
+        }
+    auto ran = ts->state<Runs>().at[h];
+    auto order = [](Vec3s a, Vec3s b) { return std::tie(a.z, a.y, a.x) < std::tie(b.z, b.y, b.x); };
+    std::sort(ran.begin(), ran.end(), order);
+    std::sort(expected.begin(), expected.end(), order);
+    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_EQ(ran, expected) << "handler " << h;
+  }
 }
 
 // A pass goes by what the nodes are when it reaches them: changes made between passes, and
