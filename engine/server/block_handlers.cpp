@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/parallel.h"
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
 #include "engine/world/map.h"
@@ -456,6 +457,77 @@ std::vector<PeriodicHandlers::Due> PeriodicHandlers::catch_up(double inactive_se
     due.push_back({i, chance});
   }
   return due;
+}
+
+void PeriodicHandlers::prepare_blocks(PeriodicHandlerContext& ctx, const std::vector<BlockPos>& blocks,
+                                      const std::vector<Due>& due) const {
+  if (due.empty()) return;
+  const Plan& plan = plan_for(due);
+  // The blocks with groups of due handlers still unknown to their memo, each with those groups.
+  struct Work {
+    BlockPos pos;
+    const MapBlock* block;
+    BlockMemo* memo;
+    std::vector<size_t> handlers;  // one due handler of each unknown group
+  };
+  std::vector<Work> work;
+  std::vector<uint8_t> listed(defs_.size(), 0);
+  for (BlockPos bp : blocks) {
+    const MapBlock* block = ctx.map.get_block(bp);
+    if (!block) continue;
+    const Vec3s origin = block_origin(bp);
+    if (plan.min_y > origin.y + kBlockSize - 1 || plan.max_y < origin.y || !holds_any(*block, plan.wanted)) continue;
+    BlockMemo& memo = memos_[bp];
+    if (memo.known.empty()) memo.known.assign((defs_.size() + 63) / 64, 0);
+    Work w{bp, block, &memo, {}};
+    for (const Due& d : due) {
+      const size_t group = resolved_[d.index].same_as;
+      if (BlockPass::known(memo, group) || listed[group]) continue;
+      listed[group] = 1;
+      w.handlers.push_back(d.index);
+    }
+    for (size_t h : w.handlers) listed[resolved_[h].same_as] = 0;
+    if (w.handlers.empty()) continue;
+    // Fetched here, with every content list counted, so the threads only read.
+    Neighbourhood around(ctx.map, bp, memo.blocks, memo.blocks_version);
+    for (int i = 0; i < 27; ++i)
+      if (const MapBlock* b = around.block(i)) b->contents();
+    // A new memo is of the blocks as they are now; an older one follows what changed since its
+    // stamps when the pass reaches it, the answers found here included.
+    if (memo.around[kCentreBlock].serial == 0) around.stamps(memo.around);
+    work.push_back(std::move(w));
+  }
+  // Worth threads only over many blocks (a player reaching new land).
+  constexpr size_t kThreadedFrom = 16, kSlice = 8;
+  if (work.size() < kThreadedFrom) return;
+  const size_t slices = (work.size() + kSlice - 1) / kSlice;
+  parallel_for(
+      slices, hardware_threads(),
+      [&](size_t slice) {
+        std::vector<BlockMemo::Passing*> entry_of(defs_.size(), nullptr);
+        std::vector<const NodeBits*> picked_bits;
+        std::vector<NodeBits> picked;
+        for (size_t k = slice * kSlice; k < std::min(work.size(), (slice + 1) * kSlice); ++k) {
+          Work& w = work[k];
+          BlockPass pass{ctx,
+                         plan,
+                         w.pos,
+                         *w.block,
+                         block_origin(w.pos),
+                         Neighbourhood(ctx.map, w.pos, w.memo->blocks, w.memo->blocks_version),
+                         -1,
+                         0,
+                         nullptr,
+                         entry_of,
+                         picked_bits,
+                         picked};
+          pass.memo_of = w.memo;
+          for (const auto& p : w.memo->passing) entry_of[p->group] = p.get();
+          for (size_t h : w.handlers) remember(pass, h);
+          for (const auto& p : w.memo->passing) entry_of[p->group] = nullptr;
+        }
+      },
+      1);
 }
 
 size_t PeriodicHandlers::run_block(PeriodicHandlerContext& ctx, BlockPos bp, const std::vector<Due>& due) const {

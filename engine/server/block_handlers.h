@@ -122,6 +122,11 @@ class PeriodicHandlers {
   std::vector<Due> advance(float dtime);
   // Catch-up passes for a block inactive for `inactive_seconds`.
   std::vector<Due> catch_up(double inactive_seconds) const;
+  // Before a pass over these blocks: finds, on several threads, the nodes passing the tests of the
+  // due handlers where the blocks' memos do not know them yet (the blocks a player just reached).
+  // What the pass then does is the same as without it.
+  void prepare_blocks(PeriodicHandlerContext& ctx, const std::vector<BlockPos>& blocks,
+                      const std::vector<Due>& due) const;
   // Runs the due handlers over one block; answers the number of actions run.
   size_t run_block(PeriodicHandlerContext& ctx, BlockPos block, const std::vector<Due>& due) const;
 

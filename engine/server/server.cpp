@@ -337,6 +337,7 @@ void Server::run_periodic_handlers(float dtime) {
                              }};
   // The action may change the active set (it never does within a step, but stay safe).
   std::vector<BlockPos> blocks(active_.begin(), active_.end());
+  periodic_handlers_.prepare_blocks(ctx, blocks, due);
   for (BlockPos b : blocks) periodic_handlers_.run_block(ctx, b, due);
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <tuple>
+#include <utility>
 
 #include "engine/server/tests/test_content.h"
 #include "testing/test_server.h"
@@ -83,19 +84,27 @@ TEST(PeriodicHandlers, NeighboursAreFoundAcrossBlockFacesEdgesAndCorners) {
 
 // Over a mix of blocks (random nodes, one content only, no node of the neighbour set, a sparse
 // one), the nodes that run are those a node-by-node test of the 26 neighbours names, also for a
-// handler whose own nodes are of its neighbour set (a node is not its own neighbour).
+// handler whose own nodes are of its neighbour set (a node is not its own neighbour), and again
+// after nodes changed between passes, for a handler that first falls due after the change too.
 TEST(PeriodicHandlers, NeighbourTestsAgreeWithANodeByNodeTestOverMixedBlocks) {
-  struct Runs {
-    std::vector<Vec3s> at[2];
+  struct Handler {
+    std::vector<std::string> nodes;
+    std::string near;
+    float interval;
   };
-  const std::vector<std::string> kNodes[2] = {{"testmod:dirt"}, {"testmod:dirt", "testmod:moss"}};
-  TestServer ts(test_content::with_content([&kNodes](ModContext& ctx) {
-    for (int h = 0; h < 2; ++h)
+  const Handler kHandlers[] = {{{"testmod:dirt"}, "testmod:moss", 1},
+                               {{"testmod:dirt", "testmod:moss"}, "testmod:moss", 1},
+                               {{"testmod:moss"}, "testmod:dirt", 2}};
+  struct Runs {
+    std::vector<Vec3s> at[3];
+  };
+  TestServer ts(test_content::with_content([&kHandlers](ModContext& ctx) {
+    for (int h = 0; h < 3; ++h)
       ctx.server().register_periodic_handler(
-          {.label = "beside moss",
-           .nodenames = kNodes[h],
-           .neighbors = {"testmod:moss"},
-           .interval = 1,
+          {.label = "beside",
+           .nodenames = kHandlers[h].nodes,
+           .neighbors = {kHandlers[h].near},
+           .interval = kHandlers[h].interval,
            .chance = 1,
            .action = [h](Server& s, Vec3s pos, const NodeInfo&, int, int) { s.state<Runs>().at[h].push_back(pos); }});
   }));
@@ -119,30 +128,41 @@ TEST(PeriodicHandlers, NeighbourTestsAgreeWithANodeByNodeTestOverMixedBlocks) {
     const Vec3s origin{b % 3 * 16, b / 3 % 3 * 16, b / 9 * 16};
     for (int i = 0; i < 4096; ++i) ts->map().set_node_raw(origin + index_offset(i), Node(pick(kind)));
   }
-  // The player in the middle block, so all 27 are active when the handlers fall due.
-  ts->player("alice")->set_pos({24, 24, 24});
-  ts.step(0.5);
-  ts.step(0.5);
-  for (int h = 0; h < 2; ++h) {
+  auto expect_node_by_node = [&](int h, const char* when) {
+    auto in = [&](ContentId c, const std::string& name) { return c == *ts->registry().content_id(name); };
     std::vector<Vec3s> expected;
     for (int z = 0; z < 48; ++z)
       for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x) {
           const ContentId c = ts->map().get_node({x, y, z}).content;
-          if (c != dirt && (h == 0 || c != moss)) continue;
+          if (std::none_of(kHandlers[h].nodes.begin(), kHandlers[h].nodes.end(), [&](auto& n) { return in(c, n); }))
+            continue;
           bool beside = false;
-          for (int d = 0; d < 27; ++d)
-            beside = beside ||
-                     (d != 13 && ts->map().get_node({x + d % 3 - 1, y + d / 3 % 3 - 1, z + d / 9 - 1}).content == moss);
+          for (int d = 0; d < 27 && !beside; ++d)
+            beside = d != 13 && in(ts->map().get_node({x + d % 3 - 1, y + d / 3 % 3 - 1, z + d / 9 - 1}).content,
+                                   kHandlers[h].near);
           if (beside) expected.push_back({x, y, z});
         }
-    auto ran = ts->state<Runs>().at[h];
+    auto ran = std::exchange(ts->state<Runs>().at[h], {});
     auto order = [](Vec3s a, Vec3s b) { return std::tie(a.z, a.y, a.x) < std::tie(b.z, b.y, b.x); };
     std::sort(ran.begin(), ran.end(), order);
     std::sort(expected.begin(), expected.end(), order);
-    EXPECT_GT(expected.size(), 1000u);
-    EXPECT_EQ(ran, expected) << "handler " << h;
+    EXPECT_GT(expected.size(), 1000u) << "handler " << h << ", " << when;
+    EXPECT_EQ(ran, expected) << "handler " << h << ", " << when;
+  };
+  // The player in the middle block, so all 27 are active when the handlers fall due.
+  ts->player("alice")->set_pos({24, 24, 24});
+  ts.step(0.5);
+  ts.step(0.5);
+  expect_node_by_node(0, "first pass");
+  expect_node_by_node(1, "first pass");
+  EXPECT_TRUE(ts->state<Runs>().at[2].empty());
+  for (int i = 0; i < 3000; ++i) {
+    const Vec3s at{static_cast<int>(random() % 48), static_cast<int>(random() % 48), static_cast<int>(random() % 48)};
+    ts->map().set_node_raw(at, Node(pick(0)));
   }
+  ts.step(1.0);
+  for (int h = 0; h < 3; ++h) expect_node_by_node(h, "after changes");
 }
 
 // A pass goes by what the nodes are when it reaches them: changes made between passes, and
