@@ -526,28 +526,31 @@ void GenerationQueue::commit(ChunkResult& r) {
 void GenerationQueue::relight_chunk_below_if_shaded(const ChunkResult& r) {
   // Joining only brightens across faces. A chunk below made earlier was lit as under open sky;
   // where this chunk's bottom layer now shades a column that still has full sunlight under it,
-  // that chunk is lit again from its new surroundings: the columns' box and the 15 nodes round
-  // it that their sunlight could reach, not the whole chunk.
+  // that chunk is lit again from its new surroundings: the box of the sunlit runs under those
+  // columns and the 15 nodes round it that their sunlight could reach, not the whole chunk.
   const ChunkPos below{{r.chunk.p.x, r.chunk.p.y - 1, r.chunk.p.z}};
   if (r.minp.y - 1 < kWorldMin || !is_generated(below)) return;
   const int y = r.minp.y;
+  const Vec3s cmin = chunk_min(below), cmax = chunk_max(below);
   Vec3s lo = r.maxp, hi = r.minp;
-  bool shaded = false;
+  int bottom = y;  // the lowest node of a shaded column's sunlit run
   for (int z = r.minp.z; z <= r.maxp.z; ++z)
     for (int x = r.minp.x; x <= r.maxp.x; ++x) {
       const Node top = map_.get_node({x, y, z});
       const Node under = map_.get_node({x, y - 1, z});
       if (top.is_ignore() || under.is_ignore()) continue;
       if ((under.param1 & 0x0f) == 15 && (top.param1 & 0x0f) < 15) {
-        shaded = true;
         lo.x = std::min<int16_t>(lo.x, x), lo.z = std::min<int16_t>(lo.z, z);
         hi.x = std::max<int16_t>(hi.x, x), hi.z = std::max<int16_t>(hi.z, z);
+        int run = y - 1;
+        while (run > cmin.y && (map_.get_node({x, run - 1, z}).param1 & 0x0f) == 15) --run;
+        bottom = std::min(bottom, run);
       }
     }
-  if (!shaded) return;
+  if (bottom == y) return;  // no column shaded
   constexpr int kReach = kLightMax;
-  const Vec3s cmin = chunk_min(below), cmax = chunk_max(below);
-  const Vec3s min{static_cast<int16_t>(std::max<int>(cmin.x, lo.x - kReach)), cmin.y,
+  const Vec3s min{static_cast<int16_t>(std::max<int>(cmin.x, lo.x - kReach)),
+                  static_cast<int16_t>(std::max<int>(cmin.y, bottom - kReach)),
                   static_cast<int16_t>(std::max<int>(cmin.z, lo.z - kReach))};
   const Vec3s max{static_cast<int16_t>(std::min<int>(cmax.x, hi.x + kReach)), cmax.y,
                   static_cast<int16_t>(std::min<int>(cmax.z, hi.z + kReach))};

@@ -78,10 +78,13 @@ TEST(ChunkLight, JoinedLightEqualsAFullRecomputeInEveryOrder) {
   struct Case {
     std::string name;
     Steps steps;
+    // Also equal to all of the loaded land lit at once (the reference above relights the chunk
+    // below a new one as the fast way does).
+    bool as_lit_at_once = false;
   } cases[] = {
-      {"bottom up", one_by_one({down, mid, up})},
+      {"bottom up", one_by_one({down, mid, up}), true},
       // The chunk above exists first: the lower one's assumed sunlight must be taken back.
-      {"top down", one_by_one({up, mid, down})},
+      {"top down", one_by_one({up, mid, down}), true},
       // Crowns spill into generated neighbours (the box grows) and into ungenerated ones
       // (pending writes relit inside the later chunk).
       {"neighbours", one_by_one({mid, east, north, {{1, 0, 1}}})},
@@ -98,7 +101,8 @@ TEST(ChunkLight, JoinedLightEqualsAFullRecomputeInEveryOrder) {
          for (int z = -10; z < 10; ++z)
            for (int x = -10; x < 10; ++x) e.map().set_node_raw({x, 48, z}, Node(*e.map().nodes().id("test:glass")));
          e.generate_chunk(mid);
-       }},
+       },
+       true},
       // A roof over part of the chunk made below, written before the chunk above exists: only
       // the columns it shades and the light round them change below.
       {"roof over part of the chunk below",
@@ -111,7 +115,8 @@ TEST(ChunkLight, JoinedLightEqualsAFullRecomputeInEveryOrder) {
          for (int z = 0; z < 12; ++z)
            for (int x = 0; x < 12; ++x) e.write_node({x, 48, z}, stone, true);
          e.generate_chunk(up);
-       }},
+       },
+       true},
       {"structure waiting for its chunk",
        [=](GenerationQueue& e) {
          e.generate_chunk(mid);
@@ -129,6 +134,15 @@ TEST(ChunkLight, JoinedLightEqualsAFullRecomputeInEveryOrder) {
     c.steps(*fast.w.generation_queue);
     c.steps(*reference.w.generation_queue);
     EXPECT_TRUE(same_world(*fast.w.map, *reference.w.map)) << c.name;
+    if (!c.as_lit_at_once) continue;
+    Vec3s lo{32767, 32767, 32767}, hi{-32768, -32768, -32768};
+    for (BlockPos b : reference.w.map->loaded_blocks()) {
+      const Vec3s o = block_origin(b);
+      lo = {std::min(lo.x, o.x), std::min(lo.y, o.y), std::min(lo.z, o.z)};
+      hi = {std::max<int16_t>(hi.x, o.x + 15), std::max<int16_t>(hi.y, o.y + 15), std::max<int16_t>(hi.z, o.z + 15)};
+    }
+    reference.w.map->update_lighting(lo, hi);
+    EXPECT_TRUE(same_world(*fast.w.map, *reference.w.map)) << c.name << ", against all of it lit at once";
   }
 }
 
