@@ -5,13 +5,15 @@
 //   blocks holding 20,000 flora and 2,000 mushrooms (target: at most 4 ms);
 // - a step in which both big-chest checks fall due over 500 big chests (target: at most 0.5 ms for the
 //   checks), against the same step without chests;
-// - lava cooling beside water: 100 nodes of a lava sea's face along the sea turned to obsidian one
-//   by one with set_node, each relighting round it (target: at most 1 ms for the 100).
+// - lava cooling beside water: nodes of a lava sea's face along the sea turned to obsidian one by
+//   one with set_node, each relighting round it (target: at most 0.3 ms for 100 nodes, 6 ms for the
+//   whole face of 864, where the last nodes are all that light the water before them).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "builtin/game/server_layer.h"
 #include "engine/core/clock.h"
@@ -209,12 +211,13 @@ void BM_LavaCoolingBesideWater(benchmark::State& state) {
   }
   w.forceload(3, 2, 3);
   for (int bx = 0; bx < 3; ++bx)
-    for (int bz = 0; bz < 3; ++bz) w.server->load_area(qv::block_origin({{bx, -1, bz}}), qv::block_origin({{bx, -1, bz}}));
+    for (int bz = 0; bz < 3; ++bz)
+      w.server->load_area(qv::block_origin({{bx, -1, bz}}), qv::block_origin({{bx, -1, bz}}));
   w.server->step(0);
   // Nodes of the lava's face spread over its depth and length, as a handler's pass finds them.
   const int n = static_cast<int>(state.range(0));
   std::vector<Vec3s> cooled;
-  for (int k = 0; k < n; ++k) cooled.push_back({kShoreX - 1, static_cast<int16_t>(k * 7 % kSeaDepth), static_cast<int16_t>((k * 11 + k / kSeaDepth) % kSeaSide)});
+  for (int k = 0; k < n; ++k) cooled.push_back({kShoreX - 1, k * 7 % kSeaDepth, (k * 11 + k / kSeaDepth) % kSeaSide});
   for (auto _ : state) {
     state.PauseTiming();
     fill_seas(w);
