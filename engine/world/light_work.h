@@ -92,9 +92,9 @@ class LightWork {
     unspread<Shift, false>(queue, nullptr);
   }
   // Each relevant node of `dark` takes the brightest of its own light and, when light enters it,
-  // what its neighbours give, and spreads it. After an unspread of a settled map this equals
-  // spreading from the lit nodes bordering the dark: all light entering the dark passes through
-  // a dark node next to one of them, and nothing else can be brighter than it is.
+  // what its neighbours give, and spreads it. After an unspread of settled light this gives what
+  // spreading from the lit nodes bordering the dark gives: all light entering the dark passes a
+  // dark node beside one of them, and the nodes outside it already hold what their neighbours give.
   template <int Shift>
   void refill(const std::vector<Unlit>& dark);
   // The day bank after the light-passing node e stopped letting sunlight through, when that
