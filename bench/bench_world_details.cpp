@@ -4,12 +4,16 @@
 // - a step in which "Flower spread" and "Mushroom spread" both fall due over 10×10×4 active
 //   blocks holding 20,000 flora and 2,000 mushrooms (target: at most 4 ms);
 // - a step in which both big-chest checks fall due over 500 big chests (target: at most 0.5 ms for the
-//   checks), against the same step without chests.
+//   checks), against the same step without chests;
+// - lava cooling beside water: nodes of a lava sea's face along the sea turned to obsidian one by
+//   one with set_node, each relighting round it (target: at most 0.3 ms for 100 nodes, 6 ms for the
+//   whole face of 864, where the last nodes are all that light the water before them).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "builtin/game/server_layer.h"
 #include "engine/core/clock.h"
@@ -180,5 +184,47 @@ void BM_BigChestChecksStep(benchmark::State& state) {
 }
 // With no chests: the step's own cost, to tell the checks' share.
 BENCHMARK(BM_BigChestChecksStep)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A sea of lava meeting the sea at x 24 under the open sky: 48 × 48 nodes, 18 deep (y 0 to 17),
+// the lava at x < 24, still water beyond, stone below, air above; the blocks above are not loaded,
+// so the sky shines in. The lava's face along the water is what cools.
+constexpr int kSeaSide = 48, kSeaDepth = 18, kShoreX = 24;
+
+void fill_seas(GameWorld& w) {
+  qv::Map& map = w.server->map();
+  const qv::ContentId stone = w.id("default:stone"), lava = w.id("default:lava_source"),
+                      water = w.id("default:water_source");
+  for (int z = 0; z < kSeaSide; ++z)
+    for (int y = -16; y < 32; ++y)
+      for (int x = 0; x < kSeaSide; ++x) {
+        qv::ContentId c = y < 0 ? stone : y < kSeaDepth ? (x < kShoreX ? lava : water) : qv::kContentAir;
+        map.set_node_raw({x, y, z}, qv::Node(c));
+      }
+  map.update_lighting({0, -16, 0}, {kSeaSide - 1, 31, kSeaSide - 1});
+}
+
+void BM_LavaCoolingBesideWater(benchmark::State& state) {
+  GameWorld w("lava", "singlenode", ashenvael::game_spec(ashenvael::default_games_root()));
+  if (!w.server) {
+    state.SkipWithError("server did not start");
+    return;
+  }
+  w.forceload(3, 2, 3);
+  for (int bx = 0; bx < 3; ++bx)
+    for (int bz = 0; bz < 3; ++bz)
+      w.server->load_area(qv::block_origin({{bx, -1, bz}}), qv::block_origin({{bx, -1, bz}}));
+  w.server->step(0);
+  // Nodes of the lava's face spread over its depth and length, as a handler's pass finds them.
+  const int n = static_cast<int>(state.range(0));
+  std::vector<Vec3s> cooled;
+  for (int k = 0; k < n; ++k) cooled.push_back({kShoreX - 1, k * 7 % kSeaDepth, (k * 11 + k / kSeaDepth) % kSeaSide});
+  for (auto _ : state) {
+    state.PauseTiming();
+    fill_seas(w);
+    state.ResumeTiming();
+    for (Vec3s p : cooled) w.server->set_node(p, {"default:obsidian", 0, 0});
+  }
+}
+BENCHMARK(BM_LavaCoolingBesideWater)->Arg(100)->Arg(864)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -180,8 +180,8 @@ void LightWork::spread() {
   top_ = 0;
 }
 
-template <int Shift>
-void LightWork::unspread(std::vector<Unlit>& queue, std::vector<uint32_t>& relight) {
+template <int Shift, bool Border>
+void LightWork::unspread(std::vector<Unlit>& queue, std::vector<uint32_t>* relight) {
   for (size_t k = 0; k < queue.size(); ++k) {
     const Unlit it = queue[k];
     for_each_neighbour(it.node, [&](uint32_t m, int d) __attribute__((always_inline)) {
@@ -193,16 +193,32 @@ void LightWork::unspread(std::vector<Unlit>& queue, std::vector<uint32_t>& relig
       const bool from_us = lm < it.level || (Shift == kDayShift && it.level == kLightMax && lm == kLightMax &&
                                              d == 3 && (f & kSun));
       if (!from_us) {
-        relight.push_back(m);
+        if constexpr (Border) relight->push_back(m);
         return;
       }
       int own = source_[mn.content];
       if (Shift == kDayShift && (f & kSun) && sky_above_unloaded(m)) own = kLightMax;
       mn.param1 = static_cast<uint8_t>((mn.param1 & ~(15 << Shift)) | own << Shift);
       mark_modified(m);
-      if (own > 0) relight.push_back(m);
+      if constexpr (Border)
+        if (own > 0) relight->push_back(m);
       queue.push_back({m, static_cast<uint8_t>(lm)});
     });
+  }
+}
+
+template <int Shift>
+void LightWork::refill(const std::vector<Unlit>& dark) {
+  for (const Unlit& u : dark) {
+    Node& n = node(u.node);
+    const uint8_t f = flags_[n.content];
+    if (!(f & kRelevant)) continue;  // the changed node, now holding no light
+    if (f & kProp) {
+      const int best = brightest_from_neighbours<Shift>(u.node);
+      if (best > ((n.param1 >> Shift) & 15))
+        n.param1 = static_cast<uint8_t>((n.param1 & ~(15 << Shift)) | best << Shift);
+    }
+    seed<Shift>(u.node);
   }
 }
 
@@ -308,24 +324,12 @@ void Map::relight_changed_node(LightWork& w, uint32_t e, Node old, const NodeTra
     return;
   }
   if (light_relevant(new_t)) set_bank<Shift>(n, own);
-  w.relight.clear();
+  // The light that came from here goes; then the nodes that went dark, and this one, take what
+  // their neighbours give (a crop ripening into a stage that stops sunlight darkens only itself).
   w.unlit.clear();
-  if (old_level > 0) {
-    w.unlit.push_back({e, static_cast<uint8_t>(old_level)});
-    w.unspread<Shift>(w.unlit, w.relight);
-  }
-  if (w.unlit.size() == 1 && new_t.light_propagates) {
-    // Only this node lost light (a crop ripening into a stage that stops sunlight): every lit
-    // neighbour keeps its light, so this node takes the best its neighbours give and spreads.
-    set_bank<Shift>(n, std::max<int>(own, w.brightest_from_neighbours<Shift>(e)));
-    w.seed<Shift>(e);
-    w.spread<Shift>();
-    return;
-  }
-  if (light_relevant(new_t)) w.relight.push_back(e);
-  if (new_t.light_propagates)
-    w.for_each_neighbour(e, [&](uint32_t m, int) { w.relight.push_back(m); });  // light enters it from around
-  for (uint32_t r : w.relight) w.seed<Shift>(r);
+  w.unlit.push_back({e, static_cast<uint8_t>(old_level)});
+  if (old_level > 0) w.unspread<Shift>(w.unlit);
+  w.refill<Shift>(w.unlit);
   w.spread<Shift>();
 }
 

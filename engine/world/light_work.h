@@ -81,9 +81,22 @@ class LightWork {
   template <int Shift>
   void spread();
   // Takes away the light that came from the queued nodes' old levels; nodes lit from elsewhere
-  // that border the dark go to `relight`.
+  // that border the dark go to `relight`. The queue ends holding every node that went dark.
   template <int Shift>
-  void unspread(std::vector<Unlit>& queue, std::vector<uint32_t>& relight);
+  void unspread(std::vector<Unlit>& queue, std::vector<uint32_t>& relight) {
+    unspread<Shift, true>(queue, &relight);
+  }
+  // The same without collecting the border: refill() then gives the dark nodes their light.
+  template <int Shift>
+  void unspread(std::vector<Unlit>& queue) {
+    unspread<Shift, false>(queue, nullptr);
+  }
+  // Each relevant node of `dark` takes the brightest of its own light and, when light enters it,
+  // what its neighbours give, and spreads it. After an unspread of settled light this gives what
+  // spreading from the lit nodes bordering the dark gives: all light entering the dark passes a
+  // dark node beside one of them, and the nodes outside it already hold what their neighbours give.
+  template <int Shift>
+  void refill(const std::vector<Unlit>& dark);
   // The day bank after the light-passing node e stopped letting sunlight through, when that
   // changes no other node: it held no full sunlight, or nothing below takes full sunlight from it
   // and each neighbour one below full has another fully lit neighbour. False, writing nothing,
@@ -120,6 +133,8 @@ class LightWork {
     m = static_cast<uint32_t>(n) << 12 | static_cast<uint32_t>(i);
     return true;
   }
+  template <int Shift, bool Border>
+  void unspread(std::vector<Unlit>& queue, std::vector<uint32_t>* relight);
   int32_t look_up_neighbour(int32_t s, int d);
   int32_t slot_of(BlockPos b);
   void grow();

@@ -21,7 +21,7 @@ constexpr uint8_t kLevelMask = 0x07;
 }  // namespace
 
 void Map::queue_liquid(Vec3s p) {
-  if (!is_loaded(p) || !liquid_queued_.insert(p).second) return;
+  if (!is_loaded(p) || !liquid_queued_.insert(p)) return;
   liquid_next_.push_back({p, 0});
 }
 

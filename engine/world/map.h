@@ -40,6 +40,7 @@
 #include "engine/world/hooks.h"
 #include "engine/world/mapblock.h"
 #include "engine/world/node_table.h"
+#include "engine/world/position_set.h"
 
 namespace qv {
 
@@ -280,7 +281,7 @@ class Map {
   int hook_depth_ = 0;
   std::deque<PendingSet> deferred_;
   std::deque<LiquidItem> liquid_queue_, liquid_next_;
-  std::set<Vec3s> liquid_queued_;
+  PositionSet liquid_queued_;
   // The light passes' tables, block links and work lists, kept with their room: a node change
   // allocates nothing, so thousands of changes (a field ripening at once) cost only the nodes
   // they touch.

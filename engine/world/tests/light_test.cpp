@@ -399,6 +399,61 @@ TEST(Light, SunlightStoppedOrLetThroughLightsAsAFullRecompute) {
   EXPECT_EQ(w.map.get_node({21, 1, 5}).light(LightBank::Day), 15);
 }
 
+// Two by two by two blocks under the sky: a stone floor at y = 0, a pool of light sources that
+// let light through (lava) at x 8..17, y 1..4, z 10..21 beside still water at x 18..27, and a stone
+// roof at y = 9 over z 16 and beyond. The pool crosses block borders in x and z.
+struct ShoreWorld : TestWorld {
+  static constexpr Vec3s kMax{31, 31, 31};
+  ShoreWorld() {
+    nodes.add("t:glow", testing_world::def([](NodeDef& d) {
+                d.paramtype = "light";
+                d.light_source = 14;
+              }));
+    nodes.add("t:dim", testing_world::def([](NodeDef& d) {
+                d.paramtype = "light";
+                d.light_source = 5;
+              }));
+    load_area({0, 0, 0}, kMax);
+    for (int z = 0; z <= kMax.z; ++z)
+      for (int x = 0; x <= kMax.x; ++x) {
+        map.set_node_raw({x, 0, z}, node("t:stone"));
+        if (z >= 16) map.set_node_raw({x, 9, z}, node("t:stone"));
+        if (z < 10 || z > 21 || x < 8 || x > 27) continue;
+        for (int y = 1; y <= 4; ++y) map.set_node_raw({x, y, z}, node(x <= 17 ? "t:glow" : "t:still_source"));
+      }
+    map.update_lighting({0, 0, 0}, kMax);
+  }
+};
+
+TEST(Light, SourcesRemovedOneByOneBesideEachOtherLightAsAFullRecompute) {
+  std::vector<Change> changes = {
+      {{17, 4, 12}, "t:stone"},         // the pool's face along the water, in the sun
+      {{17, 4, 13}, "t:stone"},         // beside it
+      {{17, 3, 12}, "t:stone"},         // below the first
+      {{17, 4, 15}, "t:stone"},         // across the block border, into the shade
+      {{17, 4, 16}, "t:stone"},         //
+      {{15, 2, 18}, "t:stone"},         // inside the pool under the roof, across the other border
+      {{16, 2, 18}, "t:stone"},         //
+      {{17, 2, 14}, "t:dim"},           // a dimmer source
+      {{12, 4, 20}, "air"},             // no source, light passes
+      {{13, 4, 13}, "t:still_source"},  // water
+      {{17, 4, 12}, "t:glow"},          // a source again where one went
+      {{8, 1, 10}, "air"},              // the pool's corner
+  };
+  for (int z = 10; z <= 21; ++z)  // then the whole face, node by node
+    for (int y = 4; y >= 1; --y) changes.push_back({{17, y, z}, "t:stone"});
+  ShoreWorld w;
+  for (const Change& ch : changes) {
+    SCOPED_TRACE(to_string(ch.pos) + " " + ch.node);
+    w.map.set_node(ch.pos, w.node(ch.node));
+    const std::vector<int> got = loaded_light(w, ShoreWorld::kMax);
+    w.map.update_lighting({0, 0, 0}, ShoreWorld::kMax);
+    ASSERT_TRUE(got == loaded_light(w, ShoreWorld::kMax));
+  }
+  // The cooled face lets the pool's light reach the water only over its top.
+  EXPECT_EQ(w.map.get_artificial_light({18, 4, 12}), 10);
+}
+
 TEST(Light, ABoxUndergroundLightsAsPlacingItsLightsOneByOne) {
   // Blocks underground (no sky), a stone slab with a gap, torches and lamps on both sides of a
   // recomputed box's face; one world gets its lights node by node, the other raw and recomputed.
