@@ -38,6 +38,7 @@ void TestServer::make_server() {
   cfg.random_seed = opts_.random_seed;
   cfg.singleplayer = opts_.singleplayer;
   cfg.admin_name = opts_.admin_name;
+  cfg.wait_for_saves = opts_.wait_for_saves;
   server_ = std::make_unique<Server>(std::move(cfg));
   server_->log().add_sink(log_);
   started_ = false;

@@ -36,6 +36,9 @@ struct TestServerOptions {
   uint64_t random_seed = 1;
   std::string mg_name = "singlenode";
   bool start = true;  // false: construct only (call start() yourself)
+  // Every save returns once written (ServerConfig::wait_for_saves), so tests may read the
+  // world's files while the server runs; false for tests of what happens while one is written.
+  bool wait_for_saves = true;
 };
 
 class TestServer {

@@ -468,13 +468,20 @@ void GenerationQueue::load_pending() {
 }
 
 bool GenerationQueue::save_pending() {
-  if (pending_path_.empty() || !pending_dirty_) return true;
-  if (!atomic_write_file(pending_path_, serialize_pending(pending_, map_.nodes()))) {
-    log_.error("map generator: cannot write " + pending_path_.string());
+  auto file = take_pending_file();
+  if (!file) return true;
+  if (!atomic_write_file(file->path, file->text)) {
+    log_.error("map generator: cannot write " + file->path.string());
+    mark_pending_unwritten();
     return false;
   }
-  pending_dirty_ = false;
   return true;
+}
+
+std::optional<GenerationQueue::PendingFileText> GenerationQueue::take_pending_file() {
+  if (pending_path_.empty() || !pending_dirty_) return std::nullopt;
+  pending_dirty_ = false;
+  return PendingFileText{pending_path_, serialize_pending(pending_, map_.nodes())};
 }
 
 void GenerationQueue::commit(ChunkResult& r) {

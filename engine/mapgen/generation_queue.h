@@ -171,6 +171,15 @@ class GenerationQueue {
   // Writes the pending file when the list changed since it was read or last written. False
   // (logged, old file untouched) when the write failed; true when there was nothing to do.
   bool save_pending();
+  // The same in two halves, for a save written on another thread: the file's path and text when
+  // the list changed since it was read or last written (the list counts as written from here),
+  // and mark_pending_unwritten() when that write failed, so the next save writes it again.
+  struct PendingFileText {
+    std::filesystem::path path;
+    std::string text;
+  };
+  std::optional<PendingFileText> take_pending_file();
+  void mark_pending_unwritten() { pending_dirty_ = true; }
 
   Map& map() { return map_; }
   MapgenRegistry& registry() { return mapgen_; }

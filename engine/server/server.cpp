@@ -1,6 +1,7 @@
 #include "engine/server/server.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/fs.h"
@@ -52,6 +53,8 @@ Server::Server(ServerConfig cfg)
 
 Server::~Server() {
   if (started_ && !stopped_) shutdown();
+  // The writer's saves reach into this server: it stops before anything goes.
+  map_->set_writer_store(nullptr);
   // Mods' state may refer to objects and the map: it goes first.
   states_.clear();
 }
@@ -118,6 +121,19 @@ bool Server::open_world() {
     return false;
   }
   store_->set_before_commit([this](std::string& why) { return save_connected_players(why); });
+  // The writer thread's own connection, with players.db attached likewise.
+  auto writer = SqliteBlockStore::open(world.map_db());
+  if (!writer.store) {
+    log_.error("cannot open the map database: " + writer.error);
+    return false;
+  }
+  writer_store_ = std::move(writer.store);
+  writer_players_ = PlayerStore::attach(writer_store_->connection(), cfg_.world_path / "players.db", &error);
+  if (!writer_players_) {
+    log_.error("cannot open players.db: " + error);
+    return false;
+  }
+  map_->set_writer_store(writer_store_.get());
   if (!auth_) auth_ = std::make_unique<AuthFile>(cfg_.world_path / "auth.txt", log_);
   return load_game_time();
 }
@@ -139,13 +155,22 @@ bool Server::load_game_time() {
   return true;
 }
 
-void Server::save_game_time() {
+namespace {
+
+// time.txt with the given time; its other keys are kept.
+void write_game_time(const std::filesystem::path& path, const GameTimeFile& t, Log& log) {
   Settings env;
-  env.load_file(cfg_.world_path / "time.txt");
-  env.set("game_time", format_number(game_time_));
-  env.set("time_of_day", format_float(time_of_day_));
-  env.set("day_count", std::to_string(day_count_));
-  if (!env.save_to(cfg_.world_path / "time.txt")) log_.error("cannot write time.txt");
+  env.load_file(path);
+  env.set("game_time", format_number(t.game_time));
+  env.set("time_of_day", format_float(static_cast<float>(t.time_of_day)));
+  env.set("day_count", std::to_string(t.day_count));
+  if (!env.save_to(path)) log.error("cannot write time.txt");
+}
+
+}  // namespace
+
+void Server::save_game_time() {
+  write_game_time(cfg_.world_path / "time.txt", {game_time_, time_of_day_, day_count_}, log_);
 }
 
 bool Server::load_mods() {
@@ -505,12 +530,17 @@ void Server::update_active_blocks(float dtime) {
   }
 }
 
-// Every commit of blocks carries the connected players (save_connected_players runs inside it),
-// so the map and the players on disk are always of one moment: an item is in the map or in an
-// inventory, never in both or neither.
+// Every commit of blocks carries the connected players (save_connected_players runs inside it,
+// or the save behind writes its copy of them), so the map and the players on disk are always of
+// one moment: an item is in the map or in an inventory, never in both or neither.
 void Server::save_all(bool everything) {
   objects_->store_objects(*this, *map_);
+  if (!everything) return save_behind();
+  // A final save: the writer's saves first (Map::save waits for them, trying a refused one
+  // again), then this one here.
+  map_->wait_for_writes();
   SaveResult r = map_->save(game_time_, everything);
+  settle_saves_behind();
   if (!r.ok) {
     log_.error("saving the map failed: " + r.error);
   } else {
@@ -525,6 +555,74 @@ void Server::save_all(bool everything) {
     generation_queue_->save_pending();
   }
   save_game_time();
+}
+
+// What a save behind writes besides its blocks; the flags are set on the writer's thread.
+struct Server::SaveBehind {
+  std::vector<PlayerData> players;
+  std::optional<GenerationQueue::PendingFileText> pending;
+  GameTimeFile time;
+  std::atomic<bool> committed = false;
+  std::atomic<bool> pending_unwritten = false;
+};
+
+void Server::save_behind() {
+  // One save is written at a time.
+  map_->wait_for_writes();
+  settle_saves_behind();
+  auto save = std::make_shared<SaveBehind>();
+  for (ObjectHandle ref : objects_->get_connected_players())
+    if (const auto* p = objects_->get_player(ref)) save->players.push_back(player_data_of(*p));
+  save->pending = generation_queue_->take_pending_file();
+  save->time = {game_time_, time_of_day_, day_count_};
+  BlockWriter::Extras extras;
+  extras.in_transaction = [this, save](std::string& error) {
+    save_checkpoint(SaveCheckpoint::BlocksWritten);
+    for (const PlayerData& d : save->players)
+      if (!writer_players_->save(d)) {
+        error = "cannot save player " + d.name + ": " + writer_players_->last_error();
+        return false;
+      }
+    save_checkpoint(SaveCheckpoint::PlayersWritten);
+    return true;
+  };
+  extras.after_commit = [this, save] {
+    save_checkpoint(SaveCheckpoint::Committed);
+    // Only after the map, as in save_all.
+    if (save->pending && !atomic_write_file(save->pending->path, save->pending->text)) {
+      log_.error("map generator: cannot write " + save->pending->path.string());
+      save->pending_unwritten = true;
+    }
+    write_game_time(cfg_.world_path / "time.txt", save->time, log_);
+    save->committed = true;
+  };
+  extras.refused = [this](const std::string& error) {
+    log_.error("saving the map failed: " + error + "; it is written with the next save");
+  };
+  saves_behind_.push_back(save);
+  map_->save_behind(game_time_, std::move(extras));
+  if (cfg_.wait_for_saves) wait_for_saves();
+}
+
+void Server::wait_for_saves() {
+  map_->wait_for_writes();
+  settle_saves_behind();
+}
+
+void Server::settle_saves_behind() {
+  // The writer commits them in order, a refused one before any later one.
+  while (!saves_behind_.empty() && saves_behind_.front()->committed) {
+    if (saves_behind_.front()->pending_unwritten) generation_queue_->mark_pending_unwritten();
+    saves_behind_.pop_front();
+  }
+}
+
+const PlayerData* Server::player_data_behind(const std::string& name) {
+  settle_saves_behind();
+  for (auto it = saves_behind_.rbegin(); it != saves_behind_.rend(); ++it)
+    for (const PlayerData& d : (*it)->players)
+      if (d.name == name) return &d;
+  return nullptr;
 }
 
 bool Server::save_connected_players(std::string& error) {
@@ -563,7 +661,12 @@ ObjectHandle Server::join(const std::string& name, std::string* reason) {
   PlayerObject* p = objects_->add_player(name);
   if (!p) return refuse("cannot add the player");
   const ObjectHandle ref = p->ref();
-  PlayerLoad data = player_store_->load_player(name);
+  // A save still being written holds newer data than players.db.
+  PlayerLoad data;
+  if (const PlayerData* behind = player_data_behind(name))
+    data = {PlayerLoad::Status::Ok, *behind, {}};
+  else
+    data = player_store_->load_player(name);
   const bool is_new = data.status == PlayerLoad::Status::Missing;
   if (data.status == PlayerLoad::Status::Damaged) {
     // The row is copied aside before this player's next save replaces it; without the copy the

@@ -21,6 +21,16 @@
 //      after block_unload_timeout seconds (default 29);
 //   9. saving changed blocks and players every map_save_interval seconds (default 5.3).
 //
+// Saving: a periodic save (and the one a leaving player or unloading blocks cause) takes on the
+// server thread only what reads live state: objects stored into their blocks, the changed blocks
+// serialized, the players' data, the generation queue's pending writes and the game time. The
+// map's writer thread then writes blocks and players in one transaction, commits, and writes the
+// pending-writes file and time.txt, while the server steps on. One such save is written at a
+// time; until it is, its blocks load back from its bytes and its players from its data. A
+// refused commit is logged ("saving the map failed: ...") and written, first, with the next save.
+// A final save (shutdown) and every save of blocks being unloaded wait for the writer first and
+// then write on the server thread.
+//
 // Digging: punch_node starts the dig of a node; dig finishes it and is refused when less than
 // the wielded item's dig time has passed since that start (setting dig_time_tolerance, default
 // 0.2 s, allows for lag). A node whose dig time is within the tolerance needs no start.
@@ -32,6 +42,7 @@
 // and time of day are kept in the world file "time.txt".
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -70,6 +81,7 @@ namespace qv {
 class GenerationQueue;
 class ModContext;
 class PlayerStore;
+struct PlayerData;
 class SqliteBlockStore;
 
 struct ModSpec {
@@ -94,6 +106,8 @@ struct ServerConfig {
   std::optional<uint64_t> random_seed;  // fixed seed for the server's generators (tests)
   bool singleplayer = false;
   std::string admin_name;  // setting "name"
+  // Every save returns only once written (or refused), for tests that read the world's files.
+  bool wait_for_saves = false;
 };
 
 // A refused action says why.
@@ -223,9 +237,13 @@ class Server final : private MapHooks, private ObjectHooks {
   PlayerObject* player(ObjectHandle ref) { return objects_->get_player(ref); }
 
   // Points of a save, for tests that stop the process there: the blocks are written, the
-  // players are written (both inside the one transaction), the transaction is committed.
+  // players are written (both inside the one transaction), the transaction is committed. The
+  // hook runs on the thread that writes the save: the map's writer thread for saves written
+  // behind.
   enum class SaveCheckpoint { BlocksWritten, PlayersWritten, Committed };
   void set_save_checkpoint_hook(std::function<void(SaveCheckpoint)> hook) { save_checkpoint_hook_ = std::move(hook); }
+  // Waits until the saves written behind are committed or refused.
+  void wait_for_saves();
 
   // --- accounts and privileges ---
   AuthHandler& auth() { return *auth_; }
@@ -327,6 +345,12 @@ class Server final : private MapHooks, private ObjectHooks {
   bool refuse_damaged_file(const std::string& file, const std::vector<std::string>& problems);
   void save_game_time();
   void save_all(bool everything);
+  // A periodic save handed to the map's writer thread.
+  void save_behind();
+  // Forgets the saves behind that are committed, taking back what they could not write.
+  void settle_saves_behind();
+  // The player's data in a save behind not yet committed, the newest first.
+  const PlayerData* player_data_behind(const std::string& name);
   bool save_connected_players(std::string& error);
   void save_checkpoint(SaveCheckpoint point);
   void update_active_blocks(float dtime);
@@ -377,6 +401,10 @@ class Server final : private MapHooks, private ObjectHooks {
   CraftRegistry crafts_;
   NodeTable nodes_;
   std::unique_ptr<SqliteBlockStore> store_;
+  // The map writer's connection to map.db, with players.db attached to it: saves written behind
+  // commit through it. Both outlive the map, whose writer uses them.
+  std::unique_ptr<SqliteBlockStore> writer_store_;
+  std::unique_ptr<PlayerStore> writer_players_;
   std::unique_ptr<Map> map_;
   std::unique_ptr<ObjectManager> objects_;
   MapgenRegistry mapgen_;
@@ -436,6 +464,9 @@ class Server final : private MapHooks, private ObjectHooks {
   // Why a dig finishes too soon, or nullopt when the dig took long enough.
   std::optional<ActionResult> dig_too_early(ObjectHandle player, Vec3s pos) const;
   std::function<void(SaveCheckpoint)> save_checkpoint_hook_;
+  struct SaveBehind;
+  // The saves handed to the writer and not known committed, oldest first.
+  std::deque<std::shared_ptr<SaveBehind>> saves_behind_;
 };
 
 // What a mod's init receives.

@@ -258,7 +258,12 @@ std::optional<std::string> SqliteBlockStore::decode_row(std::string_view row) co
 }
 
 StoreSave SqliteBlockStore::save_rows_only(const std::vector<std::pair<BlockPos, std::string>>& rows) {
-  return write_rows(rows, false);
+  return write_rows(rows, nullptr);
+}
+
+StoreSave SqliteBlockStore::save_rows(const std::vector<std::pair<BlockPos, std::string>>& rows,
+                                      const BeforeCommit& before_commit) {
+  return write_rows(rows, before_commit ? &before_commit : nullptr);
 }
 
 bool SqliteBlockStore::put_row(BlockPos pos, std::string_view row) {
@@ -279,10 +284,11 @@ StoreSave SqliteBlockStore::save_batch(const std::vector<std::pair<BlockPos, std
   parallel_for(blocks.size(), hardware_threads(), [&](size_t i) {
     rows[i] = {blocks[i].first, encode(blocks[i].second)};
   });
-  return write_rows(rows, true);
+  return write_rows(rows, before_commit_ ? &before_commit_ : nullptr);
 }
 
-StoreSave SqliteBlockStore::write_rows(const std::vector<std::pair<BlockPos, std::string>>& rows, bool with_hook) {
+StoreSave SqliteBlockStore::write_rows(const std::vector<std::pair<BlockPos, std::string>>& rows,
+                                       const BeforeCommit* before_commit) {
   if (!begin()) return {false, error_};
   for (const auto& [pos, row] : rows) {
     if (!put_row(pos, row)) {
@@ -291,9 +297,9 @@ StoreSave SqliteBlockStore::write_rows(const std::vector<std::pair<BlockPos, std
       return {false, error};
     }
   }
-  if (with_hook && before_commit_) {
+  if (before_commit) {
     std::string error;
-    if (!before_commit_(error)) {
+    if (!(*before_commit)(error)) {
       rollback();
       return {false, error};
     }

@@ -85,6 +85,9 @@ class SqliteBlockStore final : public BlockStore {
   std::string encode_row(std::string_view serialized) const override { return encode(serialized); }
   std::optional<std::string> decode_row(std::string_view row) const override;
   StoreSave save_rows_only(const std::vector<std::pair<BlockPos, std::string>>& rows) override;
+  // One transaction: the rows, then before_commit (not the hook set below), then the commit.
+  StoreSave save_rows(const std::vector<std::pair<BlockPos, std::string>>& rows,
+                      const BeforeCommit& before_commit) override;
   // Another connection to the same file, without the hook or attached databases.
   std::unique_ptr<BlockStore> open_writer() override;
 
@@ -99,7 +102,6 @@ class SqliteBlockStore final : public BlockStore {
 
   // Runs inside every save_batch transaction after its blocks are written and before the
   // commit; false (with *error set) rolls the whole batch back.
-  using BeforeCommit = std::function<bool(std::string& error)>;
   void set_before_commit(BeforeCommit fn) { before_commit_ = std::move(fn); }
   // The open connection, for attaching databases that commit together with the blocks.
   sqlite3* connection() const { return db_; }
@@ -107,8 +109,8 @@ class SqliteBlockStore final : public BlockStore {
  private:
   SqliteBlockStore() = default;
   bool exec(const char* sql);
-  // One transaction of rows, the before-commit hook run in it when asked.
-  StoreSave write_rows(const std::vector<std::pair<BlockPos, std::string>>& rows, bool with_hook);
+  // One transaction of rows, with before_commit run in it when given.
+  StoreSave write_rows(const std::vector<std::pair<BlockPos, std::string>>& rows, const BeforeCommit* before_commit);
   bool fail(const char* what);
   // A codec of the pool, for one thread at a time; give it back with return_codec.
   std::unique_ptr<BlockRowCodec> borrow_codec() const;

@@ -64,6 +64,16 @@ class BlockStore {
   virtual StoreSave save_rows_only(const std::vector<std::pair<BlockPos, std::string>>& rows) {
     return save_batch(rows);
   }
+  // Rows written as save_rows_only writes them, with before_commit run inside the same
+  // transaction after the rows (a false answer, with the error set, refuses the whole batch).
+  // A store without transactions runs it first and writes the rows only when it answers true.
+  using BeforeCommit = std::function<bool(std::string& error)>;
+  virtual StoreSave save_rows(const std::vector<std::pair<BlockPos, std::string>>& rows,
+                              const BeforeCommit& before_commit) {
+    std::string error;
+    if (before_commit && !before_commit(error)) return {false, error};
+    return save_rows_only(rows);
+  }
   // A second handle on the same blocks for a thread of its own, so that it writes while this one
   // reads; null when the store has none (then the two take turns).
   virtual std::unique_ptr<BlockStore> open_writer() { return nullptr; }

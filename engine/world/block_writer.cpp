@@ -4,8 +4,11 @@
 
 namespace qv {
 
-BlockWriter::BlockWriter(BlockStore& store, Log* log)
-    : store_(store), own_(store.open_writer()), log_(log), thread_([this] { run(); }) {}
+BlockWriter::BlockWriter(BlockStore& store, Log* log, BlockStore* writer_store)
+    : store_(store), own_(writer_store ? nullptr : store.open_writer()), log_(log) {
+  separate_ = writer_store ? writer_store : own_.get();
+  thread_ = std::thread([this] { run(); });
+}
 
 BlockWriter::~BlockWriter() {
   const bool written = flush();
@@ -16,7 +19,18 @@ BlockWriter::~BlockWriter() {
   work_.notify_all();
   thread_.join();
   if (!written && log_)
-    log_->error("Map: " + std::to_string(pending_.size()) + " dropped blocks could not be written and are lost");
+    log_->error("Map: " + std::to_string(pending_.size()) + " blocks could not be written and are lost");
+}
+
+void BlockWriter::queue(std::shared_ptr<Job> job, size_t blocks) {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return queue_.empty(); });
+  for (size_t i = 0; i < blocks; ++i) {
+    const BlockPos b = job->held.empty() ? job->serialized[i].first : job->held[i]->pos();
+    pending_[pack_block_key(b)] = {job, i};
+  }
+  queue_.push_back(std::move(job));
+  work_.notify_one();
 }
 
 void BlockWriter::submit(std::vector<std::unique_ptr<MapBlock>> blocks, std::shared_ptr<const NodeNames> names) {
@@ -24,11 +38,16 @@ void BlockWriter::submit(std::vector<std::unique_ptr<MapBlock>> blocks, std::sha
   auto job = std::make_shared<Job>();
   job->held = std::move(blocks);
   job->names = std::move(names);
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return queue_.empty(); });
-  for (size_t i = 0; i < job->held.size(); ++i) pending_[pack_block_key(job->held[i]->pos())] = {job, i};
-  queue_.push_back(std::move(job));
-  work_.notify_one();
+  const size_t n = job->held.size();
+  queue(std::move(job), n);
+}
+
+void BlockWriter::submit_serialized(Batch serialized, Extras extras) {
+  auto job = std::make_shared<Job>();
+  job->serialized = std::move(serialized);
+  job->extras = std::move(extras);
+  const size_t n = job->serialized.size();
+  queue(std::move(job), n);
 }
 
 bool BlockWriter::is_pending(BlockPos b) const {
@@ -43,9 +62,12 @@ std::optional<StoreLoad> BlockWriter::pending(BlockPos b) const {
     auto it = pending_.find(pack_block_key(b));
     if (it == pending_.end()) return std::nullopt;
     const Job& job = *it->second.first;
-    if (!job.encoded)
-      return StoreLoad{StoreStatus::Ok, serialize_block(*job.held[it->second.second], *job.names), {}};
-    bytes = job.rows[it->second.second].second;
+    const size_t i = it->second.second;
+    if (!job.encoded) {
+      if (job.held.empty()) return StoreLoad{StoreStatus::Ok, job.serialized[i].second, {}};
+      return StoreLoad{StoreStatus::Ok, serialize_block(*job.held[i], *job.names), {}};
+    }
+    bytes = job.rows[i].second;
   }
   std::optional<std::string> data = target().decode_row(bytes);
   if (!data) return StoreLoad{StoreStatus::Corrupt, {}, "the row waiting to be written does not decompress"};
@@ -57,25 +79,46 @@ bool BlockWriter::flush() {
   done_.wait(lock, [&] { return queue_.empty() && !busy_; });
   if (failed_.empty()) return true;
   // The refused batches are tried once more.
-  queue_.push_back(std::make_shared<Job>());
+  auto retry = std::make_shared<Job>();
+  retry->retry_only = true;
+  queue_.push_back(std::move(retry));
   work_.notify_one();
   done_.wait(lock, [&] { return queue_.empty() && !busy_; });
   return failed_.empty();
 }
 
+void BlockWriter::wait() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return queue_.empty() && !busy_; });
+}
+
 void BlockWriter::encode(Job& job) {
-  Batch rows(job.held.size());
+  const bool held = !job.held.empty();
+  Batch rows(held ? job.held.size() : job.serialized.size());
   parallel_for(rows.size(), hardware_threads(), [&](size_t i) {
-    rows[i].first = job.held[i]->pos();
-    rows[i].second = target().encode_row(serialize_block(*job.held[i], *job.names));
+    if (held) {
+      rows[i].first = job.held[i]->pos();
+      rows[i].second = target().encode_row(serialize_block(*job.held[i], *job.names));
+    } else {
+      rows[i].first = job.serialized[i].first;
+      rows[i].second = target().encode_row(job.serialized[i].second);
+    }
   });
   std::vector<std::unique_ptr<MapBlock>> done;
+  Batch serialized;
   {
     std::lock_guard lock(mutex_);
     job.rows.swap(rows);
     job.encoded = true;
-    done.swap(job.held);  // the blocks are freed as this returns, on the writer's thread
+    done.swap(job.held);  // the blocks and bytes are freed as this returns, on the writer's thread
+    serialized.swap(job.serialized);
   }
+}
+
+StoreSave BlockWriter::write(const Job& job) {
+  if (separate_) return separate_->save_rows(job.rows, job.extras.in_transaction);
+  std::lock_guard store_lock(store_mutex_);
+  return store_.save_rows(job.rows, job.extras.in_transaction);
 }
 
 void BlockWriter::run() {
@@ -93,24 +136,25 @@ void BlockWriter::run() {
     }
     bool refused = false;
     for (auto& job : jobs) {
-      if (job->held.empty() && job->rows.empty()) continue;
+      if (job->retry_only) continue;
       if (!job->encoded) encode(*job);
       StoreSave saved;
-      if (!refused && own_) {
-        saved = own_->save_rows_only(job->rows);
-      } else if (!refused) {
-        std::lock_guard store_lock(store_mutex_);
-        saved = store_.save_rows_only(job->rows);
-      }
-      std::lock_guard lock(mutex_);
+      if (!refused) saved = write(*job);
       if (refused || !saved.ok) {
-        if (!refused && log_)
-          log_->error("Map: writing " + std::to_string(job->rows.size()) + " dropped blocks failed (" + saved.error +
-                      "); they are kept and tried again");
+        if (!refused) {
+          if (job->extras.refused)
+            job->extras.refused(saved.error);
+          else if (log_)
+            log_->error("Map: writing " + std::to_string(job->rows.size()) + " dropped blocks failed (" + saved.error +
+                        "); they are kept and tried again");
+        }
         refused = true;
+        std::lock_guard lock(mutex_);
         failed_.push_back(std::move(job));
         continue;
       }
+      if (job->extras.after_commit) job->extras.after_commit();
+      std::lock_guard lock(mutex_);
       // A block submitted again since keeps its newer bytes pending.
       for (const auto& entry : job->rows) {
         auto it = pending_.find(pack_block_key(entry.first));

@@ -409,6 +409,17 @@ SaveResult Map::save(double game_time, bool all) {
   return {true, blocks.size(), {}};
 }
 
+std::optional<size_t> Map::save_behind(double game_time, BlockWriter::Extras extras) {
+  if (!writer_) return std::nullopt;
+  std::vector<MapBlock*> blocks;
+  index_.for_each([&](const MapBlock& b) {
+    if (b.modified) blocks.push_back(const_cast<MapBlock*>(&b));
+  });
+  writer_->submit_serialized(serialize_blocks(blocks, nodes_, game_time), std::move(extras));
+  for (MapBlock* b : blocks) b->modified = false;
+  return blocks.size();
+}
+
 bool Map::unload_block(BlockPos b, double game_time) {
   MapBlock* block = get_block(b);
   if (!block) return true;
@@ -426,7 +437,7 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
   index_.for_each([&](const MapBlock& b) {
     if (!keep(b.pos())) drop.push_back(b.pos());
   });
-  if (writer_) {
+  if (writer_ && drop_behind_) {
     // The changed blocks themselves go to the writer, which serializes, writes and frees them.
     std::vector<std::unique_ptr<MapBlock>> behind;
     for (BlockPos b : drop) {
@@ -464,11 +475,20 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
 bool Map::set_background_writes(bool on) {
   if (on) {
     if (!writer_ && store_) writer_ = std::make_unique<BlockWriter>(*store_, log_);
+    drop_behind_ = writer_ != nullptr;
     return true;
   }
+  drop_behind_ = false;
   const bool written = !writer_ || writer_->flush();
-  if (written) writer_.reset();
+  if (written && !writer_store_) writer_.reset();
   return written;
+}
+
+void Map::set_writer_store(BlockStore* writer_store) {
+  writer_.reset();
+  writer_store_ = writer_store;
+  if (writer_store_ && store_) writer_ = std::make_unique<BlockWriter>(*store_, log_, writer_store_);
+  drop_behind_ = drop_behind_ && writer_;
 }
 
 StoreLoad Map::store_load(BlockPos b) {

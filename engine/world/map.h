@@ -74,9 +74,15 @@ class Map {
   void set_hooks(MapHooks* hooks) { hooks_ = hooks; }
   void set_store(BlockStore* store) {
     writer_.reset();  // writes what it holds to the store before
+    writer_store_ = nullptr;
+    drop_behind_ = false;
     store_ = store;
     not_stored_.clear();
   }
+  // Gives the map a writer thread for good (block_writer.h), writing through writer_store (a
+  // second handle on the store, which must outlive the map or the next set_store): save_behind
+  // hands it the saves, and background writes use it. Null stops it, after it wrote what it holds.
+  void set_writer_store(BlockStore* writer_store);
   const NodeTable& nodes() const { return nodes_; }
   NodeTable& nodes() { return nodes_; }
 
@@ -147,6 +153,16 @@ class Map {
   MapBlock* generate_block(BlockPos b, double game_time);
   // Saves the changed blocks (all loaded blocks with all = true) in one batch.
   SaveResult save(double game_time, bool all = false);
+  // Saves the changed blocks through the writer's thread (set_writer_store): they are serialized
+  // here, on several threads, and their changed flags cleared; the writer encodes and commits
+  // them with `extras` in one transaction while the caller goes on, and until then they load
+  // back from the bytes waiting. Waits while an earlier batch is still queued. Answers how many
+  // blocks were handed over; none without a writer.
+  std::optional<size_t> save_behind(double game_time, BlockWriter::Extras extras);
+  // Waits until the writer has written or refused everything handed to it.
+  void wait_for_writes() {
+    if (writer_) writer_->wait();
+  }
   // Saves the block when changed, then drops it. False (block kept) when the save failed.
   bool unload_block(BlockPos b, double game_time);
   // Unloads every block for which keep() is false; answers how many were unloaded.
@@ -264,7 +280,9 @@ class Map {
   Log* log_;
   MapHooks* hooks_ = nullptr;
   BlockStore* store_ = nullptr;
-  std::unique_ptr<BlockWriter> writer_;  // with background writes on
+  std::unique_ptr<BlockWriter> writer_;          // with background writes on, or given for good
+  BlockStore* writer_store_ = nullptr;           // the handle the writer given for good writes through
+  bool drop_behind_ = false;                     // background writes: unload_unused hands blocks over
   std::shared_ptr<const NodeNames> names_copy_;  // the node names the writer serializes with
   BlockIndex index_;
   uint64_t next_block_serial_ = 1;  // MapBlock::serial of the next block put in

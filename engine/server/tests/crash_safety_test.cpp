@@ -19,6 +19,7 @@ TEST(CrashSafety, AKillDuringASaveKeepsTheDugItemInTheMapOrInTheInventory) {
     SavedBy saved_by;
     Checkpoint kill_at;
     bool new_save_kept;
+    bool server_waits = true;  // false: the server thread steps on while the writer is killed
   };
   const Case kCases[] = {
       {SavedBy::Interval, Checkpoint::BlocksWritten, false},
@@ -26,10 +27,13 @@ TEST(CrashSafety, AKillDuringASaveKeepsTheDugItemInTheMapOrInTheInventory) {
       {SavedBy::Interval, Checkpoint::Committed, true},
       {SavedBy::Leaving, Checkpoint::BlocksWritten, false},
       {SavedBy::Leaving, Checkpoint::Committed, true},
+      {SavedBy::Interval, Checkpoint::PlayersWritten, false, false},
+      {SavedBy::Leaving, Checkpoint::Committed, true, false},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(c.saved_by)) + "/" + std::to_string(static_cast<int>(c.kill_at)));
-    testing::TestServer ts(test_content::with_content());
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.saved_by)) + "/" + std::to_string(static_cast<int>(c.kill_at)) +
+                 (c.server_waits ? "" : "/behind"));
+    testing::TestServer ts(test_content::with_content(), {.wait_for_saves = c.server_waits});
     ts.join("alice");
     ts.teleport("alice", {0, 1, 2});
     ts.set_layers({0, 0, 0}, {"s"}, {{'s', "testmod:stone"}});
@@ -50,6 +54,8 @@ TEST(CrashSafety, AKillDuringASaveKeepsTheDugItemInTheMapOrInTheInventory) {
         ts.step(6);
       else
         ts->leave("alice");
+      // The save may be written behind: the child ends only once it is.
+      ts->wait_for_saves();
       _exit(3);
     }
     int status = 0;
