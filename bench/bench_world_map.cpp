@@ -3,16 +3,19 @@
 // `quorvane map` of a new 512 × 512 area ("v7", the game's map-chunk handlers, 8 worker
 // threads): at most 2 s of wall time; peak_MiB is the process's peak resident memory after it.
 // BM_WorldMapNewArea/4096 (run it by name) maps 4096 × 4096: at most 90 s and 500 MB.
-// A player flying at 20 nodes a second over new land for 60 s of game time, in steps of 0.1 s,
-// with the blocks saved every 5.3 s: no step over 50 ms of wall time, with the chunks ahead of
-// the player made by the workers before the player's area reaches them; chunks_per_s is the
-// chunks made a second of game time.
+// A player flying at 20 nodes a second over new land for 60 s of game time, in steps of 0.1 s
+// started every 0.1 s of wall time as `quorvane server` steps, with the blocks saved every 5.3 s:
+// no step over 50 ms of wall time, with the chunks ahead of the player made by the workers before
+// the player's area reaches them; chunks_per_s is the chunks made a second of game time.
+// BM_FlyingPlayer/paced:0 runs the steps back to back (the flight at some 40 times its speed, the
+// workers given a few milliseconds a step): a quick look, without a target.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "bench/bench_server_world.h"
 #include "builtin/game/server_layer.h"
@@ -69,6 +72,7 @@ BENCHMARK(BM_WorldMapNewArea)->Arg(4096)->Unit(benchmark::kSecond)->UseRealTime(
 void BM_FlyingPlayer(benchmark::State& state) {
   constexpr float kSpeed = 20;  // nodes a second
   constexpr int kSteps = 600;   // 60 s of game time
+  const bool paced = state.range(0) != 0;
   double worst_ms = 0, worst_cpu_ms = 0, total_ms = 0;
   int chunks = 0;
   for (auto _ : state) {
@@ -95,6 +99,7 @@ void BM_FlyingPlayer(benchmark::State& state) {
       const int made = w.chunks;
       w.world.step(*w.server);
       const double ms = ms_since(s0), cpu = qv::bench::thread_ms() - c0;
+      if (paced) std::this_thread::sleep_until(s0 + std::chrono::milliseconds(100));
       if (ms > 50)
         std::fprintf(stderr, "step %d: %.1f ms (%.1f ms processor), %d chunks\n", i, ms, cpu, w.chunks - made);
       worst_ms = std::max(worst_ms, ms);
@@ -110,6 +115,6 @@ void BM_FlyingPlayer(benchmark::State& state) {
   state.counters["chunks_per_s"] = chunks / runs / (kSteps * 0.1);
   state.counters["wall_s_per_60s"] = total_ms / 1e3 / runs;
 }
-BENCHMARK(BM_FlyingPlayer)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_FlyingPlayer)->ArgName("paced")->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
