@@ -220,19 +220,38 @@ void relight_alone(Map& map, NodeCursor& cur, const LightTable& t, const Span& c
 }
 
 // The parts of chunk c whose light the changed nodes can alter: round each block column's changes,
-// 15 nodes sideways and up and down to the chunk's floor, those boxes that overlap or touch
-// joined into one. Nothing outside them changes, and each is relit alone: no box's border lies
-// in another, so each starts from settled light around it.
-std::vector<Span> reach_of_changes(const Span& c, const std::vector<Vec3s>& changed) {
+// 15 nodes sideways and up, and down to 15 below the lowest node that full sunlight falling
+// past a change could reach (a change can take sunlight away from, or let it into, the nodes
+// below it that let it through), those boxes that overlap or touch joined into one. Nothing
+// outside them changes, and each is relit alone: no box's border lies in another, so each starts
+// from settled light around it.
+std::vector<Span> reach_of_changes(NodeCursor& cur, const LightTable& t, const Span& c,
+                                   const std::vector<Vec3s>& changed) {
   std::map<std::pair<int, int>, Span> by_column;
+  std::map<std::pair<int, int>, int> lowest;  // by node column: its lowest change
   for (Vec3s p : changed) {
     auto [it, fresh] = by_column.try_emplace({p.x >> 4, p.z >> 4}, Span{p, p});
     it->second.join({p, p});
+    auto [low, first] = lowest.try_emplace({p.x, p.z}, p.y);
+    low->second = std::min<int>(low->second, p.y);
+  }
+  std::map<std::pair<int, int>, int> floor;  // by block column: the lowest node sunlight could reach
+  for (const auto& [xz, y] : lowest) {
+    int bottom = y;
+    for (; bottom > c.min.y; --bottom) {
+      const Node* n =
+          cur.at({static_cast<int16_t>(xz.first), static_cast<int16_t>(bottom - 1), static_cast<int16_t>(xz.second)});
+      const uint8_t f = n ? t.flags(n->content) : 0;
+      if (!(f & LightTable::kProp) || !(f & LightTable::kSun)) break;
+    }
+    auto [it, fresh] = floor.try_emplace({xz.first >> 4, xz.second >> 4}, bottom);
+    it->second = std::min(it->second, bottom);
   }
   std::vector<Span> boxes;
   const int reach = kLightMax;
   for (auto& [column, r] : by_column)
-    boxes.push_back({{static_cast<int16_t>(std::max<int>(r.min.x - reach, c.min.x)), c.min.y,
+    boxes.push_back({{static_cast<int16_t>(std::max<int>(r.min.x - reach, c.min.x)),
+                      static_cast<int16_t>(std::max<int>(floor.at(column) - reach, c.min.y)),
                       static_cast<int16_t>(std::max<int>(r.min.z - reach, c.min.z))},
                      {static_cast<int16_t>(std::min<int>(r.max.x + reach, c.max.x)),
                       static_cast<int16_t>(std::min<int>(r.max.y + reach, c.max.y)),
@@ -408,7 +427,7 @@ bool join_chunk_light(Map& map, const LightTable& t, Vec3s cmin, Vec3s cmax, Vec
 
   // Structures written into the chunk after it was lit reach at most 15 nodes sideways and up,
   // and down their columns: relight those parts as the lone chunk.
-  for (const Span& r : reach_of_changes(c, changed)) relight_alone(map, cur, t, c, r);
+  for (const Span& r : reach_of_changes(cur, t, c, changed)) relight_alone(map, cur, t, c, r);
 
   // Nodes of the box outside the chunk start again from their own sources; the chunk's
   // nodes beside them give them its light.

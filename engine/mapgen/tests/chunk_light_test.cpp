@@ -146,5 +146,29 @@ TEST(ChunkLight, JoinedLightEqualsAFullRecomputeInEveryOrder) {
   }
 }
 
+// Nodes written into a lit chunk high above the ground (a structure of a chunk made meanwhile)
+// take its sunlight away from everything below them down to the ground: the join relights all of
+// that, as a recompute of the chunk does.
+TEST(ChunkLight, ChangesHighAboveTheGroundTakeTheSunlightOfEverythingBelow) {
+  const ChunkPos mid{{0, 0, 0}};
+  LitWorld joined(false), recomputed(false);
+  std::vector<Vec3s> roof;
+  for (int z = -6; z < 14; ++z)
+    for (int x = -6; x < 14; ++x) roof.push_back({x, 45, z});
+  for (LitWorld* w : {&joined, &recomputed}) {
+    w->w.generation_queue->generate_chunk(mid);
+    const Node stone(*w->w.map->nodes().id("test:stone"));
+    for (Vec3s p : roof) w->w.map->set_node_raw(p, stone);
+  }
+  const Vec3s lo = chunk_min(mid), hi = chunk_max(mid);
+  ASSERT_TRUE(join_chunk_light(*joined.w.map, LightTable(joined.w.map->nodes()), lo, hi, lo, hi, roof));
+  recomputed.w.map->update_lighting(lo, hi);
+  // Open air 25 nodes under the roof, no longer in full sunlight.
+  const Node deep = recomputed.w.map->get_node({4, 20, 4});
+  EXPECT_EQ(deep.content, kContentAir);
+  EXPECT_LT(deep.param1 & 0x0f, 15);
+  EXPECT_TRUE(same_world(*joined.w.map, *recomputed.w.map));
+}
+
 }  // namespace
 }  // namespace qv::mgtest
