@@ -568,23 +568,14 @@ struct Server::SaveBehind {
 
 void Server::save_behind() {
   // One save is written at a time.
-  map_->wait_for_writes();
-  settle_saves_behind();
+  wait_for_saves();
   auto save = std::make_shared<SaveBehind>();
-  for (ObjectHandle ref : objects_->get_connected_players())
-    if (const auto* p = objects_->get_player(ref)) save->players.push_back(player_data_of(*p));
+  save->players = connected_player_data();
   save->pending = generation_queue_->take_pending_file();
   save->time = {game_time_, time_of_day_, day_count_};
   BlockWriter::Extras extras;
   extras.in_transaction = [this, save](std::string& error) {
-    save_checkpoint(SaveCheckpoint::BlocksWritten);
-    for (const PlayerData& d : save->players)
-      if (!writer_players_->save(d)) {
-        error = "cannot save player " + d.name + ": " + writer_players_->last_error();
-        return false;
-      }
-    save_checkpoint(SaveCheckpoint::PlayersWritten);
-    return true;
+    return save_players(*writer_players_, save->players, error);
   };
   extras.after_commit = [this, save] {
     save_checkpoint(SaveCheckpoint::Committed);
@@ -625,15 +616,24 @@ const PlayerData* Server::player_data_behind(const std::string& name) {
   return nullptr;
 }
 
+std::vector<PlayerData> Server::connected_player_data() const {
+  std::vector<PlayerData> out;
+  for (ObjectHandle ref : objects_->get_connected_players())
+    if (const auto* p = objects_->get_player(ref)) out.push_back(player_data_of(*p));
+  return out;
+}
+
 bool Server::save_connected_players(std::string& error) {
+  return save_players(*player_store_, connected_player_data(), error);
+}
+
+bool Server::save_players(PlayerStore& store, const std::vector<PlayerData>& players, std::string& error) {
   save_checkpoint(SaveCheckpoint::BlocksWritten);
-  for (ObjectHandle ref : objects_->get_connected_players()) {
-    const auto* p = objects_->get_player(ref);
-    if (p && !player_store_->save(player_data_of(*p))) {
-      error = "cannot save player " + p->name() + ": " + player_store_->last_error();
+  for (const PlayerData& d : players)
+    if (!store.save(d)) {
+      error = "cannot save player " + d.name + ": " + store.last_error();
       return false;
     }
-  }
   save_checkpoint(SaveCheckpoint::PlayersWritten);
   return true;
 }

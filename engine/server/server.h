@@ -352,6 +352,9 @@ class Server final : private MapHooks, private ObjectHooks {
   // The player's data in a save behind not yet committed, the newest first.
   const PlayerData* player_data_behind(const std::string& name);
   bool save_connected_players(std::string& error);
+  std::vector<PlayerData> connected_player_data() const;
+  // Writes the players' data into store between the BlocksWritten and PlayersWritten checkpoints.
+  bool save_players(PlayerStore& store, const std::vector<PlayerData>& players, std::string& error);
   void save_checkpoint(SaveCheckpoint point);
   void update_active_blocks(float dtime);
   // Activates and deactivates blocks so the active set is the players' and force-loaded area.
