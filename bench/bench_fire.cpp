@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "builtin/game/server_layer.h"
 #include "engine/core/clock.h"
@@ -29,26 +30,35 @@ struct ForestIds {
 
 // Trees on a 4-node grid (trunk 3 high, leaves around its top and above it), two flames on the
 // ground beside each trunk with their timers due at the next step.
+// The forest is laid out in full first and then written node by node once, so that only the
+// nodes the last round's fire changed count as changes, as in a world at rest.
 void plant_forest(qv::Server& server, const ForestIds& id, int& flammable, int& flames) {
   qv::Map& map = server.map();
   flammable = flames = 0;
+  std::vector<qv::Node> forest(static_cast<size_t>(kSide) * 16 * kSide);
+  auto at = [&](int x, int y, int z) -> qv::Node& { return forest[(static_cast<size_t>(z) * kSide + x) * 16 + y]; };
   for (int z = 0; z < kSide; ++z)
     for (int x = 0; x < kSide; ++x)
-      for (int y = 0; y < 16; ++y) map.set_node_raw({x, y, z}, qv::Node(y == 0 ? id.dirt : id.air));
+      for (int y = 0; y < 16; ++y) at(x, y, z) = qv::Node(y == 0 ? id.dirt : id.air);
   for (int z = 1; z + 2 < kSide; z += 4)
     for (int x = 1; x + 2 < kSide; x += 4) {
-      for (int y = 1; y <= 3; ++y, ++flammable) map.set_node_raw({x, y, z}, qv::Node(id.tree));
+      for (int y = 1; y <= 3; ++y, ++flammable) at(x, y, z) = qv::Node(id.tree);
       for (int dz = -1; dz <= 1; ++dz)
         for (int dx = -1; dx <= 1; ++dx) {
-          if (dx || dz) map.set_node_raw({x + dx, 3, z + dz}, qv::Node(id.leaves, 0, kPlacedLeaves)), ++flammable;
-          map.set_node_raw({x + dx, 4, z + dz}, qv::Node(id.leaves, 0, kPlacedLeaves)), ++flammable;
+          if (dx || dz) at(x + dx, 3, z + dz) = qv::Node(id.leaves, 0, kPlacedLeaves), ++flammable;
+          at(x + dx, 4, z + dz) = qv::Node(id.leaves, 0, kPlacedLeaves), ++flammable;
         }
       for (int dx : {-1, 1}) {
-        map.set_node_raw({x + dx, 1, z}, qv::Node(id.flame));
-        map.start_timer({x + dx, 1, z}, 30);
+        at(x + dx, 1, z) = qv::Node(id.flame);
         ++flames;
       }
     }
+  for (int z = 0; z < kSide; ++z)
+    for (int x = 0; x < kSide; ++x)
+      for (int y = 0; y < 16; ++y) map.set_node_raw({x, y, z}, at(x, y, z));
+  for (int z = 1; z + 2 < kSide; z += 4)
+    for (int x = 1; x + 2 < kSide; x += 4)
+      for (int dx : {-1, 1}) map.start_timer({x + dx, 1, z}, 30);
   // The forest in daylight, with the flames' light, as a world would hold it.
   map.update_lighting({0, 0, 0}, {kSide - 1, 15, kSide - 1});
   // Each block's set of contents, which the wholesale writes above left to recount, as a world
