@@ -124,20 +124,26 @@ void Map::write_lit(Vec3s p, Node old, Node n) {
 }
 
 void Map::queue_liquids_around(Vec3s p) {
-  bool any = nodes_.traits(get_node(p).content).liquid != LiquidKind::None;
-  int lx = p.x & 15, ly = p.y & 15, lz = p.z & 15;
+  const MapBlock* here = std::as_const(*this).block_at(p);
+  const Node* data = here->data();
+  const int i = block_index(p);
+  const int lx = p.x & 15, ly = p.y & 15, lz = p.z & 15;
+  auto is_liquid = [this](ContentId c) { return nodes_.traits(c).liquid != LiquidKind::None; };
+  bool any = is_liquid(data[i].content);
   if (!any && lx > 0 && ly > 0 && lz > 0 && lx < 15 && ly < 15 && lz < 15) {
     // Inside a block: look at the six neighbours in its array without any lookup.
-    const Node* data = std::as_const(*this).block_at(p)->data();
-    int i = block_index(p);
     const int steps[6] = {1, -1, kBlockSize, -kBlockSize, kBlockSize * kBlockSize, -kBlockSize * kBlockSize};
     bool near = false;
-    for (int step : steps) near |= nodes_.traits(data[i + step].content).liquid != LiquidKind::None;
+    for (int step : steps) near |= is_liquid(data[i + step].content);
     if (!near) return;
   }
   for (Vec3s d : kSixDirs) {
-    if (nodes_.traits(get_node(p + d).content).liquid != LiquidKind::None) {
-      queue_liquid(p + d);
+    const Vec3s q = p + d;
+    // A neighbour in another block is looked up without moving the cache off this block.
+    const bool inside = ((q.x ^ p.x) | (q.y ^ p.y) | (q.z ^ p.z)) >> 4 == 0;
+    const MapBlock* b = inside && in_world(q) ? here : peek_block_at(q);
+    if (b && is_liquid(b->get(block_index(q)).content)) {
+      queue_liquid(q);
       any = true;
     }
   }

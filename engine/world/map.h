@@ -224,16 +224,28 @@ class Map {
     uint8_t wait = 0;
   };
 
-  const MapBlock* block_at(Vec3s p) const {
+  // The block holding p, through a one-block cache: runs of writes and reads stay in one block.
+  // Every node read and write goes through it, so its hit path is always inlined: left to the
+  // compiler's choice, a call it made cost set_node a third of its speed.
+  [[gnu::always_inline]] const MapBlock* block_at(Vec3s p) const {
     if (!in_world(p)) return nullptr;
-    uint64_t key = pack_block_key(p.x >> 4, p.y >> 4, p.z >> 4);
-    if (key != cache_key_) {
-      cache_key_ = key;
-      cache_block_ = index_.find(key);
-    }
+    const uint64_t key = pack_block_key(p.x >> 4, p.y >> 4, p.z >> 4);
+    if (key == cache_key_) [[likely]]
+      return cache_block_;
+    return cache_miss(key);
+  }
+  const MapBlock* cache_miss(uint64_t key) const {
+    cache_key_ = key;
+    cache_block_ = index_.find(key);
     return cache_block_;
   }
-  MapBlock* block_at(Vec3s p) { return const_cast<MapBlock*>(static_cast<const Map*>(this)->block_at(p)); }
+  // The block holding p, leaving the cache as it is (a glance at a neighbouring block).
+  const MapBlock* peek_block_at(Vec3s p) const {
+    return in_world(p) ? index_.find(pack_block_key(p.x >> 4, p.y >> 4, p.z >> 4)) : nullptr;
+  }
+  [[gnu::always_inline]] MapBlock* block_at(Vec3s p) {
+    return const_cast<MapBlock*>(static_cast<const Map*>(this)->block_at(p));
+  }
   void reset_cache() const { cache_key_ = ~uint64_t{0}; }
 
   void run_set(Vec3s p, Node n);
