@@ -120,13 +120,13 @@ bool Map::update_liquid_at(Vec3s p) {
     --hook_depth_;
     if (keep) return false;
   }
+  MapBlock* b = block_at(p);
+  if (!b) return false;  // a flood hook unloaded the block
   if (t.liquid == LiquidKind::None) {
-    if (MapBlock* b = block_at(p)) {
-      b->meta.erase(static_cast<uint16_t>(block_index(p)));
-      b->timers.erase(static_cast<uint16_t>(block_index(p)));
-    }
+    b->meta.erase(static_cast<uint16_t>(block_index(p)));
+    b->timers.erase(static_cast<uint16_t>(block_index(p)));
   }
-  write_with_updates(p, n, next);
+  write_with_updates(*b, p, n, next);
   if (hooks_) {
     ++hook_depth_;
     hooks_->on_node_changed(p, n, next);

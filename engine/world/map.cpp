@@ -36,6 +36,12 @@ bool same_light_traits(const NodeTraits& a, const NodeTraits& b) {
 Map::Map(NodeTable& nodes, Log* log) : nodes_(nodes), log_(log), light_(std::make_unique<LightWork>()) {}
 Map::~Map() = default;
 
+const MapBlock* Map::cache_miss(uint64_t key) const {
+  cache_key_ = key;
+  cache_block_ = index_.find(key);
+  return cache_block_;
+}
+
 // --- writes ---
 
 bool Map::set_node(Vec3s p, Node n) {
@@ -57,19 +63,20 @@ bool Map::set_node(Vec3s p, Node n) {
 }
 
 void Map::run_set(Vec3s p, Node n) {
-  Node old = get_node(p);
+  const auto index = static_cast<uint16_t>(block_index(p));
+  MapBlock* b = block_at(p);
+  Node old = b->get(index);
   if (hooks_) {
     ++hook_depth_;
     hooks_->on_destruct(p);
     --hook_depth_;
-    if (!block_at(p)) return;  // the hook unloaded the block
-    old = get_node(p);
+    b = block_at(p);
+    if (!b) return;  // the hook unloaded the block
+    old = b->get(index);
   }
-  MapBlock* b = block_at(p);
-  auto index = static_cast<uint16_t>(block_index(p));
   if (!b->meta.empty()) b->meta.erase(index);
   if (!b->timers.empty()) b->timers.erase(index);
-  write_with_updates(p, old, n);
+  write_with_updates(*b, p, old, n);
   if (hooks_) {
     ++hook_depth_;
     hooks_->on_construct(p);
@@ -80,12 +87,13 @@ void Map::run_set(Vec3s p, Node n) {
 }
 
 bool Map::swap_node(Vec3s p, Node n) {
-  if (!block_at(p) || n.content == kContentIgnore) return false;
-  Node old = get_node(p);
+  MapBlock* b = block_at(p);
+  if (!b || n.content == kContentIgnore) return false;
+  const Node old = b->get(block_index(p));
   Node w = old;
   w.content = n.content;
   w.param2 = n.param2;
-  write_with_updates(p, old, w);
+  write_with_updates(*b, p, old, w);
   if (hooks_) {
     ++hook_depth_;
     hooks_->on_node_changed(p, old, w);
@@ -94,15 +102,15 @@ bool Map::swap_node(Vec3s p, Node n) {
   return true;
 }
 
-void Map::write_with_updates(Vec3s p, Node old, Node n) {
-  write_lit(p, old, n);
-  queue_liquids_around(p);
+void Map::write_with_updates(MapBlock& b, Vec3s p, Node old, Node n) {
+  write_lit(b, p, old, n);
+  queue_liquids_around(b, p);
 }
 
 bool Map::set_node_lit(Vec3s p, Node n) {
-  const std::optional<Node> old = get_node_or_none(p);
-  if (!old) return false;
-  write_lit(p, *old, n);
+  MapBlock* b = block_at(p);
+  if (!b) return false;
+  write_lit(*b, p, b->get(block_index(p)), n);
   return true;
 }
 
@@ -114,18 +122,18 @@ void Map::relight_raw_write(Vec3s p, Node old) {
   if (!same_light_traits(ot, nt)) relight_after_change(p, old, ot, nt);
 }
 
-void Map::write_lit(Vec3s p, Node old, Node n) {
+void Map::write_lit(MapBlock& b, Vec3s p, Node old, Node n) {
   const NodeTraits& ot = nodes_.traits(old.content);
   const NodeTraits& nt = nodes_.traits(n.content);
   bool light_node = nt.light_propagates || nt.light_source > 0;
   if (light_node) n.param1 = old.param1;  // the map owns light; relight fixes it below
-  set_node_raw(p, n);
+  b.set(block_index(p), n);
+  b.modified = true;
   if (!same_light_traits(ot, nt)) relight_after_change(p, old, ot, nt);
 }
 
-void Map::queue_liquids_around(Vec3s p) {
-  const MapBlock* here = std::as_const(*this).block_at(p);
-  const Node* data = here->data();
+void Map::queue_liquids_around(const MapBlock& here, Vec3s p) {
+  const Node* data = here.data();
   const int i = block_index(p);
   const int lx = p.x & 15, ly = p.y & 15, lz = p.z & 15;
   auto is_liquid = [this](ContentId c) { return nodes_.traits(c).liquid != LiquidKind::None; };
@@ -141,7 +149,7 @@ void Map::queue_liquids_around(Vec3s p) {
     const Vec3s q = p + d;
     // A neighbour in another block is looked up without moving the cache off this block.
     const bool inside = ((q.x ^ p.x) | (q.y ^ p.y) | (q.z ^ p.z)) >> 4 == 0;
-    const MapBlock* b = inside && in_world(q) ? here : peek_block_at(q);
+    const MapBlock* b = inside && in_world(q) ? &here : peek_block_at(q);
     if (b && is_liquid(b->get(block_index(q)).content)) {
       queue_liquid(q);
       any = true;

@@ -225,35 +225,29 @@ class Map {
   };
 
   // The block holding p, through a one-block cache: runs of writes and reads stay in one block.
-  // Every node read and write goes through it, so its hit path is always inlined: left to the
-  // compiler's choice, a call it made cost set_node a third of its speed.
-  [[gnu::always_inline]] const MapBlock* block_at(Vec3s p) const {
+  const MapBlock* block_at(Vec3s p) const {
     if (!in_world(p)) return nullptr;
     const uint64_t key = pack_block_key(p.x >> 4, p.y >> 4, p.z >> 4);
     if (key == cache_key_) [[likely]]
       return cache_block_;
     return cache_miss(key);
   }
-  const MapBlock* cache_miss(uint64_t key) const {
-    cache_key_ = key;
-    cache_block_ = index_.find(key);
-    return cache_block_;
-  }
+  // Out of line, so that block_at stays small enough to inline into every node read.
+  const MapBlock* cache_miss(uint64_t key) const;
   // The block holding p, leaving the cache as it is (a glance at a neighbouring block).
   const MapBlock* peek_block_at(Vec3s p) const {
     return in_world(p) ? index_.find(pack_block_key(p.x >> 4, p.y >> 4, p.z >> 4)) : nullptr;
   }
-  [[gnu::always_inline]] MapBlock* block_at(Vec3s p) {
-    return const_cast<MapBlock*>(static_cast<const Map*>(this)->block_at(p));
-  }
+  MapBlock* block_at(Vec3s p) { return const_cast<MapBlock*>(static_cast<const Map*>(this)->block_at(p)); }
   void reset_cache() const { cache_key_ = ~uint64_t{0}; }
 
   void run_set(Vec3s p, Node n);
   // Writes n at p keeping the map's light rules, then updates light and liquids.
-  void write_with_updates(Vec3s p, Node old, Node n);
+  void write_with_updates(MapBlock& b, Vec3s p, Node old, Node n);
   // Writes n at p keeping the map's light rules and updates light (no liquids).
-  void write_lit(Vec3s p, Node old, Node n);
-  void queue_liquids_around(Vec3s p);
+  void write_lit(MapBlock& b, Vec3s p, Node old, Node n);
+  // Queues the liquids at p (in block `here`) and beside it.
+  void queue_liquids_around(const MapBlock& here, Vec3s p);
   std::string serialize_block(const MapBlock& b) const;
   // The store's answer for b, the background writer's waiting bytes first.
   StoreLoad store_load(BlockPos b);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/world/direction.h"
 #include "engine/world/map.h"
 #include "engine/world/tests/ascii_world.h"
 
@@ -135,6 +136,27 @@ TEST(Liquids, UpdatesAreSpreadOverSteps) {
   LiquidStats first = w.map.update_liquids(3);
   EXPECT_EQ(first.processed, 3u);
   EXPECT_GT(w.map.liquid_queue_size(), 0u);
+}
+
+// A write beside a liquid wakes it wherever the liquid lies: in the written node's block or
+// across any of its faces, on either side of the origin, and from a block's inside.
+TEST(Liquids, AWriteBesideALiquidWakesItInItsBlockAndAcrossEveryFace) {
+  const Vec3s written[] = {{-1, -1, -1}, {0, 0, 0}, {-8, -8, -8}};  // two block corners, one inside
+  for (Vec3s p : written)
+    for (Vec3s d : kSixDirs) {
+      SCOPED_TRACE(testing::Message() << "write at " << p.x << "," << p.y << "," << p.z << ", water at +" << d.x << ","
+                                      << d.y << "," << d.z);
+      TestWorld w;
+      w.load_area({-16, -16, -16}, {15, 15, 15});
+      w.map.set_node_raw(p + d, w.node("t:water_source"));
+      ASSERT_EQ(w.map.liquid_queue_size(), 0u);
+      w.map.set_node(p, w.node("t:stone"));
+      EXPECT_GT(w.map.liquid_queue_size(), 0u);
+    }
+  TestWorld dry;
+  dry.load_area({-16, -16, -16}, {15, 15, 15});
+  dry.map.set_node({0, 0, 0}, dry.node("t:stone"));
+  EXPECT_EQ(dry.map.liquid_queue_size(), 0u);
 }
 
 }  // namespace
