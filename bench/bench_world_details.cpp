@@ -105,9 +105,16 @@ double ms_per_chunk(qv::GameSpec game, const char* name, int rounds) {
 
 void BM_FlowersAndCaveMushroomsOnAV7Chunk(benchmark::State& state) {
   double with = 0, without = 0;
+  // The first world made in the process runs about 1.5 ms a chunk slower, so one untimed run
+  // goes first; then with, without, without, with, so that a drift counts on both sides.
+  auto with_mods = [] { return ms_per_chunk(ashenvael::game_spec(ashenvael::default_games_root()), "deco-with", 3); };
+  auto without_mods = [] { return ms_per_chunk(game_without({"flowers", "doomshrooms"}), "deco-without", 3); };
+  without_mods();
   for (auto _ : state) {
-    with = ms_per_chunk(ashenvael::game_spec(ashenvael::default_games_root()), "deco-with", 3);
-    without = ms_per_chunk(game_without({"flowers", "doomshrooms"}), "deco-without", 3);
+    with = with_mods();
+    without = without_mods();
+    without = (without + without_mods()) / 2;
+    with = (with + with_mods()) / 2;
   }
   state.counters["ms_per_chunk_with"] = with;
   state.counters["ms_per_chunk_without"] = without;
