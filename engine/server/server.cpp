@@ -104,36 +104,13 @@ bool Server::open_world() {
   generation_queue_->settings().load_from(mapgen_conf_);
   generation_queue_->settings().set("seed", std::to_string(seed_));
 
-  auto opened = SqliteBlockStore::open(world.map_db());
-  if (!opened.store) {
-    log_.error("cannot open the map database: " + opened.error);
-    return false;
-  }
-  store_ = std::move(opened.store);
+  // The server thread's connection, and the map writer thread's own.
+  if (!open_map_connection(world.map_db(), store_, player_store_)) return false;
+  if (!open_map_connection(world.map_db(), writer_store_, writer_players_)) return false;
   map_->set_store(store_.get());
-  generation_queue_->set_pending_file(cfg_.world_path / kPendingFileName);
-
-  // The players are written in the map database's transactions, so that a save is one commit.
-  std::string error;
-  player_store_ = PlayerStore::attach(store_->connection(), cfg_.world_path / "players.db", &error);
-  if (!player_store_) {
-    log_.error("cannot open players.db: " + error);
-    return false;
-  }
-  store_->set_before_commit([this](std::string& why) { return save_connected_players(why); });
-  // The writer thread's own connection, with players.db attached likewise.
-  auto writer = SqliteBlockStore::open(world.map_db());
-  if (!writer.store) {
-    log_.error("cannot open the map database: " + writer.error);
-    return false;
-  }
-  writer_store_ = std::move(writer.store);
-  writer_players_ = PlayerStore::attach(writer_store_->connection(), cfg_.world_path / "players.db", &error);
-  if (!writer_players_) {
-    log_.error("cannot open players.db: " + error);
-    return false;
-  }
   map_->set_writer_store(writer_store_.get());
+  generation_queue_->set_pending_file(cfg_.world_path / kPendingFileName);
+  store_->set_before_commit([this](std::string& why) { return save_connected_players(why); });
   if (!auth_) auth_ = std::make_unique<AuthFile>(cfg_.world_path / "auth.txt", log_);
   return load_game_time();
 }
@@ -143,6 +120,24 @@ bool Server::refuse_damaged_file(const std::string& file, const std::vector<std:
   log_.error("the world file " + file +
              " is damaged; it is left as it is and the server does not start: mend it or put back a copy");
   return false;
+}
+
+bool Server::open_map_connection(const std::filesystem::path& map_db, std::unique_ptr<SqliteBlockStore>& store,
+                                 std::unique_ptr<PlayerStore>& players) {
+  auto opened = SqliteBlockStore::open(map_db);
+  if (!opened.store) {
+    log_.error("cannot open the map database: " + opened.error);
+    return false;
+  }
+  store = std::move(opened.store);
+  // The players are written in the map database's transactions, so that a save is one commit.
+  std::string error;
+  players = PlayerStore::attach(store->connection(), cfg_.world_path / "players.db", &error);
+  if (!players) {
+    log_.error("cannot open players.db: " + error);
+    return false;
+  }
+  return true;
 }
 
 bool Server::load_game_time() {

@@ -339,6 +339,9 @@ class Server final : private MapHooks, private ObjectHooks {
   friend class ModContext;
 
   bool open_world();
+  // A connection to map.db with players.db attached to it.
+  bool open_map_connection(const std::filesystem::path& map_db, std::unique_ptr<SqliteBlockStore>& store,
+                           std::unique_ptr<PlayerStore>& players);
   bool load_mods();
   bool load_game_time();
   // Logs the problems and why the server does not start; answers false.
