@@ -137,6 +137,12 @@ constexpr InBlockPos in_block(Vec3s node) {
 constexpr Vec3s block_origin(BlockPos b) { return b.p * kBlockSize; }
 constexpr Vec3s node_at(BlockPos b, InBlockPos i) { return block_origin(b) + Vec3s{i.x, i.y, i.z}; }
 
+// A position (of a node or a block) as one 64-bit key, 16 bits per axis.
+constexpr uint64_t pack_position(int x, int y, int z) {
+  return (static_cast<uint64_t>(static_cast<uint16_t>(x)) << 32) |
+         (static_cast<uint64_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(z);
+}
+
 constexpr bool in_world(int x, int y, int z) {
   return x >= kWorldMin && x <= kWorldMax && y >= kWorldMin && y <= kWorldMax && z >= kWorldMin && z <= kWorldMax;
 }
@@ -162,8 +168,7 @@ std::optional<Vec3d> parse_object_pos(std::string_view text);
 template <>
 struct std::hash<qv::Vec3s> {
   size_t operator()(const qv::Vec3s& p) const noexcept {
-    uint64_t k = (static_cast<uint64_t>(static_cast<uint16_t>(p.x)) << 32) |
-                 (static_cast<uint64_t>(static_cast<uint16_t>(p.y)) << 16) | static_cast<uint16_t>(p.z);
+    uint64_t k = qv::pack_position(p.x, p.y, p.z);
     k ^= k >> 33;
     k *= 0xff51afd7ed558ccdULL;
     k ^= k >> 33;

@@ -11,10 +11,7 @@
 namespace qv {
 
 // A block position as one 64-bit key (16 bits per axis).
-constexpr uint64_t pack_block_key(int bx, int by, int bz) {
-  return (static_cast<uint64_t>(static_cast<uint16_t>(bx)) << 32) |
-         (static_cast<uint64_t>(static_cast<uint16_t>(by)) << 16) | static_cast<uint16_t>(bz);
-}
+constexpr uint64_t pack_block_key(int bx, int by, int bz) { return pack_position(bx, by, bz); }
 constexpr uint64_t pack_block_key(BlockPos b) { return pack_block_key(b.p.x, b.p.y, b.p.z); }
 
 class BlockIndex {

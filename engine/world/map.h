@@ -227,7 +227,7 @@ class Map {
   // The block holding p, through a one-block cache: runs of writes and reads stay in one block.
   const MapBlock* block_at(Vec3s p) const {
     if (!in_world(p)) return nullptr;
-    const uint64_t key = pack_block_key(p.x >> 4, p.y >> 4, p.z >> 4);
+    const uint64_t key = block_key_at(p);
     if (key == cache_key_) [[likely]]
       return cache_block_;
     return cache_miss(key);
@@ -235,9 +235,8 @@ class Map {
   // Out of line, so that block_at stays small enough to inline into every node read.
   const MapBlock* cache_miss(uint64_t key) const;
   // The block holding p, leaving the cache as it is (a glance at a neighbouring block).
-  const MapBlock* peek_block_at(Vec3s p) const {
-    return in_world(p) ? index_.find(pack_block_key(p.x >> 4, p.y >> 4, p.z >> 4)) : nullptr;
-  }
+  const MapBlock* peek_block_at(Vec3s p) const { return in_world(p) ? index_.find(block_key_at(p)) : nullptr; }
+  static uint64_t block_key_at(Vec3s p) { return pack_block_key(p.x >> 4, p.y >> 4, p.z >> 4); }
   MapBlock* block_at(Vec3s p) { return const_cast<MapBlock*>(static_cast<const Map*>(this)->block_at(p)); }
   void reset_cache() const { cache_key_ = ~uint64_t{0}; }
 

@@ -54,10 +54,7 @@ class PositionSet {
 
  private:
   static constexpr uint64_t kEmpty = ~uint64_t{0};  // no packed position has its top bits set
-  static uint64_t key(Vec3s p) {
-    return static_cast<uint64_t>(static_cast<uint16_t>(p.x)) << 32 |
-           static_cast<uint64_t>(static_cast<uint16_t>(p.y)) << 16 | static_cast<uint16_t>(p.z);
-  }
+  static uint64_t key(Vec3s p) { return pack_position(p.x, p.y, p.z); }
   size_t home(uint64_t k) const { return static_cast<size_t>((k * 0x9e3779b97f4a7c15ULL) >> 32) & mask_; }
   void grow() {
     std::vector<uint64_t> old(cells_.empty() ? 64 : cells_.size() * 2, kEmpty);
