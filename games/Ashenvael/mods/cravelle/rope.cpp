@@ -27,7 +27,8 @@ std::optional<ItemStack> unroll(Server& s, ItemStack stack, ObjectHandle placer,
   return stack;
 }
 
-// A punched rope comes in from there down, up to the first cell protected against the puncher.
+// A punched rope comes in from there down, up to the first cell protected against the puncher;
+// what does not fit into "main" is lost.
 void reel_in(Server& s, Vec3s pos, const qv::NodeInfo& node, ObjectHandle puncher) {
   if (node.name != kRope) return;
   qv::PlayerObject* p = s.player(puncher);
@@ -39,8 +40,7 @@ void reel_in(Server& s, Vec3s pos, const qv::NodeInfo& node, ObjectHandle punche
     ++count;
   }
   if (count == 0) return;
-  const ItemStack left = p->inventory().add_item(s.registry(), "main", ItemStack(kRope, count));
-  if (!left.empty()) qv::builtin::add_item(s, p->get_pos(), left);
+  p->inventory().add_item(s.registry(), "main", ItemStack(kRope, count));
 }
 
 }  // namespace

@@ -225,6 +225,36 @@ TEST(Rope, StopsAtProtectedCells) {
   ASSERT_TRUE(w.ts.place("alice", {0, 5, 1}, {0, 4, 1}).ok);
   EXPECT_EQ(w.ts.player("alice").get_wielded_item().count, 8);
   EXPECT_EQ(w.ts.node({0, 2, 1}), "air");
+  // Reeling in stops at the first protected rope.
+  w.ts->set_node({0, 2, 1}, {"cravelle:rope", 0, 0});
+  w.ts.wield("alice", "");
+  w.ts.punch_node("alice", {0, 4, 1});
+  EXPECT_EQ(w.ts.node({0, 3, 1}), "air");
+  EXPECT_EQ(w.ts.node({0, 2, 1}), "cravelle:rope");
+  EXPECT_EQ(w.main().count_item("cravelle:rope"), 2);
+}
+
+// Ropes that find no room in "main" are lost: none is dropped.
+TEST(Rope, ReeledInRopesWithoutRoomAreLost) {
+  struct Case {
+    const char* first_slot;  // the rest of "main" is full of dirt
+    int kept;
+  } cases[] = {{"", 3}, {"cravelle:rope 98", 1}, {"default:dirt 99", 0}};
+  for (const Case& c : cases) {
+    FurnitureWorld w;
+    qv::InventoryList& main = w.main();
+    for (int i = 1; i < main.size(); ++i) main.set_stack(i, qv::ItemStack("default:dirt", 99));
+    main.set_stack(0, qv::ItemStack::from_string(w.reg(), c.first_slot));
+    const int before = main.count_item("cravelle:rope");
+    for (int16_t y = 1; y <= 3; ++y) w.ts->set_node({0, y, 1}, {"cravelle:rope", 0, 0});
+    w.ts.punch_node("alice", {0, 3, 1});
+    EXPECT_EQ(w.ts.node({0, 1, 1}), "air") << c.first_slot;
+    EXPECT_EQ(main.count_item("cravelle:rope") - before, c.kept) << c.first_slot;
+    int dropped = 0;
+    for (qv::ObjectHandle h : w.ts->objects().all_objects())
+      if (const auto* e = w.ts->objects().get_entity(h); e && e->name() == "__builtin:item") ++dropped;
+    EXPECT_EQ(dropped, 0) << c.first_slot;
+  }
 }
 
 // ---- seats ----
