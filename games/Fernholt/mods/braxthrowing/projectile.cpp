@@ -71,10 +71,8 @@ void hit_objects(qv::Server& s, const ProjectileKind& k, ProjectileData& d, qv::
   }
 }
 
-// A flame only into air or a light, and not where it is protected against the shooter.
+// The flame replaces whatever stands there, but not where it is protected against the shooter.
 void set_flame(qv::Server& s, const ProjectileKind& k, const ProjectileData& d, qv::Vec3s cell) {
-  const std::string here = s.node_info(cell).name;
-  if (here != "air" && here != kLight) return;
   const qv::PlayerObject* shooter = shooter_of(s, d);
   if (s.is_protected(cell, shooter ? shooter->name() : "")) return;
   s.set_node(cell, {k.flame});

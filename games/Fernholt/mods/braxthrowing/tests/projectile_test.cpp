@@ -112,6 +112,26 @@ TEST_F(Projectiles, FireSetsItsFlameInFrontUnlessProtected) {
   EXPECT_EQ(w.ts.node({-5, 1, 9}), "braxother:blue_flame");
 }
 
+// Spawned inside a node, a fire projectile stops on its second step and its flame replaces that node.
+TEST_F(Projectiles, AFlameReplacesWhatStandsWhereTheFireStopped) {
+  struct Case {
+    const char* inside;
+    const char* entity;
+    const char* flame;
+  } cases[] = {
+      {"default:water_source", "braxthrowing:bolt_fire_entity", "fire:basic_flame"},
+      {"default:glass", "braxthrowing:arrow_fire_blue_entity", "braxother:blue_flame"},
+  };
+  int16_t x = -4;
+  for (const Case& c : cases) {
+    w.ts->set_node({x, 1, 5}, {c.inside, 0, 0});
+    shoot(c.entity, {static_cast<float>(x), 1, 5}, {0, 0, 1}, alice);
+    w.ts.step(0.1, 0.05f);
+    EXPECT_EQ(w.ts.node({x, 1, 5}), c.flame) << c.inside;
+    x = static_cast<int16_t>(x + 2);
+  }
+}
+
 TEST_F(Projectiles, TheMagicalArrowCarriesItsShooter) {
   w.ts.set_layers({0, 1, 10}, {"s"}, {{'s', "default:stone"}});
   shoot("braxthrowing:arrow_magical_entity", {0, 1, 3}, {0, 0, 10}, alice);
