@@ -87,11 +87,11 @@ TEST_F(Beds, MoreThanHalfInBedOffersTheForcedSkip) {
   }
 }
 
-TEST_F(Beds, ForcingWakesEverySleeperAndOnlyASleeperAtNightMayForce) {
+TEST_F(Beds, ForcingWakesEverySleeperAndOnlyASleeperMayForce) {
   players(3);
   sleep(0);
   sleep(1);
-  // Out of bed the button does nothing; nor does it by day.
+  // Out of bed the button does nothing.
   w.ts.send_fields("p2", "beds_form", {{"force", ""}, {"quit", "true"}});
   EXPECT_FLOAT_EQ(w.ts->time_of_day(), 0.9f);
   EXPECT_TRUE(in_bed(0) && in_bed(1));
@@ -112,13 +112,23 @@ TEST_F(Beds, ClosingTheMorningFormLaterLeavesTheWokenPlayerWhereTheyWalked) {
   EXPECT_EQ(w.ts.player("p1").get_pos(), (qv::Vec3f{5, 0, 5}));
 }
 
-TEST_F(Beds, ForcingByDayDoesNothing) {
-  players(3);
-  sleep(0);
-  sleep(1);
-  w.ts->set_time_of_day(0.5f);
-  w.ts.send_fields("p1", "beds_form", {{"force", ""}});
-  EXPECT_FLOAT_EQ(w.ts->time_of_day(), 0.5f);
+// Two sleepers press "Force night skip": it acts whenever the button is offered, by day as well.
+TEST_F(Beds, ForcingActsWheneverTheButtonIsOffered) {
+  struct Case {
+    int players;
+    float time;  // when the button is pressed
+    bool skips;
+  } cases[] = {{3, 0.5f, true}, {3, 0.9f, true}, {4, 0.9f, false}};
+  for (const Case& c : cases) {
+    Bedroom b;
+    b.players(c.players);
+    b.sleep(0);
+    b.sleep(1);
+    b.w.ts->set_time_of_day(c.time);
+    b.w.ts.send_fields("p1", "beds_form", {{"force", ""}});
+    EXPECT_NEAR(b.w.ts->time_of_day(), c.skips ? 0.23f : c.time, 0.001) << c.players << " at " << c.time;
+    EXPECT_EQ(b.in_bed(0) || b.in_bed(1), !c.skips) << c.players << " at " << c.time;
+  }
 }
 
 TEST_F(Beds, ALeaveThatLeavesOnlySleepersSkipsTheNight) {
