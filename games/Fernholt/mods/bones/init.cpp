@@ -91,14 +91,13 @@ std::optional<ItemStack> use_bonedust(Server& s, ItemStack stack, ObjectHandle u
   return stack;
 }
 
-// The body with its head above, facing the way from the placer to the body's cell.
+// The body with its head above, facing the way from the placer to the body's cell; only the head's
+// cell must be air (the body takes the place of what stands in front of the face).
 std::optional<ItemStack> place_skeleton(Server& s, ItemStack stack, ObjectHandle placer, const PointedThing& pointed) {
   if (pointed.type != PointedThing::Type::Node) return stack;
   const Vec3s at = pointed.above;
   const Vec3s head = at + Vec3s{0, 1, 0};
-  if (s.node_info(head).name != "air") return stack;
-  const qv::NodeDef* here = s.registry().node_def(s.node_info(at).name);
-  if (!here || !here->buildable_to) return stack;
+  if (s.node_info(head).name != "air" || !s.map().is_loaded(at)) return stack;
   const std::string name = qv::builtin::player_name_of(s, placer);
   if (qv::builtin::refuse_if_protected(s, at, name) || qv::builtin::refuse_if_protected(s, head, name)) return stack;
   uint8_t facing = 0;

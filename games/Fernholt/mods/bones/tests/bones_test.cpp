@@ -185,5 +185,21 @@ TEST(FernholtSkeleton, PlacedWithItsHeadUnlessBlockedAndRemovedWithItsBody) {
   EXPECT_EQ(w.ts.node({3, 1, 0}), "air");
 }
 
+// Only the head's cell must be air: the body takes the place of whatever stands in front of the face.
+TEST(FernholtSkeleton, TheBodyReplacesWhatStandsInItsCell) {
+  GraveWorld w;
+  int16_t x = -1;
+  for (const char* there : {"default:torch", "default:glass"}) {
+    w.ts->set_node({x, 0, 0}, {"default:stone", 0, 0});
+    w.ts->set_node({x, 1, 0}, {there, 0, 1});
+    w.ts.wield("alice", "bones:skeleton_body 2");
+    w.ts.place("alice", {x, 0, 0}, {x, 1, 0});
+    EXPECT_EQ(w.ts.node({x, 1, 0}), "bones:skeleton_body") << there;
+    EXPECT_EQ(w.ts.node({x, 2, 0}), "bones:skeleton") << there;
+    EXPECT_EQ(w.ts.player("alice").get_wielded_item().count, 1) << there;
+    --x;
+  }
+}
+
 }  // namespace
 }  // namespace fernholt::bones
