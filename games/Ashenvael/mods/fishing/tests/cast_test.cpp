@@ -236,6 +236,39 @@ TEST(Bobber, BitesAndGivesItsCatchToAPunchInTime) {
   EXPECT_EQ(trophies, 1);
 }
 
+// An old fishing pole comes up worn by 65535 / (30 - r), r in 15..29, the top draw giving the
+// full 65535.
+TEST(Bobber, AnOldPoleComesUpWornUpToTheFullWear) {
+  FishWorld w;
+  w.pool();
+  w.fs().settings.fish_chance = 0;
+  w.fs().settings.treasure_enable = false;
+  w.fs().settings.escape_chance = 0;
+  w.fs().settings.wear_out = false;
+  auto& stuff = w.fs().prizes.stuff;
+  std::erase_if(stuff, [](const JunkRow& r) { return r.row.item != "pole_wood"; });
+  ASSERT_EQ(stuff.size(), 1u);
+  stuff[0].start = 1;
+  int lo = 65536, hi = 0;
+  for (int i = 0; i < 120 && hi < 65535; ++i) {
+    w.hold("fishing:pole_perfect", "fishing:bait_corn 5");
+    ASSERT_TRUE(w.cast({0, 0, 0}));
+    w.fs().bait("fishing:bait_corn")->hungry = 1000;  // bites at its first look
+    w.ts.step(1.2);
+    w.ts.punch("alice", w.bobbers().at(0));
+    w.ts.step(0.1);
+    for (int slot = 2; slot < w.main().size(); ++slot) {
+      const qv::ItemStack caught = w.main().get_stack(slot);
+      if (caught.name != "fishing:pole_wood") continue;
+      lo = std::min<int>(lo, caught.wear);
+      hi = std::max<int>(hi, caught.wear);
+      w.main().set_stack(slot, {});
+    }
+  }
+  EXPECT_GE(lo, 4369);
+  EXPECT_EQ(hi, 65535);
+}
+
 TEST(Bobber, APunchBeforeABiteOnlyReelsIn) {
   FishWorld w;
   w.pool();
