@@ -144,8 +144,8 @@ void BM_BeamosRun(benchmark::State& state) {
 }
 BENCHMARK(BM_BeamosRun)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The loading of a block holding 500 roses: the butterfly handler on each, the butterflies of the
-// earlier loads (kept) capping the new ones.
+// The loading of a block holding 500 roses: the butterfly handler on each, among the butterflies
+// of the earlier loads (kept).
 void BM_FlowerBlockLoad(benchmark::State& state) {
   GameServer gs("realm-butterflies");
   if (!gs.ok) return state.SkipWithError("server did not start");

@@ -10,9 +10,7 @@ std::optional<ItemStack> place_cocoa(Server& server, ItemStack stack, ObjectHand
                                      const std::string& plantname) {
   if (pointed.type != PointedThing::Type::Node) return std::nullopt;
   if (server.node_info(pointed.under).name != "default:jungletree") return std::nullopt;
-  // The pod never replaces what cannot be built into, nor anything in a protected place.
-  const qv::NodeDef* target = server.registry().node_def(server.node_info(pointed.above).name);
-  if (!target || !target->buildable_to) return std::nullopt;
+  // The pod replaces whatever stands in front of the face, but nothing in a protected place.
   const std::string who = qv::builtin::player_name_of(server, placer);
   if (server.is_protected(pointed.above, who)) {
     server.record_protection_violation(pointed.above, who);

@@ -163,8 +163,9 @@ struct FishingSetting {
 void hungry_random(Server& server);
 // A junk row drawn by weight; nothing for an empty list.
 std::optional<JunkRow> get_loot(Server& server);
-// The tool wear of a caught item: "random" 40000..58000, "randomtools" up to 65534, else 0.
-int wear_value(Server& server, std::string_view wear);
+// The tool wear of a caught item: "random" 40000..58000 in steps of 2000, "randomtools"
+// 65535 / (30 − r) for r in 15..29 (4369 up to the full 65535, not made whole), else 0.
+double wear_value(Server& server, std::string_view wear);
 void notify(Server& server, const std::string& catcher, const PrizeRow& treasure);
 std::vector<PrizeRow> ignore_mod(Server& server, const std::vector<PrizeRow>& rows);
 // Wear of one cast for a pole sized for max_use casts.

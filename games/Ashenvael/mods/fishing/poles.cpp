@@ -102,9 +102,9 @@ std::optional<ItemStack> set_up_decoration(Server& server, ItemStack pole, Objec
   if (!p) return std::nullopt;
   const uint8_t facing = facedir_of(*p);
   static constexpr Vec3s kAhead[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+  // The leaning pole reaches half a node into the node ahead, which must be free.
   const qv::NodeDef* ahead = server.registry().node_def(server.node_info(pointed.above + kAhead[facing]).name);
-  const qv::NodeDef* target = server.registry().node_def(server.node_info(pointed.above).name);
-  if (!ahead || !ahead->buildable_to || !target || !target->buildable_to) return std::nullopt;
+  if (!ahead || !ahead->buildable_to) return std::nullopt;
   if (server.is_protected(pointed.above, p->name())) return std::nullopt;
   if (!server.set_node(pointed.above, {"fishing:pole_" + kind + "_deco", 0, facing})) return std::nullopt;
   if (qv::NodeMeta* meta = server.map().meta(pointed.above)) {
@@ -115,7 +115,7 @@ std::optional<ItemStack> set_up_decoration(Server& server, ItemStack pole, Objec
   return pole;
 }
 
-// The pole goes back with its wear: into "main", else dropped where the decoration stood.
+// The pole goes back with its wear into "main"; what does not fit there is lost.
 bool dig_decoration(Server& server, Vec3s pos, const std::string& kind, ObjectHandle digger) {
   // The engine's own dig would test protection; this one replaces it, so it tests too.
   const std::string who = qv::builtin::player_name_of(server, digger);
@@ -126,10 +126,7 @@ bool dig_decoration(Server& server, Vec3s pos, const std::string& kind, ObjectHa
   const qv::NodeMeta* meta = server.map().find_meta(pos);
   const int wear = meta ? meta->get_int("wear") : 0;
   ItemStack pole("fishing:pole_" + kind, 1, static_cast<uint16_t>(std::clamp(wear, 0, 65534)));
-  if (server.player(digger)) {
-    ItemStack left = server.give_item(digger, pole);
-    if (!left.empty()) qv::builtin::add_item(server, qv::Vec3f(pos), left);
-  }
+  if (server.player(digger)) server.give_item(digger, pole);
   server.map().remove_node(pos);
   return true;
 }

@@ -86,10 +86,10 @@ std::optional<JunkRow> get_loot(Server& server) {
   return stuff.back();
 }
 
-int wear_value(Server& server, std::string_view wear) {
-  if (wear == "random") return 2000 * server.pcg().range(20, 29);
-  // Whole numbers below a tool's breaking point: a fished-up tool comes worn, never broken.
-  if (wear == "randomtools") return std::min(65534, 65535 / (30 - server.pcg().range(15, 29)));
+double wear_value(Server& server, std::string_view wear) {
+  if (wear == "random") return 2000.0 * server.pcg().range(20, 29);
+  // Not made whole here: the caught stack takes the whole part.
+  if (wear == "randomtools") return 65535.0 / (30 - server.pcg().range(15, 29));
   return 0;
 }
 

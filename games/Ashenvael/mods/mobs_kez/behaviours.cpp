@@ -219,19 +219,18 @@ bool zora_step(Mob& m, float) {
   return true;
 }
 
-// A calm mimic goes back to its chest 3 s later if still calm then; one call waits at a time.
+// Every calm step asks for the sleep 3 s later, so a calm mimic has a stream of pending calls;
+// the first that finds it calm turns it back into its chest wherever it stands, unless that
+// cell is protected.
 bool mimic_step(Mob& m, float) {
   if (m.self.get_state() == "attack") return true;
-  State& st = m.server.state<State>();
-  if (!st.mimics_pending.insert(m.ref).second) return true;
   const qv::ObjectHandle ref = m.ref;
   const std::string chest = m.self.name == "mobs_kez:mimic2" ? kMimicChest2 : kMimicChest;
   m.server.after(3, [ref, chest](qv::Server& s) {
-    s.state<State>().mimics_pending.erase(ref);
     auto mimic = mobs::get_mob(s, ref);
     if (!mimic || mimic->self.get_state() == "attack") return;
     const qv::Vec3s at = qv::round_to_node(mimic->pos());
-    if (set_if_open(s, at, {chest, 0, 1})) s.objects().remove(ref);
+    if (replace_unless_protected(s, at, {chest, 0, 1})) s.objects().remove(ref);
   });
   return true;
 }

@@ -125,22 +125,28 @@ qv::NodeDef chest_node(const Chest& c) {
   return d;
 }
 
-// Each player effect is a physics factor of its own, so ending it gives back exactly what the
-// player had, whatever other effects came and went meanwhile.
-timed_effects::EffectType physics_effect(const char* description, const char* group, const char* source,
-                                         qv::PhysicsFactor factor) {
+// A player effect overrides the speed (and, with `jump`, the jump) while it lasts; its end sets
+// them back to 1, whatever the player had before, so the last effect to end decides.
+timed_effects::EffectType physics_effect(const char* description, const char* group, float speed,
+                                         std::optional<float> jump) {
   return {.description = description,
           .groups = {group},
-          .apply = [source, factor](qv::Server& s, qv::ObjectHandle player) -> std::optional<qv::Value> {
+          .apply = [speed, jump](qv::Server& s, qv::ObjectHandle player) -> std::optional<qv::Value> {
             if (qv::PlayerObject* p = s.objects().get_player(player)) {
-              p->set_physics_factor(source, factor);
+              qv::PhysicsOverride o = p->get_physics_override();
+              o.speed = speed;
+              if (jump) o.jump = *jump;
+              p->set_physics_override(o);
               timed_effects::hold_physics(s, p->name());
             }
             return qv::Value();
           },
-          .cancel = [source](qv::Server& s, const timed_effects::Effect&, qv::ObjectHandle player) {
+          .cancel = [jump](qv::Server& s, const timed_effects::Effect&, qv::ObjectHandle player) {
             if (qv::PlayerObject* p = s.objects().get_player(player)) {
-              p->clear_physics_factor(source);
+              qv::PhysicsOverride o = p->get_physics_override();
+              o.speed = 1;
+              if (jump) o.jump = 1;
+              p->set_physics_override(o);
               timed_effects::release_physics(s, p->name());
             }
           }};
@@ -192,9 +198,9 @@ void register_items(qv::ModContext& ctx) {
 
 void register_effects(qv::ModContext& ctx) {
   timed_effects::register_effect_type(ctx.server(), kParalysed,
-                                      physics_effect("Paralysed", "speed", "mobs_kez:paralysed", {0.001f, 0, 1}));
+                                      physics_effect("Paralysed", "speed", 0.001f, 0.0f));
   timed_effects::register_effect_type(ctx.server(), kFastSwim,
-                                      physics_effect("Fast Swim", "swim", "mobs_kez:fast_swim", {4, 1, 1}));
+                                      physics_effect("Fast Swim", "swim", 4, std::nullopt));
 }
 
 }  // namespace ashenvael::mobs_kez

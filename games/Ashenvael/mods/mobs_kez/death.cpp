@@ -71,14 +71,4 @@ bool replace_unless_protected(qv::Server& server, qv::Vec3s p, const qv::NodeInf
   return server.set_node(p, node);
 }
 
-bool set_if_open(qv::Server& server, qv::Vec3s p, const qv::NodeInfo& node) {
-  if (!server.registry().node_def(node.name)) return false;
-  const qv::NodeInfo here = server.node_info(p);
-  const qv::NodeDef* def = server.registry().node_def(here.name);
-  if (!def || (here.name != "air" && !def->buildable_to)) return false;
-  if (server.is_protected(p, "")) return false;
-  if (const qv::NodeMeta* meta = server.map().find_meta(p); meta && !meta->empty()) return false;
-  return server.set_node(p, node);
-}
-
 }  // namespace ashenvael::mobs_kez

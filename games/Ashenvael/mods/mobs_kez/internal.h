@@ -46,9 +46,6 @@ void light_show(qv::Server& server, qv::Vec3f pos, bool red = false);
 // Sets the node at p whatever the cell holds, unless it is protected or not loaded; false when it
 // left the cell alone.
 bool replace_unless_protected(qv::Server& server, qv::Vec3s p, const qv::NodeInfo& node);
-// Sets the node at p when the cell holds air or a buildable_to node, is not protected and keeps
-// no metadata; false when it left the cell alone.
-bool set_if_open(qv::Server& server, qv::Vec3s p, const qv::NodeInfo& node);
 
 // Behaviours of single kinds.
 void armos_rightclick(mobs::Mob& m, qv::ObjectHandle clicker);
@@ -76,7 +73,6 @@ void register_spawns(qv::ModContext& ctx);
 
 // The mod's state, owned by the server.
 struct State {
-  std::set<qv::ObjectHandle> mimics_pending;  // mimics with a sleep call scheduled
   struct SphereMemo {
     double checked_at = -1;
     bool near = false;

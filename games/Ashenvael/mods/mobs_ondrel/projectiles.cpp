@@ -39,27 +39,23 @@ void smoke_puff(qv::Server& s, qv::Vec3f p) {
   s.objects().add_particlespawner(d);
 }
 
-// Blasts one node; answers true when it handed the node to its blast hook, which ends the
-// explosion there (what the hook returns is not dropped).
-bool blast_node(qv::Server& s, qv::Vec3s p, int fire, int smoke) {
+// Blasts one node. A node with a blast hook is left to the hook, called with its position
+// alone; what the hook answers is not used.
+void blast_node(qv::Server& s, qv::Vec3s p, int fire, int smoke) {
   const std::string name = node_ok(s, p);
   const qv::NodeDef* def = s.registry().node_def(name);
-  if (def) {
-    if (const auto* hook = default_::blast_hook_of(def)) {
-      if (!hook->on_blast) return false;
-      hook->on_blast(s, p, std::nullopt);
-      return true;
-    }
+  if (const auto* hook = default_::blast_hook_of(def)) {
+    if (hook->on_blast) hook->on_blast(s, p, std::nullopt);
+    return;
   }
-  if (node_group(s, name, "unbreakable") == 1) return false;
+  if (node_group(s, name, "unbreakable") == 1) return;
   const bool flammable = def && def->groups.count("flammable");
   if (fire > 0 && (flammable || s.random().random(1, 100) <= 30)) {
     s.set_node(p, {kFlame});
-    return false;
+    return;
   }
   s.set_node(p, {"air"});
   if (smoke > 0) smoke_puff(s, qv::Vec3f(p));
-  return false;
 }
 
 bool ignored_entity(const std::string& name) {
@@ -150,7 +146,7 @@ void explosion(qv::Server& server, qv::Vec3f pos, float radius, int fire, int sm
         if (std::find(untouched.begin(), untouched.end(), id) != untouched.end()) continue;
         const std::string& name = server.registry().node_name(id);
         if (node_group(server, name, "unbreakable") == 1) continue;
-        if (blast_node(server, p, fire, smoke)) return;
+        blast_node(server, p, fire, smoke);
       }
 }
 

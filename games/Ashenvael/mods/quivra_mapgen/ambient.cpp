@@ -1,6 +1,7 @@
-// Ambient life of the realm: butterflies over flowers and dragonflies over tall grass (renewed at
-// every block load, at most four of a kind within 8 nodes), windmill sails, waterfalls that mist,
-// splash and sound at their foot, freeze near ice and thaw near heat, and healing-water sparkles.
+// Ambient life of the realm: butterflies over flowers and dragonflies over tall grass (drawn for
+// every matching node at every block load; each removes itself a minute after it comes alive),
+// windmill sails, waterfalls that mist, splash and sound at their foot, freeze near ice and thaw
+// near heat, and healing-water sparkles.
 #include <cmath>
 #include <numbers>
 
@@ -20,13 +21,6 @@ using qv::Vec3s;
 constexpr float kFlutterLife = 60.0f;
 constexpr int kHeatReach = 6;
 const std::vector<std::string> kHeat = {"quivra_mapgen:lamp_lit", "fire:basic_flame"};
-
-int count_kind_near(Server& s, Vec3f pos, const std::string& kind, float radius) {
-  int n = 0;
-  for (ObjectHandle h : s.objects().get_objects_inside_radius(pos, radius))
-    if (auto* e = s.objects().get_entity(h); e && e->name() == kind) ++n;
-  return n;
-}
 
 
 // Activation of a butterfly or dragonfly: one of four looks, its wing beat, its heading, and
@@ -247,9 +241,7 @@ void register_waters(Server& server) {
 
 void spawn_ambient(Server& s, Vec3s pos, const std::string& kind, int chance) {
   if (s.random().random(1, chance) != 1) return;
-  const Vec3f at = Vec3f(pos) + Vec3f{0, 0.5f, 0};
-  if (count_kind_near(s, at, kind, kFlutterCapRadius) >= kFlutterCap) return;
-  s.objects().add_entity(s, at, kind);
+  s.objects().add_entity(s, Vec3f(pos) + Vec3f{0, 0.5f, 0}, kind);
 }
 
 void register_ambient(Server& server, const std::string&) {

@@ -132,12 +132,9 @@ void register_slopes(qv::Server& server);
 inline constexpr const char* kPalaceFile = "ganon_dungeon.vrs";
 inline constexpr const char* kProtectedPalaceMessage = "The palace would reach into protected land.";
 
-// One block-load spawn of an ambient creature: 1 in `chance`, none where four of the kind fly.
+// One block-load spawn of an ambient creature over the node at pos: 1 in `chance`, however many
+// of the kind already fly there.
 void spawn_ambient(qv::Server& server, qv::Vec3s pos, const std::string& kind, int chance);
-
-// Butterflies and dragonflies are not added where this many of their kind fly within the radius.
-inline constexpr int kFlutterCap = 4;
-inline constexpr float kFlutterCapRadius = 8.0f;
 
 void init(qv::ModContext& ctx);
 

@@ -126,19 +126,13 @@ std::optional<qv::Node> destroy(Server& s, Vec3s p, qv::Node node, const TntDefi
   return qv::Node{st.air};
 }
 
-uint32_t blast_seed(Server& s) {
-  TntState& st = state(s);
-  const uint64_t counter = ++st.blasts;
-  return static_cast<uint32_t>(static_cast<uint64_t>(s.clock().seconds()) * 0x9E3779B97F4A7C15ULL ^
-                               counter * 0xBF58476D1CE4E5B9ULL);
-}
-
 Destruction destruction_pass(Server& s, Blast& blast, const TntDefinition& def) {
   const int r = blast.radius;
   const Vec3s c = blast.centre, reach{r, r, r};
   qv::VoxelBuffer vm;
   vm.read_from_map(s.map(), c - reach, c + reach, s.game_time());
-  qv::LcgRandom rng(blast_seed(s));
+  // Seeded with the current time in whole seconds: blasts within one second draw alike.
+  qv::LcgRandom rng(s.clock().seconds());
   Destruction out;
   for (int z = -r; z <= r; ++z)
     for (int y = -r; y <= r; ++y)

@@ -107,8 +107,6 @@ struct TntState {
                 tnt_burning = qv::kContentIgnore, flame = qv::kContentIgnore, door_hidden = qv::kContentIgnore;
   // Contents the falling check acts on (falling and attached nodes).
   qv::ContentFilter may_fall;
-  // Counts the blasts, so two blasts in one second draw different cells.
-  uint64_t blasts = 0;
 };
 
 void init(qv::ModContext& ctx);

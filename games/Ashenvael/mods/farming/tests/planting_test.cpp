@@ -88,23 +88,29 @@ TEST(Seeds, ARefillFindsNothingWhenTheSlotWasFilledOrNoStackIsLeft) {
   EXPECT_EQ(w.main().get_stack(6).count, 2);
 }
 
+// The pod replaces whatever stood in front of the face; only a protected place refuses it.
 TEST(Cocoa, BeansSetAPodOnAnyFaceOfAJungleTrunkOnly) {
   struct Case {
     const char* what;
     const char* target;
     Vec3s above;
     const char* in_front;  // what stands in front of the face first
+    bool protect;
     bool set;
   } cases[] = {
-      {"the side of a trunk", "default:jungletree", {1, 1, 0}, "", true},
-      {"the top of a trunk", "default:jungletree", {0, 2, 0}, "", true},
-      {"an apple trunk", "default:tree", {1, 1, 0}, "", false},
-      {"a trunk with stone in front", "default:jungletree", {1, 1, 0}, "default:stone", false},
+      {"the side of a trunk", "default:jungletree", {1, 1, 0}, "", false, true},
+      {"the top of a trunk", "default:jungletree", {0, 2, 0}, "", false, true},
+      {"an apple trunk", "default:tree", {1, 1, 0}, "", false, false},
+      {"a trunk with stone in front", "default:jungletree", {1, 1, 0}, "default:stone", false, true},
+      {"a trunk with a wall torch in front", "default:jungletree", {1, 1, 0}, "default:torch_wall", false, true},
+      {"a trunk in a protected place", "default:jungletree", {1, 1, 0}, "", true, false},
   };
   for (const Case& c : cases) {
     FarmWorld w;
     w.ts.set_layers({0, 1, 0}, {"t"}, {{'t', c.target}});
     if (*c.in_front) w.ts.set_layers(c.above, {"x"}, {{'x', c.in_front}});
+    if (c.protect)
+      w.ts->protection().add_check([](Vec3s, const std::string&) { return std::optional<bool>(true); });
     w.ts.wield("alice", "farming:cocoa_beans 2");
     w.ts.place("alice", {0, 1, 0}, c.above);
     EXPECT_EQ(w.ts.node(c.above) == "farming:cocoa_1", c.set) << c.what;

@@ -124,8 +124,11 @@ TEST(Poles, WearPerCastIsAWholeNumberBelowBreaking) {
   EXPECT_EQ(pole_wear_per_cast(0), 65534);
 }
 
-TEST(Poles, ADecorationKeepsThePolesWearAndGivesItBackEvenToAFullInventory) {
+// Dug, the decoration gives its pole back with the old wear into "main"; with no room there
+// the pole is lost.
+TEST(Poles, ADecorationKeepsThePolesWearAndIsLostToAFullInventory) {
   for (bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full" : "room");
     FishWorld w;
     w.ts.set_layers({0, 0, 0}, {"s"}, {{'s', "default:stone"}});
     w.hold("fishing:pole_wood 1 1234", "");
@@ -137,17 +140,47 @@ TEST(Poles, ADecorationKeepsThePolesWearAndGivesItBackEvenToAFullInventory) {
       for (int i = 0; i < w.main().size(); ++i) w.main().set_stack(i, qv::ItemStack("default:dirt", 99));
     w.ts.wield("alice", full ? "default:dirt 99" : "");
     ASSERT_TRUE(w.ts.dig("alice", {0, 1, 0}));
+    w.ts.step(0.1);
     EXPECT_EQ(w.ts.node({0, 1, 0}), "air");
+    EXPECT_EQ(w.main().count_item("fishing:pole_wood"), full ? 0 : 1);
     if (!full) {
-      EXPECT_EQ(w.main().count_item("fishing:pole_wood"), 1);
       EXPECT_EQ(w.main().get_stack(0).wear, 1234);
-    } else {
-      int dropped = 0;
-      for (auto h : w.ts->objects().get_objects_inside_radius({0, 1, 0}, 2))
-        if (auto* item = qv::builtin::item_entity(w.server(), h); item && item->itemstring == "fishing:pole_wood 1 1234")
-          ++dropped;
-      EXPECT_EQ(dropped, 1);
     }
+    int dropped = 0;
+    for (auto h : w.ts->objects().get_objects_inside_radius({0, 1, 0}, 2))
+      if (auto* item = qv::builtin::item_entity(w.server(), h); item && item->itemstring.starts_with("fishing:pole"))
+        ++dropped;
+    EXPECT_EQ(dropped, 0);
+  }
+}
+
+// Setting up tests the node ahead only: whatever stands where the pole goes is replaced, a node
+// that cannot be built into ahead refuses it, and so does a protected place.
+TEST(Poles, SettingUpADecorationTestsOnlyTheNodeAhead) {
+  struct Case {
+    const char* what;
+    const char* at;     // what stands where the pole goes first ("" : air)
+    const char* ahead;  // what stands one node further along the look ("" : air)
+    bool protect;
+    bool set;
+  } cases[] = {
+      {"free", "", "", false, true},
+      {"a torch where it goes", "default:torch", "", false, true},
+      {"stone ahead", "", "default:stone", false, false},
+      {"a protected place", "", "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FishWorld w;
+    w.ts.set_layers({0, 0, 0}, {"s"}, {{'s', "default:stone"}});
+    if (*c.at) w.ts.set_layers({0, 1, 0}, {"x"}, {{'x', c.at}});
+    if (*c.ahead) w.ts.set_layers({0, 1, 1}, {"x"}, {{'x', c.ahead}});
+    if (c.protect) w.ts->protection().add_check([](Vec3s, const std::string&) { return std::optional<bool>(true); });
+    w.hold("fishing:pole_wood", "");
+    w.ts.player("alice").set_look_yaw(0);  // looking along +z
+    w.ts.place("alice", {0, 0, 0}, {0, 1, 0});
+    EXPECT_EQ(w.ts.node({0, 1, 0}) == "fishing:pole_wood_deco", c.set);
+    EXPECT_EQ(w.main().count_item("fishing:pole_wood"), c.set ? 0 : 1);
   }
 }
 
@@ -201,6 +234,39 @@ TEST(Bobber, BitesAndGivesItsCatchToAPunchInTime) {
   int trophies = 0;
   for (const auto& [f, players] : w.fs().trophies) trophies += players.count("alice") ? players.at("alice") : 0;
   EXPECT_EQ(trophies, 1);
+}
+
+// An old fishing pole comes up worn by 65535 / (30 - r), r in 15..29, the top draw giving the
+// full 65535.
+TEST(Bobber, AnOldPoleComesUpWornUpToTheFullWear) {
+  FishWorld w;
+  w.pool();
+  w.fs().settings.fish_chance = 0;
+  w.fs().settings.treasure_enable = false;
+  w.fs().settings.escape_chance = 0;
+  w.fs().settings.wear_out = false;
+  auto& stuff = w.fs().prizes.stuff;
+  std::erase_if(stuff, [](const JunkRow& r) { return r.row.item != "pole_wood"; });
+  ASSERT_EQ(stuff.size(), 1u);
+  stuff[0].start = 1;
+  int lo = 65536, hi = 0;
+  for (int i = 0; i < 120 && hi < 65535; ++i) {
+    w.hold("fishing:pole_perfect", "fishing:bait_corn 5");
+    ASSERT_TRUE(w.cast({0, 0, 0}));
+    w.fs().bait("fishing:bait_corn")->hungry = 1000;  // bites at its first look
+    w.ts.step(1.2);
+    w.ts.punch("alice", w.bobbers().at(0));
+    w.ts.step(0.1);
+    for (int slot = 2; slot < w.main().size(); ++slot) {
+      const qv::ItemStack caught = w.main().get_stack(slot);
+      if (caught.name != "fishing:pole_wood") continue;
+      lo = std::min<int>(lo, caught.wear);
+      hi = std::max<int>(hi, caught.wear);
+      w.main().set_stack(slot, {});
+    }
+  }
+  EXPECT_GE(lo, 4369);
+  EXPECT_EQ(hi, 65535);
 }
 
 TEST(Bobber, APunchBeforeABiteOnlyReelsIn) {

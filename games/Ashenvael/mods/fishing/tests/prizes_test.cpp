@@ -39,20 +39,20 @@ TEST(Prizes, EachJunkRowComesUpByItsChance) {
 
 TEST(Prizes, WearOfCaughtItems) {
   FishWorld w;
-  int lo = 1 << 30, hi = 0, tools_hi = 0;
+  double lo = 1e9, hi = 0, tools_hi = 0;
   for (int i = 0; i < 2000; ++i) {
-    const int r = wear_value(w.server(), "random");
+    const double r = wear_value(w.server(), "random");
     lo = std::min(lo, r);
     hi = std::max(hi, r);
-    EXPECT_EQ(r % 2000, 0);
-    const int t = wear_value(w.server(), "randomtools");
+    EXPECT_EQ(std::fmod(r, 2000), 0);
+    const double t = wear_value(w.server(), "randomtools");
     EXPECT_GE(t, 4369);
-    EXPECT_LE(t, 65534);
+    EXPECT_LE(t, 65535);
     tools_hi = std::max(tools_hi, t);
   }
   EXPECT_EQ(lo, 40000);
   EXPECT_EQ(hi, 58000);
-  EXPECT_EQ(tools_hi, 65534);
+  EXPECT_EQ(tools_hi, 65535) << "the full wear, at r = 29";
   EXPECT_EQ(wear_value(w.server(), "0"), 0);
 }
 

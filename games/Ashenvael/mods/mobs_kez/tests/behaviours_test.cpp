@@ -167,16 +167,43 @@ TEST(Mimics, AChestWakesIntoAMimicThatSleepsAgainAsAFacingChest) {
   }
 }
 
-TEST(Mimics, AMimicOverAnOccupiedCellStaysAwake) {
+// Each calm step asks for the sleep: calls asked before an attack still put the mimic to sleep
+// once it is calm again, without waiting 3 s from the end of the attack.
+TEST(Mimics, EveryCalmStepAsksForTheSleep) {
   RosterWorld w;
   w.ts.teleport("alice", {-10.5f, 1, -10.5f});
   const qv::ObjectHandle mimic = w.add("mobs_kez:mimic", {6, 1.5f, 6});
-  w.server().map().meta({6, 2, 6})->set_string("owner", "bob");
-  w.server().map().set_node({6, 1, 6}, w.node("default:stone"));
-  w.server().map().set_node({6, 2, 6}, w.node("default:stone"));
-  w.mob(mimic).object.set_pos({6, 1.6f, 6});
-  w.ts.step(3.5);
-  EXPECT_TRUE(w.exists(mimic));
+  auto run = [&](double until, const char* state) {
+    while (w.server().game_time() < until - 1e-6) {
+      if (!w.exists(mimic)) return;
+      w.mob(mimic).self.state = state;
+      w.ts.step(0.1);
+    }
+  };
+  run(0.5, "stand");
+  run(3.3, "attack");
+  run(3.8, "stand");
+  EXPECT_FALSE(w.exists(mimic));
+  EXPECT_EQ(w.node_at({6, 1, 6}), kMimicChest);
+}
+
+// A mimic turns back into its chest wherever it stands, but never in a protected cell.
+TEST(Mimics, AMimicSleepsWhereverItStandsUnlessTheCellIsProtected) {
+  for (bool protect : {false, true}) {
+    SCOPED_TRACE(protect);
+    RosterWorld w;
+    w.ts.teleport("alice", {-10.5f, 1, -10.5f});
+    if (protect)
+      w.ts->protection().add_check(
+          [](qv::Vec3s p, const std::string&) { return std::optional<bool>(p == qv::Vec3s{6, 2, 6}); });
+    const qv::ObjectHandle mimic = w.add("mobs_kez:mimic", {6, 1.5f, 6});
+    w.server().map().set_node({6, 1, 6}, w.node("default:stone"));
+    w.server().map().set_node({6, 2, 6}, w.node("default:stone"));
+    w.mob(mimic).object.set_pos({6, 1.6f, 6});
+    w.ts.step(3.5);
+    EXPECT_EQ(w.exists(mimic), protect);
+    EXPECT_EQ(w.node_at({6, 2, 6}), protect ? "default:stone" : kMimicChest);
+  }
 }
 
 TEST(Redead, ParalysisStopsThePlayerAndASecondTouchRestartsIt) {
@@ -196,7 +223,9 @@ TEST(Redead, ParalysisStopsThePlayerAndASecondTouchRestartsIt) {
   EXPECT_FALSE(timed_effects::physics_overriden(w.server(), "alice"));
 }
 
-TEST(Redead, TheEffectsEndGivingBackWhatThePlayerHad) {
+// Both effects override the player's speed rather than scale it, and each end sets it back to 1:
+// the fast swim ending first frees the speed while the paralysis still holds the jump at 0.
+TEST(Redead, TheEffectsOverrideTheSpeedAndEachEndSetsItBackToOne) {
   RosterWorld w;
   const qv::ObjectHandle p = w.ts.ref("alice");
   qv::PhysicsOverride o;
@@ -204,11 +233,18 @@ TEST(Redead, TheEffectsEndGivingBackWhatThePlayerHad) {
   o.jump = 1.2f;
   w.ts.player("alice").set_physics_override(o);
   timed_effects::apply_effect_type(w.server(), kFastSwim, 4, p);
+  EXPECT_FLOAT_EQ(w.ts.player("alice").effective_physics().speed, 4);
   timed_effects::apply_effect_type(w.server(), kParalysed, 5, p);
-  w.ts.step(4.5);
-  w.ts.step(1);
-  EXPECT_FLOAT_EQ(w.ts.player("alice").effective_physics().speed, 1.5f);
-  EXPECT_FLOAT_EQ(w.ts.player("alice").effective_physics().jump, 1.2f);
+  struct Stage {
+    double step;
+    float speed, jump;
+  } stages[] = {{0.5, 0.001f, 0}, {4, 1, 0}, {1, 1, 1}};
+  for (const Stage& st : stages) {
+    w.ts.step(st.step);
+    SCOPED_TRACE(w.server().game_time());
+    EXPECT_FLOAT_EQ(w.ts.player("alice").effective_physics().speed, st.speed);
+    EXPECT_FLOAT_EQ(w.ts.player("alice").effective_physics().jump, st.jump);
+  }
 }
 
 TEST(Redead, PlayersBesideItAreParalysedSoonerOrLater) {

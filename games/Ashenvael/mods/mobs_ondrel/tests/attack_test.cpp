@@ -86,6 +86,39 @@ TEST(MobExplode, AnExploderBlowsUpAfterAboutOneAndAHalfSecondsInReach) {
   EXPECT_GT(holes, 0) << "the floor below was blasted";
 }
 
+// A row of hooked floor nodes beside the exploder: each in the sphere is handed to its hook and
+// stays, and the scan goes on past them, so the floor beyond the row is blasted too.
+TEST(MobExplode, HookedNodesGoToTheirHooksAndTheScanGoesOnPastThem) {
+  int calls = 0;
+  MobWorld w(
+      kDamage, {},
+      [](MobDefinition& d) {
+        d.attack_type = "explode";
+        d.explosion_radius = 2;
+        d.reach = 3;
+      },
+      [&calls](qv::ModContext& ctx) {
+        qv::NodeDef d{.type = qv::ItemDef::Type::Node, .description = "Hooked"};
+        d.ext.set(default_::BlastHook{[&calls](qv::Server&, qv::Vec3s, std::optional<float>) {
+          ++calls;
+          return std::vector<qv::ItemStack>{};
+        }});
+        ctx.registry().register_node("testmobs:hooked", std::move(d));
+      });
+  for (int x = -4; x <= 5; ++x) w.server().map().set_node({x, 0, -1}, w.node("testmobs:hooked"));
+  w.ts.teleport("alice", {2.5f, 1, 0});
+  qv::ObjectHandle monster = w.add(kMonster, {0.5f, 1, 0});
+  w.ts.step(3.0);
+  ASSERT_FALSE(w.exists(monster));
+  EXPECT_GE(calls, 3);
+  int blasted_beyond = 0;
+  for (int x = -4; x <= 5; ++x) {
+    EXPECT_EQ(w.ts.node({x, 0, -1}), "testmobs:hooked") << x;
+    for (int z = 0; z <= 2; ++z) blasted_beyond += w.ts.node({x, 0, z}) != "default:stone";
+  }
+  EXPECT_GT(blasted_beyond, 0);
+}
+
 TEST(MobPathfinding, AStuckBuilderDigsADoorwayThroughAWallOnItsLevel) {
   MobWorld w(kDamage, {}, [](MobDefinition& d) {
     d.pathfinding = 2;

@@ -107,27 +107,29 @@ TEST(MobExplosion, RadiusZeroTakesTheCentreRadiusTwoIsRaggedAndSomeNodesSurvive)
   EXPECT_EQ(w.ts.node({6, 0, 5}), "air");
 }
 
-// The scan runs z, then y, then x upwards: what it met before the hooked node is blasted, what
-// comes after it is left.
-TEST(MobExplosion, TheFirstBlastHookNodeIsCalledAndTheBlastStopsThere) {
-  int calls = 0;
+// Each hooked node in the sphere gets its hook called with its position alone and is left to it;
+// the rest of the sphere, before and after it in the scan, is blasted as usual.
+TEST(MobExplosion, EveryBlastHookNodeIsCalledAndTheRestOfTheSphereIsBlasted) {
+  std::vector<qv::Vec3s> calls;
   MobWorld w({}, {}, {}, [&calls](qv::ModContext& ctx) {
     qv::NodeDef d{.type = qv::ItemDef::Type::Node, .description = "Hooked"};
-    d.ext.set(default_::BlastHook{[&calls](qv::Server&, qv::Vec3s, std::optional<float> i) {
-      ++calls;
+    d.ext.set(default_::BlastHook{[&calls](qv::Server&, qv::Vec3s p, std::optional<float> i) {
+      calls.push_back(p);
       EXPECT_FALSE(i.has_value());
-      return std::vector<qv::ItemStack>{};
+      return std::vector<qv::ItemStack>{qv::ItemStack("default:stone")};
     }});
     ctx.registry().register_node("testmobs:hooked", std::move(d));
   });
   w.server().map().set_node({0, 0, 4}, w.node("testmobs:hooked"));
+  w.server().map().set_node({1, 0, 4}, w.node("testmobs:hooked"));
   explosion(w.server(), {0, 0, 4}, 2);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(w.ts.node({0, 0, 4}), "testmobs:hooked");
-  EXPECT_EQ(w.ts.node({0, 0, 3}), "air");
-  EXPECT_EQ(w.ts.node({-1, 0, 4}), "air");
-  EXPECT_EQ(w.ts.node({1, 0, 4}), "default:stone");
-  EXPECT_EQ(w.ts.node({0, 0, 5}), "default:stone");
+  EXPECT_EQ(calls, (std::vector<qv::Vec3s>{{0, 0, 4}, {1, 0, 4}}));
+  struct Cell {
+    qv::Vec3s p;
+    const char* node;
+  } cells[] = {{{0, 0, 4}, "testmobs:hooked"}, {{1, 0, 4}, "testmobs:hooked"}, {{0, 0, 3}, "air"},
+               {{-1, 0, 4}, "air"}, {{0, 0, 5}, "air"}, {{1, 0, 5}, "air"}};
+  for (const Cell& c : cells) EXPECT_EQ(w.ts.node(c.p), c.node) << c.p.x << "," << c.p.y << "," << c.p.z;
 }
 
 TEST(MobExplosion, TheDrawsFollowTheClockInWholeSeconds) {

@@ -1,4 +1,4 @@
-// Ambient life through the server loop: butterflies renewed at block loads under their cap,
+// Ambient life through the server loop: butterflies renewed at every block load,
 // waterfalls freezing by ice unless heat is near, and windmill sails that need their node.
 #include <gtest/gtest.h>
 
@@ -24,20 +24,24 @@ std::vector<qv::Vec3f> kind_positions(RealmWorld& w, const std::string& kind) {
   return out;
 }
 
-TEST(AmbientLife, ButterfliesComeAtEveryLoadButNeverMoreThanFourOfThemWithinEight) {
+// Every rose draws its own butterfly (1 in 3) at every load, however many already fly there;
+// those of the earlier load come back with their block as well.
+TEST(AmbientLife, EveryFlowerDrawsItsButterflyAtEveryLoad) {
   RealmWorld w({}, {}, {flower_and_flame_stand_ins()});
   w.ts.join("alice");
   const std::string row(12, 'r');
   std::string layer;
   for (int i = 0; i < 12; ++i) layer += row + (i < 11 ? "\n" : "");
   w.ts.set_layers({0, 1, 0}, {layer}, {{'r', "flowers:flower_rose"}});
+  size_t before = 0;
   for (int load = 0; load < 2; ++load) {
     w.ts.restart();
     w.ts.join("alice");
-    const auto flies = kind_positions(w, "quivra_mapgen:butterfly");
-    EXPECT_GE(flies.size(), 4u) << "load " << load;
-    // 144 roses would bring about 48 without the cap.
-    EXPECT_LE(flies.size(), 16u) << "load " << load;
+    const size_t flies = kind_positions(w, "quivra_mapgen:butterfly").size();
+    // 144 roses bring about 48 at each load.
+    EXPECT_GE(flies, before + 30) << "load " << load;
+    EXPECT_LE(flies, before + 70) << "load " << load;
+    before = flies;
   }
 }
 

@@ -205,19 +205,30 @@ TEST(Cells, UnknownNodesBecomeAirAndYieldNothing) {
   EXPECT_TRUE(w.items().empty());
 }
 
-TEST(Cells, TwoBlastsInOneSecondTakeDifferentCells) {
-  TntWorld w;
-  const Vec3s other = kCentre + Vec3s{0, 0, -16};
-  w.ts.load_area(other - Vec3s{4, 4, 4}, other + Vec3s{4, 4, 4});
-  w.fill_around(4, "default:stonebrick");
-  w.fill(other - Vec3s{4, 4, 4}, other + Vec3s{4, 4, 4}, "default:stonebrick");
-  w.boom();
-  w.boom({.radius = 3, .damage_radius = 6}, Vec3f(other));
-  int differ = 0;
-  for (int z = -4; z <= 4; ++z)
-    for (int y = -4; y <= 4; ++y)
-      for (int x = -4; x <= 4; ++x) differ += w.ts.node(kCentre + Vec3s{x, y, z}) != w.ts.node(other + Vec3s{x, y, z});
-  EXPECT_GT(differ, 0);
+// The crater's draws are seeded with the clock's whole seconds alone: two blasts within one
+// second take the same cells around their centres, a blast a second later others.
+TEST(Cells, TheCraterFollowsTheClockInWholeSeconds) {
+  struct Case {
+    double later;
+    bool same;
+  } cases[] = {{0.5, true}, {1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.later);
+    TntWorld w;
+    const Vec3s other = kCentre + Vec3s{0, 0, -16};
+    w.ts.load_area(other - Vec3s{4, 4, 4}, other + Vec3s{4, 4, 4});
+    w.fill_around(4, "default:stonebrick");
+    w.fill(other - Vec3s{4, 4, 4}, other + Vec3s{4, 4, 4}, "default:stonebrick");
+    w.boom();
+    w.ts.clock().advance_seconds(c.later);
+    w.boom({.radius = 3, .damage_radius = 6}, Vec3f(other));
+    int differ = 0;
+    for (int z = -4; z <= 4; ++z)
+      for (int y = -4; y <= 4; ++y)
+        for (int x = -4; x <= 4; ++x)
+          differ += w.ts.node(kCentre + Vec3s{x, y, z}) != w.ts.node(other + Vec3s{x, y, z});
+    EXPECT_EQ(differ == 0, c.same) << differ;
+  }
 }
 
 TEST(Ejection, NothingWithDisabledDropsButTheDebrisStillShowTheMostDroppedNode) {
