@@ -109,6 +109,8 @@ Result cmd_node(PlaySession& s, const std::string& param) {
 }
 
 // After an action: the wielded tool's wear as a client's wear bar shows it, or that it broke.
+// Wear that breaks a tool clears its slot; a tool that turned into another item (the magnetic
+// glove's switch) did not break.
 void report_wear(PlaySession& s, int slot, const ItemStack& before) {
   PlayerObject* p = s.player();
   if (!p || before.empty() || p->get_wield_index() != slot) return;
@@ -117,7 +119,7 @@ void report_wear(PlaySession& s, int slot, const ItemStack& before) {
   const ItemStack now = p->get_wielded_item();
   if (now.name == before.name && now.wear > before.wear) {
     s.print("wear: " + before.name + " " + std::to_string(now.wear * 100 / 65536) + "% worn");
-  } else if (tool && now.name != before.name) {
+  } else if (tool && now.empty()) {
     s.print("broke: " + before.name);
   }
 }
@@ -451,10 +453,9 @@ Result cmd_inventory(PlaySession& s, const std::string&) {
   PlayerObject* p = s.player();
   if (!p) return refused("the player is not in the game");
   if (p->get_inventory_formspec().empty()) return ok("the inventory page is empty");
+  // Shown as the open form, which prints it as any form shown.
   s.client().on_show_form("", p->get_inventory_formspec());
-  std::vector<std::string> lines{"form: (inventory)"};
-  for (const auto& l : s.render_open_form()) lines.push_back("form| " + l);
-  return ok(join(lines, "\n"));
+  return ok("");
 }
 
 Result cmd_close(PlaySession& s, const std::string&) {

@@ -268,13 +268,15 @@ void PlaySession::pass_on(const ClientEvents& got) {
 
 void PlaySession::print_event(const ClientEvent& e) {
   const std::string kind = client_event_name(e.kind);
+  // The player's inventory page is the form without a name.
+  const std::string form = e.formname.empty() ? "(inventory)" : e.formname;
   switch (e.kind) {
     case ClientEventKind::FormShown: {
-      print_("form: " + e.formname);
+      print_("form: " + form);
       for (const auto& l : render_open_form()) print_("form| " + l);
       return;
     }
-    case ClientEventKind::FormClosed: print_(kind + ": " + e.formname); return;
+    case ClientEventKind::FormClosed: print_(kind + ": " + form); return;
     case ClientEventKind::Death: print_("death: " + player_name() + " died"); return;
     default:
       for (const auto& l : split(strip_escapes(e.text), '\n')) print_(kind + ": " + l);
@@ -297,12 +299,26 @@ void PlaySession::refresh_node_form() {
     client_->refresh_open_form(now);
 }
 
+// A form is shown for a node when it is the node's own (named "nodemeta:X,Y,Z"), or when the
+// node lists of a form shown by other code (a race chest's) all name one node.
 std::optional<Vec3s> PlaySession::context_node() const {
   const OpenForm* f = client_ ? client_->open_form() : nullptr;
-  if (!f || !starts_with(f->formname, "nodemeta:")) return std::nullopt;
-  auto loc = InventoryLocation::parse(f->formname);
-  if (!loc || loc->type != InventoryLocation::Type::NodeMeta) return std::nullopt;
-  return loc->pos;
+  if (!f) return std::nullopt;
+  auto node_of = [](const std::string& where) -> std::optional<Vec3s> {
+    if (!starts_with(where, "nodemeta:")) return std::nullopt;
+    auto loc = InventoryLocation::parse(where);
+    if (!loc || loc->type != InventoryLocation::Type::NodeMeta) return std::nullopt;
+    return loc->pos;
+  };
+  if (starts_with(f->formname, "nodemeta:")) return node_of(f->formname);
+  std::optional<Vec3s> shown;
+  for (const FormElement* el : f->form.all("list")) {
+    auto pos = node_of(el->get("location"));
+    if (!pos) continue;
+    if (shown && *shown != *pos) return std::nullopt;
+    shown = pos;
+  }
+  return shown;
 }
 
 std::optional<ListRef> PlaySession::resolve_list(const std::string& text, std::string* why) const {

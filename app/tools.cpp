@@ -46,6 +46,12 @@ std::optional<std::vector<int>> read_corner(const char* option, const std::strin
   return out;
 }
 
+// The world's game loaded as `play` loads it, a single-player server, so the same content is
+// registered (explosives are on by default only there) and the same names warn.
+ServerStart start_world_tool(const WorldToolOptions& o, Settings& settings) {
+  return start_server(o.world, o.game, std::nullopt, settings, true, "");
+}
+
 }  // namespace
 
 int run_map(const WorldToolOptions& o) {
@@ -58,7 +64,7 @@ int run_map(const WorldToolOptions& o) {
     return fail("map", "the picture is at most 4096 pixels on a side");
   Settings settings;
   load_user_settings(settings);
-  ServerStart st = start_server(o.world, o.game, std::nullopt, settings, false, "");
+  ServerStart st = start_world_tool(o, settings);
   if (!st.server) return fail("map", st.error, 1);
   std::printf("progress: generating and drawing (%d,%d) to (%d,%d)\n", x1, z1, x2, z2);
   std::fflush(stdout);
@@ -83,7 +89,7 @@ int run_schematic(const WorldToolOptions& o) {
   if (volume > kMaxSchematicVolume) return fail("schematic", "the box holds more than 4000000 nodes");
   Settings settings;
   load_user_settings(settings);
-  ServerStart st = start_server(o.world, o.game, std::nullopt, settings, false, "");
+  ServerStart st = start_world_tool(o, settings);
   if (!st.server) return fail("schematic", st.error, 1);
   st.server->load_area(lo, hi);
   bool ok = save_region_schematic(st.server->map(), lo, hi, o.out, &st.server->log());

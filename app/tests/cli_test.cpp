@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1479,8 +1480,9 @@ TEST_F(Cli, FernholtArmourBagsAndStamina) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("local: moved main 1 to detached:armor:singleplayer/armor 1")) << r.out;
   EXPECT_TRUE(r.has("local: cannot move: putting is not allowed")) << r.out;
-  EXPECT_TRUE(r.has("local: form| inventory detached:armor:singleplayer armor (1x4):")) << r.out;
-  EXPECT_TRUE(r.has("local: form|   1: braxarmor:helmet_steel")) << r.out;
+  EXPECT_TRUE(r.has("form: (inventory)\nform| ")) << r.out;
+  EXPECT_TRUE(r.has("\nform| inventory detached:armor:singleplayer armor (1x4):")) << r.out;
+  EXPECT_TRUE(r.has("\nform|   1: braxarmor:helmet_steel")) << r.out;
   EXPECT_TRUE(r.has("form: custom")) << r.out;
   EXPECT_TRUE(r.has("local: bag1contents (24): empty")) << r.out;
   EXPECT_TRUE(r.has("local: cannot move: taking is not allowed")) << r.out;
@@ -1560,3 +1562,96 @@ TEST_F(Cli, ATraderGreetsAndOpensItsShopAndTingleAnswersWithKezMode) {
   EXPECT_TRUE(r.has("form: trade")) << r.out;
   EXPECT_TRUE(r.has("Tingle sees you! Tingle! Hopa!")) << r.out;
 }
+
+namespace {
+
+// The lines a script line printed: from its echo to the next script line's.
+std::vector<std::string> lines_of(const Outcome& r, const std::string& script_line) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const auto& l : r.lines) {
+    if (l.starts_with("> .") || l.starts_with("> /")) in = l == "> " + script_line;
+    else if (in) out.push_back(l);
+  }
+  return out;
+}
+
+// `.inventory` shows the inventory page once, whether it is the plain page or the armour page.
+TEST_F(Cli, TheInventoryPageIsShownOnce) {
+  const struct {
+    const char* what;
+    const char* conf;
+  } cases[] = {
+      {"plain", ""},
+      {"armour page with kez_mode", "kez_mode = true\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string world = flat_world();
+    dir.write("home/quorvane.conf", std::string("static_spawnpoint = (0,9,0)\ndiy_world = true\n") + c.conf);
+    Outcome r = play(world, ".step 1.5\n.inventory\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    int shown = 0, main_list = 0;
+    for (const auto& l : lines_of(r, ".inventory")) {
+      shown += l.find("form: (inventory)") != std::string::npos;
+      main_list += l.find("inventory player main (8x4):") != std::string::npos;
+    }
+    EXPECT_EQ(shown, 1) << r.out;
+    EXPECT_EQ(main_list, 1) << r.out;
+    std::filesystem::remove_all(world);
+  }
+}
+
+// A race chest opened with a picked lock shows its form under the chest's own name; `context`
+// is that chest, as `nodemeta:X,Y,Z` is.
+TEST_F(Cli, ContextNamesTheNodeOfAFormShownForIt) {
+  std::string script =
+      "/giveme braxblocks:mordor_chest\n/giveme braxblocks:lockpick\n.wield 1\n.place 2 8 0 above\n.wield 2\n";
+  for (int i = 0; i < 8; ++i) script += ".rightclick 2 9 0\n";
+  script += "/giveme default:dirt 3\n.move main 1 context/main 1\n.inv nodemeta:2,9,0/main\n";
+  Outcome r = play(flat_world("Fernholt"), script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("form: braxblocks:mordor_chest")) << r.out;
+  EXPECT_FALSE(r.has("no node form is open")) << r.out;
+  EXPECT_TRUE(r.has("nodemeta:2,9,0/main (32): 1: default:dirt 3")) << r.out;
+}
+
+// The magnetic glove switches with sneak into the other glove: nothing broke.
+TEST_F(Cli, ASwitchedGloveDidNotBreak) {
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\nkez_mode = true\n");
+  Outcome r = play(world, "/giveme quivratools:magglv_n\n.wield 1\n.sneak on\n.use\n.inv main\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("main (32): 1: quivratools:magglv_s")) << r.out;
+  EXPECT_FALSE(r.has("broke:")) << r.out;
+}
+
+// The warnings a server start wrote to standard error, each once.
+std::set<std::string> warnings(const Outcome& r) {
+  std::set<std::string> out;
+  for (const auto& l : qv::split(r.err, '\n', true))
+    if (l.find("WARNING") != std::string::npos) out.insert(l);
+  return out;
+}
+
+// The world tools load the game as `play` does: on an Ashenvael world with kez_mode they warn
+// exactly where `play` warns.
+TEST_F(Cli, WorldToolsWarnWherePlayWarns) {
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\nkez_mode = true\n");
+  Outcome p = play(world, ".pos\n");
+  ASSERT_EQ(p.status, 0) << p.out;
+  EXPECT_EQ(p.err.find("unknown item"), std::string::npos) << p.err;
+  const std::vector<std::vector<std::string>> tools = {
+      {"schematic", "--world", world, "--from", "0,6,0", "--to", "2,9,2", "--out", dir.file("box.vrs").string()},
+      {"map", "--world", world, "--from", "-8,-8", "--to", "8,8", "--out", dir.file("m.png").string()},
+  };
+  for (const auto& args : tools) {
+    SCOPED_TRACE(args[0]);
+    Outcome t = run(args);
+    EXPECT_EQ(t.status, 0) << t.out << t.err;
+    EXPECT_EQ(warnings(t), warnings(p)) << "play:\n" << p.err << "\n" << args[0] << ":\n" << t.err;
+  }
+}
+
+}  // namespace

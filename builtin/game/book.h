@@ -2,7 +2,7 @@
 // book whose record (title, text, text_len, page, page_max, owner and any further fields) is a
 // serialized table in the item's single metadata text; others read it page by page, and a
 // blank book crafted with a written one copies it. Each game gives its item names, lines per
-// page and form strings, and whether the limits and the bound form of the mended rules apply.
+// page and form strings, and whether the text limits and the form bound to its slot apply.
 #pragma once
 
 #include <functional>

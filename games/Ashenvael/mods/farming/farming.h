@@ -14,7 +14,7 @@
 // only the day or night part of the absence when the crop is lit only then. A 300 s backup pass
 // starts timers where none runs (wild crops, old worlds).
 //
-// Choices of the modules left open: `statistics` draws on the server's generator (seeded in
+// The modules' own choices: `statistics` draws on the server's generator (seeded in
 // tests): normal by Box-Muller, Poisson by inversion of the first `max` terms in log space, so a
 // draw costs O(max) whatever lambda is and never exceeds max. `hoes` are two of their material over two
 // sticks (wood, stone, steel, bronze, mese, diamond) with 30, 90, 200, 220, 350

@@ -6,7 +6,7 @@
 // Modules: init, baitball, baits, functions (files, forms, contests), poles, prizes, bobber,
 // bobber_shark, fishes, worms, crafting, trophies.
 //
-// Choices of the pieces left open:
+// What this mod settles for itself:
 // - settings defaults (one table): fish 80, shark 5, treasure 5, escape 20, view range 8, worm 10,
 //   messages, simple pole decorations, wear and treasure on, the new worm source and worms as
 //   creatures off;

@@ -14,6 +14,11 @@
 // for the duration of the call. Randomness comes from the server's generator; time only moves
 // with Server::step. Framework state (settings read at load, pending name tags, the spawning
 // set) is one MobsState per server.
+//
+// Asking for the saved data (every map save does) leaves the live creature as it is: the text
+// holds it as it comes back, standing and marked `remove_ok`. The removal of far-away creatures
+// runs in the entity callback `on_store_away`, which the engine calls only when the creature's
+// block leaves the active area or the server stops.
 #pragma once
 
 #include <array>

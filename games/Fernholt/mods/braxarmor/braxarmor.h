@@ -52,8 +52,9 @@ struct SkinLayers {
 
 // ---- armor: stats and wear ----
 // The five slots of the player's list "armor" (head, torso, legs, feet, shield) give the stats:
-// the level (the player's armour groups `fleshy` = max(0, round(100 − level)) and `level` =
-// floor(level / 20), a running `immortal` kept), the heal chance, fire protection and the physics
+// the level (the player's armour groups `fleshy` = 100 − level as computed, a fraction or below 0
+// too, so past level 100 blows heal, and `level` = floor(level / 20), a running `immortal`
+// kept), the heal chance, fire protection and the physics
 // factors of the source "armor". set_player_armor recomputes them after every change of the
 // slots; the armour step (every ARMOR_UPDATE_TIME seconds) wears the worn pieces when the player
 // lost health since the last step and may undo the loss by the heal chance.

@@ -9,6 +9,10 @@
 //
 // A seated or lying player is held still by one physics source (kAttachedSource, all factors
 // 0), removed when they stand up; death and leaving stand them up.
+//
+// Race chests have no inventory rules of their own: the player the chest showed its form (by
+// race or a picked lock) moves items freely until closing it or leaving, as does anybody at an
+// older chest that still stores a form (a punch clears it); everybody else is refused.
 #pragma once
 
 #include <map>

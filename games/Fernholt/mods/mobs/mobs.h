@@ -17,6 +17,11 @@
 //
 // Creatures act in turns: once a second outside an attack, at every step during one.
 // Randomness comes from the server's generator; time moves only with Server::step.
+//
+// Asking for the saved data leaves the live creature as it is (the text says it stands and is
+// `remove_ok`); the removal of far-away creatures runs in `on_store_away`, when the block leaves
+// the active area or the server stops. A creature digging its way digs as a player would
+// (`Server::node_dig` with any tool), so `can_dig`, protection and drops hold.
 #pragma once
 
 #include <array>

@@ -6,8 +6,9 @@
 // never stored, so a placed text leaves what stands where it stores nothing.
 //
 // Placing sets every entry through the ordinary node-setting operation, in the text's order, so
-// removal and construction handlers run node by node; an entry's metadata then replaces what
-// the node's construction handler set. The readers refuse what could harm the world: a box over
+// removal and construction handlers run node by node, inside one light batch (the box relights
+// once every node stands); an entry's metadata then replaces what the node's construction
+// handler set. The readers refuse what could harm the world: a box over
 // 256 nodes a side or past the map's limits, parameters outside 0..255, links of the old linked
 // form that loop or nest deeper than kMaxLinkDepth.
 #pragma once

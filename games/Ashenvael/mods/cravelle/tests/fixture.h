@@ -22,7 +22,7 @@ inline std::filesystem::path mods_dir() {
   return qv::testing::source_path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-// The armour pieces, the rupee and the honey as the later mods will register them.
+// The armour pieces, the rupee and the honey as the mods loaded after it register them.
 inline void register_stand_ins(qv::ModContext& ctx) {
   qv::Registry& reg = ctx.registry();
   struct Piece {

@@ -10,7 +10,7 @@ namespace {
 using qv::ItemStack;
 using qv::Server;
 
-// A mod that registers an explosive of its own, as other subsystems do while explosions are off.
+// A mod that registers an explosive of its own, as other mods do while explosions are off.
 qv::ModSpec keg_mod() {
   return {"test", {}, [](qv::ModContext& ctx) {
             register_tnt(ctx.server(), {.name = "test:keg", .description = "Keg", .radius = 1});

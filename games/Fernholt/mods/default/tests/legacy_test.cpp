@@ -69,7 +69,7 @@ qv::ModSpec old_world_content() {
           }};
 }
 
-// What subsystems not landed yet will register: the mithril block.
+// What a mod outside this test registers: the mithril block.
 qv::ModSpec mithril_stand_in() {
   return {"standin", {}, [](ModContext& ctx) { ctx.registry().register_node(":braxores:mithril_block", NodeDef{}); }};
 }
