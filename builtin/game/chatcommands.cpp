@@ -300,7 +300,7 @@ Answer give_to(Server& s, const std::string& giver, const std::string& receiver,
   s.log().action(giver + " invoked /give" + (giver == receiver ? "me" : "") + ", stack=" + escape_for_log(what));
   if (giver != receiver) s.chat_send_player(receiver, fill_text(kGivenNotice, {giver, what}));
   if (left.empty()) return ok(fill_text(kGiven, {what, receiver}));
-  add_item(s, p->get_pos(), left);
+  drop_leftover(s, p->get_pos(), left);
   ItemStack added = stack;
   added.count -= left.count;
   if (added.empty()) return ok(fill_text(kGivenNone, {receiver, left.to_string()}));

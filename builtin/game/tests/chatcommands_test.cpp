@@ -123,6 +123,35 @@ TEST_F(ChatCommandTest, GivemeIntoAFullInventorySaysWhatFittedAndWhatWasDropped)
   }
 }
 
+// What /giveme and /give cannot fit into a full "main" is dropped as stacks of at most the
+// item's maximum (99 stones, 10 pebbles), and every item given lies on the ground.
+TEST_F(ChatCommandTest, WhatDoesNotFitIsDroppedAsStacksWithinTheMaximum) {
+  struct Case {
+    const char* line;
+    const char* receiver;
+    const char* item;
+    int count;
+    int most;
+  } cases[] = {
+      {"/giveme t:stone 65535", "alice", "t:stone", 65535, 99},
+      {"/give alice t:pebble 25", "alice", "t:pebble", 25, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Inventory& inv = ts->player(c.receiver).inventory();
+    inv.set_list("main", std::vector<ItemStack>(static_cast<size_t>(inv.get_size("main")), ItemStack("t:dirt", 99)));
+    run({"give"}, c.line);
+    int total = 0;
+    for (const std::string& text : test::dropped_items(ts->server())) {
+      const ItemStack stack = ItemStack::from_string(ts->server().registry(), text);
+      if (stack.name != c.item) continue;
+      EXPECT_LE(stack.count, c.most);
+      total += stack.count;
+    }
+    EXPECT_EQ(total, c.count);
+  }
+}
+
 // Player text in these commands is logged with control bytes escaped; what other players are
 // shown keeps only colour escapes.
 TEST_F(ChatCommandTest, PlayerTextIsEscapedInTheLogAndShownWithoutControlBytes) {

@@ -40,7 +40,7 @@ void reel_in(Server& s, Vec3s pos, const qv::NodeInfo& node, ObjectHandle punche
   }
   if (count == 0) return;
   const ItemStack left = p->inventory().add_item(s.registry(), "main", ItemStack(kRope, count));
-  if (!left.empty()) qv::builtin::add_item(s, p->get_pos(), left);
+  qv::builtin::drop_leftover(s, p->get_pos(), left);
 }
 
 }  // namespace

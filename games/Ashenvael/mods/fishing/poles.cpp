@@ -128,7 +128,7 @@ bool dig_decoration(Server& server, Vec3s pos, const std::string& kind, ObjectHa
   ItemStack pole("fishing:pole_" + kind, 1, static_cast<uint16_t>(std::clamp(wear, 0, 65534)));
   if (server.player(digger)) {
     ItemStack left = server.give_item(digger, pole);
-    if (!left.empty()) qv::builtin::add_item(server, qv::Vec3f(pos), left);
+    qv::builtin::drop_leftover(server, qv::Vec3f(pos), left);
   }
   server.map().remove_node(pos);
   return true;
