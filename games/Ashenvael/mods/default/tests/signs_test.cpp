@@ -73,7 +73,7 @@ TEST_F(Signs, TextFromOutsideIsEscapedInTheFormAndTheLog) {
   write("alice", kSign, {{"text", text}});
   EXPECT_EQ(meta().get_string("text"), text);  // stored as received
   EXPECT_EQ(shown_form("alice"),
-            "field[text;;a\\;b\\]list\\[current_player\\;main\\;0\\,0\\;8\\,4\\;\\]\nalice wrote \"x\"\x1b[2J\xff]");
+            "field[text;;a\\;b\\]list\\[current_player\\;main\\;0\\,0\\;8\\,4\\;\\]\nalice wrote \"x\"\x1b\\[2J\xff]");
   // The line break cannot start a forged log line, nor the escape reach the operator's terminal.
   EXPECT_EQ(w.ts.log_lines_with_control_bytes(), std::vector<std::string>{});
   EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Action,
