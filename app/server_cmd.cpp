@@ -48,7 +48,7 @@ bool console_line(Server& server, const std::string& admin, const std::string& r
     say("server: Invalid command: /" + cmd);
     return true;
   }
-  server.log().action(admin + " runs command /" + cmd + " from the console");
+  server.log().action(admin + " runs command /" + escape_for_log(cmd) + " from the console");
   auto [success, answer] = def->func(server, admin, param);
   for (const auto& l : split(answer.empty() ? std::string(success ? "done" : "failed") : answer, '\n'))
     say("server: " + l);

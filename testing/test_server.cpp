@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -185,6 +186,14 @@ void TestServer::clear_events(const std::string& name) {
 std::vector<std::string> TestServer::log_lines() const {
   std::vector<std::string> out;
   for (const auto& l : log_->lines()) out.push_back(l.text);
+  return out;
+}
+
+std::vector<std::string> TestServer::log_lines_with_control_bytes() const {
+  std::vector<std::string> out;
+  for (const auto& l : log_->lines())
+    if (std::any_of(l.text.begin(), l.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+      out.push_back(l.text);
   return out;
 }
 

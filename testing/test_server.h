@@ -101,6 +101,9 @@ class TestServer {
   void clear_events(const std::string& name);
   bool log_contains(LogLevel level, std::string_view text) const { return log_->contains(level, text); }
   std::vector<std::string> log_lines() const;
+  // The log lines holding a raw control byte (below 0x20, or DEL): none should, whatever
+  // players send.
+  std::vector<std::string> log_lines_with_control_bytes() const;
 
   // --- world fixtures ---
   // Layers bottom-up from origin.y; in a layer rows run along +z (first row at origin.z),

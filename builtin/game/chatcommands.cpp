@@ -218,7 +218,7 @@ Answer cmd_set(Server& s, const std::string& name, const std::string& param) {
   if (!create && !s.settings().exists(key)) return fail(kSettingNew);
   const std::string value = join(std::vector<std::string>(w.begin() + 1, w.end()), " ");
   if (!s.settings().set(key, value)) return fail(fill_text(kSettingBad, {key}));
-  s.log().action(name + " sets " + key + " to " + value);
+  s.log().action(name + " sets " + escape_for_log(key) + " to " + escape_for_log(value));
   return ok(fill_text(kSettingIs, {key, value}));
 }
 
@@ -236,7 +236,7 @@ Answer cmd_mods(Server& s, const std::string&, const std::string&) {
 
 Answer cmd_me(Server& s, const std::string& name, const std::string& param) {
   if (param.empty()) return fail(fill_text(kInvalidUsage, {"me"}));
-  s.chat_send_all(fill_text(kMe, {name, param}));
+  s.chat_send_all(fill_text(kMe, {name, drop_control_bytes(param)}));
   return ok("");
 }
 
@@ -244,8 +244,8 @@ Answer cmd_msg(Server& s, const std::string& name, const std::string& param) {
   auto [target, message] = first_word(param);
   if (target.empty() || message.empty()) return fail(fill_text(kInvalidUsage, {"msg"}));
   if (!s.player(target)) return fail(fill_text(kNotOnline, {target}));
-  s.log().action("DM from " + name + " to " + target + ": " + message);
-  s.chat_send_player(target, fill_text(kDirectMessage, {name, message}));
+  s.log().action("DM from " + name + " to " + target + ": " + escape_for_log(message));
+  s.chat_send_player(target, fill_text(kDirectMessage, {name, drop_control_bytes(message)}));
   return ok(kMessageSent);
 }
 
@@ -253,9 +253,9 @@ Answer cmd_kick(Server& s, const std::string& name, const std::string& param) {
   auto [target, reason] = first_word(param);
   if (target.empty()) return fail(fill_text(kInvalidUsage, {"kick"}));
   if (!s.player(target)) return fail(fill_text(kNotOnline, {target}));
-  s.chat_send_player(target, fill_text(kKickedNotice, {reason.empty() ? "no reason given" : reason}));
+  s.chat_send_player(target, fill_text(kKickedNotice, {reason.empty() ? "no reason given" : drop_control_bytes(reason)}));
   s.leave(target);
-  s.log().action(name + " kicks " + target + (reason.empty() ? "" : ": " + reason));
+  s.log().action(name + " kicks " + target + (reason.empty() ? "" : ": " + escape_for_log(reason)));
   return ok(fill_text(kKicked, {target}));
 }
 
@@ -297,10 +297,10 @@ Answer give_to(Server& s, const std::string& giver, const std::string& receiver,
   if (!p) return fail(fill_text(kGiveNotOnline, {receiver}));
   const std::string what = stack.to_string();
   ItemStack left = p->inventory().add_item(s.registry(), "main", stack);
-  s.log().action(giver + " invoked /give" + (giver == receiver ? "me" : "") + ", stack=" + what);
+  s.log().action(giver + " invoked /give" + (giver == receiver ? "me" : "") + ", stack=" + escape_for_log(what));
   if (giver != receiver) s.chat_send_player(receiver, fill_text(kGivenNotice, {giver, what}));
   if (left.empty()) return ok(fill_text(kGiven, {what, receiver}));
-  add_item(s, p->get_pos(), left);
+  drop_leftover(s, p->get_pos(), left);
   ItemStack added = stack;
   added.count -= left.count;
   if (added.empty()) return ok(fill_text(kGivenNone, {receiver, left.to_string()}));

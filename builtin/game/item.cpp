@@ -1,5 +1,6 @@
 #include "builtin/game/item.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "builtin/game/item_entity.h"
@@ -234,7 +235,7 @@ std::optional<ItemStack> standard_eat_step(Server& server, int hp_change, const 
       stack = replacement;
     } else if (PlayerObject* still = server.objects().get_player(user)) {
       ItemStack left = still->inventory().add_item(server.registry(), "main", replacement);
-      if (!left.empty()) add_item(server, still->get_pos(), left);
+      drop_leftover(server, still->get_pos(), left);
     }
   }
   return stack;
@@ -259,7 +260,7 @@ void standard_handle_node_drops(Server& server, Vec3s pos, const std::vector<Ite
   for (const ItemStack& drop : drops) {
     ItemStack left = drop;
     if (p) left = p->inventory().add_item(server.registry(), "main", left);
-    if (!left.empty()) drop_item_scattered(server, Vec3f(pos), left);
+    drop_leftover(server, Vec3f(pos), left, drop_item_scattered);
   }
 }
 
@@ -276,6 +277,16 @@ ObjectHandle drop_item_scattered(Server& server, Vec3f pos, const ItemStack& sta
     o->set_velocity({a / 9.0f, 5.0f, b / 9.0f});
   }
   return ref;
+}
+
+void drop_leftover(Server& server, Vec3f pos, const ItemStack& leftover, ItemSpawnFn spawn) {
+  if (leftover.empty()) return;
+  const int most = leftover.get_stack_max(server.registry());
+  for (int left = leftover.count; left > 0; left -= most) {
+    ItemStack part = leftover;
+    part.count = std::min(left, most);
+    spawn(server, pos, part);
+  }
 }
 
 void init_item_handling(ModContext& ctx) {

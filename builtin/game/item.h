@@ -101,6 +101,12 @@ void standard_handle_node_drops(Server& server, Vec3s pos, const std::vector<Ite
 ObjectHandle add_item(Server& server, Vec3f pos, const ItemStack& stack);
 // As add_item, thrown up and sideways by a random whole velocity (x, z in -10/9..10/9, y 5).
 ObjectHandle drop_item_scattered(Server& server, Vec3f pos, const ItemStack& stack);
+// Drops what did not fit into an inventory (a leftover may hold any count) at pos, as dropped
+// items of at most the item's stack maximum each, the last one holding the rest; each is made
+// by spawn (add_item: at rest; drop_item_scattered or drop_item: thrown). An empty stack drops
+// nothing.
+using ItemSpawnFn = ObjectHandle (*)(Server&, Vec3f, const ItemStack&);
+void drop_leftover(Server& server, Vec3f pos, const ItemStack& leftover, ItemSpawnFn spawn = add_item);
 
 // The module's init: fills the server's ItemDefaults.
 void init_item_handling(ModContext& ctx);

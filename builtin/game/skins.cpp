@@ -1,5 +1,7 @@
 #include "builtin/game/skins.h"
 
+#include "engine/core/text.h"
+
 
 namespace qv::builtin {
 
@@ -8,7 +10,7 @@ namespace {
 SkinRegistry& skins(Server& server) { return server.state<SkinRegistry>(); }
 
 void console(Server& server, const std::string& what, const std::string& name, const std::string& texture) {
-  server.log().write(LogLevel::None, what + " " + name + " => " + texture);
+  server.log().write(LogLevel::None, what + " " + name + " => " + escape_for_log(texture));
 }
 
 std::pair<bool, std::string> cmd_set_player_texture(Server& s, const std::string& name, const std::string& param) {

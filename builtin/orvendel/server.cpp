@@ -1,5 +1,6 @@
 #include "builtin/orvendel/server.h"
 
+#include "builtin/game/item.h"
 #include "builtin/game/item_entity.h"
 #include "engine/client/client_env.h"
 
@@ -84,7 +85,7 @@ void add_item_to_player(Server& server, ObjectHandle player, const ItemStack& st
   if (!p || stack.empty()) return;
   const Vec3f pos = p->get_pos();
   ItemStack left = server.give_item(player, stack);
-  if (!left.empty()) drop_item(server, pos, left);
+  drop_leftover(server, pos, left, drop_item);
 }
 
 ObjectHandle drop_item(Server& server, Vec3f pos, const ItemStack& stack) {

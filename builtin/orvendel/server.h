@@ -63,7 +63,8 @@ Value gettext(Server& server, const std::string& text);
 std::string fgettext(Server& server, const std::string& text);
 
 // --- item utilities ---
-// Adds the stack to the player's "main"; what does not fit is dropped at the player's position.
+// Adds the stack to the player's "main"; what does not fit is dropped at the player's position
+// by drop_item, in stacks of at most the item's stack maximum.
 // A missing player or an empty stack does nothing.
 void add_item_to_player(Server& server, ObjectHandle player, const ItemStack& stack);
 // Spawns the stack as a dropped item at pos, thrown up at 5 nodes/s with horizontal speeds

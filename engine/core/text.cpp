@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 namespace qv {
@@ -170,6 +171,110 @@ std::string color_escape(std::string_view colour) { return "\x1b(c@" + std::stri
 std::string background_escape(std::string_view colour) { return "\x1b(b@" + std::string(colour) + ")"; }
 std::string colorize(std::string_view colour, std::string_view text) {
   return color_escape(colour) + std::string(text) + color_escape("#ffffff");
+}
+
+namespace {
+
+// One step through UTF-8 text: the bytes at s[i] that make one code point, or, when none starts
+// there, the longest start of a sequence that breaks off (at least one byte), which stands for
+// one U+FFFD.
+struct Utf8Step {
+  size_t length;
+  bool valid;
+  char32_t code;
+};
+
+Utf8Step utf8_step(std::string_view s, size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) return {1, true, c};
+  size_t need = 0;
+  char32_t code = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range excludes overlong forms and surrogates
+  if (c >= 0xC2 && c <= 0xDF) {
+    need = 1;
+    code = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    need = 2;
+    code = c & 0x0F;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    need = 3;
+    code = c & 0x07;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return {1, false, 0};
+  }
+  size_t n = 1;
+  for (; n <= need; ++n) {
+    if (i + n >= s.size()) return {n, false, 0};
+    const auto b = static_cast<unsigned char>(s[i + n]);
+    if (b < lo || b > hi) return {n, false, 0};
+    lo = 0x80;
+    hi = 0xBF;
+    code = (code << 6) | (b & 0x3F);
+  }
+  return {n, true, code};
+}
+
+bool is_colour_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) || c == '#';
+}
+
+bool is_control(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// Length of the colour escape at s[i], 0 when none starts there.
+size_t colour_escape_at(std::string_view s, size_t i) {
+  const std::string_view rest = s.substr(i);
+  if (!starts_with(rest, "\x1b(c@") && !starts_with(rest, "\x1b(b@")) return 0;
+  size_t n = 4;
+  while (n < rest.size() && is_colour_char(rest[n])) ++n;
+  return n > 4 && n < rest.size() && rest[n] == ')' ? n + 1 : 0;
+}
+
+}  // namespace
+
+std::string escape_for_log(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const Utf8Step step = utf8_step(text, i);
+    if (!step.valid) {
+      out += kReplacement;
+    } else if (is_control(step.code)) {
+      for (size_t k = 0; k < step.length; ++k) {
+        char buf[5];
+        std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(text[i + k]));
+        out += buf;
+      }
+    } else {
+      out += text.substr(i, step.length);
+    }
+    i += step.length;
+  }
+  return out;
+}
+
+std::string drop_control_bytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (const size_t colour = colour_escape_at(text, i)) {
+      out += text.substr(i, colour);
+      i += colour;
+      continue;
+    }
+    const Utf8Step step = utf8_step(text, i);
+    if (!step.valid)
+      out += kReplacement;
+    else if (!is_control(step.code))
+      out += text.substr(i, step.length);
+    i += step.length;
+  }
+  return out;
 }
 
 }  // namespace qv

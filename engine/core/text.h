@@ -42,4 +42,14 @@ std::string color_escape(std::string_view colour);
 std::string background_escape(std::string_view colour);
 std::string colorize(std::string_view colour, std::string_view text);
 
+// Text a player sent (a chat line, a command name, a form field, a name), made safe for a log
+// line: control bytes (C0, DEL, and the C1 range U+0080..U+009F) are written as \xNN, each byte
+// of them, and invalid UTF-8 becomes U+FFFD, so a player cannot put terminal sequences or forged
+// lines into the log an operator reads. Other text, backslashes included, is kept as it is.
+std::string escape_for_log(std::string_view text);
+// Text a player sent, made safe to show to other players: control bytes are dropped except the
+// colour escapes above (ESC "(c@" or "(b@", a colour of letters, digits and '#', ")"), and
+// invalid UTF-8 becomes U+FFFD.
+std::string drop_control_bytes(std::string_view text);
+
 }  // namespace qv

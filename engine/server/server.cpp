@@ -642,7 +642,7 @@ void Server::save_checkpoint(SaveCheckpoint point) {
 
 ObjectHandle Server::join(const std::string& name, std::string* reason) {
   auto refuse = [&](std::string why) {
-    log_.action("refused join of '" + name + "': " + why);
+    log_.action("refused join of '" + escape_for_log(name) + "': " + why);
     if (reason) *reason = why;
     return ObjectHandle{};
   };
@@ -777,7 +777,7 @@ ActionResult Server::handle_chat(const std::string& name, const std::string& lin
       return ActionResult::fail(msg);
     }
     // The parameters are not logged: commands such as password changes carry secrets.
-    log_.action(name + " runs command /" + cmd);
+    log_.action(name + " runs command /" + escape_for_log(cmd));
     auto [success, answer] = def->func(*this, name, param);
     if (!answer.empty()) chat_send_player(name, answer);
     return success ? ActionResult::success() : ActionResult::fail(answer);
@@ -788,8 +788,8 @@ ActionResult Server::handle_chat(const std::string& name, const std::string& lin
     return ActionResult::fail(msg);
   }
   if (events_.on_chat_message.run_any_true(*this, name, line)) return ActionResult::success();
-  log_.action("CHAT: <" + name + "> " + line);
-  chat_send_all("<" + name + "> " + line);
+  log_.action("CHAT: <" + name + "> " + escape_for_log(line));
+  chat_send_all("<" + name + "> " + drop_control_bytes(line));
   return ActionResult::success();
 }
 

@@ -123,6 +123,63 @@ TEST_F(ChatCommandTest, GivemeIntoAFullInventorySaysWhatFittedAndWhatWasDropped)
   }
 }
 
+// What /giveme and /give cannot fit into a full "main" is dropped as stacks of at most the
+// item's maximum (99 stones, 10 pebbles), and every item given lies on the ground.
+TEST_F(ChatCommandTest, WhatDoesNotFitIsDroppedAsStacksWithinTheMaximum) {
+  struct Case {
+    const char* line;
+    const char* receiver;
+    const char* item;
+    int count;
+    int most;
+  } cases[] = {
+      {"/giveme t:stone 65535", "alice", "t:stone", 65535, 99},
+      {"/give alice t:pebble 25", "alice", "t:pebble", 25, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Inventory& inv = ts->player(c.receiver).inventory();
+    inv.set_list("main", std::vector<ItemStack>(static_cast<size_t>(inv.get_size("main")), ItemStack("t:dirt", 99)));
+    run({"give"}, c.line);
+    int total = 0;
+    for (const std::string& text : test::dropped_items(ts->server())) {
+      const ItemStack stack = ItemStack::from_string(ts->server().registry(), text);
+      if (stack.name != c.item) continue;
+      EXPECT_LE(stack.count, c.most);
+      total += stack.count;
+    }
+    EXPECT_EQ(total, c.count);
+  }
+}
+
+// Player text in these commands is logged with control bytes escaped; what other players are
+// shown keeps only colour escapes.
+TEST_F(ChatCommandTest, PlayerTextIsEscapedInTheLogAndShownWithoutControlBytes) {
+  const std::string raw = "a\x1b[2Jb\x07\x1b(c@red)c\xff";
+  const std::string logged = "a\\x1b[2Jb\\x07\\x1b(c@red)c\xEF\xBF\xBD";
+  const std::string shown = "a[2Jb\x1b(c@red)c\xEF\xBF\xBD";
+  struct Case {
+    PrivSet privs;
+    std::string line;
+    std::string logged;  // "" when the command logs nothing
+    std::string to_bob;
+  } cases[] = {
+      {{"shout"}, "/msg bob " + raw, "DM from alice to bob: " + logged, "DM from alice: " + shown},
+      {{"shout"}, "/me " + raw, "", "* alice " + shown},
+      {{"server"}, "/set -n foo " + raw, "alice sets foo to " + logged, ""},
+      {{"kick"}, "/kick bob " + raw, "alice kicks bob: " + logged, "You have been kicked: " + shown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ts->clear_events("bob");
+    run(c.privs, c.line);
+    EXPECT_TRUE(c.logged.empty() || ts->log_contains(LogLevel::Action, c.logged));
+    const auto bob = ts->chat_lines("bob");
+    EXPECT_TRUE(c.to_bob.empty() || std::find(bob.begin(), bob.end(), c.to_bob) != bob.end()) << last_line("bob");
+  }
+  EXPECT_EQ(ts->log_lines_with_control_bytes(), std::vector<std::string>{});
+}
+
 TEST_F(ChatCommandTest, CommandsChangeTheWorld) {
   run({"teleport", "bring"}, "/teleport bob 1,2,3");
   EXPECT_EQ(ts->player("bob").get_pos(), (Vec3f{1, 2, 3}));

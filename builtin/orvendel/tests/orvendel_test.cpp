@@ -164,16 +164,20 @@ std::vector<std::pair<std::string, Vec3f>> dropped(Server& s) {
   return out;
 }
 
+// What does not fit is dropped at the player in stacks of at most the item's maximum (10 pebbles).
 TEST(OrvendelItems, AddItemToPlayerDropsWhatDoesNotFit) {
   struct Case {
     const char* name;
     std::string first_slot;  // the other slots of "main" are full of stone
-    std::string dropped;
+    int pebbles;             // given
+    std::vector<std::string> dropped;
   };
   const Case kCases[] = {
-      {"full", "t:stone 99", "t:pebble 5"},
-      {"room for part", "t:pebble 7", "t:pebble 2"},
-      {"fits", "", ""},
+      {"full", "t:stone 99", 5, {"t:pebble 5"}},
+      {"room for part", "t:pebble 7", 5, {"t:pebble 2"}},
+      {"fits", "", 5, {}},
+      {"full, more than a stack", "t:stone 99", 25, {"t:pebble 10", "t:pebble 10", "t:pebble 5"}},
+      {"room for part, more than a stack", "t:pebble 7", 33, {"t:pebble 10", "t:pebble 10", "t:pebble 10"}},
   };
   for (const auto& c : kCases) {
     auto app = make_app_server();
@@ -185,16 +189,14 @@ TEST(OrvendelItems, AddItemToPlayerDropsWhatDoesNotFit) {
     for (int i = 0; i < main->size(); ++i) main->set_stack(i, ItemStack("t:stone", 99));
     main->set_stack(0, ItemStack::parse(c.first_slot).value_or(ItemStack()));
 
-    add_item_to_player(app->server(), p, ItemStack("t:pebble", 5));
-    auto d = dropped(app->server());
-    if (c.dropped.empty()) {
-      EXPECT_TRUE(d.empty()) << c.name;
-      continue;
+    add_item_to_player(app->server(), p, ItemStack("t:pebble", c.pebbles));
+    std::vector<std::string> stacks;
+    for (const auto& [stack, pos] : dropped(app->server())) {
+      stacks.push_back(stack);
+      EXPECT_NEAR(pos.x, 3, 0.01) << c.name;
+      EXPECT_NEAR(pos.z, 4, 0.01) << c.name;
     }
-    ASSERT_EQ(d.size(), 1u) << c.name;
-    EXPECT_EQ(d[0].first, c.dropped) << c.name;
-    EXPECT_NEAR(d[0].second.x, 3, 0.01) << c.name;
-    EXPECT_NEAR(d[0].second.z, 4, 0.01) << c.name;
+    EXPECT_EQ(stacks, c.dropped) << c.name;
   }
 }
 

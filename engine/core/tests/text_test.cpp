@@ -28,6 +28,33 @@ TEST(TextTest, SmallHelpers) {
   EXPECT_EQ(replace_all("abc", "", "x"), "abc");
 }
 
+// Each invalid UTF-8 piece (a byte that starts nothing, or the start of a sequence that breaks
+// off) becomes one U+FFFD; control bytes are escaped in the log form and dropped in the shown
+// form, which keeps the colour escapes only.
+TEST(TextTest, PlayerTextForTheLogAndForOtherPlayers) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct Case {
+    std::string text;
+    std::string logged;
+    std::string shown;
+  } cases[] = {
+      {"plain \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80 \\x1b", "plain \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80 \\x1b",
+       "plain \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80 \\x1b"},
+      {std::string("a\0b\tc\x7f", 6), "a\\x00b\\x09c\\x7f", "abc"},
+      {"\xC2\x85\xC2\xA0", "\\xc2\\x85\xC2\xA0", "\xC2\xA0"},  // NEL is a control, NBSP is not
+      {"\xC0\xAF|\xED\xA0\x80|\xF4\x90\x80\x80", fffd + fffd + "|" + fffd + fffd + fffd + "|" + fffd + fffd + fffd + fffd,
+       fffd + fffd + "|" + fffd + fffd + fffd + "|" + fffd + fffd + fffd + fffd},  // overlong, surrogate, beyond U+10FFFF
+      {"\xE2\x82|\xF0\x9F\x98", fffd + "|" + fffd, fffd + "|" + fffd},                   // cut sequences
+      {"\x1b(c@#ff0000)r\x1b(b@blue)b", "\\x1b(c@#ff0000)r\\x1b(b@blue)b", "\x1b(c@#ff0000)r\x1b(b@blue)b"},
+      {"\x1b(T@x)\x1b(c@red\x1b[2J)\x1b(c@)\x1b(c@red", "\\x1b(T@x)\\x1b(c@red\\x1b[2J)\\x1b(c@)\\x1b(c@red",
+       "(T@x)(c@red[2J)(c@)(c@red"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(escape_for_log(c.text), c.logged) << c.text;
+    EXPECT_EQ(drop_control_bytes(c.text), c.shown) << c.text;
+  }
+}
+
 TEST(TextTest, FormatNumberIsShortestAndReadsBack) {
   struct Case {
     double d;

@@ -59,6 +59,38 @@ TEST(ChatCommands, PlainChatReachesEveryoneUnlessAHandlerTakesIt) {
   EXPECT_EQ(ts.chat_lines("bob"), (std::vector<std::string>{"<alice> hello"}));
 }
 
+// What players send reaches the log with its control bytes written as \xNN and invalid UTF-8
+// replaced, and the other players without control bytes but with its colour escapes.
+TEST(ChatCommands, PlayerTextIsEscapedInTheLogAndTheBroadcastKeepsOnlyColours) {
+  const std::string red = "\x1b(c@#ff0000)";
+  const std::string raw = "go" + red + "red\x1b[2J\x07\r" + std::string(1, '\0') + "\xff\xc0\xaf end";
+  const std::string fffd = "\xEF\xBF\xBD";
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.registry().register_chatcommand("hush\x1b[8m", {.func = [](Server&, const std::string&, const std::string&) {
+                                                          return std::pair{true, std::string()};
+                                                        }});
+  }));
+  ts.join("alice");
+  ts.join("bob");
+  struct Case {
+    std::string line;
+    std::string logged;
+  } cases[] = {
+      {raw, "CHAT: <alice> go\\x1b(c@#ff0000)red\\x1b[2J\\x07\\x0d\\x00" + fffd + fffd + fffd + " end"},
+      {"/hush\x1b[8m now", "alice runs command /hush\\x1b[8m"},
+      {"\xc2\x9b" "31m", "CHAT: <alice> \\xc2\\x9b31m"},  // the one-code CSI of the C1 range
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(ts.chat("alice", c.line).ok) << c.logged;
+    EXPECT_TRUE(ts.log_contains(LogLevel::Action, c.logged)) << c.logged;
+  }
+  EXPECT_FALSE(ts->join("\x1b[31mroot"));
+  EXPECT_TRUE(ts.log_contains(LogLevel::Action, "refused join of '\\x1b[31mroot'"));
+  EXPECT_EQ(ts.log_lines_with_control_bytes(), std::vector<std::string>{});
+  EXPECT_EQ(ts.chat_lines("bob"), (std::vector<std::string>{"<alice> go" + red + "red[2J" + fffd + fffd + fffd + " end",
+                                                            "<alice> 31m"}));
+}
+
 TEST(Privileges, SingleplayerGetsMarkedPrivilegesComputedOnEveryAnswer) {
   TestServer ts(command_mods(), {.singleplayer = true});
   ts.join("singleplayer");

@@ -35,7 +35,7 @@ ItemStack fill_one(Server& s, ItemStack stack, qv::PlayerObject& user, const std
   if (!left.empty()) {
     qv::Vec3f at = user.get_pos();
     at.y = std::round(at.y);
-    qv::builtin::add_item(s, at, left);
+    qv::builtin::drop_leftover(s, at, left);
   }
   stack.take_item(1);
   return stack;

@@ -146,7 +146,7 @@ bool furnace_timer(Server& s, Vec3s pos, float elapsed) {
         inv.set_list("fuel", fuel.decremented);
         for (const ItemStack& extra : fuel.replacements) {
           ItemStack rest = inv.add_item(reg, "dst", extra);
-          if (!rest.empty()) qv::builtin::add_item(s, qv::Vec3f(pos + Vec3s{0, 1, 0}), rest);
+          qv::builtin::drop_leftover(s, qv::Vec3f(pos + Vec3s{0, 1, 0}), rest);
         }
         fuel_total = fuel.time + std::max(0.0, fuel_total - fuel_time);
         fuel_time = 0;

@@ -1,8 +1,6 @@
 // Wall signs, which take a line of text through their form from anyone allowed to build there
 // and show it, quoted, when pointed at; and the wooden and steel ladders, solid nodes that
 // players climb.
-#include <cstdio>
-
 #include "builtin/game/item.h"
 #include "engine/core/text.h"
 #include "games/Ashenvael/mods/default/storage_nodes.h"
@@ -18,23 +16,6 @@ constexpr float k16 = 1.0f / 16;
 // Box corners given in sixteenths of a node.
 Box box16(float x1, float y1, float z1, float x2, float y2, float z2) {
   return {x1 * k16, y1 * k16, z1 * k16, x2 * k16, y2 * k16, z2 * k16};
-}
-
-// A sign's text in a log line: control bytes written as escapes, so a text cannot forge lines.
-std::string log_safe(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c < 0x20 || c == 0x7f) {
-      char buf[5];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
 }
 
 void sign_construct(Server& s, Vec3s pos) {
@@ -53,7 +34,7 @@ void sign_fields(Server& s, Vec3s pos, const std::string&, const qv::FormFields&
   }
   auto text = fields.find("text");
   if (text == fields.end()) return;  // the form was closed without a line
-  s.log().action(name + " wrote \"" + log_safe(text->second) + "\" to sign at " + qv::to_string(pos));
+  s.log().action(name + " wrote \"" + qv::escape_for_log(text->second) + "\" to sign at " + qv::to_string(pos));
   qv::NodeMeta* meta = s.map().meta(pos);
   if (!meta) return;
   meta->set_string("text", text->second);

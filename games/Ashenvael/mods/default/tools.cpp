@@ -124,7 +124,7 @@ std::optional<ItemStack> skeleton_key_use(Server& server, ItemStack stack, Objec
   if (stack.empty()) return key;
   if (qv::PlayerObject* p = server.objects().get_player(user)) {
     ItemStack left = p->inventory().add_item(server.registry(), "main", key);
-    if (!left.empty()) qv::builtin::add_item(server, p->get_pos(), left);
+    qv::builtin::drop_leftover(server, p->get_pos(), left);
   }
   return stack;
 }

@@ -79,7 +79,7 @@ void give_catch(Server& server, ObjectHandle player, const PrizeRow& row) {
   if (!p) return;
   ItemStack item(row.name(), 1, static_cast<uint16_t>(wear_value(server, row.wear)));
   ItemStack left = server.give_item(player, item);
-  if (!left.empty()) qv::builtin::add_item(server, p->get_pos(), left);
+  qv::builtin::drop_leftover(server, p->get_pos(), left);
 }
 
 bool punched(Server& server, ObjectHandle self, ObjectHandle puncher, BobberKind kind) {

@@ -24,7 +24,7 @@ void add_to_trophies(Server& server, ObjectHandle player, const std::string& fis
     if (count % 100 == 0) {
       server.chat_send_player(name, S("You win a new trophy, you have caught " + std::to_string(count) + " " + fish + "."));
       ItemStack left = server.give_item(player, ItemStack("fishing:trophy_" + fish));
-      if (!left.empty()) qv::builtin::add_item(server, p->get_pos(), left);
+      qv::builtin::drop_leftover(server, p->get_pos(), left);
     }
     // Counts only grow: the file follows every change.
     save_trophies(server);

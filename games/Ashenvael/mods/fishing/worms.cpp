@@ -27,7 +27,7 @@ void init_worms(qv::ModContext& ctx) {
     if (!s.player(digger) || !s.state<WormGround>().nodes.contains(oldnode.name)) return;
     if (s.pcg().range(1, 100) > s.state<FishingSetting>().settings.worm_chance) return;
     ItemStack left = s.give_item(digger, ItemStack("fishing:bait_worm"));
-    if (!left.empty()) qv::builtin::add_item(s, qv::Vec3f(pos), left);
+    qv::builtin::drop_leftover(s, qv::Vec3f(pos), left);
   });
 }
 

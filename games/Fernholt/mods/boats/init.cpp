@@ -84,7 +84,7 @@ bool on_punch(Server& s, ObjectHandle self, ObjectHandle puncher, const BoatKind
   qv::builtin::after(s, 0.1, [self](Server& srv) { srv.objects().remove(self); });
   if (!qv::builtin::is_creative_enabled(s, name)) {
     const ItemStack left = p->inventory().add_item(s.registry(), "main", ItemStack(kind.name));
-    if (!left.empty()) qv::builtin::add_item(s, p->get_pos(), left);
+    qv::builtin::drop_leftover(s, p->get_pos(), left);
   }
   return true;
 }

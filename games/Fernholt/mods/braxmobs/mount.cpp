@@ -124,7 +124,7 @@ bool on_punch(Server& s, ObjectHandle self, ObjectHandle puncher, int damage) {
   if (qv::PlayerObject* p = s.player(puncher); p && (m->ridername.empty() || m->ridername == p->name())) {
     if (m->driver == puncher) dismount(s, *m, *def);
     const qv::ItemStack left = p->inventory().add_item(s.registry(), "main", qv::ItemStack(e->name()));
-    if (!left.empty()) qv::builtin::add_item(s, e->get_pos(), left);
+    qv::builtin::drop_leftover(s, e->get_pos(), left);
     s.objects().remove(self);
     return true;
   }

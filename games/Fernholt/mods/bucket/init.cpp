@@ -21,7 +21,7 @@ ItemStack exchange_one(Server& s, ItemStack stack, ObjectHandle user, const std:
   stack.take_item(1);
   if (qv::PlayerObject* p = s.objects().get_player(user)) {
     const ItemStack left = p->inventory().add_item(s.registry(), "main", ItemStack(item));
-    if (!left.empty()) qv::builtin::add_item(s, p->get_pos(), left);
+    qv::builtin::drop_leftover(s, p->get_pos(), left);
   }
   return stack;
 }

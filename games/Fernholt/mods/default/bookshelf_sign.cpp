@@ -80,14 +80,6 @@ qv::NodeDef bookshelf_def() {
   };
 }
 
-// A text for a log line: control bytes are left out, so a text cannot forge lines.
-std::string without_controls(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text)
-    if (c >= 0x20 && c != 0x7f) out += static_cast<char>(c);
-  return out;
-}
-
 void sign_fields(Server& s, Vec3s pos, const std::string&, const qv::FormFields& fields, ObjectHandle sender) {
   const std::string name = qv::builtin::player_name_of(s, sender);
   if (s.is_protected(pos, name)) {
@@ -97,7 +89,7 @@ void sign_fields(Server& s, Vec3s pos, const std::string&, const qv::FormFields&
   auto field = fields.find("text");
   if (field == fields.end()) return;
   const std::string text = qv::truncate_utf8(field->second, kSignTextMax);
-  s.log().action(name + " wrote \"" + without_controls(text) + "\" to sign at " + qv::to_string(pos));
+  s.log().action(name + " wrote \"" + qv::escape_for_log(text) + "\" to sign at " + qv::to_string(pos));
   qv::NodeMeta* meta = s.map().meta(pos);
   if (!meta) return;
   meta->set_string("text", text);

@@ -117,7 +117,7 @@ Reply revoke_from(Server& server, const std::string& caller, const std::string& 
   }
   server.set_player_privs(target, set);
   const std::string named = rest == "all" ? std::string("all") : join_visible(wanted);
-  server.log().action(caller + " revoked (" + named + ") privileges from " + target);
+  server.log().action(caller + " revoked (" + qv::escape_for_log(named) + ") privileges from " + target);
   if (target != caller) server.chat_send_player(target, caller + " revoked privileges from you: " + named);
   return privileges_of(server, target);
 }

@@ -69,14 +69,15 @@ TEST_F(Signs, ClosingTheFormLeavesTheSignAlone) {
 }
 
 TEST_F(Signs, TextFromOutsideIsEscapedInTheFormAndTheLog) {
-  const std::string text = "a;b]list[current_player;main;0,0;8,4;]\nalice wrote \"x\"";
+  const std::string text = "a;b]list[current_player;main;0,0;8,4;]\nalice wrote \"x\"\x1b[2J\xff";
   write("alice", kSign, {{"text", text}});
   EXPECT_EQ(meta().get_string("text"), text);  // stored as received
   EXPECT_EQ(shown_form("alice"),
-            "field[text;;a\\;b\\]list\\[current_player\\;main\\;0\\,0\\;8\\,4\\;\\]\nalice wrote \"x\"]");
-  // The line break cannot start a forged log line.
-  for (const std::string& line : w.ts.log_lines()) EXPECT_NE(line.rfind("alice wrote \"x\"", 0), 0u) << line;
-  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Action, "8,4;]\\nalice wrote \"x\"\" to sign at (1,1,0)"));
+            "field[text;;a\\;b\\]list\\[current_player\\;main\\;0\\,0\\;8\\,4\\;\\]\nalice wrote \"x\"\x1b\\[2J\xff]");
+  // The line break cannot start a forged log line, nor the escape reach the operator's terminal.
+  EXPECT_EQ(w.ts.log_lines_with_control_bytes(), std::vector<std::string>{});
+  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Action,
+                                "8,4;]\\x0aalice wrote \"x\"\\x1b[2J\xEF\xBF\xBD\" to sign at (1,1,0)"));
 }
 
 TEST_F(Signs, AProtectedSignIsNotChanged) {

@@ -156,12 +156,12 @@ TEST_F(Sign, TextShownQuotedAndLogged) {
   EXPECT_EQ(meta(kSign).get_string("text"), "Hello") << "no text field: nothing changes";
 }
 
-TEST_F(Sign, LongTextsAreCutAndControlsLeaveTheLog) {
+TEST_F(Sign, LongTextsAreCutAndControlsAreEscapedInTheLog) {
   write("alice", kSign, {{"text", std::string(600, 'a')}});
   EXPECT_EQ(meta(kSign).get_string("text").size(), 512u);
-  write("alice", kSign, {{"text", "one\nalice wrote \"x\" to sign at (9,9,9)"}});
-  EXPECT_FALSE(w.ts.log_contains(qv::LogLevel::Action, "\nalice wrote"));
-  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Action, "onealice wrote \"x\""));
+  write("alice", kSign, {{"text", "one\nalice wrote \"x\" to sign at (9,9,9)\x1b[2J\xff"}});
+  EXPECT_EQ(w.ts.log_lines_with_control_bytes(), std::vector<std::string>{});
+  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Action, "one\\x0aalice wrote \"x\" to sign at (9,9,9)\\x1b[2J\xEF\xBF\xBD\""));
 }
 
 TEST_F(Sign, AProtectedSignRefusesAndReports) {
