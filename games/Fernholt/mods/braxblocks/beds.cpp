@@ -104,10 +104,8 @@ bool on_bed_form(Server& s, ObjectHandle sender, const std::string& formname, co
   if (!p) return true;
   const State& st = braxblocks(s);
   const bool in_bed = st.player.contains(p->name());
-  const float t = s.time_of_day();
-  // Forcing needs a sender in bed, at night, with more than half in bed and skipping on.
-  const bool may_force = in_bed && !(t > kDayStart && t < kDayEnd) && connected(s).size() < 2 * st.player.size() &&
-                         skip_enabled(s);
+  // Forcing needs a sender in bed and what offers the button: more than half in bed, skipping on.
+  const bool may_force = in_bed && connected(s).size() < 2 * st.player.size() && skip_enabled(s);
   // Only a sleeper stands up: a morning form closed later must not carry its player back to bed.
   if ((fields.contains("quit") || fields.contains("leave")) && in_bed) {
     lay_down(s, sender, {}, {}, false);

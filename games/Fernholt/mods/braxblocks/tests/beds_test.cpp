@@ -87,11 +87,11 @@ TEST_F(Beds, MoreThanHalfInBedOffersTheForcedSkip) {
   }
 }
 
-TEST_F(Beds, ForcingWakesEverySleeperAndOnlyASleeperAtNightMayForce) {
+TEST_F(Beds, ForcingWakesEverySleeperAndOnlyASleeperMayForce) {
   players(3);
   sleep(0);
   sleep(1);
-  // Out of bed the button does nothing; nor does it by day.
+  // Out of bed the button does nothing.
   w.ts.send_fields("p2", "beds_form", {{"force", ""}, {"quit", "true"}});
   EXPECT_FLOAT_EQ(w.ts->time_of_day(), 0.9f);
   EXPECT_TRUE(in_bed(0) && in_bed(1));
@@ -112,13 +112,15 @@ TEST_F(Beds, ClosingTheMorningFormLaterLeavesTheWokenPlayerWhereTheyWalked) {
   EXPECT_EQ(w.ts.player("p1").get_pos(), (qv::Vec3f{5, 0, 5}));
 }
 
-TEST_F(Beds, ForcingByDayDoesNothing) {
+// Sleepers still in bed when the day came may force the skip all the same: the morning is set.
+TEST_F(Beds, ForcingByDaySetsTheMorningToo) {
   players(3);
   sleep(0);
   sleep(1);
   w.ts->set_time_of_day(0.5f);
   w.ts.send_fields("p1", "beds_form", {{"force", ""}});
-  EXPECT_FLOAT_EQ(w.ts->time_of_day(), 0.5f);
+  EXPECT_NEAR(w.ts->time_of_day(), 0.23f, 0.001);
+  EXPECT_FALSE(in_bed(0) || in_bed(1));
 }
 
 TEST_F(Beds, ALeaveThatLeavesOnlySleepersSkipsTheNight) {
