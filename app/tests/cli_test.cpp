@@ -1471,17 +1471,17 @@ TEST_F(Cli, FernholtGuardNamedAndHired) {
 TEST_F(Cli, FernholtArmourBagsAndStamina) {
   const std::string script =
       "/giveme braxarmor:helmet_steel\n/giveme braxarmor:chestplate_steel\n/giveme braxinventory:large\n.step 1.5\n"
-      ".move main 1 detached:armor:singleplayer/armor 1\n.move main 2 detached:armor:singleplayer/armor 1\n"
-      ".inventory\n.press bags\n.move main 3 detached:bags:singleplayer/bag1 1\n.inv bag1contents\n"
-      ".move main 2 bag1contents 1\n.move detached:bags:singleplayer/bag1 1 main 10\n.press main\n.hud\n.step 5\n"
+      ".move main 1 detached:singleplayer_armor/armor 1\n.move main 2 detached:singleplayer_armor/armor 1\n"
+      ".inventory\n.press bags\n.move main 3 detached:singleplayer_bags/bag1 1\n.inv bag1contents\n"
+      ".move main 2 bag1contents 1\n.move detached:singleplayer_bags/bag1 1 main 10\n.press main\n.hud\n.step 5\n"
       "/giveme braxmobs:spiderpoison\n.wield 1\n.use\n.pos\n";
   Outcome r = run({"play", "--world", flat_world("Fernholt"), "--game", "Fernholt", "--script",
                    dir.write("play.script", script).string()});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(r.has("local: moved main 1 to detached:armor:singleplayer/armor 1")) << r.out;
+  EXPECT_TRUE(r.has("local: moved main 1 to detached:singleplayer_armor/armor 1")) << r.out;
   EXPECT_TRUE(r.has("local: cannot move: putting is not allowed")) << r.out;
   EXPECT_TRUE(r.has("form: (inventory)\nform| ")) << r.out;
-  EXPECT_TRUE(r.has("\nform| inventory detached:armor:singleplayer armor (1x4):")) << r.out;
+  EXPECT_TRUE(r.has("\nform| inventory detached:singleplayer_armor armor (1x4):")) << r.out;
   EXPECT_TRUE(r.has("\nform|   1: braxarmor:helmet_steel")) << r.out;
   EXPECT_TRUE(r.has("form: custom")) << r.out;
   EXPECT_TRUE(r.has("local: bag1contents (24): empty")) << r.out;

@@ -1,6 +1,9 @@
-// A revive in each whole game as the app starts it: Fernholt's revived player is immune for a
-// while where it died; Ashenvael's keeps inventory and place and nothing more, so lava burns at once.
+// A revive in each whole game as the app starts it: the revived player stays in the lava it died
+// in and the lava burns. Fernholt's revive protection sets the health back to 20 at each whole
+// second and prevents nothing in between; Ashenvael's revive keeps inventory and place and nothing more.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/games.h"
 #include "testing/test_server.h"
@@ -8,14 +11,13 @@
 namespace qv::app {
 namespace {
 
-TEST(Revive, OnlyFernholtMakesARevivedPlayerImmune) {
+TEST(Revive, TheLavaBurnsARevivedPlayerAndOnlyFernholtResetsTheHealth) {
   struct Case {
     const char* game;
-    const char* lava;
-    bool immune;
+    bool resets;
   } cases[] = {
-      {"Ashenvael", "default:lava_source", false},
-      {"Fernholt", "default:lava_source", true},
+      {"Ashenvael", false},
+      {"Fernholt", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.game);
@@ -25,20 +27,29 @@ TEST(Revive, OnlyFernholtMakesARevivedPlayerImmune) {
                                           .settings = {{"enable_damage", "true"}, {"disable_immune_spawn", "true"}}});
     ts.join("alice");
     ts.teleport("alice", {0, 1, 0});
-    ts->set_node({0, 1, 0}, {c.lava});
-    ts->set_node({0, 2, 0}, {c.lava});
+    ts->set_node({0, 1, 0}, {"default:lava_source"});
+    ts->set_node({0, 2, 0}, {"default:lava_source"});
     ts->objects().set_hp(ts.server(), ts.ref("alice"), 0);
     ASSERT_TRUE(ts->respawn(ts.ref("alice"), 2));
-    PlayerObject& p = ts.player("alice");
-    ASSERT_FALSE(p.is_dead());
-    EXPECT_NEAR(p.get_pos().y, 1, 0.01) << "still in the lava it died in";
-    EXPECT_EQ(p.get_armor_groups().count("immortal") != 0, c.immune);
-    const int before = p.get_hp();
-    ts.step(2, 0.1f);
-    if (c.immune)
-      EXPECT_EQ(ts.player("alice").get_hp(), before);
-    else
-      EXPECT_LT(ts.player("alice").get_hp(), before);
+    ASSERT_FALSE(ts.player("alice").is_dead());
+    EXPECT_NEAR(ts.player("alice").get_pos().y, 1, 0.01) << "still in the lava it died in";
+    EXPECT_FALSE(ts.player("alice").get_armor_groups().count("immortal"));
+    // The lava's blows and the resets of the first seconds, as the engine reports each change.
+    int burns = 0, resets = 0;
+    ts->events().on_hpchange.add(
+        [&](Server&, ObjectHandle, int change, const HpChangeReason& reason) {
+          burns += reason.type == HpChangeType::NodeDamage && change < 0;
+          resets += change > 0;
+        },
+        "");
+    for (int i = 0; i < 45 && !ts.player("alice").is_dead(); ++i) ts.step(0.1);
+    EXPECT_GE(burns, 2);
+    if (c.resets) {
+      EXPECT_GE(resets, 2);
+      EXPECT_FALSE(ts.player("alice").is_dead());
+    } else {
+      EXPECT_EQ(resets, 0);
+    }
   }
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "builtin/client/death_form.h"
-#include "builtin/game/revive_immunity.h"
 #include "builtin/client/tests/console_client.h"
 #include "builtin/orvendel/server.h"
 #include "builtin/orvendel/tests/app_fixture.h"
@@ -21,12 +20,8 @@ struct Road {
   Settings client_settings;
   std::unique_ptr<ConsoleClient> client;
 
-  // immune: the game installs the revive immunity, as Fernholt does.
-  explicit Road(bool immune = false) {
-    app = make_app_server({.settings = {{"default_privs", "interact, shout, server"}}, .singleplayer = true},
-                          [immune](ModContext& ctx) {
-                            if (immune) install_revive_immunity(ctx);
-                          });
+  Road() {
+    app = make_app_server({.settings = {{"default_privs", "interact, shout, server"}}, .singleplayer = true});
     client_settings.set("app.isskov", "false");
     auto& ts = *app->ts;
     ts.join("singleplayer");
@@ -126,65 +121,6 @@ TEST(DeathRoad, APlayerWhoLeftWhileDeadSeesTheDeathFormOnJoiningAgain) {
   alive.pump();
   EXPECT_FALSE(alive.env.open_form());
   EXPECT_TRUE(alive.env.texts_of(ClientEventKind::Death).empty());
-}
-
-// A player dies in lava or water and revives there: in a game with the revive immunity, for
-// revive_immunity_time (10 s by default) the node takes neither health nor breath, so the player
-// can get out; afterwards it harms again.
-TEST(DeathRoad, ARevivedPlayerIsImmuneForAWhileWhereItDied) {
-  struct Case {
-    const char* node;
-    std::vector<std::pair<std::string, std::string>> settings;
-    double immune;  // seconds
-  };
-  const Case kCases[] = {
-      {"t:lava", {}, 10},
-      {"t:water", {}, 10},
-      {"t:lava", {{"revive_immunity_time", "3"}}, 3},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.node);
-    testing::TestServerOptions opts{.settings = c.settings, .singleplayer = true};
-    auto app = make_app_server(opts, [](ModContext& ctx) {
-      ctx.registry().register_node("t:lava", {.type = ItemDef::Type::Node, .walkable = false, .damage_per_second = 4});
-      ctx.registry().register_node("t:water", {.type = ItemDef::Type::Node, .walkable = false, .drowning = 1});
-      install_revive_immunity(ctx);
-    });
-    auto& ts = *app->ts;
-    ts.join("singleplayer");
-    Settings client_settings;
-    ConsoleClient client(ts, "singleplayer", &app->shell, &client_settings);
-    ts.set_layers({5, 1, 5}, {"n", "n", "n"}, {{'n', c.node}});
-    ts.teleport("singleplayer", {5, 1, 5});
-    PlayerObject* p = &ts.player("singleplayer");
-    for (int i = 0; i < 1200 && !p->is_dead(); ++i) ts.step(0.1);
-    ASSERT_TRUE(p->is_dead());
-    client.pump();
-    ASSERT_TRUE(client.env.open_form());
-    ASSERT_TRUE(client.env.press("btn_revive").ok);
-    p = &ts.player("singleplayer");
-    ASSERT_FALSE(p->is_dead());
-    EXPECT_NEAR(p->get_pos().x, 5, 0.01);  // still in the node it died in
-
-    ts.step(c.immune - 0.5);
-    EXPECT_EQ(p->get_hp(), 20);
-    EXPECT_EQ(p->get_breath(), p->breath_max());
-    ts.step(4.5);
-    EXPECT_TRUE(p->get_hp() < 20 || p->get_breath() < p->breath_max());
-    EXPECT_FALSE(p->get_armor_groups().count("immortal"));  // given back as it was
-  }
-}
-
-// Dying again while immune (killed by a command) and choosing Respawn ends the immunity.
-TEST(DeathRoad, APlainRespawnEndsTheImmunityOfARevive) {
-  Road road(true);
-  road.die();
-  ASSERT_TRUE(road.env().press("btn_revive").ok);
-  EXPECT_TRUE(is_revive_immune(road.app->server(), "singleplayer"));
-  road.die();
-  ASSERT_TRUE(road.env().press("btn_respawn").ok);
-  EXPECT_FALSE(is_revive_immune(road.app->server(), "singleplayer"));
-  EXPECT_FALSE(road.player().get_armor_groups().count("immortal"));
 }
 
 TEST(DeathRoad, GuiInfoArrivesAsANotice) {

@@ -47,9 +47,9 @@ void set_armor_groups(qv::PlayerObject& p, double level) {
 
 }  // namespace
 
-std::string armor_inventory_name(const std::string& player) { return "armor:" + player; }
-std::string bags_inventory_name(const std::string& player) { return "bags:" + player; }
-std::string clothing_inventory_name(const std::string& player) { return "clothing:" + player; }
+std::string armor_inventory_name(const std::string& player) { return player + "_armor"; }
+std::string bags_inventory_name(const std::string& player) { return player + "_bags"; }
+std::string clothing_inventory_name(const std::string& player) { return player + "_clothing"; }
 
 std::vector<std::string> read_armor_conf(std::string_view text, ArmorSettings& s) {
   using Numbers = qv::builtin::NumberSetting<ArmorSettings>;

@@ -10,7 +10,7 @@
 // mod's data table.
 //
 // armor: the stats of the five armour slots and the armour step (below); the armour slots, the
-// bag slots and the trash as free-standing inventories "armor:<name>", "bags:<name>" and
+// bag slots and the trash as free-standing inventories "<name>_armor", "<name>_bags" and
 // "armor_trash", whose changes go into the player's own lists "armor", "bag1".."bag4" (the
 // stored truth); the armour page (the inventory form), the bags page and the bag pages (shown as
 // the form "custom"); the nine armour sets with their shields.
@@ -109,7 +109,8 @@ struct ValidPlayer {
   qv::Vec3f pos;
 };
 
-// The names of a player's free-standing inventories (player names hold no ":").
+// The names of a player's free-standing inventories. No two players' names clash: each ends in
+// its own suffix, and "armor_trash" ends in none of them.
 std::string armor_inventory_name(const std::string& player);
 std::string bags_inventory_name(const std::string& player);
 std::string clothing_inventory_name(const std::string& player);

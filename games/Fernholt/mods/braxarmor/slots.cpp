@@ -102,8 +102,8 @@ void mirror_list(qv::PlayerObject& p, qv::DetachedInventory& inv, const std::str
 }
 
 std::string build_armor_template(bool creative) {
-  const std::string armor = "detached:armor:player_name;armor;";
-  const std::string clothing = "detached:clothing:player_name;clothing;";
+  const std::string armor = "detached:player_name_armor;armor;";
+  const std::string clothing = "detached:player_name_clothing;clothing;";
   std::string f =
       "size[8,8.5]"
       "background[0,0;8,8.5;gui_formbg.png]"

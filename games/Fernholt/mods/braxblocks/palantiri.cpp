@@ -227,23 +227,14 @@ bool may_travel(Server& s, const NodeMeta& meta, const Network& n, const std::st
   return false;
 }
 
-// Two free nodes in a loaded cell: somewhere a body fits.
-bool fits_body(Server& s, Vec3s p) {
-  for (Vec3s c : {p, p + Vec3s(0, 1, 0)}) {
-    const qv::NodeInfo n = s.node_info(c);
-    const qv::ItemDef* def = s.registry().item(n.name);
-    if (n.name == "ignore" || !def || def->walkable) return false;
-  }
-  return true;
-}
-
+// A traveller who may not travel is flung to the drawn place, whatever stands there, and gets the
+// drawn health, even where that is more than before.
 void punish(Server& s, Vec3s pos, qv::PlayerObject& p) {
   const int dx = static_cast<int>(s.random().random(-50, 50)), dy = static_cast<int>(s.random().random(20, 50)),
             dz = static_cast<int>(s.random().random(-50, 50));
   const int hp = static_cast<int>(s.random().random(1, 10));
-  const Vec3s to = pos + Vec3s(dx, dy, dz);
-  if (fits_body(s, to)) p.set_pos(qv::Vec3f(to));
-  if (hp < p.get_hp()) s.objects().set_hp(s, p.ref(), hp);
+  p.set_pos(qv::Vec3f(pos + Vec3s(dx, dy, dz)));
+  s.objects().set_hp(s, p.ref(), hp);
 }
 
 void travel(Server& s, Vec3s pos, NodeMeta& meta, const qv::FormFields& fields, qv::PlayerObject& p) {
@@ -260,15 +251,7 @@ void travel(Server& s, Vec3s pos, NodeMeta& meta, const qv::FormFields& fields, 
   if (sel->second == kTeleportTo) return p.set_pos(qv::Vec3f(pos + Vec3s(0, 1, 0)));
   auto dest = n->stones.find(sel->second);
   if (dest == n->stones.end()) return;
-  const Vec3s to = dest->second;
-  s.load_area(to, to);
-  if (s.node_info(to).name != kStone) {
-    // The stone is gone: it leaves the network.
-    n->stones.erase(dest);
-    save_palantiri(s);
-    return;
-  }
-  p.set_pos(qv::Vec3f(to + Vec3s(0, 1, 0)));
+  p.set_pos(qv::Vec3f(dest->second + Vec3s(0, 1, 0)));
 }
 
 void set_up(Server& s, Vec3s pos, NodeMeta& meta, const qv::FormFields& fields, const std::string& player) {

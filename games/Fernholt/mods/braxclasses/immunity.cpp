@@ -3,7 +3,6 @@
 // start and end. The new-player handler also hands out the wizard kit.
 #include <cmath>
 
-#include "builtin/game/revive_immunity.h"
 #include "builtin/orvendel/server.h"
 #include "engine/core/text.h"
 #include "engine/server/damage.h"
@@ -106,9 +105,6 @@ void init_immunity(qv::ModContext& ctx) {
                                              plain_number(std::round(t.respawn * 60)));
   ctx.on(server.events().on_newplayer, on_new_player);
   ctx.on(server.events().on_respawnplayer, on_respawn);
-  // A revived player also takes no damage nor loses breath for `revive_immunity_time`, so a
-  // death in lava or water can be left alive; Ashenvael's revive keeps nothing more.
-  qv::builtin::install_revive_immunity(ctx);
 }
 
 }  // namespace fernholt::braxclasses

@@ -2,7 +2,7 @@
 // cloak) drawn in the clothing layer of the layered skin, and the catalogue of garments and
 // fabrics.
 //
-// The player's list "clothing" is the stored truth; the free-standing "clothing:<name>" (seen by
+// The player's list "clothing" is the stored truth; the free-standing "<name>_clothing" (seen by
 // that player alone, on the armour page) takes one garment of the slot's group a slot, refuses
 // moves inside itself and copies every put and take into the player's list, then redraws the
 // layer and, while the armour page is the inventory form, shows the page again as "custom".

@@ -61,15 +61,16 @@ void turn_chest_spawner(qv::Server& server, qv::Vec3s pos, const std::string& sp
 // to the newest end and counts against the 50, so a lone waiting request is tested 50 times. The queue is saved
 // atomically in the world file BRAX/building_queue whenever a request is added or served, and at shutdown; an
 // unreadable file is moved aside and reported, bad records are dropped with a log line. A building whose box is
-// protected against its owner is dropped; a building file that does not read disables that building. A placer node
+// protected against its owner is dropped; a building file that does not read at load disables that building. Only the
+// boxes stay in memory: each placement reads the building's file again, so a file edited while the server runs
+// takes effect at its next placement. A placer node
 // places its building at once where it is put (no readiness test, no fill below; refused where the box is protected
 // against the placer).
 struct Building {
   std::string name, build, area_owner, area_name;
   qv::Vec3s center;
   qv::Vec3s bbox_min, bbox_max;  // the box relative to the request position
-  bool enabled = false;
-  std::vector<tessarch::Entry> entries;  // its nodes, read once from its file
+  bool enabled = false;  // its file read at load; the nodes are read from it again at each placement
 };
 struct BuildingRequest {
   std::string name;

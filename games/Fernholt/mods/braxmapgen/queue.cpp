@@ -88,7 +88,6 @@ void load_buildings(Server& server) {
         b.bbox_min = rel(box->low);
         b.bbox_max = rel(box->high);
         b.enabled = true;
-        b.entries = std::move(*entries);
       } else {
         server.log().error("braxmapgen: the building file of '" + b.name + "' does not read; the building is disabled");
       }
@@ -154,6 +153,28 @@ void push(Server& server, QueueRecord r, bool fresh) {
   if (fresh) st(server).dirty = true;
 }
 
+// A building's nodes as its file holds them now (read again at every placement, so an edited
+// file takes effect at its next one) and the box they cover from `origin`; nothing, after a log
+// line, when the file is gone or does not read.
+struct Placement {
+  std::vector<tessarch::Entry> entries;
+  Vec3s lo, hi;
+};
+std::optional<Placement> read_placement(Server& server, const Building& b, Vec3s origin) {
+  auto text = read_building(server, b);
+  if (!text) return std::nullopt;
+  auto entries = tessarch::load_schematic(*text);
+  const auto box = entries ? std::optional(tessarch::allocate_with_nodes(origin, *entries)) : std::nullopt;
+  if (!box || box->count == 0 || !tessarch::box_allowed(*box)) {
+    server.log().error("braxmapgen: the building file of '" + b.name + "' does not read");
+    return std::nullopt;
+  }
+  const auto corner = [](const long long c[3]) {
+    return Vec3s{static_cast<int>(c[0]), static_cast<int>(c[1]), static_cast<int>(c[2])};
+  };
+  return Placement{std::move(*entries), corner(box->low), corner(box->high)};
+}
+
 bool box_protected_against(Server& server, Vec3s lo, Vec3s hi, const std::string& name) {
   for (int x = lo.x; x <= hi.x; ++x)
     for (int y = lo.y; y <= hi.y; ++y)
@@ -178,12 +199,14 @@ qv::NodeDef placer_def(const Building& b, const std::string& name) {
             if (!b || !b->enabled) return stack;
             const Vec3s pos = pointed.above;
             const std::string player = qv::builtin::player_name_of(s, user);
-            if (box_protected_against(s, pos + b->bbox_min, pos + b->bbox_max, player)) {
+            const std::optional<Placement> placed = read_placement(s, *b, pos - b->center);
+            if (!placed) return stack;
+            if (box_protected_against(s, placed->lo, placed->hi, player)) {
               s.record_protection_violation(pos, player);
               return stack;
             }
             // At once, where it stands: no readiness test and no fill below.
-            if (!tessarch::place_entries(s, pos - b->center, b->entries)) return stack;
+            if (!tessarch::place_entries(s, pos - b->center, placed->entries)) return stack;
             stack.take_item(1);
             return stack;
           }),
@@ -260,11 +283,12 @@ bool check_fill(Server& server, const FillRequest& f) {
 
 void place_building(Server& server, const Building& b, Vec3s pos) {
   const Vec3s lo = pos + b.bbox_min, hi = pos + b.bbox_max;
-  if (box_protected_against(server, lo, hi, b.area_owner)) {
+  const std::optional<Placement> placed = b.enabled ? read_placement(server, b, pos - b.center) : std::nullopt;
+  if (placed && box_protected_against(server, placed->lo, placed->hi, b.area_owner)) {
     server.log().warning("braxmapgen: '" + b.name + "' at " + qv::to_string(pos) + " would reach into protected land; dropped");
     return;
   }
-  if (!b.enabled || !tessarch::place_entries(server, pos - b.center, b.entries)) {
+  if (!placed || !tessarch::place_entries(server, pos - b.center, placed->entries)) {
     server.log().error("braxmapgen: '" + b.name + "' could not be placed");
     return;
   }

@@ -90,8 +90,10 @@ struct BraxmobsState {
   std::set<std::string> connected_player_names;  // the guard roll call
   GuardTable player_guards;
   // The guard file did not read at start: an owned guard without a record gets a fresh one this
-  // run instead of dying.
+  // run instead of dying, once, for the record lost with the file. A guard whose record was given
+  // or ended this run ("owner\nguard name") gets none, so one that starves later dies.
   bool guard_file_damaged = false;
+  std::set<std::string> guard_records_of_this_run;
   // Per player name: the guard whose orders form was shown last, the naming, offer and list.
   std::map<std::string, qv::ObjectHandle> edited_guard;
   std::map<std::string, PendingNaming> pending_naming;

@@ -131,8 +131,9 @@ bool on_list(qv::Server& server, qv::ObjectHandle player, const std::string& for
     qv::builtin::chat_send_player_gui_info(server, p->name(), qv::builtin::fgettext(server, "Not enough gold ingot"));
     return true;
   }
-  p->inventory().remove_item("main", qv::ItemStack(kGold, *price));
+  // The guard first (at the player's feet when "main" has no room), then the price.
   qv::builtin::add_item_to_player(server, player, qv::ItemStack(list.selected, 1));
+  if (qv::PlayerObject* payer = server.player(player)) payer->inventory().remove_item("main", qv::ItemStack(kGold, *price));
   qv::builtin::chat_send_player_gui_info(server, p->name(), qv::builtin::fgettext(server, "Hire success"));
   return true;
 }

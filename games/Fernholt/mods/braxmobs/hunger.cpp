@@ -14,6 +14,9 @@ namespace {
 
 constexpr const char* kNumberKeys[] = {"food_level", "health", "eat_timer", "timer", "last_active_health"};
 
+// Player names hold no line break, so owner and guard name stay apart.
+std::string guard_record_key(const std::string& owner, const std::string& guard) { return owner + "\n" + guard; }
+
 std::filesystem::path guard_file(qv::Server& server) {
   return server.world_path() / default_::kSaveDir / kGuardFile;
 }
@@ -132,6 +135,7 @@ void do_guard_hunger(qv::Server& server, float dtime) {
       if (guard_eat(server, g->second, owner, dtime)) {
         ++g;
       } else {
+        st.guard_records_of_this_run.insert(guard_record_key(owner, g->first));
         g = it->second.erase(g);
         removed = true;
       }
@@ -147,8 +151,10 @@ void guard_eat_active(mobs::Mob& m) {
   HungerRecord* r = nullptr;
   if (auto o = st.player_guards.find(owner); o != st.player_guards.end())
     if (auto it = o->second.find(name); it != o->second.end()) r = &it->second;
-  // After a damaged file the guards it held would all die: each gets a fresh record instead.
-  if (!r && st.guard_file_damaged && !owner.empty() && !name.empty())
+  // After a damaged file the guards it held would all die: each gets a fresh record instead, but
+  // only for the record the file lost, never after one given or ended in this run.
+  if (!r && st.guard_file_damaged && !owner.empty() && !name.empty() &&
+      st.guard_records_of_this_run.insert(guard_record_key(owner, name)).second)
     r = &(st.player_guards[owner][name] = HungerRecord{.health = m.self.health, .last_active_health = m.self.health});
   if (!r) {
     m.self.health = 0;

@@ -1,14 +1,13 @@
 // The flight step every projectile shares. Each step: count the time; after 0.2 s, any player or
 // entity within 2 nodes (other than projectiles of its own kind and dropped items) is a hit;
-// from the second step on, the first cell along the way since the last step that holds
-// anything but air stops it, acting at the last free place before that cell.
+// from the second step on, a cell holding anything but air (fire kinds: or their light) where
+// it is now stops it, acting where it was on the step before.
 #include "games/Fernholt/mods/braxthrowing/projectile.h"
 
 #include <cmath>
 #include <string_view>
 
 #include "builtin/game/item.h"
-#include "builtin/orvendel/server.h"
 #include "engine/world/geometry.h"
 
 namespace fernholt::braxthrowing {
@@ -49,11 +48,11 @@ std::vector<qv::ObjectHandle> targets_near(qv::Server& s, qv::Vec3f pos, const s
   return out;
 }
 
-// Moves the shooter to pos unless it is protected against them, and gives one item back (dropped
-// at the shooter when "main" has no room).
+// Moves the shooter to pos unless it is protected against them, and gives one item back into
+// "main"; an arrow that does not fit there is lost.
 void carry_shooter(qv::Server& s, qv::PlayerObject& shooter, qv::Vec3f pos, const std::string& item) {
   if (!s.is_protected(qv::round_to_node(pos), shooter.name())) shooter.set_pos(pos);
-  qv::builtin::add_item_to_player(s, shooter.ref(), qv::ItemStack(item));
+  s.give_item(shooter.ref(), qv::ItemStack(item));
 }
 
 void hit_objects(qv::Server& s, const ProjectileKind& k, ProjectileData& d, qv::Vec3f pos,
@@ -96,24 +95,6 @@ bool passes(qv::Server& s, const ProjectileKind& k, qv::Vec3s cell, qv::ContentI
   return n->content == qv::kContentAir || (is_fire(k) && n->content == light);
 }
 
-// The last free place before the first blocking cell from `from` to `to`, or nothing when the
-// way is free. A blocked first cell answers `from` itself.
-std::optional<qv::Vec3f> stop_before(qv::Server& s, const ProjectileKind& k, qv::Vec3f from, qv::Vec3f to,
-                                     qv::ContentId light) {
-  std::optional<qv::Vec3f> stop;
-  qv::Vec3f free_place = from;
-  const qv::Vec3s first = qv::round_to_node(from);
-  qv::walk_cells(from, to, [&](qv::Vec3s cell) {
-    if (!passes(s, k, cell, light)) {
-      stop = free_place;
-      return false;
-    }
-    if (cell != first) free_place = qv::Vec3f(cell);
-    return true;
-  });
-  return stop;
-}
-
 // The light's removal and placement relight together, so what the old and the new light share
 // is not taken away and given back.
 void carry_light(qv::Server& s, const ProjectileData& d, qv::Vec3f pos, qv::ContentId light) {
@@ -138,10 +119,6 @@ void projectile_step(qv::Server& s, qv::ObjectHandle self, const ProjectileKind&
   if (!d) d = &e->emplace_data<ProjectileData>();
   d->timer += dtime;
   const qv::Vec3f pos = e->get_pos();
-  if (k.on_node == NodeAction::Carry && !shooter_of(s, *d)) {
-    s.objects().remove(self);  // nobody to carry: a magical arrow after a reload or its shooter's leave
-    return;
-  }
   if (d->timer > kGrace) {
     const std::vector<qv::ObjectHandle> targets = targets_near(s, pos, k.entity);
     if (!targets.empty()) {
@@ -151,12 +128,10 @@ void projectile_step(qv::Server& s, qv::ObjectHandle self, const ProjectileKind&
     }
   }
   const qv::ContentId light = light_id(s);
-  if (d->lastpos) {
-    if (const std::optional<qv::Vec3f> at = stop_before(s, k, *d->lastpos, pos, light)) {
-      act_on_node(s, k, *d, *at);
-      s.objects().remove(self);
-      return;
-    }
+  if (d->lastpos && !passes(s, k, qv::round_to_node(pos), light)) {
+    act_on_node(s, k, *d, *d->lastpos);
+    s.objects().remove(self);
+    return;
   }
   if (is_fire(k)) carry_light(s, *d, pos, light);
   d->lastpos = pos;

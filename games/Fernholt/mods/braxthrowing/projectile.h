@@ -12,7 +12,7 @@ namespace fernholt::braxthrowing {
 
 // What a projectile does when it reaches a node.
 enum class NodeAction {
-  DropItem,  // drops one `item` at the last free place
+  DropItem,  // drops one `item` where the projectile was on the step before
   Flame,     // sets `flame` there (fire kinds also carry a light and fly through lights)
   Carry,     // the magical arrow: moves its shooter there and gives it one `item` back
 };

@@ -19,7 +19,8 @@ inline constexpr std::array<const char*, 6> kScatterFlowers = {
 // else floor(noise³ × 9) + 1.
 int scatter_attempts(float noise);
 // The map-chunk handler: flowers on "default:dirt_with_grass" with a buildable-to node above,
-// levels 0 to 31, in chunks whose heights reach from 0 or less to 2 or more.
+// levels 0 to 31, in chunks whose heights reach from 0 or less to 2 or more. The divisions are
+// 17 columns wide, both ends included, so the last one reaches one column past the chunk.
 void scatter_flowers(qv::Server& server, qv::Vec3s minp, qv::Vec3s maxp, uint32_t blockseed);
 
 void init(qv::ModContext& ctx);

@@ -1,7 +1,6 @@
 // The six flowers and their scatter.
 #include "games/Fernholt/mods/flowers/flowers.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/random/noise.h"
@@ -82,10 +81,11 @@ void scatter_flowers(qv::Server& server, Vec3s minp, Vec3s maxp, uint32_t blocks
   const int size = maxp.x - minp.x;
   for (int i = 0; i <= size / kDivision; ++i)
     for (int j = 0; j <= size / kDivision; ++j) {
-      // The last division ends at the chunk's edge, so no flower lands in a chunk not made yet.
+      // Both ends count, so a division's last column is the next one's first and the last division
+      // reaches one column past the chunk. A column of a chunk not made yet reads "ignore" from 30
+      // down, which is no grass: nothing grows there.
       const int x0 = minp.x + kDivision * i, z0 = minp.z + kDivision * j;
-      const int x1 = std::min<int>(maxp.x, minp.x + kDivision * (i + 1));
-      const int z1 = std::min<int>(maxp.z, minp.z + kDivision * (j + 1));
+      const int x1 = minp.x + kDivision * (i + 1), z1 = minp.z + kDivision * (j + 1);
       const int attempts = scatter_attempts(noise.get2d(x0, z0));
       qv::LcgRandom g(static_cast<int64_t>(blockseed) + 456);
       for (int a = 0; a < attempts; ++a) try_flower(server, g, x0, x1, z0, z1);

@@ -146,13 +146,12 @@ void follow_flop(Mob& m) {
   const bool ordered_follow = e.order() == "follow";
   if (!objects.get(e.following) && e.state != "attack" && e.state != "runaway") {
     e.following = {};
-    // An NPC ordered to follow with an owner follows that owner; anyone else the first player in range.
-    const bool owner_only = e.type() == "npc" && ordered_follow && !e.owner().empty();
+    // The first connected player in range; an NPC ordered to follow drops a non-owner just below,
+    // so while one comes first it follows nobody.
     if (!e.follow().empty() || ordered_follow) {
       for (qv::ObjectHandle p : objects.get_connected_players()) {
         const qv::ServerObject* o = objects.get(p);
         if (!o || distance(o->get_pos(), m.pos()) >= e.view_range() || is_invisible(m.server, p)) continue;
-        if (owner_only && player_name(m.server, p) != e.owner()) continue;
         e.following = p;
         break;
       }

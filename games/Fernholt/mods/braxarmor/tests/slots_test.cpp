@@ -86,8 +86,8 @@ TEST(ArmorPages, TheInventoryFormIsTheArmourPageAndTheBagButtonsShowTheirPages) 
   ArmorWorld w;
   w.join();
   const std::string& page = w.ts.player("alice").get_inventory_formspec();
-  EXPECT_NE(page.find("list[detached:armor:alice;armor;"), std::string::npos);
-  EXPECT_NE(page.find("list[detached:clothing:alice;clothing;"), std::string::npos);
+  EXPECT_NE(page.find("list[detached:alice_armor;armor;"), std::string::npos);
+  EXPECT_NE(page.find("list[detached:alice_clothing;clothing;"), std::string::npos);
   EXPECT_NE(page.find("image[1,0;2,4;character_preview.png]"), std::string::npos);
   EXPECT_EQ(page.find("player_name"), std::string::npos);
   EXPECT_EQ(page, get_armor_formspec(w.server(), "alice"));

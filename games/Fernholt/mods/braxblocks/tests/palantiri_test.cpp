@@ -153,21 +153,33 @@ TEST_F(Palantiri, WhoTravelsAndWhereTheyArrive) {
   EXPECT_NE(w.ts.forms("alice").back().formspec.find("Teleport to...,hill"), std::string::npos);
 }
 
-TEST_F(Palantiri, ThePunishmentOnlyLowersHealthAndFlingsOnlyWhereABodyFits) {
+// One who may not travel and picks a stone is flung to the stone plus the drawn offsets (most of
+// them far up in blocks not loaded, some into the anchor), and gets the drawn health of 1 to 10,
+// also where that is more than before.
+TEST_F(Palantiri, ThePunishmentFlingsWhateverStandsThereAndSetsTheDrawnHealth) {
   working("alice", {0, 0, 0}, "north", "gate");
   working("alice", {12, 0, 0}, "north", "hill");
   for (auto& [k, v] : braxblocks(w.server()).palantiri.at("north").options) v = "false";
   w.ts->set_player_privs("bob", {"interact"});
-  for (int hp : {3, 20, 3, 20, 3}) {
-    w.ts->objects().set_hp(w.server(), w.ts.ref("bob"), hp);
+  int raised = 0;
+  for (int i = 0; i < 8; ++i) {
+    w.ts->objects().set_hp(w.server(), w.ts.ref("bob"), 1);
     submit("bob", {0, 0, 0}, {{"teleports", "hill"}});
-    EXPECT_LE(w.ts.player("bob").get_hp(), std::min(hp, 10));
+    const int hp = w.ts.player("bob").get_hp();
+    EXPECT_TRUE(hp >= 1 && hp <= 10) << hp;
+    raised += hp > 1;
     const qv::Vec3f at = w.ts.player("bob").get_pos();
-    if (at == qv::Vec3f{0, 0, -2}) continue;  // no room where the draw pointed
-    EXPECT_TRUE(at.y >= 20 && at.y <= 50 && std::abs(at.x) <= 50 && std::abs(at.z) <= 50);
-    const Vec3s cell(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), static_cast<int16_t>(at.z));
-    EXPECT_EQ(w.at(cell), "air");
-    EXPECT_EQ(w.at(cell + Vec3s(0, 1, 0)), "air");
+    EXPECT_TRUE(at.y >= 20 && at.y <= 50 && std::abs(at.x) <= 50 && std::abs(at.z) <= 50)
+        << at.x << "," << at.y << "," << at.z;
+    EXPECT_EQ(at, qv::Vec3f(Vec3s(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), static_cast<int16_t>(at.z))));
+  }
+  EXPECT_GT(raised, 0);
+  // Without a pick, or picking "Teleport to...", nothing happens.
+  for (const qv::FormFields& f : {qv::FormFields{}, qv::FormFields{{"teleports", "Teleport to..."}}}) {
+    w.ts->objects().set_hp(w.server(), w.ts.ref("bob"), 20);
+    submit("bob", {0, 0, 0}, f);
+    EXPECT_EQ(w.ts.player("bob").get_hp(), 20);
+    EXPECT_EQ(w.ts.player("bob").get_pos(), (qv::Vec3f{0, 0, -2}));
   }
   // The stone's owner is never punished.
   w.ts->objects().set_hp(w.server(), w.ts.ref("alice"), 20);
@@ -175,14 +187,15 @@ TEST_F(Palantiri, ThePunishmentOnlyLowersHealthAndFlingsOnlyWhereABodyFits) {
   EXPECT_EQ(w.ts.player("alice").get_hp(), 20);
 }
 
-TEST_F(Palantiri, AGoneStoneLeavesTheNetworkAndAnUnanchoredOneBreaksOff) {
+TEST_F(Palantiri, AStoneRemovedWithoutItsHandlerStaysListedAndAnUnanchoredOneBreaksOff) {
   working("alice", {0, 0, 0}, "north", "gate");
   working("alice", {12, 0, 0}, "north", "hill");
-  // Removed without its handler (a map edit): the traveller stays, the stone leaves the network.
-  w.ts->map().remove_node({12, 0, 0});
+  // Removed without its handler (a bulk write): the record stays, so the traveller arrives above
+  // where it stood.
+  w.ts->map().set_node_raw({12, 0, 0}, qv::Node{qv::kContentAir});
   submit("alice", {0, 0, 0}, {{"teleports", "hill"}});
-  EXPECT_EQ(w.ts.player("alice").get_pos(), (qv::Vec3f{0, 0, -2}));
-  EXPECT_FALSE(braxblocks(w.server()).palantiri.at("north").stones.contains("hill"));
+  EXPECT_EQ(w.ts.player("alice").get_pos(), (qv::Vec3f{12, 1, 0}));
+  EXPECT_TRUE(braxblocks(w.server()).palantiri.at("north").stones.contains("hill"));
   w.set({-2, -2, -2}, "air");  // one tilkal less
   submit("alice", {0, 0, 0}, {{"teleports", "Teleport to..."}});
   EXPECT_EQ(last_chat("alice").find("The palantiri is no longer anchored to the world!") != std::string::npos, true);

@@ -3,6 +3,7 @@
 
 #include "games/Fernholt/mods/bones/bones.h"
 #include "games/Fernholt/mods/braxarmor/braxarmor.h"
+#include "games/Fernholt/mods/braxarmor/tests/fixture.h"
 #include "games/Fernholt/mods/braxclothes/braxclothes.h"
 #include "games/Fernholt/mods/default/tests/fixture.h"
 #include "games/Fernholt/mods/dye/dye.h"
@@ -147,6 +148,40 @@ TEST(FabricRecipes, ThreadsDyesAndTheGarmentsThatShareAGrid) {
   for (const auto& c : cases) EXPECT_EQ(w.craft(c.rows), c.makes) << c.what;
   EXPECT_EQ(w.reg().item("braxclothes:shorts_hobbit_pink")->description, "Pink Hobbit Shorts");
   EXPECT_EQ(w.reg().item("braxclothes:felt_grey")->description, "Grey Felt");
+}
+
+// The three free-standing inventories are named after the player with the suffixes "_armor",
+// "_bags" and "_clothing", on every page that shows them; what a player wore when the world was
+// saved (the player's own lists "armor", "bag1".."bag4" and "clothing") is in them after a restart.
+TEST(GearInventories, NamedAfterThePlayerAndFilledFromASavedWorld) {
+  braxarmor::test::ArmorWorld w({{"dye", mods_dir() / "dye", dye::init}, {"braxclothes", mods_dir() / "braxclothes", init}});
+  w.join();
+  struct Slot {
+    const char* inventory;
+    const char* list;
+    int index;
+    const char* item;
+  } slots[] = {{"alice_armor", "armor", 0, "braxarmor:helmet_steel"},
+               {"alice_bags", "bag1", 0, "standin:bag8"},
+               {"alice_clothing", "clothing", 4, "braxclothes:cloak_ranger"}};
+  for (const Slot& s : slots) ASSERT_TRUE(w.put("alice", s.item, s.inventory, s.list, s.index).ok) << s.inventory;
+  w.ts.leave("alice");
+  ASSERT_TRUE(w.ts.restart());
+  w.join();
+  for (const Slot& s : slots) {
+    const qv::DetachedInventory* inv = w.server().detached().get(s.inventory);
+    ASSERT_TRUE(inv) << s.inventory;
+    EXPECT_EQ(inv->player_name, "alice");
+    EXPECT_EQ(inv->inventory.get_stack(s.list, s.index).name, s.item) << s.inventory;
+  }
+  const std::string page = w.ts.player("alice").get_inventory_formspec();
+  EXPECT_NE(page.find("list[detached:alice_armor;armor;0,0;1,4;]"), std::string::npos);
+  EXPECT_NE(page.find("list[detached:alice_clothing;clothing;3,0;1,4;]"), std::string::npos);
+  w.ts.send_fields("alice", "armor", {{"bags", ""}});
+  std::string bags;
+  for (const auto& f : w.ts.forms("alice"))
+    if (f.formname == "custom") bags = f.formspec;
+  EXPECT_NE(bags.find("list[detached:alice_bags;bag1;"), std::string::npos);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The building queue: order, readiness, placement, fills, restarts and damaged files.
+#include <filesystem>
+
 #include "engine/core/fs.h"
 #include "engine/core/serialize.h"
 #include "games/Fernholt/mods/braxmapgen/braxmapgen.h"
@@ -211,6 +213,43 @@ TEST_F(Queue, ADamagedQueueFileIsMovedAsideAndBadRecordsDropped) {
   ASSERT_TRUE(w.ts.try_restart());
   EXPECT_EQ(st().queue.records.size(), 1u);
   EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Warning, "bad building queue record"));
+}
+
+// Only the boxes stay from the load: each placement reads the building's file again, so a file
+// edited while the server runs takes effect at its next placement. The mod's folder is a copy.
+TEST(BuildingFiles, AFileEditedWhileTheServerRunsTakesEffectAtTheNextPlacement) {
+  qv::testing::TempDir copy("braxmapgen");
+  const std::filesystem::path mod = copy.path() / "braxmapgen";
+  std::filesystem::create_directories(mod);
+  std::filesystem::copy(default_::test::mod_dir().parent_path() / "braxmapgen" / "data", mod / "data",
+                        std::filesystem::copy_options::recursive);
+  std::vector<qv::ModSpec> m = mods();
+  m.back().path = mod;
+  default_::test::World w(std::move(m));
+  w.join_near_origin("alice");
+  w.ts.load_area({-40, -40, -40}, {40, 40, 40});
+  const Building* hole = find_building(w.server(), "Hobbit Hole");
+  ASSERT_TRUE(hole && hole->enabled);
+  struct Case {
+    const char* what;
+    Vec3s pos;
+    bool edited_before;
+    const char* at_door;  // the node where the stored hole has its door frame (pos + (-2, 0, 0))
+    const char* at_pos;
+  } cases[] = {{"as loaded", {0, 25, -10}, false, "default:wood", nullptr},
+               {"edited: one stone on the centre", {0, 25, 30}, true, "air", "default:stone"}};
+  for (const Case& c : cases) {
+    if (c.edited_before)
+      copy.write("braxmapgen/data/schems/hobbithole.tsa",
+                 tessarch::write_text({{.x = hole->center.x, .y = hole->center.y, .z = hole->center.z,
+                                        .name = "default:stone"}}));
+    enqueue_building(w.server(), "Hobbit Hole", c.pos);
+    w.ts.step(0.1);
+    EXPECT_EQ(w.ts.node(c.pos + Vec3s{-2, 0, 0}), c.at_door) << c.what;
+    if (c.at_pos) {
+      EXPECT_EQ(w.ts.node(c.pos), c.at_pos) << c.what;
+    }
+  }
 }
 
 qv::ModSpec guard(const char* who) {

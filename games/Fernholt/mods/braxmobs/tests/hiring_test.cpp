@@ -181,6 +181,23 @@ TEST(HiringList, SellsTheSelectedRowsGuardForTheListPrice) {
   }
 }
 
+// The guard goes into "main" before the price is taken: with "main" full, the slot the gold frees
+// comes too late and the guard lies at the player's feet.
+TEST(HiringList, TheGuardGoesIntoMainBeforeThePriceIsTaken) {
+  HiringWorld w;
+  w.server().settings().set("varn_hiring_gold_price", "5");
+  qv::InventoryList* main = w.ts.player("elf").inventory().get_list("main");
+  for (int i = 0; i < main->size(); ++i) main->set_stack(i, qv::ItemStack("default:dirt", 99));
+  main->set_stack(main->size() - 1, qv::ItemStack("default:gold_ingot", 5));
+  ASSERT_TRUE(w.ts.chat("elf", "/hiring"));
+  w.ts.send_fields("elf", kHiringListForm, {{"hiring_list", "CHG:3"}});
+  w.ts.send_fields("elf", kHiringListForm, {{"event_hire_by_gold", ""}});
+  EXPECT_EQ(w.count_in_main("elf", "default:gold_ingot"), 0);
+  EXPECT_EQ(w.count_in_main("elf", "braxmobs:hobbit"), 0);
+  EXPECT_TRUE(main->get_stack(main->size() - 1).empty());
+  EXPECT_EQ(w.items_near(w.ts.player("elf").get_pos()), std::vector<std::string>{"braxmobs:hobbit"});
+}
+
 }  // namespace
 }  // namespace fernholt::braxmobs::test
 

@@ -193,6 +193,41 @@ TEST(GuardFile, AnOwnedGuardWithoutRecordDiesUnlessTheFileWasDamaged) {
   }
 }
 
+// After a damaged file a guard gets one fresh record, for the record the file lost. When that
+// record starves while the guard is out of range, the guard dies once it is active again.
+TEST(GuardFile, AfterADamagedFileAGuardThatStarvesLaterInTheRunDies) {
+  HungerWorld w;
+  w.join_with("alice", {"GAMEorc"});
+  w.ts.teleport("alice", {0.5f, 1, -2});
+  ASSERT_TRUE(w.place_named("alice", kOrcGuard, "Grim"));
+  ASSERT_TRUE(w.restart_with_guard_file(std::string("return {")));
+  w.join_with("alice", {"GAMEorc"});
+  w.ts.teleport("alice", {0.5f, 1, -2});
+  auto guards = [&] {
+    int n = 0;
+    for (qv::ObjectHandle r : w.server().objects().all_objects())
+      n += mobs::get_mob(w.server(), r) && mobs::get_mob(w.server(), r)->self.owner() == "alice";
+    return n;
+  };
+  w.ts.step(2.5);
+  ASSERT_EQ(guards(), 1) << "a fresh record for the guard the damaged file held";
+  ASSERT_TRUE(w.st().player_guards["alice"].contains("Grim"));
+  // Far away the guard's creature is stored; its record starves meanwhile.
+  w.fill_food_bag("alice", {});
+  w.ts.teleport("alice", {0.5f, 1, 600});
+  w.ts.step(3);
+  ASSERT_EQ(guards(), 0) << "the guard's creature is not active";
+  HungerRecord& r = w.record("alice", "Grim");
+  r.food_level = 0;
+  r.health = 2;
+  w.ts.step(3, 1.0f);
+  ASSERT_FALSE(w.st().player_guards["alice"].contains("Grim"));
+  w.ts.teleport("alice", {0.5f, 1, -2});
+  w.ts.step(3);
+  EXPECT_EQ(guards(), 0) << "the guard died";
+  EXPECT_FALSE(w.st().player_guards["alice"].contains("Grim"));
+}
+
 TEST(GuardFile, ShutDownWritesTheTableEvenWhenEmpty) {
   HungerWorld w;
   const auto path = w.guard_file();

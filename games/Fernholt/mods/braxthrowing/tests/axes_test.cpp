@@ -18,7 +18,9 @@ TEST_F(Axes, AThrownAxeFallsBackAsAnItem) {
   ASSERT_TRUE(w.ts.use("alice"));
   EXPECT_EQ(w.ts.player("alice").get_wielded_item().to_string(), "braxthrowing:axe_steel 2");
   EXPECT_EQ(w.entities("braxthrowing:steel_entity").size(), 1u);
-  w.ts.set_layers({-2, 0, 14}, {"sssss", "sssss", "sssss"}, {{'s', "default:stone"}});
+  // A wall deep enough that a step of the flight lands in it (a thinner one may be passed over).
+  const std::string wall = "sssss\nsssss\nsssss\nsssss";
+  w.ts.set_layers({-2, 0, 14}, {wall, wall, wall}, {{'s', "default:stone"}});
   w.ts.step(2, 0.05f);
   EXPECT_TRUE(w.entities("braxthrowing:steel_entity").empty());
   const auto drops = w.dropped();
@@ -60,7 +62,9 @@ TEST(AxesCreative, NeitherTakenNorDroppedBack) {
   w.ts.wield("alice", "braxthrowing:axe_galvorn");
   w.ts.use("alice");
   EXPECT_EQ(w.ts.player("alice").get_wielded_item().to_string(), "braxthrowing:axe_galvorn");
-  w.ts.set_layers({-2, 0, 14}, {"sssss", "sssss", "sssss"}, {{'s', "default:stone"}});
+  // A wall deep enough that a step of the flight lands in it (a thinner one may be passed over).
+  const std::string wall = "sssss\nsssss\nsssss\nsssss";
+  w.ts.set_layers({-2, 0, 14}, {wall, wall, wall}, {{'s', "default:stone"}});
   w.ts.step(2, 0.05f);
   EXPECT_TRUE(w.entities("braxthrowing:galvorn_entity").empty());
   EXPECT_TRUE(w.dropped().empty());

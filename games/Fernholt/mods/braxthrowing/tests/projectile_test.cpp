@@ -67,16 +67,26 @@ TEST_F(Projectiles, WithoutAShooterAHitPunchesWithNoPuncher) {
   EXPECT_EQ(w.hits().hits[0].damage, 4);
 }
 
-// A projectile two nodes a step does not pass a one-node wall, and drops in front of it.
-TEST_F(Projectiles, AFastProjectileStopsAtAOneNodeWall) {
-  w.ts.set_layers({0, 1, 10}, {"s"}, {{'s', "default:stone"}});
-  shoot("braxthrowing:arrow_entity", {0, 1, 3.2f}, {0, 0, 40}, alice);
-  w.ts.step(0.5, 0.05f);
-  EXPECT_TRUE(w.entities("braxthrowing:arrow_entity").empty());
-  const auto drops = w.dropped();
-  ASSERT_EQ(drops.size(), 1u);
-  EXPECT_EQ(qv::round_to_node(drops[0].second).z, 9);
-  EXPECT_EQ(qv::round_to_node(drops[0].second).x, 0);
+// Only the node where a projectile stands at a step stops it, and it drops where it stood the
+// step before: at two nodes a step (z = 3.2, 5.2, 7.2, ...) it passes over a wall at z = 10 that
+// no step lands in.
+TEST_F(Projectiles, ANodeStopsAProjectileWhereItStandsAndItDropsWhereItWas) {
+  struct Case {
+    std::vector<int16_t> walls;  // z of one-node walls in its way
+    int16_t dropped_at;          // z
+  } cases[] = {{{11}, 9}, {{10, 13}, 11}};
+  for (const Case& c : cases) {
+    ThrowingWorld world;
+    const qv::ObjectHandle archer = world.archer();
+    for (int16_t z : c.walls) world.ts.set_layers({0, 1, z}, {"s"}, {{'s', "default:stone"}});
+    spawn_projectile(world.server(), {0, 1, 3.2f}, "braxthrowing:arrow_entity", archer, {0, 0, 40}, {0, 0, 0}, 0);
+    world.ts.step(0.5, 0.05f);
+    EXPECT_TRUE(world.entities("braxthrowing:arrow_entity").empty());
+    const auto drops = world.dropped();
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(qv::round_to_node(drops[0].second).z, c.dropped_at);
+    EXPECT_EQ(qv::round_to_node(drops[0].second).x, 0);
+  }
 }
 
 TEST_F(Projectiles, SpawnedInWaterItStopsOnItsSecondStep) {
@@ -138,19 +148,24 @@ TEST_F(Projectiles, TheMagicalArrowCarriesItsShooter) {
   w.ts.step(1, 0.05f);
   EXPECT_EQ(qv::round_to_node(w.ts.player("alice").get_pos()), (Vec3s{0, 1, 9}));
   EXPECT_EQ(w.count("alice", "braxthrowing:arrow_magical"), 1);
-  // With "main" full the arrow drops at the shooter.
+  // With "main" full the shooter is carried all the same and the arrow is lost.
   std::vector<ItemStack> full(32, ItemStack("default:dirt 99"));
   w.ts.player("alice").inventory().set_list("main", full);
   w.ts.teleport("alice", {0, 0, 0});
   shoot("braxthrowing:arrow_magical_entity", {0, 1, 3}, {0, 0, 10}, alice);
   w.ts.step(1, 0.05f);
-  const auto drops = w.dropped();
-  ASSERT_EQ(drops.size(), 1u);
-  EXPECT_EQ(drops[0].first, "braxthrowing:arrow_magical");
-  // Without a shooter it is removed and nobody moves.
+  EXPECT_EQ(qv::round_to_node(w.ts.player("alice").get_pos()), (Vec3s{0, 1, 9}));
+  EXPECT_EQ(w.count("alice", "braxthrowing:arrow_magical"), 0);
+  EXPECT_TRUE(w.dropped().empty());
+  // Without a shooter it flies to the wall, is removed there, and nobody moves.
+  w.ts.teleport("alice", {0, 0, 0});
   const qv::ObjectHandle lost = shoot("braxthrowing:arrow_magical_entity", {0, 1, 3}, {0, 0, 10}, {});
-  w.ts.step(0.1, 0.05f);
+  w.ts.step(0.3, 0.05f);
+  EXPECT_TRUE(alive(lost));
+  w.ts.step(0.7, 0.05f);
   EXPECT_FALSE(alive(lost));
+  EXPECT_EQ(w.ts.player("alice").get_pos(), (Vec3f{0, 0, 0}));
+  EXPECT_TRUE(w.dropped().empty());
 }
 
 TEST_F(Projectiles, TheLightGoesAtItsHandlersRun) {

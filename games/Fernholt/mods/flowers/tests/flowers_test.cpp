@@ -1,6 +1,8 @@
 // The flowers and their scatter over grass in new chunks.
 #include "games/Fernholt/mods/flowers/flowers.h"
 
+#include "engine/random/noise.h"
+
 #include "games/Fernholt/mods/default/tests/fixture.h"
 
 namespace fernholt::flowers {
@@ -54,14 +56,31 @@ TEST_F(Scatter, RunsOnChunksSpanningSeaLevelAndOnlyOnGrass) {
   EXPECT_EQ(flowers_in(lo, hi), 0);
 }
 
-TEST_F(Scatter, NoFlowerLandsPastTheChunk) {
-  const qv::Vec3s lo{-32, -32, -32}, hi{47, 47, 47};
-  w.ts.load_area(lo - qv::Vec3s{0, 0, 0}, hi + qv::Vec3s{1, 0, 1});
-  lay_grass(lo, hi + qv::Vec3s{1, 0, 1}, "default:dirt_with_grass");
-  for (uint32_t seed = 0; seed < 40; ++seed) scatter_flowers(w.server(), lo, hi, seed);
-  for (int16_t i = lo.x; i <= hi.x + 1; ++i) {
-    EXPECT_FALSE(w.reg().get_item_group(w.ts.node({48, 6, i}), "flower")) << i;
-    EXPECT_FALSE(w.reg().get_item_group(w.ts.node({i, 6, 48}), "flower")) << i;
+// The last division reaches one column past the chunk on each axis: grass there, in a loaded
+// neighbour, takes flowers; with the neighbour not loaded nothing grows past the chunk. The chunk
+// is one whose last division, the corner one, gets attempts under the world's noise.
+TEST(FlowerScatter, TheLastDivisionReachesOneColumnPastTheChunk) {
+  for (const bool neighbour_loaded : {true, false}) {
+    SCOPED_TRACE(neighbour_loaded ? "neighbour loaded" : "neighbour not loaded");
+    default_::test::World w({{"flowers", {}, init}});
+    const qv::FractalNoise noise({.spread = {100, 100, 100}, .seed = 436, .octaves = 3, .persistence = 0.6f},
+                                 w.server().seed());
+    qv::Vec3s lo{-32, -32, -32};
+    while (scatter_attempts(noise.get2d(lo.x + 64, lo.z + 64)) < 3) lo = lo + qv::Vec3s{80, 0, 0};
+    const qv::Vec3s hi = lo + qv::Vec3s{79, 79, 79};
+    const qv::Vec3s top = neighbour_loaded ? hi + qv::Vec3s{16, 0, 16} : hi;
+    w.ts.load_area(lo, top);
+    for (int x = lo.x; x <= top.x; ++x)
+      for (int z = lo.z; z <= top.z; ++z) w.ts->set_node({x, 5, z}, {"default:dirt_with_grass", 0, 0});
+    for (uint32_t seed = 0; seed < 40; ++seed) scatter_flowers(w.server(), lo, hi, seed);
+    auto flower = [&](int x, int z) { return w.reg().get_item_group(w.ts.node({x, 6, z}), "flower") > 0; };
+    int past = 0, beyond = 0;
+    for (int i = 0; i <= 80; ++i) {
+      past += flower(hi.x + 1, lo.z + i) + flower(lo.x + i, hi.z + 1);
+      beyond += flower(hi.x + 2, lo.z + i) + flower(lo.x + i, hi.z + 2);
+    }
+    EXPECT_EQ(past > 0, neighbour_loaded);
+    EXPECT_EQ(beyond, 0);
   }
 }
 

@@ -127,24 +127,40 @@ TEST(MobSight, ASwimmerSeesThroughTheFirstWaterButNotAWallBeforeIt) {
   EXPECT_FALSE(line_of_sight_water(swimmer, {5, 2, 0}, {8, 2, 0})) << "the wall comes first";
 }
 
-TEST(MobFollow, FoodHoldersAndOwnersAreFollowed) {
+// Through the creatures' own turns: each takes the first connected player in range (alice joined
+// first). The sheep keeps her only while she holds its food; the guard ordered to follow drops
+// anybody but its owner, so while alice comes first it follows nobody, and its owner only once she
+// is out of range.
+TEST(MobFollow, TheFirstPlayerInRangeIsTakenAndKeptByFoodOrOwnership) {
   CreatureWorld w({}, {{kElf, [](MobDefinition& d) { d.order = "follow"; d.owner = "bob"; }}});
   w.ts.join("alice");
   w.ts.join("bob");
   w.ts.teleport("alice", {3, 1, 3});
   w.ts.teleport("bob", {3, 1, -3});
-  Mob sheep = w.mob(w.add(kSheep, {3, 1.5f, 0}));
-  Mob guard = w.mob(w.add(kElf, {3, 1.5f, 0.5f}));
-  follow_flop(sheep);
-  EXPECT_FALSE(sheep.self.following) << "alice holds no wheat";
-  w.ts.wield("alice", "farming:wheat");
-  follow_flop(sheep);
-  EXPECT_EQ(sheep.self.following, w.ts.ref("alice"));
-  follow_flop(guard);
-  EXPECT_EQ(guard.self.following, w.ts.ref("bob")) << "its owner, though alice came first";
-  w.ts.teleport("alice", {3, 1, 12});
-  follow_flop(sheep);
-  EXPECT_FALSE(sheep.self.following) << "beyond the view range";
+  const qv::ObjectHandle sheep = w.add(kSheep, {3, 1.5f, 0});
+  const qv::ObjectHandle guard = w.add(kElf, {3, 1.5f, 0.5f});
+  struct Case {
+    const char* what;
+    const char* wields;       // alice's wielded item ("" none)
+    qv::Vec3f alice;          // where alice stands
+    const char* sheep_follows;  // "" nobody
+    const char* guard_follows;
+  } cases[] = {
+      {"alice first, empty-handed", "", {3, 1, 3}, "", ""},
+      {"alice first, with wheat", "farming:wheat", {3, 1, 3}, "alice", ""},
+      {"alice out of range", "farming:wheat", {3, 1, 14}, "", "bob"},
+  };
+  for (const Case& c : cases) {
+    if (*c.wields) w.ts.wield("alice", c.wields);
+    w.ts.teleport("alice", c.alice);
+    w.ts.step(1.1);
+    auto follows = [&](qv::ObjectHandle mob) {
+      const qv::ObjectHandle f = w.mob(mob).self.following;
+      return f == w.ts.ref("alice") ? std::string("alice") : f == w.ts.ref("bob") ? std::string("bob") : std::string();
+    };
+    EXPECT_EQ(follows(sheep), c.sheep_follows) << c.what;
+    EXPECT_EQ(follows(guard), c.guard_follows) << c.what;
+  }
 }
 
 TEST(MobPath, AStuckDiggerDigsThroughTheEnginesDigAndSparesProtectedNodes) {
