@@ -3,7 +3,7 @@
 // open above and filled with lava in chunks whose top lies below -25000, and the ores are run
 // again over it. Players inside the band see a dark red sky, checked every 10 s. Stored blocks of
 // the band get lava geysers on exposed sand and lose their water at their first load after the
-// handlers are known; the same geyser rule runs once over each rebuilt chunk.
+// handlers are known; a freshly rebuilt chunk is new, not stored, so it gets no geysers.
 //
 // The sky flag of a player is unknown until the first pass, which then sets what the position
 // needs. The two console lines go to the server's standard output (an injectable sink).

@@ -117,9 +117,6 @@ void rebuild_chunk(Server& s, Vec3s minp, Vec3s maxp) {
   s.generation_queue().generate_ores(area, work.content, work.param2, minp, maxp);
   vm.set_data(work.content, work.param2);
   vm.write_to_map(s.map());
-  // The geyser rule once over the new ground: blocks saved after the handler became known
-  // never meet it at a load.
-  for (Vec3s p : qv::find_nodes_in_area_under_air(s.map(), minp, maxp, {kSand}).positions) maybe_geyser(s, p);
   const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   print(s, "Hell generated chunk in " + std::to_string(static_cast<long long>(std::ceil(ms))) + " ms");
 }

@@ -1,5 +1,5 @@
 // The hell realm through the server loop: which chunks are rebuilt and with what, the ores run
-// again, the geyser rule over rebuilt chunks, water removal, and the red sky table.
+// again, geysers only on stored sand, water removal, and the red sky table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,10 +101,31 @@ TEST(HellRealm, RebuiltChunksKeepTheirNodesAndLight) {
   }
 }
 
-TEST(HellRealm, RebuiltChunksGetGeysersApartFromEachOther) {
-  HellWorld w;
-  const Vec3s lo{-32, -24992, -32}, hi{47, -24913, 47};
-  w.ts.load_area(lo, hi);
+// Geysers come from the block-load handler alone: a freshly rebuilt chunk is new and gets none,
+// while stored sand under air gets them at its first load after the hell mod came, never two
+// within 5 nodes of each other.
+TEST(HellRealm, GeysersComeOnlyToStoredSandAtItsFirstLoad) {
+  {
+    HellWorld w;
+    const Vec3s lo{-32, -24992, -32}, hi{47, -24913, 47};
+    w.ts.load_area(lo, hi);
+    ASSERT_GT(w.count(lo, hi, "quivra_mapgen:subrosian_sand"), 10000);
+    EXPECT_EQ(w.count(lo, hi, "quivra_mapgen:geyser"), 0);
+  }
+  quivra_mapgen::test::RealmWorld w;
+  w.ts.join("alice");
+  const Vec3s lo{-16, -25005, -16}, hi{31, -25005, 31};
+  w.ts.load_area(lo - Vec3s{0, 8, 0}, hi + Vec3s{0, 8, 0});
+  const qv::Node sand{*w.server().registry().content_id("quivra_mapgen:subrosian_sand")};
+  for (int x = lo.x; x <= hi.x; ++x)
+    for (int z = lo.z; z <= hi.z; ++z) w.server().map().set_node_raw({x, lo.y, z}, sand);
+  std::vector<qv::ModSpec> with_hell = {{"default", default_::test::mod_dir(), default_::init}};
+  for (auto& m : quivra_mapgen::test::realm_mods({}, {hell_mod()})) with_hell.push_back(std::move(m));
+  w.ts.restart(std::move(with_hell));
+  w.ts.join("alice");
+  w.ts.load_area(lo - Vec3s{0, 8, 0}, hi + Vec3s{0, 8, 0});
+  w.ts.teleport("alice", {8, -25004, 8});
+  w.ts.step(0.2);
   const auto geysers = qv::find_nodes_in_area(w.server().map(), lo, hi, {"quivra_mapgen:geyser"}).positions;
   EXPECT_GT(geysers.size(), 0u);
   for (size_t i = 0; i < geysers.size(); ++i)
