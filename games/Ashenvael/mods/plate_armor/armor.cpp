@@ -168,12 +168,6 @@ void set_player_armor(Server& server, ObjectHandle player) {
   update_player_visuals(server, player);
 }
 
-void restore_physics(Server& server, ObjectHandle player) {
-  const qv::PlayerObject* p = server.player(player);
-  if (!p || timed_effects::physics_overriden(server, p->name())) return;
-  set_player_armor(server, player);
-}
-
 std::string get_armor_formspec(Server& server, const std::string& name) {
   Armor& a = armor(server);
   auto tex = a.textures.find(name);
@@ -390,16 +384,6 @@ bool on_respawn(Server& server, ObjectHandle player) {
   return false;
 }
 
-void on_leave(Server& server, ObjectHandle player) {
-  const qv::PlayerObject* p = server.player(player);
-  if (!p) return;
-  Armor& a = armor(server);
-  a.def.erase(p->name());
-  a.textures.erase(p->name());
-  a.death_pos.erase(p->name());
-  server.detached().remove(detached_name(p->name()));
-}
-
 std::string page_template() {
   return "size[8,8.5]"
          "background[5,5;1,1;gui_formbg.png;true]"
@@ -470,7 +454,6 @@ void init(qv::ModContext& ctx) {
          [](Server& srv, ObjectHandle player, int change, const qv::HpChangeReason&) {
            return qv::HpModifier{on_hpchange(srv, player, change)};
          });
-  ctx.on(s.events().on_leaveplayer, [](Server& srv, ObjectHandle player, bool) { on_leave(srv, player); });
   if (a.settings.fire_protect) {
     for (const FireNode& row : a.settings.fire_nodes)
       if (s.registry().node_def(row.node)) s.registry().override_node(row.node, [](qv::NodeDef& d) { d.damage_per_second = 0; });

@@ -271,7 +271,9 @@ void holding_effect(qv::ModContext& ctx) {
        },
        .cancel = [](qv::Server& s, const timed_effects::Effect&, qv::ObjectHandle p) {
          timed_effects::release_physics(s, s.player(p)->name());
-         restore_physics(s, p);
+         qv::PhysicsOverride o = s.player(p)->get_physics_override();
+         o.speed = 1;
+         s.player(p)->set_physics_override(o);
        }});
   enchanted_stand_ins(ctx);
 }
@@ -286,7 +288,9 @@ TEST(ArmorPhysics, AnEffectHoldsOnlyItsPlayersArmourPhysics) {
   EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1) << "alice's effect holds her physics";
   EXPECT_FLOAT_EQ(w.ts.player("bob").get_physics_override().speed, 1.2f) << "bob has no effect";
   w.ts.step(5.5);
-  EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1.2f) << "the end brings the armour's speed back";
+  EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1) << "the end leaves 1 until a recompute";
+  w.wear("alice", {"plate_armor:enchanted_boots_steel_speed"});
+  EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1.2f) << "the next recompute brings the armour's";
   EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().jump, 1.2f);
 }
 
@@ -323,10 +327,12 @@ TEST(ArmorPage, PutTakeAndSwapCopyIntoThePlayersList) {
   w.wear("alice", {"plate_armor:helmet_gold"});
   EXPECT_EQ(qv::builtin::player_model_state(w.server(), "alice")->textures, before);
   EXPECT_EQ(w.armor().textures.at("alice").armor, "plate_armor_helmet_gold.png");
-  // Leaving frees the records and the free-standing inventory.
+  // Leaving removes nothing: the records and the free-standing inventory stay.
   w.ts.leave("alice");
-  EXPECT_EQ(w.armor().def.count("alice"), 0u);
-  EXPECT_EQ(w.ts->detached().get("alice_armor"), nullptr);
+  EXPECT_EQ(w.armor().def.count("alice"), 1u);
+  EXPECT_EQ(w.armor().textures.count("alice"), 1u);
+  ASSERT_NE(w.ts->detached().get("alice_armor"), nullptr);
+  EXPECT_EQ(w.ts->detached().get("alice_armor")->inventory.get_stacks("armor")[0].name, "plate_armor:boots_diamond");
 }
 
 TEST(ArmorJoin, WornPiecesComeBackAfterTheDelayAndTheSkinCommandRedraws) {
