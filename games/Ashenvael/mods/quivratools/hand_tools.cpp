@@ -124,9 +124,11 @@ std::optional<qv::ItemStack> glove_use(Server& s, qv::ItemStack stack, ObjectHan
     o->set_velocity({sign * 8 * d.x, -4, sign * 8 * d.z});
     o->set_acceleration({-sign * 2 * d.x, -5, -sign * 2 * d.z});
   }
+  // A carrier gone by then takes its block with it.
   s.after(0.5, [carrier, name = node.name, origin = pt.under, who = p->name()](Server& srv) {
     const qv::ServerObject* o = srv.objects().get(carrier);
-    const Vec3s to = o ? qv::round_to_node(o->get_pos()) : origin;
+    if (!o) return;
+    const Vec3s to = qv::round_to_node(o->get_pos());
     srv.objects().remove(carrier);
     set_down(srv, name, to, origin, who);
   });
