@@ -48,23 +48,22 @@ void sky_pass(Server& s, float dtime) {
   for (ObjectHandle h : s.objects().get_connected_players()) {
     qv::PlayerObject* p = s.objects().get_player(h);
     if (!p) continue;
-    Sky& flag = st.sky[p->name()];
-    const Sky wanted = in_band(p->get_pos().y) ? Sky::Red : Sky::Regular;
-    if (flag == wanted) continue;
-    if (wanted == Sky::Red)
-      red_sky(s, *p);
-    else
-      regular_sky(*p);
-    flag = wanted;
+    bool& regular = st.regular_sky[p->name()];
+    if (in_band(p->get_pos().y)) {
+      if (regular) red_sky(s, *p);
+      regular = false;
+    } else {
+      if (!regular) regular_sky(*p);
+      regular = true;
+    }
   }
   st.sky_color_timer = 0;
 }
 
 void on_join(Server& s, ObjectHandle h) {
   qv::PlayerObject* p = s.objects().get_player(h);
-  if (!p || !in_band(p->get_pos().y)) return;
-  red_sky(s, *p);
-  state(s).sky[p->name()] = Sky::Red;
+  // The player's flag is left as it is.
+  if (p && in_band(p->get_pos().y)) red_sky(s, *p);
 }
 
 void register_ores(Server& server) {

@@ -166,39 +166,55 @@ TEST(HellRealm, EachPlayerGetsTheSkyOfTheirOwnPositionAtThePasses) {
   HellWorld w;
   w.ts.join("alice");
   w.ts.join("bob");
+  w.ts.join("carol");
   w.ts.load_area({0, -25010, 0}, {4, -25000, 4});
-  // Bob walks into the band before the first pass: his sky turns red at it.
-  w.ts.teleport("bob", {0, -25000, 0});
+  // Carol walks into the band before the first pass: not handled yet, she counts as having the
+  // red sky, and the pass leaves her as she is.
+  w.ts.teleport("carol", {0, -25000, 0});
   w.ts.teleport("alice", {0, -20000, 0});
   w.ts.clear_events("alice");
   w.ts.clear_events("bob");
+  w.ts.clear_events("carol");
   w.printed().clear();
   w.ts.step(10.1);
-  EXPECT_NE(w.sky("bob").find("type=plain"), std::string::npos);
-  EXPECT_NE(w.sky("bob").find("66,0,0"), std::string::npos);
   EXPECT_NE(w.sky("alice").find("type=regular"), std::string::npos);
-  EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), 1);
-  // Nothing changes while they stay; crossing the border changes the sky at the next pass.
+  EXPECT_NE(w.sky("bob").find("type=regular"), std::string::npos);
+  EXPECT_EQ(w.sky("carol"), "");
+  EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), 0);
+  // Bob, given the regular sky, enters: red at the next pass; nothing changes while they stay.
+  w.ts.teleport("bob", {0, -25000, 0});
   w.ts.clear_events("alice");
   w.ts.clear_events("bob");
   w.ts.step(10);
+  EXPECT_NE(w.sky("bob").find("type=plain"), std::string::npos);
+  EXPECT_NE(w.sky("bob").find("66,0,0"), std::string::npos);
   EXPECT_EQ(w.sky("alice"), "");
+  EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), 1);
+  w.ts.clear_events("bob");
+  w.ts.step(10);
   EXPECT_EQ(w.sky("bob"), "");
+  // Crossing the border back gives the regular sky at the next pass.
   w.ts.teleport("bob", {0, -19999, 0});
   w.ts.step(10);
   EXPECT_NE(w.sky("bob").find("type=regular"), std::string::npos);
 }
 
-TEST(HellRealm, APlayerJoiningInsideTurnsRedAtOnceAndNotAgain) {
-  HellWorld w;
-  w.ts.join("alice");
-  w.ts.load_area({0, -25010, 0}, {4, -25000, 4});
-  w.ts.teleport("alice", {0, -25000, 0});
-  w.ts.leave("alice");
-  w.printed().clear();
-  w.ts.join("alice");
-  w.ts.step(10.1);
-  EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), 1);
+// A join inside gives the red sky at once and leaves the flag: a player whom a pass gave the
+// regular sky before leaving gets the red one again at the next pass.
+TEST(HellRealm, APlayerJoiningInsideTurnsRedAtOnce) {
+  for (bool seen_outside : {false, true}) {
+    HellWorld w;
+    w.ts.join("alice");
+    w.ts.load_area({0, -25010, 0}, {4, -25000, 4});
+    if (seen_outside) w.ts.step(10.1);
+    w.ts.teleport("alice", {0, -25000, 0});
+    w.ts.leave("alice");
+    w.printed().clear();
+    w.ts.join("alice");
+    EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), 1);
+    w.ts.step(10.1);
+    EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), seen_outside ? 2 : 1);
+  }
 }
 
 }  // namespace
