@@ -335,7 +335,8 @@ void per_second_pass(Server& server, float dtime) {
 namespace {
 
 // One second after a plain respawn: the pieces go into the player's own tombstone with room,
-// and a piece that finds none there is dropped beside it. Without a tomb the pieces are gone.
+// and a piece that finds none there is dropped beside it. Without a tomb the pieces are gone,
+// and the warning is written even when none were worn.
 void put_into_tomb(Server& server, const std::string& name, qv::Vec3f pos, const std::vector<ItemStack>& pieces) {
   qv::Vec3s at = qv::round_to_node(pos);
   if (server.node_info(at).name != "bones:bones") {
@@ -374,7 +375,7 @@ bool on_respawn(Server& server, ObjectHandle player) {
   }
   refresh(server, player);
   Armor& a = armor(server);
-  if (a.settings.destroy || removed.empty()) return false;
+  if (a.settings.destroy) return false;
   // The place of death: the server layer's spawn handler may have moved the player already.
   auto died = a.death_pos.find(v->name);
   const qv::Vec3f pos = died == a.death_pos.end() ? v->pos : died->second;

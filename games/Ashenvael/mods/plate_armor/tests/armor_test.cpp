@@ -167,6 +167,7 @@ struct RespawnCase {
   const char* conf;
   bool kept_on;
   int in_tomb, dropped;
+  bool bare = false;  // nothing worn
 };
 
 int dropped_items(ArmourWorld& w) {
@@ -184,7 +185,7 @@ void run_respawn(const RespawnCase& c) {
   std::ofstream(w.ts->world_path() / "armor.conf") << c.conf;
   ASSERT_TRUE(w.ts.start());
   w.join();
-  w.wear("alice", {"plate_armor:helmet_steel", "plate_armor:boots_steel"});
+  if (!c.bare) w.wear("alice", {"plate_armor:helmet_steel", "plate_armor:boots_steel"});
   w.ts.teleport("alice", {0.5f, 1, -2});
   const qv::Vec3s at = qv::round_to_node(w.ts.player("alice").get_pos());
   if (c.tomb != Tomb::None) {
@@ -200,7 +201,7 @@ void run_respawn(const RespawnCase& c) {
   w.ts.step(1.2);
   int worn = 0;
   for (const auto& s : w.worn()) worn += !s.empty();
-  EXPECT_EQ(worn, c.kept_on ? 2 : 0) << c.label;
+  EXPECT_EQ(worn, c.kept_on && !c.bare ? 2 : 0) << c.label;
   int in_tomb = 0;
   if (const qv::NodeMeta* m = w.ts->map().find_meta(at))
     for (const auto& s : m->inventory().get_stacks("main")) in_tomb += s.name.starts_with("plate_armor:");
@@ -217,6 +218,7 @@ TEST(ArmorRespawn, ReviveTombsDropsAndSettings) {
       {"another's tomb: dropped", Tomb::Other, 1, "", false, 0, 2},
       {"full tomb: dropped", Tomb::Full, 1, "", false, 0, 2},
       {"no tomb: the pieces are gone, with the warning", Tomb::None, 1, "", false, 0, 0},
+      {"nothing worn, no tomb: the warning all the same", Tomb::None, 1, "", false, 0, 0, true},
       {"ARMOR_DESTROY: gone", Tomb::Own, 1, "ARMOR_DESTROY = true\n", false, 0, 0},
       {"both off: stays on", Tomb::Own, 1, "ARMOR_DROP = false\nARMOR_DESTROY = false\n", true, 0, 0},
   };
