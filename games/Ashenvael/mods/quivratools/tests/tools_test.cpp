@@ -81,7 +81,7 @@ TEST(HeldTools, GlovesAndLanternByTheirSurroundings) {
     w.ts->set_node(up, {.name = c.at_feet});
     if (c.wall) w.ts->set_node(w.at(feet, 1, 0, 0), {.name = c.wall});
     w.ts.wield("alice", c.tool);
-    w.ts.step(0.1);
+    w.ts.step(0.25, 0.25f);  // one step, longer than usual: the wear is per step, not per second
     EXPECT_EQ(w.ts.player("alice").get_wielded_item().wear, c.wear_per_step) << c.label;
     const Vec3s spot = lantern ? up : feet;
     EXPECT_EQ(w.ts.node(spot), c.placed ? c.placed : c.at_feet) << c.label;
