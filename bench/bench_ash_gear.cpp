@@ -110,7 +110,7 @@ void BM_ToolStepTwentyPlayers(benchmark::State& state) {
   hand_out();
   int steps = 0;
   for (auto _ : state) {
-    tools::hand_tool_step(*w.server, 0.1f);
+    tools::hand_tool_step(*w.server);
     tools::item_hud_step(*w.server);
     if (++steps == 2000) {  // before a lantern wears out
       hand_out();

@@ -34,7 +34,7 @@ struct GameServer {
 
 // Whole hell chunks, a new one each time: the engine's terrain, then the hell's rebuild. The
 // rebuild is timed on its own between the mod's two console lines ("Hell generated at" before
-// it reads the chunk, "Hell generated chunk in" after the geysers).
+// it reads the chunk, "Hell generated chunk in" after the write-back).
 void BM_HellChunk(benchmark::State& state) {
   GameServer gs("realm-hell");
   if (!gs.ok) return state.SkipWithError("server did not start");

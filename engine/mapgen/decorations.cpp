@@ -3,6 +3,8 @@
 // square gets fill_ratio (or the noise at its centre) times its area placements, the
 // fraction decided by a draw. The surface node must lie inside the chunk, so every surface is
 // decorated by exactly one chunk; what a placement writes outside the chunk spills over.
+// A decoration with the liquid_surface flag, or whose ground list holds only liquids, stands on
+// a liquid's top surface; there a listed biome counts at the bed under it or at the top itself.
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +47,13 @@ void all_surfaces(const ChunkBuffer& buf, int x, int z, bool floors, bool ceilin
   }
 }
 
+// The biome at a liquid's top surface. A column's biome is that of its ground, which under
+// standing water is the bed's; the water's top has the biome of its own point (a swamp's water
+// top, while the bed under it belongs to the shore's climate).
+uint8_t liquid_top_biome(const ResolvedMapgen& res, const ChunkResult& r, size_t column, Vec3s top) {
+  return select_biome(res.biomes, r.heat[column], r.humidity[column], top);
+}
+
 int count_spawn_by(const ChunkBuffer& buf, const ContentFilter& by, Vec3s p) {
   int n = 0;
   for (int dy = 0; dy <= 1; ++dy)
@@ -83,10 +92,13 @@ void ChunkGenerator::decorations(ChunkResult& r) {
         for (int k = 0; k < count; ++k) {
           int x = rng.range(x0, x1), z = rng.range(z0, z1);
           // The column's biome first: most decorations belong to a few biomes, and the surface
-          // search walks the column.
-          uint8_t biome = r.biomemap[static_cast<size_t>(z - r.minp.z) * kChunkSize + (x - r.minp.x)];
-          if (!deco.biomes.empty() && std::find(deco.biomes.begin(), deco.biomes.end(), biome) == deco.biomes.end())
-            continue;
+          // search walks the column. One that may stand on a liquid is judged where it stands.
+          const size_t column = static_cast<size_t>(z - r.minp.z) * kChunkSize + (x - r.minp.x);
+          const uint8_t biome = r.biomemap[column];
+          auto in_biomes = [&deco](uint8_t b) {
+            return deco.biomes.empty() || std::find(deco.biomes.begin(), deco.biomes.end(), b) != deco.biomes.end();
+          };
+          if (!deco.liquid_surface && !in_biomes(biome)) continue;
           surfaces.clear();
           if (deco.all_floors || deco.all_ceilings) {
             all_surfaces(buf, x, z, deco.all_floors, deco.all_ceilings, surfaces);
@@ -97,6 +109,11 @@ void ChunkGenerator::decorations(ChunkResult& r) {
             if (s.y < r.minp.y || s.y > r.maxp.y || s.y < d.y_min || s.y > d.y_max) continue;
             Vec3s ground{x, s.y, z};
             if (!deco.place_on.contains(buf.get(ground))) continue;
+            // On a liquid the plant is over the bed's biome and in the water top's: either counts.
+            if (deco.liquid_surface && !in_biomes(biome) &&
+                (biome == kNoBiome || !res.is_liquid(buf.get(ground)) ||
+                 !in_biomes(liquid_top_biome(res, r, column, ground))))
+              continue;
             const int dir = s.ceiling ? -1 : 1;
             Vec3s at = ground + Vec3s{0, dir, 0};
             if (d.num_spawn_by >= 0 && !d.spawn_by.empty() && count_spawn_by(buf, deco.spawn_by, at) < d.num_spawn_by)

@@ -44,6 +44,14 @@ std::vector<uint8_t> resolve_biomes(const MapgenRegistry& mr, const std::vector<
   return out;
 }
 
+// A ground list of liquids alone: such a decoration stands on the liquid's top surface, as if
+// it carried the liquid-surface flag.
+bool only_liquids(const ContentFilter& place_on, const ResolvedMapgen& m) {
+  for (size_t id = 0; id < m.liquid.size(); ++id)
+    if (place_on.contains(static_cast<ContentId>(id)) && !m.liquid[id]) return false;
+  return true;
+}
+
 }  // namespace
 
 size_t MapgenRegistry::register_biome(BiomeDef def) {
@@ -188,7 +196,7 @@ const ResolvedMapgen& MapgenRegistry::resolve(const Registry& reg, Log& log, Unk
       continue;
     }
     FlagSet flags = parse_flags(d.flags);
-    r.liquid_surface = flags.is_set("liquid_surface");
+    r.liquid_surface = flags.is_set("liquid_surface") || only_liquids(r.place_on, out);
     r.force_placement = flags.is_set("force_placement");
     r.all_floors = flags.is_set("all_floors");
     r.all_ceilings = flags.is_set("all_ceilings");

@@ -55,6 +55,7 @@ struct ResolvedDecoration {
   std::vector<ContentId> nodes;  // simple
   std::shared_ptr<const Schematic> schematic;
   std::vector<uint8_t> biomes;
+  // liquid_surface: the flag, or a ground list that holds only liquids.
   bool liquid_surface = false, force_placement = false, all_floors = false, all_ceilings = false;
   PlaceOptions place;  // rotation (when not random), flags, replacements
   bool random_rotation = false;

@@ -101,5 +101,29 @@ TEST(Decorations, LiquidSurfaceAndSchematicGroundLayer) {
   }
 }
 
+// A ground list of liquids alone stands on the liquid's top surface without the flag; one that
+// also names a solid node looks past the liquid to the sea floor, where the water stops it.
+TEST(Decorations, AGroundOfLiquidsAloneIsTheLiquidsTopSurface) {
+  const struct {
+    std::vector<std::string> place_on;
+    bool on_water;
+  } cases[] = {
+      {{"test:water"}, true},
+      {{"test:water", "test:stone"}, false},
+  };
+  for (const auto& c : cases) {
+    World w;
+    w.generation_queue->settings().set("mg_name", "flat");
+    w.generation_queue->settings().set("mgflat_ground_level", "-3");
+    w.mapgen.register_decoration({.place_on = c.place_on, .fill_ratio = 0.05f, .decoration = {"test:leaves"}});
+    w.prepare();
+    w.generation_queue->generate_chunk(w.server, {{0, 0, 0}});
+    size_t pads = 0;
+    for (int z = -32; z <= 47; ++z)
+      for (int x = -32; x <= 47; ++x) pads += w.name_at({x, 2, z}) == "test:leaves";
+    EXPECT_EQ(pads > 100, c.on_water) << c.place_on.size() << " ground nodes, " << pads << " on the water";
+  }
+}
+
 }  // namespace
 }  // namespace qv::mgtest

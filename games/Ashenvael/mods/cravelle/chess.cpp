@@ -203,9 +203,9 @@ int allow_move(Server& s, Vec3s pos, const std::string& from_list, int from, con
   tell(s, meta.get_string(colour == "white" ? "playerBlack" : "playerWhite"),
        "[" + clock_stamp(s) + "] " + name + " has moved a " + kind_of(piece) + ", it's now your turn.");
   if (kind_of(target) == "king") {
+    // Both stored players are told, so one holding both colours reads it twice.
     tell(s, meta.get_string("playerWhite"), name + " won the game.");
-    if (meta.get_string("playerBlack") != meta.get_string("playerWhite"))
-      tell(s, meta.get_string("playerBlack"), name + " won the game.");
+    tell(s, meta.get_string("playerBlack"), name + " won the game.");
     meta.set_string("winner", colour);
   }
   s.map().mark_modified(pos);

@@ -3,10 +3,12 @@
 // open above and filled with lava in chunks whose top lies below -25000, and the ores are run
 // again over it. Players inside the band see a dark red sky, checked every 10 s. Stored blocks of
 // the band get lava geysers on exposed sand and lose their water at their first load after the
-// handlers are known; the same geyser rule runs once over each rebuilt chunk.
+// handlers are known; a freshly rebuilt chunk is new, not stored, so it gets no geysers.
 //
-// The sky flag of a player is unknown until the first pass, which then sets what the position
-// needs. The two console lines go to the server's standard output (an injectable sink).
+// Each player's flag says whether this mod last gave them the regular sky; a player not handled
+// yet counts as not. So the first pass gives a player outside the regular sky, and a player who
+// is inside without the flag (joined there, or walked in before any pass) is left as they are.
+// The two console lines go to the server's standard output (an injectable sink).
 #pragma once
 
 #include <functional>
@@ -26,8 +28,6 @@ inline constexpr int kTop = -20000, kBottom = -30000, kLavaLevel = -25000;
 inline constexpr float kSkyInterval = 10.0f;
 inline constexpr int kGeyserChance = 500;
 
-enum class Sky { Unknown, Regular, Red };
-
 // Work arrays of the chunk rebuild, kept from chunk to chunk.
 struct RebuildScratch {
   qv::VoxelBuffer buffer;
@@ -38,7 +38,7 @@ struct RebuildScratch {
 
 struct State {
   float sky_color_timer = 0;
-  std::map<std::string, Sky, std::less<>> sky;  // per player name
+  std::map<std::string, bool, std::less<>> regular_sky;  // per player name; absent: false
   std::function<void(const std::string&)> print;  // standard output unless a test sets it
   RebuildScratch rebuild;
 };

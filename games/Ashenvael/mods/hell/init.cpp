@@ -1,7 +1,8 @@
 // The hell realm: the chunk rebuild, the red sky, geysers and water removal, and its ores.
 #include "games/Ashenvael/mods/hell/hell.h"
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <iostream>
 
@@ -26,6 +27,13 @@ const qv::NoiseParams kCaveNoise{.offset = 0, .scale = 1, .spread = {512, 256, 5
 
 State& state(Server& s) { return s.state<State>(); }
 
+// Processor time of the calling thread in milliseconds: what the console line reports.
+double thread_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void print(Server& s, const std::string& line) {
   const State& st = state(s);
   if (st.print)
@@ -48,23 +56,22 @@ void sky_pass(Server& s, float dtime) {
   for (ObjectHandle h : s.objects().get_connected_players()) {
     qv::PlayerObject* p = s.objects().get_player(h);
     if (!p) continue;
-    Sky& flag = st.sky[p->name()];
-    const Sky wanted = in_band(p->get_pos().y) ? Sky::Red : Sky::Regular;
-    if (flag == wanted) continue;
-    if (wanted == Sky::Red)
-      red_sky(s, *p);
-    else
-      regular_sky(*p);
-    flag = wanted;
+    bool& regular = st.regular_sky[p->name()];
+    if (in_band(p->get_pos().y)) {
+      if (regular) red_sky(s, *p);
+      regular = false;
+    } else {
+      if (!regular) regular_sky(*p);
+      regular = true;
+    }
   }
   st.sky_color_timer = 0;
 }
 
 void on_join(Server& s, ObjectHandle h) {
   qv::PlayerObject* p = s.objects().get_player(h);
-  if (!p || !in_band(p->get_pos().y)) return;
-  red_sky(s, *p);
-  state(s).sky[p->name()] = Sky::Red;
+  // The player's flag is left as it is.
+  if (p && in_band(p->get_pos().y)) red_sky(s, *p);
 }
 
 void register_ores(Server& server) {
@@ -87,7 +94,7 @@ void register_ores(Server& server) {
 
 void rebuild_chunk(Server& s, Vec3s minp, Vec3s maxp) {
   if (minp.y > kTop || maxp.y < kBottom) return;
-  const auto started = std::chrono::steady_clock::now();
+  const double started = thread_ms();
   print(s, "Hell generated at (" + std::to_string(minp.x) + " " + std::to_string(minp.y) + " " + std::to_string(minp.z) + ")");
   const auto sand = s.registry().content_id(kSand);
   const auto fill = s.registry().content_id(maxp.y < kLavaLevel ? "default:lava_source" : "air");
@@ -117,10 +124,7 @@ void rebuild_chunk(Server& s, Vec3s minp, Vec3s maxp) {
   s.generation_queue().generate_ores(area, work.content, work.param2, minp, maxp);
   vm.set_data(work.content, work.param2);
   vm.write_to_map(s.map());
-  // The geyser rule once over the new ground: blocks saved after the handler became known
-  // never meet it at a load.
-  for (Vec3s p : qv::find_nodes_in_area_under_air(s.map(), minp, maxp, {kSand}).positions) maybe_geyser(s, p);
-  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  const double ms = thread_ms() - started;
   print(s, "Hell generated chunk in " + std::to_string(static_cast<long long>(std::ceil(ms))) + " ms");
 }
 

@@ -168,12 +168,6 @@ void set_player_armor(Server& server, ObjectHandle player) {
   update_player_visuals(server, player);
 }
 
-void restore_physics(Server& server, ObjectHandle player) {
-  const qv::PlayerObject* p = server.player(player);
-  if (!p || timed_effects::physics_overriden(server, p->name())) return;
-  set_player_armor(server, player);
-}
-
 std::string get_armor_formspec(Server& server, const std::string& name) {
   Armor& a = armor(server);
   auto tex = a.textures.find(name);
@@ -341,7 +335,8 @@ void per_second_pass(Server& server, float dtime) {
 namespace {
 
 // One second after a plain respawn: the pieces go into the player's own tombstone with room,
-// and a piece that finds none there is dropped beside it. Without a tomb the pieces are gone.
+// and a piece that finds none there is dropped beside it. Without a tomb the pieces are gone,
+// and the warning is written even when none were worn.
 void put_into_tomb(Server& server, const std::string& name, qv::Vec3f pos, const std::vector<ItemStack>& pieces) {
   qv::Vec3s at = qv::round_to_node(pos);
   if (server.node_info(at).name != "bones:bones") {
@@ -380,7 +375,7 @@ bool on_respawn(Server& server, ObjectHandle player) {
   }
   refresh(server, player);
   Armor& a = armor(server);
-  if (a.settings.destroy || removed.empty()) return false;
+  if (a.settings.destroy) return false;
   // The place of death: the server layer's spawn handler may have moved the player already.
   auto died = a.death_pos.find(v->name);
   const qv::Vec3f pos = died == a.death_pos.end() ? v->pos : died->second;
@@ -388,16 +383,6 @@ bool on_respawn(Server& server, ObjectHandle player) {
     put_into_tomb(s, name, pos, removed);
   });
   return false;
-}
-
-void on_leave(Server& server, ObjectHandle player) {
-  const qv::PlayerObject* p = server.player(player);
-  if (!p) return;
-  Armor& a = armor(server);
-  a.def.erase(p->name());
-  a.textures.erase(p->name());
-  a.death_pos.erase(p->name());
-  server.detached().remove(detached_name(p->name()));
 }
 
 std::string page_template() {
@@ -470,7 +455,6 @@ void init(qv::ModContext& ctx) {
          [](Server& srv, ObjectHandle player, int change, const qv::HpChangeReason&) {
            return qv::HpModifier{on_hpchange(srv, player, change)};
          });
-  ctx.on(s.events().on_leaveplayer, [](Server& srv, ObjectHandle player, bool) { on_leave(srv, player); });
   if (a.settings.fire_protect) {
     for (const FireNode& row : a.settings.fire_nodes)
       if (s.registry().node_def(row.node)) s.registry().override_node(row.node, [](qv::NodeDef& d) { d.damage_per_second = 0; });

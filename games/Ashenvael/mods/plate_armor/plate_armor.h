@@ -12,8 +12,11 @@
 // real values, and the player's `fleshy` group carries the fraction it computes.
 //
 // Physics: while a timed effect holds the player's physics (`timed_effects::physics_overriden`,
-// counted per player), the recompute leaves that player's physics alone; `restore_physics` is
-// what an effect's end calls.
+// counted per player), the recompute leaves that player's physics alone. An effect's end sets
+// its field to 1; the worn armour's factors come back only at the next recompute.
+//
+// Leaving removes nothing: the records and the free-standing inventory stay until the player's
+// next join replaces them.
 #pragma once
 
 #include <map>
@@ -134,9 +137,6 @@ void on_player_skin_set_command(qv::Server& server, qv::ObjectHandle player);
 // The health-change modifier: a damaging change (−100 or more) wears every worn stack and may be
 // cancelled by the heal chance; answers the change to apply.
 int on_hpchange(qv::Server& server, qv::ObjectHandle player, int change);
-// An effect that held the player's physics ended: unless another still holds it, the armour's
-// speed, jump and gravity come back at once.
-void restore_physics(qv::Server& server, qv::ObjectHandle player);
 
 // The worn texture base name of a piece: its `texture` field, else its name with ":" → "_".
 std::string texture_base(const qv::ItemDef& def);

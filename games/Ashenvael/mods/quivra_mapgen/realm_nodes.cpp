@@ -174,7 +174,7 @@ const SeedLeaves kSeedLeaves[] = {
 NodeDef seed_leaves(const SeedLeaves& l) {
   NodeDef def{.description = l.description,
               .groups = {{"snappy", 3}, {"oddly_breakable_by_hand", 1}, {"dig_immediate", 3}},
-              .drawtype = "allfaces_optional",
+              .drawtype = "allfaces",
               .tiles = {l.tile},
               .paramtype = "light",
               .walkable = false};

@@ -19,6 +19,7 @@ using qv::Vec3s;
 
 constexpr float kBoltSpeed = 12.0f;
 constexpr float kBoltLife = 3.0f;
+constexpr float kBoltSpin = 3.0f;  // radians a second about the vertical
 
 Vec3f watch_direction(uint8_t facing) {
   switch (facing) {
@@ -84,6 +85,9 @@ void register_laser(Server& server) {
   look.visual = "cube";
   look.visual_size = {0.1f, 0.1f};
   look.textures = std::vector<std::string>(6, "quivra_mapgen_laser.png");
+  // It spins on its own and, while it moves, turns to face its direction of flight.
+  look.automatic_rotate = kBoltSpin;
+  look.automatic_face_movement_dir = 0.0f;
   look.static_save = false;
   qv::EntityDef bolt{.initial_properties = look};
   bolt.on_activate = [](Server& s, ObjectHandle self, const std::string&, float) {

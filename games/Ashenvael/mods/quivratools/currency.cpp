@@ -1,5 +1,4 @@
 // Currency, hearts, the two physics effect types, the item HUD and what every join gets.
-#include "games/Ashenvael/mods/plate_armor/plate_armor.h"
 #include "games/Ashenvael/mods/quivratools/quivratools.h"
 #include "games/Ashenvael/mods/timed_effects/timed_effects.h"
 
@@ -76,36 +75,31 @@ void register_heart(qv::ModContext& ctx) {
   ctx.server().objects().register_entity(kHeartEntity, std::move(heart));
 }
 
-// Sets one physics field for the effect's time; the player's armour waits meanwhile, and the
-// end gives the field back to the armour's value.
+// Sets one physics field for the effect's time while the player's armour waits; the end sets
+// the field back to 1, and the armour's own factors return at its next recompute.
 void register_physics_effect(Server& s, const std::string& id, const char* description, const char* group,
                              float qv::PhysicsOverride::* field, float value) {
+  auto set_field = [field](qv::PlayerObject& p, float v) {
+    qv::PhysicsOverride o = p.get_physics_override();
+    o.*field = v;
+    p.set_physics_override(o);
+  };
   timed_effects::register_effect_type(
       s, id,
       {.description = description,
        .groups = {group},
-       .apply = [field, value](Server& srv, ObjectHandle player) -> std::optional<qv::Value> {
+       .apply = [set_field, value](Server& srv, ObjectHandle player) -> std::optional<qv::Value> {
          qv::PlayerObject* p = srv.player(player);
          if (!p) return qv::Value();
-         qv::PhysicsOverride o = p->get_physics_override();
-         o.*field = value;
-         p->set_physics_override(o);
+         set_field(*p, value);
          timed_effects::hold_physics(srv, p->name());
          return qv::Value();
        },
-       .cancel = [field](Server& srv, const timed_effects::Effect&, ObjectHandle player) {
+       .cancel = [set_field](Server& srv, const timed_effects::Effect&, ObjectHandle player) {
          qv::PlayerObject* p = srv.player(player);
          if (!p) return;
          timed_effects::release_physics(srv, p->name());
-         const auto& def = srv.state<plate_armor::Armor>().def;
-         const auto st = def.find(p->name());
-         const plate_armor::ArmorStats worn = st == def.end() ? plate_armor::ArmorStats{} : st->second;
-         qv::PhysicsOverride o = p->get_physics_override();
-         o.*field = static_cast<float>(field == &qv::PhysicsOverride::speed     ? worn.speed
-                                       : field == &qv::PhysicsOverride::jump    ? worn.jump
-                                                                                : worn.gravity);
-         p->set_physics_override(o);
-         plate_armor::restore_physics(srv, player);
+         set_field(*p, 1);
        }});
 }
 

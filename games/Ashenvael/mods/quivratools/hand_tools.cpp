@@ -1,5 +1,4 @@
 // Climbing gloves, lantern and magnetic gloves, their temporary nodes, and the block carrier.
-#include <cmath>
 
 #include "builtin/game/item.h"
 #include "games/Ashenvael/mods/mana/mana.h"
@@ -19,8 +18,8 @@ constexpr const char* kGloves = "quivratools:climbing_gloves";
 constexpr const char* kLantern = "quivratools:lantern";
 constexpr const char* kGloveN = "quivratools:magglv_n";
 constexpr const char* kGloveS = "quivratools:magglv_s";
-constexpr int kGloveWearPerSecond = 50;
-constexpr int kLanternWearPerSecond = 300;
+constexpr int kGloveWearPerStep = 5;
+constexpr int kLanternWearPerStep = 30;
 constexpr int kLanternMana = 15;
 
 const char* const kClimbableWalls[] = {"default:stone",         "default:obsidian",     "default:sandstone",
@@ -47,9 +46,9 @@ bool is_wall(const std::string& name) {
   return false;
 }
 
-// Wears the held tool by `per_second` scaled to the step; a worn-out tool breaks.
-void wear_held(qv::PlayerObject& p, qv::ItemStack held, int per_second, float dtime) {
-  held.add_wear(static_cast<int>(std::lround(per_second * static_cast<double>(dtime))));
+// Wears the held tool by `wear`, once a server step whatever its length; a worn-out tool breaks.
+void wear_held(qv::PlayerObject& p, qv::ItemStack held, int wear) {
+  held.add_wear(wear);
   p.set_wielded_item(held);
 }
 
@@ -62,18 +61,18 @@ void take_two_around(Server& s, Vec3s p, const char* name) {
   }
 }
 
-void gloves_step(Server& s, qv::PlayerObject& p, const qv::ItemStack& held, float dtime) {
-  wear_held(p, held, kGloveWearPerSecond, dtime);
+void gloves_step(Server& s, qv::PlayerObject& p, const qv::ItemStack& held) {
+  wear_held(p, held, kGloveWearPerStep);
   const Vec3s at = qv::round_to_node(p.get_pos());
   if (s.node_info(at).name == "air" && find_around(at, [&](Vec3s q) { return is_wall(s.node_info(q).name); }))
     s.set_node(at, {.name = kClimbable});
   take_two_around(s, at, kClimbable);
 }
 
-void lantern_step(Server& s, qv::PlayerObject& p, const qv::ItemStack& held, float dtime) {
+void lantern_step(Server& s, qv::PlayerObject& p, const qv::ItemStack& held) {
   const Vec3s q = qv::round_to_node(p.get_pos() + qv::Vec3f{0, 1, 0});
   if (s.node_info(q).name == "air") {
-    wear_held(p, held, kLanternWearPerSecond, dtime);
+    wear_held(p, held, kLanternWearPerStep);
     s.set_node(q, {.name = kLight});
   }
   take_two_around(s, q, kLight);
@@ -124,9 +123,11 @@ std::optional<qv::ItemStack> glove_use(Server& s, qv::ItemStack stack, ObjectHan
     o->set_velocity({sign * 8 * d.x, -4, sign * 8 * d.z});
     o->set_acceleration({-sign * 2 * d.x, -5, -sign * 2 * d.z});
   }
+  // A carrier gone by then takes its block with it.
   s.after(0.5, [carrier, name = node.name, origin = pt.under, who = p->name()](Server& srv) {
     const qv::ServerObject* o = srv.objects().get(carrier);
-    const Vec3s to = o ? qv::round_to_node(o->get_pos()) : origin;
+    if (!o) return;
+    const Vec3s to = qv::round_to_node(o->get_pos());
     srv.objects().remove(carrier);
     set_down(srv, name, to, origin, who);
   });
@@ -209,16 +210,16 @@ void register_hand_tools(qv::ModContext& ctx) {
                                           }});
 }
 
-void hand_tool_step(Server& server, float dtime) {
+void hand_tool_step(Server& server) {
   const State& st = server.state<State>();
   for (const std::string& name : st.joined) {
     qv::PlayerObject* p = server.player(name);
     if (!p) continue;
     const qv::ItemStack held = p->get_wielded_item();
     if (held.name == kGloves)
-      gloves_step(server, *p, held, dtime);
+      gloves_step(server, *p, held);
     else if (held.name == kLantern)
-      lantern_step(server, *p, held, dtime);
+      lantern_step(server, *p, held);
   }
 }
 

@@ -34,8 +34,8 @@ void init(qv::ModContext& ctx) {
     }
   });
   ctx.on(s.events().on_shutdown, deliver_all);
-  ctx.on(s.events().on_step, [](qv::Server& srv, float dtime) {
-    hand_tool_step(srv, dtime);
+  ctx.on(s.events().on_step, [](qv::Server& srv, float) {
+    hand_tool_step(srv);
     item_hud_step(srv);
   });
 }

@@ -120,7 +120,7 @@ void register_sword_stands(qv::ModContext& ctx);       // kez_mode
 void deliver_all(qv::Server& server);
 // Records where a leaving thrower was, for the deliveries still under way.
 void keep_last_position(qv::Server& server, const qv::PlayerObject& player);
-void hand_tool_step(qv::Server& server, float dtime);  // the tool half of the step
+void hand_tool_step(qv::Server& server);              // the tool half of the step
 void item_hud_step(qv::Server& server);                // the HUD half of the step
 void join_item_hud(qv::Server& server, qv::ObjectHandle player);
 void join_screen(qv::Server& server, qv::ObjectHandle player);

@@ -35,9 +35,9 @@ std::string mystery_outcome(Server& s, const qv::PlayerObject& p) {
   if (draw(s, 1, 3) == 1) return "default:stone";
   if (draw(s, 1, 3) == 2) return "default:ice";
   if (draw(s, 1, 3) == 1) {
+    // The flame takes the user's own cell, whatever stands there, unless it is protected.
     const Vec3s feet = qv::round_to_node(p.get_pos());
-    // Only into air: the flame must not replace what the user stands in.
-    if (s.node_info(feet).name == "air" && !s.is_protected(feet, p.name())) s.set_node(feet, {.name = "fire:basic_flame"});
+    if (!s.is_protected(feet, p.name())) s.set_node(feet, {.name = "fire:basic_flame"});
   }
   return "";
 }

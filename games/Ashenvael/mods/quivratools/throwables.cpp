@@ -1,9 +1,10 @@
 // The Flame Rod and its fireball, and the three boomerangs with their flights and deliveries.
 //
-// A thrown boomerang's item comes back by a delivery kept in the mod's state: the thrown stack
-// itself (wear and metadata kept) and whatever the Gale Boomerang fetched are dropped together
-// at the thrower's feet when the delivery falls due, at the thrower's last known position when
-// they have left, and at once when the server shuts down.
+// A thrown boomerang's item comes back by a delivery kept in the mod's state: one new item of
+// the thrown tool's name (the thrown stack's wear and metadata stay behind) and whatever the
+// Gale Boomerang fetched are dropped together at the thrower's feet when the delivery falls due,
+// at the thrower's last known position when they have left, and at once when the server shuts
+// down.
 #include <cmath>
 #include <numbers>
 
@@ -226,7 +227,7 @@ qv::ItemUseFn boomerang_use(const Boomerang& b) {
     if (b.mana > 0 && !mana::subtract(s, p->name(), b.mana)) return std::nullopt;
     State& st = s.state<State>();
     const uint64_t id = st.next_delivery++;
-    st.deliveries[id] = {.thrower = p->name(), .last_pos = p->get_pos(), .items = {stack.peek_item(1)}};
+    st.deliveries[id] = {.thrower = p->name(), .last_pos = p->get_pos(), .items = {qv::ItemStack(stack.name)}};
     s.after(b.back_after, [id](Server& srv) { deliver(srv, id); });
     const Vec3f d = p->get_look_dir();
     const ObjectHandle thrown = s.objects().add_entity(s, p->get_pos() + d + Vec3f{0, 1.5f, 0}, b.entity);

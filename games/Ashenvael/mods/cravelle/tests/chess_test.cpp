@@ -2,6 +2,7 @@
 // promotion, captures and the end of a game, the reset and the dig guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "games/Ashenvael/mods/cravelle/tests/fixture.h"
@@ -186,6 +187,21 @@ TEST(Chess, PromotionCaptureAndTheEnd) {
   EXPECT_EQ(w.meta(kBoard).get_string("winner"), "white");
   EXPECT_FALSE(w.drag("bob", 57, 58));
   EXPECT_EQ(w.chat("bob").back(), "This game is over.");
+}
+
+// The win line goes to both stored players: one who holds both colours reads it twice.
+TEST(Chess, OnePlayerHoldingBothColoursReadsTheWinTwice) {
+  ChessWorld w;
+  w.clear_board();
+  w.set(5, "realchess:king_black");
+  w.set(10, "realchess:rook_black_1");
+  w.set(37, "realchess:queen_white");
+  w.set(61, "realchess:king_white");
+  ASSERT_TRUE(w.drag("alice", 10, 11));  // alice takes black
+  ASSERT_TRUE(w.drag("alice", 37, 5));   // and white, whose queen takes the king
+  const auto lines = w.chat("alice");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "alice won the game."), 2);
+  EXPECT_EQ(w.meta(kBoard).get_string("winner"), "white");
 }
 
 TEST(Chess, NothingIsTakenOffOrPutOntoTheBoard) {

@@ -1,5 +1,5 @@
 // The hell realm through the server loop: which chunks are rebuilt and with what, the ores run
-// again, the geyser rule over rebuilt chunks, water removal, and the red sky table.
+// again, geysers only on stored sand, water removal, and the red sky table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,10 +101,31 @@ TEST(HellRealm, RebuiltChunksKeepTheirNodesAndLight) {
   }
 }
 
-TEST(HellRealm, RebuiltChunksGetGeysersApartFromEachOther) {
-  HellWorld w;
-  const Vec3s lo{-32, -24992, -32}, hi{47, -24913, 47};
-  w.ts.load_area(lo, hi);
+// Geysers come from the block-load handler alone: a freshly rebuilt chunk is new and gets none,
+// while stored sand under air gets them at its first load after the hell mod came, never two
+// within 5 nodes of each other.
+TEST(HellRealm, GeysersComeOnlyToStoredSandAtItsFirstLoad) {
+  {
+    HellWorld w;
+    const Vec3s lo{-32, -24992, -32}, hi{47, -24913, 47};
+    w.ts.load_area(lo, hi);
+    ASSERT_GT(w.count(lo, hi, "quivra_mapgen:subrosian_sand"), 10000);
+    EXPECT_EQ(w.count(lo, hi, "quivra_mapgen:geyser"), 0);
+  }
+  quivra_mapgen::test::RealmWorld w;
+  w.ts.join("alice");
+  const Vec3s lo{-16, -25005, -16}, hi{31, -25005, 31};
+  w.ts.load_area(lo - Vec3s{0, 8, 0}, hi + Vec3s{0, 8, 0});
+  const qv::Node sand{*w.server().registry().content_id("quivra_mapgen:subrosian_sand")};
+  for (int x = lo.x; x <= hi.x; ++x)
+    for (int z = lo.z; z <= hi.z; ++z) w.server().map().set_node_raw({x, lo.y, z}, sand);
+  std::vector<qv::ModSpec> with_hell = {{"default", default_::test::mod_dir(), default_::init}};
+  for (auto& m : quivra_mapgen::test::realm_mods({}, {hell_mod()})) with_hell.push_back(std::move(m));
+  w.ts.restart(std::move(with_hell));
+  w.ts.join("alice");
+  w.ts.load_area(lo - Vec3s{0, 8, 0}, hi + Vec3s{0, 8, 0});
+  w.ts.teleport("alice", {8, -25004, 8});
+  w.ts.step(0.2);
   const auto geysers = qv::find_nodes_in_area(w.server().map(), lo, hi, {"quivra_mapgen:geyser"}).positions;
   EXPECT_GT(geysers.size(), 0u);
   for (size_t i = 0; i < geysers.size(); ++i)
@@ -145,39 +166,55 @@ TEST(HellRealm, EachPlayerGetsTheSkyOfTheirOwnPositionAtThePasses) {
   HellWorld w;
   w.ts.join("alice");
   w.ts.join("bob");
+  w.ts.join("carol");
   w.ts.load_area({0, -25010, 0}, {4, -25000, 4});
-  // Bob walks into the band before the first pass: his sky turns red at it.
-  w.ts.teleport("bob", {0, -25000, 0});
+  // Carol walks into the band before the first pass: not handled yet, she counts as having the
+  // red sky, and the pass leaves her as she is.
+  w.ts.teleport("carol", {0, -25000, 0});
   w.ts.teleport("alice", {0, -20000, 0});
   w.ts.clear_events("alice");
   w.ts.clear_events("bob");
+  w.ts.clear_events("carol");
   w.printed().clear();
   w.ts.step(10.1);
-  EXPECT_NE(w.sky("bob").find("type=plain"), std::string::npos);
-  EXPECT_NE(w.sky("bob").find("66,0,0"), std::string::npos);
   EXPECT_NE(w.sky("alice").find("type=regular"), std::string::npos);
-  EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), 1);
-  // Nothing changes while they stay; crossing the border changes the sky at the next pass.
+  EXPECT_NE(w.sky("bob").find("type=regular"), std::string::npos);
+  EXPECT_EQ(w.sky("carol"), "");
+  EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), 0);
+  // Bob, given the regular sky, enters: red at the next pass; nothing changes while they stay.
+  w.ts.teleport("bob", {0, -25000, 0});
   w.ts.clear_events("alice");
   w.ts.clear_events("bob");
   w.ts.step(10);
+  EXPECT_NE(w.sky("bob").find("type=plain"), std::string::npos);
+  EXPECT_NE(w.sky("bob").find("66,0,0"), std::string::npos);
   EXPECT_EQ(w.sky("alice"), "");
+  EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), 1);
+  w.ts.clear_events("bob");
+  w.ts.step(10);
   EXPECT_EQ(w.sky("bob"), "");
+  // Crossing the border back gives the regular sky at the next pass.
   w.ts.teleport("bob", {0, -19999, 0});
   w.ts.step(10);
   EXPECT_NE(w.sky("bob").find("type=regular"), std::string::npos);
 }
 
-TEST(HellRealm, APlayerJoiningInsideTurnsRedAtOnceAndNotAgain) {
-  HellWorld w;
-  w.ts.join("alice");
-  w.ts.load_area({0, -25010, 0}, {4, -25000, 4});
-  w.ts.teleport("alice", {0, -25000, 0});
-  w.ts.leave("alice");
-  w.printed().clear();
-  w.ts.join("alice");
-  w.ts.step(10.1);
-  EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), 1);
+// A join inside gives the red sky at once and leaves the flag: a player whom a pass gave the
+// regular sky before leaving gets the red one again at the next pass.
+TEST(HellRealm, APlayerJoiningInsideTurnsRedAtOnce) {
+  for (bool seen_outside : {false, true}) {
+    HellWorld w;
+    w.ts.join("alice");
+    w.ts.load_area({0, -25010, 0}, {4, -25000, 4});
+    if (seen_outside) w.ts.step(10.1);
+    w.ts.teleport("alice", {0, -25000, 0});
+    w.ts.leave("alice");
+    w.printed().clear();
+    w.ts.join("alice");
+    EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), 1);
+    w.ts.step(10.1);
+    EXPECT_EQ(std::count(w.printed().begin(), w.printed().end(), "set player to hell color"), seen_outside ? 2 : 1);
+  }
 }
 
 }  // namespace

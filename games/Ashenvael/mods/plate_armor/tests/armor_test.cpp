@@ -167,6 +167,7 @@ struct RespawnCase {
   const char* conf;
   bool kept_on;
   int in_tomb, dropped;
+  bool bare = false;  // nothing worn
 };
 
 int dropped_items(ArmourWorld& w) {
@@ -184,7 +185,7 @@ void run_respawn(const RespawnCase& c) {
   std::ofstream(w.ts->world_path() / "armor.conf") << c.conf;
   ASSERT_TRUE(w.ts.start());
   w.join();
-  w.wear("alice", {"plate_armor:helmet_steel", "plate_armor:boots_steel"});
+  if (!c.bare) w.wear("alice", {"plate_armor:helmet_steel", "plate_armor:boots_steel"});
   w.ts.teleport("alice", {0.5f, 1, -2});
   const qv::Vec3s at = qv::round_to_node(w.ts.player("alice").get_pos());
   if (c.tomb != Tomb::None) {
@@ -200,7 +201,7 @@ void run_respawn(const RespawnCase& c) {
   w.ts.step(1.2);
   int worn = 0;
   for (const auto& s : w.worn()) worn += !s.empty();
-  EXPECT_EQ(worn, c.kept_on ? 2 : 0) << c.label;
+  EXPECT_EQ(worn, c.kept_on && !c.bare ? 2 : 0) << c.label;
   int in_tomb = 0;
   if (const qv::NodeMeta* m = w.ts->map().find_meta(at))
     for (const auto& s : m->inventory().get_stacks("main")) in_tomb += s.name.starts_with("plate_armor:");
@@ -217,6 +218,7 @@ TEST(ArmorRespawn, ReviveTombsDropsAndSettings) {
       {"another's tomb: dropped", Tomb::Other, 1, "", false, 0, 2},
       {"full tomb: dropped", Tomb::Full, 1, "", false, 0, 2},
       {"no tomb: the pieces are gone, with the warning", Tomb::None, 1, "", false, 0, 0},
+      {"nothing worn, no tomb: the warning all the same", Tomb::None, 1, "", false, 0, 0, true},
       {"ARMOR_DESTROY: gone", Tomb::Own, 1, "ARMOR_DESTROY = true\n", false, 0, 0},
       {"both off: stays on", Tomb::Own, 1, "ARMOR_DROP = false\nARMOR_DESTROY = false\n", true, 0, 0},
   };
@@ -271,7 +273,9 @@ void holding_effect(qv::ModContext& ctx) {
        },
        .cancel = [](qv::Server& s, const timed_effects::Effect&, qv::ObjectHandle p) {
          timed_effects::release_physics(s, s.player(p)->name());
-         restore_physics(s, p);
+         qv::PhysicsOverride o = s.player(p)->get_physics_override();
+         o.speed = 1;
+         s.player(p)->set_physics_override(o);
        }});
   enchanted_stand_ins(ctx);
 }
@@ -286,7 +290,9 @@ TEST(ArmorPhysics, AnEffectHoldsOnlyItsPlayersArmourPhysics) {
   EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1) << "alice's effect holds her physics";
   EXPECT_FLOAT_EQ(w.ts.player("bob").get_physics_override().speed, 1.2f) << "bob has no effect";
   w.ts.step(5.5);
-  EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1.2f) << "the end brings the armour's speed back";
+  EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1) << "the end leaves 1 until a recompute";
+  w.wear("alice", {"plate_armor:enchanted_boots_steel_speed"});
+  EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1.2f) << "the next recompute brings the armour's";
   EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().jump, 1.2f);
 }
 
@@ -323,10 +329,12 @@ TEST(ArmorPage, PutTakeAndSwapCopyIntoThePlayersList) {
   w.wear("alice", {"plate_armor:helmet_gold"});
   EXPECT_EQ(qv::builtin::player_model_state(w.server(), "alice")->textures, before);
   EXPECT_EQ(w.armor().textures.at("alice").armor, "plate_armor_helmet_gold.png");
-  // Leaving frees the records and the free-standing inventory.
+  // Leaving removes nothing: the records and the free-standing inventory stay.
   w.ts.leave("alice");
-  EXPECT_EQ(w.armor().def.count("alice"), 0u);
-  EXPECT_EQ(w.ts->detached().get("alice_armor"), nullptr);
+  EXPECT_EQ(w.armor().def.count("alice"), 1u);
+  EXPECT_EQ(w.armor().textures.count("alice"), 1u);
+  ASSERT_NE(w.ts->detached().get("alice_armor"), nullptr);
+  EXPECT_EQ(w.ts->detached().get("alice_armor")->inventory.get_stacks("armor")[0].name, "plate_armor:boots_diamond");
 }
 
 TEST(ArmorJoin, WornPiecesComeBackAfterTheDelayAndTheSkinCommandRedraws) {

@@ -16,7 +16,9 @@ using test::RealmWorld;
 // Items of the adventure gear, standing in until that mod exists.
 qv::ModSpec gear_stand_ins() {
   return {"quivratools", {}, [](qv::ModContext& ctx) {
-            for (const char* n : {"quivratools:ice_fragment", "quivratools:eye", "quivratools:green_rupee"})
+            for (const char* n : {"quivratools:ice_fragment", "quivratools:eye", "quivratools:green_rupee",
+                                  "quivratools:seed_satchel", "quivratools:seed_gale", "quivratools:seed_fire",
+                                  "quivratools:seed_pegasus", "quivratools:seed_mystery"})
               ctx.registry().register_craftitem(n, {.description = n});
           }};
 }
@@ -75,6 +77,32 @@ TEST(RealmNodes, AnIcicleScattersFourFragmentsHoweverItGoes) {
   w.ts.set_layers({0, 0, 0}, {"i"}, {{'i', "quivra_mapgen:icicle"}});
   w.server().set_node({0, 0, 0}, {.name = "air"});
   EXPECT_EQ(dropped(w, "quivratools:ice_fragment"), 4);
+}
+
+// Seed leaves draw every face; the empty bag picks the seed and leaves the plain leaves.
+TEST(RealmNodes, SeedLeavesDrawAllFacesAndFillTheEmptyBag) {
+  const struct {
+    const char* leaves;
+    const char* plain;
+    const char* bag;
+  } cases[] = {
+      {"quivra_mapgen:leaves_with_gale", "default:leaves", "quivratools:seed_gale"},
+      {"quivra_mapgen:leaves_with_ember", "default:pine_needles", "quivratools:seed_fire"},
+      {"quivra_mapgen:leaves_with_pegasus", "default:jungleleaves", "quivratools:seed_pegasus"},
+      {"quivra_mapgen:leaves_with_mystery", "default:aspen_leaves", "quivratools:seed_mystery"},
+  };
+  RealmWorld w({}, {}, {gear_stand_ins()});
+  w.join_near_origin();
+  for (const auto& c : cases) {
+    const qv::NodeDef* def = w.reg().node_def(c.leaves);
+    ASSERT_TRUE(def) << c.leaves;
+    EXPECT_EQ(def->drawtype, "allfaces") << c.leaves;
+    w.server().set_node({0, 0, 0}, {.name = c.leaves});
+    w.ts.wield("alice", "quivratools:seed_satchel");
+    w.ts.rightclick("alice", {0, 0, 0});
+    EXPECT_EQ(w.ts.node({0, 0, 0}), c.plain);
+    EXPECT_EQ(dropped(w, c.bag), 1) << c.leaves;
+  }
 }
 
 TEST(RealmNodes, WithoutTheGearItemsDropsYieldNothingAndSayItOnce) {

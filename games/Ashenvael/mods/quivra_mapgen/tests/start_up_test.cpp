@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/serialize.h"
+#include "engine/mapgen/chunk.h"
 #include "engine/mapgen/generation_queue.h"
+#include "engine/world/search.h"
 #include "games/Ashenvael/mods/flowers/flowers.h"
 #include "games/Ashenvael/mods/quivra_mapgen/tests/fixture.h"
 
@@ -99,6 +101,33 @@ TEST(RealmStartUp, DecorationsOfNote) {
   EXPECT_EQ(moon.decoration, std::vector<std::string>{"wildgrowth:moonflower"});
   EXPECT_EQ(moon.place_on, (std::vector<std::string>{"default:snowblock", "default:dirt_with_snow"}));
   EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::None, "wildgrowth.mapgen sucess"));
+}
+
+// The big lily names only swamp river water as its ground, the alien grass only ocean water:
+// both stand on the water's top surface, in a swamp chunk and an ocean chunk of the fixed seed.
+TEST(RealmStartUp, PlantsWhoseGroundIsWaterStandOnItsTopSurface) {
+  const struct {
+    qv::Vec3s chunk;
+    const char* plant;
+    const char* water;
+    const char* shore;  // a node of the chunk's own biome
+  } cases[] = {
+      {{-10, 0, 8}, "quivra_mapgen:biglily", "default:river_water_source", "quivra_mapgen:swamp_mud"},
+      {{-3, 0, -5}, "wildgrowth:aliengrass", "default:water_source", "default:sand"},
+  };
+  RealmWorld w({.mg_name = "v7"});
+  for (const auto& c : cases) {
+    const qv::ChunkPos chunk{c.chunk};
+    w.server().generation_queue().generate_chunk(w.server(), chunk);
+    const qv::Vec3s lo = qv::chunk_min(chunk), hi = qv::chunk_max(chunk);
+    EXPECT_FALSE(qv::find_nodes_in_area(w.server().map(), lo, hi, {c.shore}).positions.empty()) << c.plant;
+    const auto plants = qv::find_nodes_in_area(w.server().map(), lo, hi, {c.plant}).positions;
+    EXPECT_FALSE(plants.empty()) << c.plant;
+    for (qv::Vec3s p : plants) {
+      EXPECT_EQ(w.ts.node(p + qv::Vec3s{0, -1, 0}), c.water) << c.plant;
+      EXPECT_EQ(w.ts.node(p + qv::Vec3s{0, 1, 0}), "air") << c.plant;
+    }
+  }
 }
 
 TEST(RealmStartUp, OresAreAddedBehindTheOnesBefore) {

@@ -2,6 +2,8 @@
 // stones, the spawners' summons and the sword's palace.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "games/Ashenvael/mods/quivra_mapgen/tests/fixture.h"
 
 namespace ashenvael::quivra_mapgen {
@@ -73,6 +75,31 @@ TEST(Beamos, BoltsHurtThePlayerInFront) {
   const int before = w.ts.player("alice").get_hp();
   w.ts.step(1.5);
   EXPECT_LT(w.ts.player("alice").get_hp(), before);
+}
+
+// A bolt faces the way it flies, and one that does not move spins on its own.
+TEST(Beamos, BoltsFaceTheirFlightAndSpinOnTheirOwn) {
+  const struct {
+    qv::Vec3f velocity;
+    float yaw;  // after a few steps; a stationary bolt has turned 0.3 s of its spin
+  } cases[] = {
+      {{12, 0, 0}, -std::numbers::pi_v<float> / 2},
+      {{-12, 0, 0}, std::numbers::pi_v<float> / 2},
+      {{0, 0, 12}, 0},
+      {{0, 0, 0}, 0.9f},
+  };
+  for (const auto& c : cases) {
+    RealmWorld w;
+    w.join_near_origin();
+    const qv::ObjectHandle bolt = w.server().objects().add_entity(w.server(), {0, 20, 0}, "quivra_mapgen:laser");
+    auto* e = w.server().objects().get_entity(bolt);
+    ASSERT_TRUE(e);
+    e->set_velocity(c.velocity);
+    w.ts.step(0.3);
+    ASSERT_TRUE(w.server().objects().get_entity(bolt));
+    EXPECT_NEAR(w.server().objects().get_entity(bolt)->get_rotation().y, c.yaw, 1e-3f)
+        << c.velocity.x << "," << c.velocity.z;
+  }
 }
 
 TEST(Hazards, SpikesAndSinkingSandCostThreeHealthASecond) {

@@ -125,7 +125,8 @@ TEST(Hearts, TheItemIsUsedUpAndTheEntityHealsPlayersOnly) {
   EXPECT_EQ(w.entities(kHeartEntity), 1) << "the heart by the creature waits";
 }
 
-TEST(PhysicsEffects, AnEndGivesBackTheArmoursValue) {
+// An end sets the field to 1, not to the worn armour's value; the next recompute brings that.
+TEST(PhysicsEffects, AnEndSetsTheFieldToOneUntilTheArmourIsRecomputed) {
   auto boots = [](qv::ModContext& ctx) {
     ctx.registry().register_tool(":plate_armor:enchanted_boots_steel_speed",
                                  {.groups = {{"armor_feet", 10}, {"armor_use", 500}, {"physics_speed", 0.2}}});
@@ -142,8 +143,12 @@ TEST(PhysicsEffects, AnEndGivesBackTheArmoursValue) {
   EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 3) << "the speed effect still holds";
   EXPECT_TRUE(timed_effects::physics_overriden(w.server(), "alice"));
   w.ts.step(3);
-  EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1.2f) << "the armour's speed, not 1";
+  EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1) << "1, not the boots' speed";
   EXPECT_FALSE(timed_effects::physics_overriden(w.server(), "alice"));
+  w.ts.step(2);
+  EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1) << "nothing recomputes on its own";
+  plate_armor::set_player_armor(w.server(), w.ts.ref("alice"));
+  EXPECT_FLOAT_EQ(w.ts.player("alice").get_physics_override().speed, 1.2f);
 }
 
 }  // namespace

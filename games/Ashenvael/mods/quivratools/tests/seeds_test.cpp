@@ -58,12 +58,30 @@ TEST(Seeds, MysteryOutcomesOverEveryDraw) {
   EXPECT_EQ(outcomes["air"], 8);
 }
 
-TEST(Seeds, TheMysteryFireGoesOnlyIntoOpenAir) {
-  SeedWorld w;
-  w.ts->set_node(w.feet(), {.name = "default:water_source"});
-  w.draws = {2, 1, 1};
-  EXPECT_EQ(w.sow("quivratools:seed_mystery"), "air");
-  EXPECT_EQ(w.ts.node(w.feet()), "default:water_source");
+// The mystery fire replaces whatever stands in the user's cell, unless that cell is protected.
+TEST(Seeds, TheMysteryFireTakesTheUsersCellUnlessProtected) {
+  const struct {
+    const char* standing_in;
+    bool protect;
+    const char* after;
+  } cases[] = {
+      {"default:water_source", false, "fire:basic_flame"},
+      {"air", false, "fire:basic_flame"},
+      {"default:water_source", true, "default:water_source"},
+  };
+  for (const auto& c : cases) {
+    SeedWorld w;
+    const Vec3s feet = w.feet();
+    w.ts->set_node(feet, {.name = c.standing_in});
+    if (c.protect)
+      w.ts->protection().add_check([feet](Vec3s p, const std::string&) -> std::optional<bool> {
+        if (p == feet) return true;
+        return std::nullopt;
+      });
+    w.draws = {2, 1, 1};
+    EXPECT_EQ(w.sow("quivratools:seed_mystery"), "air");
+    EXPECT_EQ(w.ts.node(feet), c.after) << c.standing_in << (c.protect ? " protected" : "");
+  }
 }
 
 TEST(Seeds, PlacingSeedsOnTheFreeSide) {

@@ -27,7 +27,8 @@ struct ThrowWorld : ToolWorld {
   Vec3f pos(const std::string& name = "alice") { return ts.player(name).get_pos(); }
 };
 
-TEST(Boomerangs, AHitEndsTheFlightAndTheWornItemComesBackOnTime) {
+// The item that comes back is a new one of the tool's name: the thrown one's wear stays behind.
+TEST(Boomerangs, AHitEndsTheFlightAndANewItemComesBackOnTime) {
   ThrowWorld w;
   const qv::ObjectHandle creature = w.ts->objects().add_entity(w.server(), w.pos() + Vec3f{0, 1.5f, 3}, "test:creature");
   w.ts.wield("alice", "quivratools:boomerang 1 5000");
@@ -39,7 +40,7 @@ TEST(Boomerangs, AHitEndsTheFlightAndTheWornItemComesBackOnTime) {
   w.ts.step(2.5);
   EXPECT_TRUE(w.dropped(w.pos()).empty());
   w.ts.step(0.3);
-  EXPECT_EQ(w.dropped(w.pos()), std::vector<std::string>{"quivratools:boomerang 1 5000 near"});
+  EXPECT_EQ(w.dropped(w.pos()), std::vector<std::string>{"quivratools:boomerang near"});
 }
 
 TEST(Boomerangs, ThePlainOneTurnsForTheThrowersFeet) {

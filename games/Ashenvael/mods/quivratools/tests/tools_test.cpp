@@ -81,7 +81,7 @@ TEST(HeldTools, GlovesAndLanternByTheirSurroundings) {
     w.ts->set_node(up, {.name = c.at_feet});
     if (c.wall) w.ts->set_node(w.at(feet, 1, 0, 0), {.name = c.wall});
     w.ts.wield("alice", c.tool);
-    w.ts.step(0.1);
+    w.ts.step(0.25, 0.25f);  // one step, longer than usual: the wear is per step, not per second
     EXPECT_EQ(w.ts.player("alice").get_wielded_item().wear, c.wear_per_step) << c.label;
     const Vec3s spot = lantern ? up : feet;
     EXPECT_EQ(w.ts.node(spot), c.placed ? c.placed : c.at_feet) << c.label;
@@ -129,7 +129,7 @@ TEST(MagneticGloves, SwitchPullRefuseAndSetDown) {
   EXPECT_EQ(w.entities(kBlockDummy), 0);
 }
 
-TEST(MagneticGloves, ALostCarrierPutsTheBlockBack) {
+TEST(MagneticGloves, ALostCarrierLosesTheBlock) {
   ToolWorld w;
   w.join();
   w.ts.wield("alice", "quivratools:magglv_s");
@@ -139,7 +139,16 @@ TEST(MagneticGloves, ALostCarrierPutsTheBlockBack) {
   for (qv::ObjectHandle ref : w.ts->objects().all_objects())
     if (auto* e = w.ts->objects().get_entity(ref); e && e->name() == kBlockDummy) w.ts->objects().remove(ref);
   w.ts.step(0.6);
-  EXPECT_EQ(w.ts.node(tile), "test:floortile");
+  EXPECT_EQ(w.ts.node(tile), "air");
+  int tiles = 0;
+  for (int dx = -4; dx <= 4; ++dx)
+    for (int dy = -4; dy <= 2; ++dy)
+      for (int dz = -4; dz <= 8; ++dz) tiles += w.ts.node(w.at(tile, dx, dy, dz)) == "test:floortile";
+  EXPECT_EQ(tiles, 0) << "set down nowhere";
+  for (qv::ObjectHandle ref : w.ts->objects().all_objects())
+    if (auto* e = w.ts->objects().get_entity(ref)) {
+      EXPECT_NE(e->name(), "__builtin:item") << "nor dropped";
+    }
 }
 
 // A moved block replaces whatever stands where its carrier got to, unless that cell is protected.
