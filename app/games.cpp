@@ -146,7 +146,9 @@ ServerStart start_server(const std::filesystem::path& world, const std::string& 
     server->log().add_sink(debug);
   }
   if (!server->start()) {
-    out.error = "the server did not start (see the log lines above)";
+    // A world in use or a refused database is told as it is; other refusals are in the log lines.
+    out.error = server->start_refusal().empty() ? "the server did not start (see the log lines above)"
+                                                : server->start_refusal();
     return out;
   }
   out.server = std::move(server);

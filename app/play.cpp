@@ -61,9 +61,10 @@ int play_session(const PlayOptions& options, const std::string& script) {
     }
     all_read = feed(session, file, true, false);
   }
-  session.finish();
+  const bool saved = session.finish();
   if (const int sig = StopSignals::received(); sig != 0 && sig != SIGPIPE)
-    print_line("local: stopped by signal " + std::to_string(sig) + "; the world is saved");
+    print_line("local: stopped by signal " + std::to_string(sig) + (saved ? "; the world is saved" : ""));
+  if (!saved) return 1;
   // Only scripts answer with the lines' outcome; a person at the terminal saw each answer.
   return script.empty() || all_read ? 0 : 1;
 }

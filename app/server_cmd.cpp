@@ -2,7 +2,7 @@
 // input. A console line "/cmd params" runs a chat command as the administrator (without a
 // privilege check: the operator is the administrator), any other line is sent to everybody as
 // "<name> text"; "quit" stops the server. It saves and stops on SIGINT, SIGTERM and SIGHUP too
-// (see stop_signals.h).
+// (see stop_signals.h). A final save that fails is told with what was lost, and the exit status is 1.
 #include <poll.h>
 #include <unistd.h>
 
@@ -127,7 +127,10 @@ int run_server(const ServerOptions& options) {
   }
   if (StopSignals::received()) say("server: stopping on a signal");
   if (server.shutdown_requested() || !server.running()) say("server: stopping on a shutdown request");
-  server.shutdown();
+  if (!server.shutdown()) {
+    say("server: stopped, but the final save failed: " + server.save_failure());
+    return 1;
+  }
   say("server: saved and stopped at game time " + format_number(std::round(server.game_time() * 10) / 10) + " s");
   return 0;
 }

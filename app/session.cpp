@@ -189,8 +189,9 @@ void PlaySession::pump() {
   refresh_node_form();
   // A shutdown (/shutdown) stops the server and ends the session.
   if (!quit_ && (server_->shutdown_requested() || !server_->running())) {
-    server_->shutdown();
+    saved_ = server_->shutdown();
     print_("local: the server has shut down");
+    if (!saved_) print_("error: the world could not be saved: " + server_->save_failure());
     quit_ = true;
   }
 }
@@ -395,11 +396,13 @@ std::vector<std::string> PlaySession::render_open_form() {
   return render_form_lines(f->form, opts);
 }
 
-void PlaySession::finish() {
-  if (finished_ || !server_) return;
+bool PlaySession::finish() {
+  if (finished_ || !server_) return saved_;
   finished_ = true;
   if (player_ref_) server_->leave(options_.player);
-  server_->shutdown();
+  saved_ = server_->shutdown();
+  if (!saved_) print_("error: the world could not be saved: " + server_->save_failure());
+  return saved_;
 }
 
 }  // namespace qv::app

@@ -60,8 +60,9 @@ class PlaySession {
   bool handle_line(const std::string& line);
   // Steps the server (and the client) by seconds in steps of at most 0.1 s.
   void step(double seconds);
-  // The player leaves and the server saves and stops. Safe to call twice.
-  void finish();
+  // The player leaves and the server saves and stops. Safe to call twice. False when the final
+  // save failed (an error line says what was lost).
+  bool finish();
   bool quit_requested() const { return quit_; }
   void request_quit() { quit_ = true; }
 
@@ -107,6 +108,7 @@ class PlaySession {
   bool line_failed_ = false;
   bool quit_ = false;
   bool finished_ = false;
+  bool saved_ = true;  // the final save wrote everything
 };
 
 }  // namespace qv::app

@@ -72,8 +72,9 @@ int run_map(const WorldToolOptions& o) {
     std::printf("progress: strip %d of %d\n", done, total);
     std::fflush(stdout);
   });
-  st.server->shutdown();
+  const bool saved = st.server->shutdown();
   if (!ok) return fail("map", "cannot write " + o.out, 1);
+  if (!saved) return fail("map", "the world could not be saved: " + st.server->save_failure(), 1);
   std::printf("wrote %s (%d x %d)\n", o.out.c_str(), std::abs(x2 - x1) + 1, std::abs(z2 - z1) + 1);
   return 0;
 }
@@ -93,8 +94,9 @@ int run_schematic(const WorldToolOptions& o) {
   if (!st.server) return fail("schematic", st.error, 1);
   st.server->load_area(lo, hi);
   bool ok = save_region_schematic(st.server->map(), lo, hi, o.out, &st.server->log());
-  st.server->shutdown();
+  const bool saved = st.server->shutdown();
   if (!ok) return fail("schematic", "cannot save " + o.out, 1);
+  if (!saved) return fail("schematic", "the world could not be saved: " + st.server->save_failure(), 1);
   std::printf("wrote %s (%d x %d x %d)\n", o.out.c_str(), hi.x - lo.x + 1, hi.y - lo.y + 1, hi.z - lo.z + 1);
   return 0;
 }

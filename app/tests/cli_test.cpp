@@ -1,6 +1,7 @@
 // End-to-end tests: the built quorvane binary run on temporary worlds, its output checked.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,7 @@ class Child {
     return true;
   }
   void signal(int sig) { ::kill(pid_, sig); }
+  pid_t pid() const { return pid_; }
   // Nobody reads the output any more: the next write fails.
   void close_output() {
     ::close(out_);
@@ -1067,6 +1069,56 @@ TEST_F(Cli, APlaySessionWhoseOutputIsClosedStopsAndSaves) {
   }
   Outcome again = play(world, ".node 0 8 0\n");
   EXPECT_TRUE(again.has("(0,8,0) air")) << again.out;
+}
+
+// One process at a time on a world: every command that opens one, and the menu's Play, is
+// refused at once while another holds it, and a holder killed with SIGKILL leaves no lock.
+TEST_F(Cli, AWorldInUseIsRefusedByEveryCommandUntilItsProcessEnds) {
+  const std::string world = flat_world();
+  dir.write("home/worlds/Alpha/world.conf", "gameid = Ashenvael\n");
+  dir.write("home/worlds/Alpha/mapgen.conf", "seed = 7\nmg_name = flat\n");
+  for (const std::string& held : {world, dir.file("home/worlds/Alpha").string()}) {
+    SCOPED_TRACE(held);
+    Child holder({"server", "--world", held}, dir.file("home").string());
+    ASSERT_TRUE(holder.wait_for("\"quit\" stops")) << holder.out;
+    const std::string refusal =
+        "world " + held + " is in use by another process (pid " + std::to_string(holder.pid()) + ")";
+    const std::vector<std::vector<std::string>> kCommands = {
+        {"play", "--world", held, "--script", "-"},
+        {"server", "--world", held, "--steps", "5"},
+        {"map", "--world", held, "--from", "-8,-8", "--to", "8,8", "--out", dir.file("m.png").string()},
+        {"schematic", "--world", held, "--from", "0,6,0", "--to", "2,9,2", "--out", dir.file("b.vrs").string()},
+    };
+    for (const auto& args : kCommands) {
+      Outcome r = run(args, ".pos\n");
+      EXPECT_EQ(r.status, 1) << args[0] << ": " << r.out << r.err;
+      EXPECT_NE((r.out + r.err).find(refusal), std::string::npos) << args[0] << ": " << r.out << r.err;
+    }
+    if (held != world) {
+      Outcome menu = run({"menu", "--simple"}, "play\nquit\n");
+      EXPECT_TRUE(menu.has(refusal)) << menu.out;
+    }
+    holder.signal(SIGKILL);
+    EXPECT_EQ(holder.wait(), -1);
+    Outcome after = run({"play", "--world", held, "--script", "-"}, ".pos\n");
+    EXPECT_EQ(after.status, 0) << after.out << after.err;
+  }
+}
+
+// The players.db table taken away while a session runs: the final save cannot be written, and
+// play says what is lost and exits with 1.
+TEST_F(Cli, AFinalSaveThatFailsSaysWhatIsLostAndExitsWithOne) {
+  const std::string world = flat_world();
+  Child session({"play", "--world", world, "--script", "-"}, dir.file("home").string());
+  session.send(".dig ~ ~-1 ~\n");
+  ASSERT_TRUE(session.wait_for("local: dug ")) << session.out;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.file("flat/players.db").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE player RENAME TO player_away", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(session.wait(), 1) << session.out;
+  EXPECT_NE(session.out.find("error: the world could not be saved: "), std::string::npos) << session.out;
+  EXPECT_NE(session.out.find("could not be written and are lost"), std::string::npos) << session.out;
 }
 
 TEST_F(Cli, UsageErrorsExitWithTwo) {

@@ -182,9 +182,16 @@ bool PlayerStore::save(const PlayerData& d) {
 
 PlayerLoad PlayerStore::load_player(const std::string& name) {
   PlayerLoad out;
+  auto unreadable = [&] {
+    error_ = sqlite3_errmsg(db_);
+    return PlayerLoad{PlayerLoad::Status::Unreadable, {}, error_};
+  };
   Stmt s(db_, ("SELECT pos_x, pos_y, pos_z, pitch, yaw, hp, breath, inventory, wield_index FROM " + table("player") +
                " WHERE name = ?1").c_str());
-  if (!s.ok() || s.text(1, name).step() != SQLITE_ROW) return out;
+  if (!s.ok()) return unreadable();
+  const int found = s.text(1, name).step();
+  if (found == SQLITE_DONE) return out;
+  if (found != SQLITE_ROW) return unreadable();
   PlayerData& d = out.data;
   d.name = name;
   const Vec3d pos{s.col_real(0), s.col_real(1), s.col_real(2)};
@@ -205,8 +212,11 @@ PlayerLoad PlayerStore::load_player(const std::string& name) {
     error_ = "inventory of " + name + ": " + inv.error;
   }
   Stmt a(db_, ("SELECT key, value FROM " + table("player_attribute") + " WHERE player = ?1").c_str());
+  if (!a.ok()) return unreadable();
   a.text(1, name);
-  while (a.ok() && a.step() == SQLITE_ROW) d.attributes[a.col_text(0)] = a.col_text(1);
+  int rc;
+  while ((rc = a.step()) == SQLITE_ROW) d.attributes[a.col_text(0)] = a.col_text(1);
+  if (rc != SQLITE_DONE) return unreadable();
   return out;
 }
 

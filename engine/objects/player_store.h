@@ -44,10 +44,12 @@ PlayerData player_data_of(const PlayerObject& p);
 void apply_player_data(PlayerObject& p, const PlayerData& d);
 
 struct PlayerLoad {
-  enum class Status { Missing, Ok, Damaged };
+  // Missing: the database answered that there is no such player; Unreadable: it could not
+  // answer (a damaged page, an I/O error, a busy file), so whether there is one is not known.
+  enum class Status { Missing, Ok, Damaged, Unreadable };
   Status status = Status::Missing;
   PlayerData data;    // Ok: the record; Damaged: every field but the inventory
-  std::string error;  // Damaged: what does not parse
+  std::string error;  // Damaged: what does not parse; Unreadable: what SQLite said
 };
 
 class PlayerStore {

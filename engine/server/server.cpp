@@ -13,8 +13,10 @@
 #include "engine/mapgen/settings.h"
 #include "engine/server/damage.h"
 #include "engine/objects/player_store.h"
+#include "engine/storage/database_check.h"
 #include "engine/storage/sqlite_store.h"
 #include "engine/storage/world_files.h"
+#include "engine/storage/world_lock.h"
 
 namespace qv {
 namespace {
@@ -64,13 +66,18 @@ Server::~Server() {
 
 bool Server::open_world() {
   WorldFolder world(cfg_.world_path);
-  for (const auto& line : migrate_world_file_names(cfg_.world_path)) log_.info(line);
   if (!world.create()) {
     log_.error("cannot create the world folder " + cfg_.world_path.string());
     return false;
   }
+  // Before anything in the folder is touched: another process's files are its own.
+  WorldLock::Take lock = WorldLock::take(cfg_.world_path);
+  if (!lock.lock) return refuse_start(lock.error);
+  world_lock_ = std::move(lock.lock);
+  for (const auto& line : migrate_world_file_names(cfg_.world_path)) log_.info(line);
   for (const auto& left : remove_interrupted_writes(cfg_.world_path))
     log_.info("removed " + left.filename().string() + ", left by a save that was interrupted");
+  if (!check_databases()) return false;
   auto wm = world.read_world_meta();
   for (const auto& p : wm.problems) log_.warning(p);
   WorldMeta meta = wm.value ? std::move(*wm.value) : WorldMeta{};
@@ -120,6 +127,57 @@ bool Server::refuse_damaged_file(const std::string& file, const std::vector<std:
   log_.error("the world file " + file +
              " is damaged; it is left as it is and the server does not start: mend it or put back a copy");
   return false;
+}
+
+bool Server::refuse_start(std::string why) {
+  log_.error(why);
+  start_refusal_ = std::move(why);
+  return false;
+}
+
+namespace {
+
+// Whether the world has been played: a file beside the databases that only play writes (time.txt,
+// auth.txt, a mod's file), or rows in the other database. A world just made holds its world.conf
+// and mapgen.conf alone.
+bool world_has_been_played(const std::filesystem::path& folder, const DatabaseCheck& other) {
+  if (other.state == DatabaseCheck::State::Ok && other.has_rows) return true;
+  const std::set<std::string> kMadeAtCreation = {kWorldConfFile, "mapgen.conf", kWorldLockFile, "map.db",
+                                                 "map.db-journal", "players.db", "players.db-journal"};
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (!kMadeAtCreation.count(entry.path().filename().string())) return true;
+  return false;
+}
+
+}  // namespace
+
+bool Server::check_databases() {
+  const std::filesystem::path files[] = {WorldFolder(cfg_.world_path).map_db(), cfg_.world_path / "players.db"};
+  const DatabaseCheck checks[] = {check_database(files[0], "blocks"), check_database(files[1], "player")};
+  for (int i = 0; i < 2; ++i) {
+    const std::string file = files[i].string();
+    const DatabaseCheck& c = checks[i];
+    switch (c.state) {
+      case DatabaseCheck::State::Missing:
+      case DatabaseCheck::State::Ok: break;
+      case DatabaseCheck::State::Damaged:
+        return refuse_start("the world database " + file + " is damaged (" + c.detail +
+                            "); the server does not start and leaves it untouched: restore a backup of it or move "
+                            "the file aside");
+      case DatabaseCheck::State::ReadOnly:
+        return refuse_start("the world database " + file +
+                            " cannot be written; the server does not start: make the file and its folder writable");
+      case DatabaseCheck::State::Empty:
+        if (world_has_been_played(cfg_.world_path, checks[1 - i]))
+          return refuse_start("the world database " + file +
+                              " is empty or holds no table, but the world has been played; the server does not "
+                              "start and leaves it untouched: restore a backup of it, or move the file aside to "
+                              "start it anew");
+        break;
+    }
+  }
+  return true;
 }
 
 bool Server::open_map_connection(const std::filesystem::path& map_db, std::unique_ptr<SqliteBlockStore>& store,
@@ -240,17 +298,18 @@ bool Server::start() {
   return true;
 }
 
-void Server::shutdown() {
-  if (!started_ || stopped_) return;
+bool Server::shutdown() {
+  if (!started_ || stopped_) return final_save_ok_;
   events_.on_shutdown.run(*this);
   std::vector<std::string> names;
   for (ObjectHandle r : objects_->get_connected_players())
     if (auto* p = objects_->get_player(r)) names.push_back(p->name());
   for (const auto& n : names) leave(n, false);
   objects_->deactivate_all(*this, *map_);
-  save_all(true);
+  final_save_ok_ = save_all(true);
   stopped_ = true;
   log_.action("Server stopped");
+  return final_save_ok_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -528,28 +587,41 @@ void Server::update_active_blocks(float dtime) {
 // Every commit of blocks carries the connected players (save_connected_players runs inside it,
 // or the save behind writes its copy of them), so the map and the players on disk are always of
 // one moment: an item is in the map or in an inventory, never in both or neither.
-void Server::save_all(bool everything) {
+bool Server::save_all(bool everything) {
   objects_->store_objects(*this, *map_);
-  if (!everything) return save_behind();
+  if (!everything) {
+    save_behind();
+    return true;
+  }
   // A final save: the writer's saves first (Map::save waits for them, trying a refused one
   // again), then this one here.
   map_->wait_for_writes();
   SaveResult r = map_->save(game_time_, everything);
+  // With no block to save, a refused save behind is tried once more here.
+  if (r.ok && !map_->flush_writes()) r = {false, 0, "an earlier save could not be written"};
   settle_saves_behind();
   if (!r.ok) {
     log_.error("saving the map failed: " + r.error);
-  } else {
-    // No block changed since the last commit: the players alone agree with the map on disk.
-    if (r.saved == 0) {
-      std::string why;
-      if (!save_connected_players(why)) log_.error(why);
-    }
-    save_checkpoint(SaveCheckpoint::Committed);
-    // Only after the map: an older pending file may repeat applied writes (dropped once their chunk is found
-    // generated), but a newer one would miss the writes of chunks the failed save did not keep.
-    generation_queue_->save_pending();
+    save_failure_ = std::to_string(map_->unsaved_block_count()) +
+                    " changed blocks and the players' data since the last save could not be written and are lost (" +
+                    r.error + ")";
+    return false;
   }
+  // No block changed since the last commit: the players alone agree with the map on disk.
+  if (r.saved == 0) {
+    std::string why;
+    if (!save_connected_players(why)) {
+      log_.error(why);
+      save_failure_ = "the players' data since the last save could not be written and is lost (" + why + ")";
+      return false;
+    }
+  }
+  save_checkpoint(SaveCheckpoint::Committed);
+  // Only after the map: an older pending file may repeat applied writes (dropped once their chunk is found
+  // generated), but a newer one would miss the writes of chunks the failed save did not keep.
+  generation_queue_->save_pending();
   save_game_time();
+  return true;
 }
 
 // What a save behind writes besides its blocks; the flags are set on the writer's thread.
@@ -557,6 +629,7 @@ struct Server::SaveBehind {
   std::vector<PlayerData> players;
   std::optional<GenerationQueue::PendingFileText> pending;
   GameTimeFile time;
+  double clock_seconds = 0;  // when it was taken, by the server's clock
   std::atomic<bool> committed = false;
   std::atomic<bool> pending_unwritten = false;
 };
@@ -568,12 +641,14 @@ void Server::save_behind() {
   save->players = connected_player_data();
   save->pending = generation_queue_->take_pending_file();
   save->time = {game_time_, time_of_day_, day_count_};
+  save->clock_seconds = clock_->seconds();
   BlockWriter::Extras extras;
   extras.in_transaction = [this, save](std::string& error) {
     return save_players(*writer_players_, save->players, error);
   };
   extras.after_commit = [this, save] {
     save_checkpoint(SaveCheckpoint::Committed);
+    report_refused_save({}, save->clock_seconds);
     // Only after the map, as in save_all.
     if (save->pending && !atomic_write_file(save->pending->path, save->pending->text)) {
       log_.error("map generator: cannot write " + save->pending->path.string());
@@ -582,12 +657,33 @@ void Server::save_behind() {
     write_game_time(cfg_.world_path / "time.txt", save->time, log_);
     save->committed = true;
   };
-  extras.refused = [this](const std::string& error) {
-    log_.error("saving the map failed: " + error + "; it is written with the next save");
-  };
+  extras.refused = [this, save](const std::string& error) { report_refused_save(error, save->clock_seconds); };
   saves_behind_.push_back(save);
   map_->save_behind(game_time_, std::move(extras));
   if (cfg_.wait_for_saves) wait_for_saves();
+}
+
+void Server::report_refused_save(const std::string& error, double seconds) {
+  constexpr double kInterval = 60;
+  std::lock_guard lock(refused_saves_.mutex);
+  RefusedSaves& r = refused_saves_;
+  if (error.empty()) {
+    // A save got through: the refusals are over.
+    if (r.since > 0)
+      log_.info("the map is saved again; " + std::to_string(r.since) + " saves were refused since the last report");
+    r.logged_at.reset();
+    r.since = 0;
+    return;
+  }
+  if (r.logged_at && seconds - *r.logged_at < kInterval) {
+    ++r.since;
+    return;
+  }
+  std::string line = "saving the map failed: " + error + "; it is written with the next save";
+  if (r.logged_at) line += " (" + std::to_string(r.since + 1) + " saves refused since the last report)";
+  log_.error(line);
+  r.logged_at = seconds;
+  r.since = 0;
 }
 
 void Server::wait_for_saves() {
@@ -649,6 +745,19 @@ ObjectHandle Server::join(const std::string& name, std::string* reason) {
   if (!running()) return refuse("the server is not running");
   if (!is_valid_player_name(name)) return refuse("invalid player name (letters, digits, '-' and '_', up to 20)");
   if (objects_->get_player(name)) return refuse("a player of that name is connected");
+  // A save still being written holds newer data than players.db.
+  PlayerLoad data;
+  if (const PlayerData* behind = player_data_behind(name))
+    data = {PlayerLoad::Status::Ok, *behind, {}};
+  else
+    data = player_store_->load_player(name);
+  // Not knowing whether the player exists, the server never makes them new.
+  if (data.status == PlayerLoad::Status::Unreadable) {
+    log_.error("players.db: the saved data of player " + name + " cannot be read (" + data.error +
+               "); the player is refused and nothing is written for them: restore a backup of " +
+               (cfg_.world_path / "players.db").string() + " or move it aside");
+    return refuse("the saved data of " + name + " cannot be read (" + data.error + "); ask the server's operator");
+  }
   if (!auth_->get_auth(name)) {
     const auto privs = parse_privs(settings_->get("default_privs").value_or("interact, shout"));
     if (!auth_->create_auth(name, "", privs)) return refuse("cannot create the account");
@@ -656,12 +765,6 @@ ObjectHandle Server::join(const std::string& name, std::string* reason) {
   PlayerObject* p = objects_->add_player(name);
   if (!p) return refuse("cannot add the player");
   const ObjectHandle ref = p->ref();
-  // A save still being written holds newer data than players.db.
-  PlayerLoad data;
-  if (const PlayerData* behind = player_data_behind(name))
-    data = {PlayerLoad::Status::Ok, *behind, {}};
-  else
-    data = player_store_->load_player(name);
   const bool is_new = data.status == PlayerLoad::Status::Missing;
   if (data.status == PlayerLoad::Status::Damaged) {
     // The row is copied aside before this player's next save replaces it; without the copy the

@@ -27,9 +27,14 @@
 // map's writer thread then writes blocks and players in one transaction, commits, and writes the
 // pending-writes file and time.txt, while the server steps on. One such save is written at a
 // time; until it is, its blocks load back from its bytes and its players from its data. A
-// refused commit is logged ("saving the map failed: ...") and written, first, with the next save.
-// A final save (shutdown) and every save of blocks being unloaded wait for the writer first and
-// then write on the server thread.
+// refused commit is logged ("saving the map failed: ...") and written, first, with the next save;
+// while saves go on being refused (a full disk), that line is logged at most once a minute, with
+// the count of saves refused since. A final save (shutdown) and every save of blocks being
+// unloaded wait for the writer first and then write on the server thread.
+//
+// Start-up refuses a world in use by another process (world_lock.h) and a world database that
+// is damaged, cannot be written, or is empty (or without its table) beside a world that has been
+// played; the database is then left untouched.
 //
 // Digging: punch_node starts the dig of a node; dig finishes it and is refused when less than
 // the wielded item's dig time has passed since that start (setting dig_time_tolerance, default
@@ -46,6 +51,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -81,6 +87,7 @@ namespace qv {
 class GenerationQueue;
 class ModContext;
 class PlayerStore;
+class WorldLock;
 struct PlayerData;
 class SqliteBlockStore;
 
@@ -151,8 +158,13 @@ class Server final : private MapHooks, private ObjectHooks {
   // Loads mods and finalizes registries; false with log lines on failure.
   bool start();
   void step(float dtime);
-  // Saves everything and runs on_shutdown; players leave. Safe to call twice.
-  void shutdown();
+  // Saves everything and runs on_shutdown; players leave. Safe to call twice. Answers whether
+  // everything was written; when not, save_failure() says what is lost, and time.txt and the
+  // pending-writes file are left as of the last save that was.
+  bool shutdown();
+  const std::string& save_failure() const { return save_failure_; }
+  // Why start() refused the world, when it was the world's lock or one of its databases ("" otherwise).
+  const std::string& start_refusal() const { return start_refusal_; }
   bool running() const { return started_ && !stopped_; }
   // Asks for a shutdown at a safe point: at the end of the current step, or by the host's loop
   // (which checks shutdown_requested() between its turns) before the next one.
@@ -346,8 +358,16 @@ class Server final : private MapHooks, private ObjectHooks {
   bool load_game_time();
   // Logs the problems and why the server does not start; answers false.
   bool refuse_damaged_file(const std::string& file, const std::vector<std::string>& problems);
+  // Looks at map.db and players.db before they are opened; false (logged) when one is refused.
+  bool check_databases();
+  // Logs why the server does not start and keeps it for start_refusal(); answers false.
+  bool refuse_start(std::string why);
   void save_game_time();
-  void save_all(bool everything);
+  // False when the save was refused (a final save: when anything is left unwritten).
+  bool save_all(bool everything);
+  // The log line of a refused save written behind, at most once a minute (seconds: the clock's
+  // time of the save).
+  void report_refused_save(const std::string& error, double seconds);
   // A periodic save handed to the map's writer thread.
   void save_behind();
   // Forgets the saves behind that are committed, taking back what they could not write.
@@ -398,6 +418,17 @@ class Server final : private MapHooks, private ObjectHooks {
   MovementModes allowed_movement_modes(ObjectHandle player, const MovementModes& wanted) override;
 
   ServerConfig cfg_;
+  // Held from the start until the server is gone, after everything else (the writer included).
+  std::unique_ptr<WorldLock> world_lock_;
+  std::string start_refusal_;
+  std::string save_failure_;
+  bool final_save_ok_ = true;
+  // Refused saves behind not yet logged, and when one was last (writer thread).
+  struct RefusedSaves {
+    std::mutex mutex;
+    std::optional<double> logged_at;
+    int since = 0;  // refused since the line logged at logged_at
+  } refused_saves_;
   std::unique_ptr<Settings> own_settings_;
   Settings* settings_;
   SystemClock system_clock_;

@@ -55,6 +55,11 @@ bool BlockWriter::is_pending(BlockPos b) const {
   return pending_.count(pack_block_key(b)) != 0;
 }
 
+size_t BlockWriter::pending_count() const {
+  std::lock_guard lock(mutex_);
+  return pending_.size();
+}
+
 std::optional<StoreLoad> BlockWriter::pending(BlockPos b) const {
   std::string bytes;
   {
@@ -135,20 +140,21 @@ void BlockWriter::run() {
       busy_ = true;
     }
     bool refused = false;
+    std::string refusal;
+    size_t refused_rows = 0;
+    // The refusal is told once a round, by the newest refused batch that tells its own (the one
+    // its submitter is waiting on), else in the writer's log line.
+    std::shared_ptr<Job> teller;
     for (auto& job : jobs) {
       if (job->retry_only) continue;
       if (!job->encoded) encode(*job);
       StoreSave saved;
       if (!refused) saved = write(*job);
       if (refused || !saved.ok) {
-        if (!refused) {
-          if (job->extras.refused)
-            job->extras.refused(saved.error);
-          else if (log_)
-            log_->error("Map: writing " + std::to_string(job->rows.size()) + " dropped blocks failed (" + saved.error +
-                        "); they are kept and tried again");
-        }
+        if (!refused) refusal = saved.error;
         refused = true;
+        refused_rows += job->rows.size();
+        if (job->extras.refused) teller = job;
         std::lock_guard lock(mutex_);
         failed_.push_back(std::move(job));
         continue;
@@ -161,6 +167,11 @@ void BlockWriter::run() {
         if (it != pending_.end() && it->second.first == job) pending_.erase(it);
       }
     }
+    if (teller)
+      teller->extras.refused(refusal);
+    else if (refused && log_)
+      log_->error("Map: writing " + std::to_string(refused_rows) + " dropped blocks failed (" + refusal +
+                  "); they are kept and tried again");
     {
       std::lock_guard lock(mutex_);
       busy_ = false;

@@ -57,7 +57,8 @@ class BlockWriter {
     BlockStore::BeforeCommit in_transaction;
     // Once the batch is committed.
     std::function<void()> after_commit;
-    // Told a refusal in place of the writer's own log line.
+    // Told a refusal in place of the writer's own log line. When several batches are refused
+    // in one round (a refused one tried again with the next), the newest that has this tells it.
     std::function<void(const std::string& error)> refused;
   };
   // Queues blocks serialized already (possibly none, for the extras alone); waits as submit does.
@@ -65,6 +66,7 @@ class BlockWriter {
   // A block submitted and not yet written, as the store would answer it; none for other blocks.
   std::optional<StoreLoad> pending(BlockPos b) const;
   bool is_pending(BlockPos b) const;
+  size_t pending_count() const;
   // Waits until every batch is written; false when the store refused some (they stay pending).
   bool flush();
   // Waits until the writer has nothing queued and nothing under way; refused batches are left to

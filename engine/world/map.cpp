@@ -518,6 +518,14 @@ StoreSave Map::store_save(const std::vector<std::pair<BlockPos, std::string>>& b
   return writer_->with_store([&](BlockStore& s) { return s.save_batch(blocks); });
 }
 
+size_t Map::unsaved_block_count() const {
+  size_t n = writer_ ? writer_->pending_count() : 0;
+  index_.for_each([&](const MapBlock& b) {
+    if (b.modified && !(writer_ && writer_->is_pending(b.pos()))) ++n;
+  });
+  return n;
+}
+
 std::vector<BlockPos> Map::loaded_blocks() const {
   std::vector<BlockPos> out;
   index_.for_each([&](const MapBlock& b) { out.push_back(b.pos()); });

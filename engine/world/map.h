@@ -163,6 +163,10 @@ class Map {
   void wait_for_writes() {
     if (writer_) writer_->wait();
   }
+  // Waits for the writer and tries what it was refused once more; false when some is left unwritten.
+  bool flush_writes() { return !writer_ || writer_->flush(); }
+  // Changed blocks not in the store: changed in memory, or waiting in the writer.
+  size_t unsaved_block_count() const;
   // Saves the block when changed, then drops it. False (block kept) when the save failed.
   bool unload_block(BlockPos b, double game_time);
   // Unloads every block for which keep() is false; answers how many were unloaded.

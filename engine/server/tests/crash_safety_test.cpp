@@ -71,5 +71,34 @@ TEST(CrashSafety, AKillDuringASaveKeepsTheDugItemInTheMapOrInTheInventory) {
   }
 }
 
+// The world's lock goes with the process that holds it, however it ends: a kill -9 leaves no
+// stale lock.
+TEST(CrashSafety, AWorldLockedByAKilledProcessStartsAgain) {
+  testing::TestServer ts(test_content::with_content());
+  ts.stop();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!ts.try_restart()) _exit(2);
+    const char started = 1;
+    if (write(ready[1], &started, 1) != 1) _exit(3);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char started = 0;
+  ASSERT_EQ(read(ready[0], &started, 1), 1) << "the child's server did not start";
+  close(ready[0]);
+
+  EXPECT_FALSE(ts.try_restart());
+  EXPECT_EQ(ts->start_refusal(), "world " + ts->world_path().string() + " is in use by another process (pid " +
+                                     std::to_string(child) + ")");
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(ts.restart());
+}
+
 }  // namespace
 }  // namespace qv

@@ -2,6 +2,8 @@
 // moved aside), never reset in silence and never written over with a guessed value.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -42,6 +44,27 @@ bool any_log_line_has(const testing::TestServer& ts, std::string_view text) {
 
 std::string half(const std::string& s) { return s.substr(0, s.size() / 2); }
 
+// An SQLite file with every page but the first (its header and table list) overwritten, and its
+// change counter moved on, so a connection that has it open reads the new pages.
+std::string with_damaged_pages(const std::string& db) {
+  std::string out = db;
+  size_t page = (static_cast<uint8_t>(db[16]) << 8) | static_cast<uint8_t>(db[17]);
+  if (page == 1) page = 65536;
+  for (size_t i = page; i < out.size(); ++i) out[i] = static_cast<char>(0xa5 ^ (i & 0x3f));
+  out[27] = static_cast<char>(out[27] + 1);
+  return out;
+}
+
+// A whole SQLite database holding a table of another name alone.
+std::string database_without_the_table(const testing::TempDir& dir) {
+  const fs::path path = dir.file("tableless.db");
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE something_else (x)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return read_file(path).value_or("");
+}
+
 TEST(DamagedWorldFiles, EachFileAndKindOfDamageIsReportedAndKept) {
   using Damage = std::function<std::string(const std::string& original)>;
   struct Case {
@@ -55,6 +78,8 @@ TEST(DamagedWorldFiles, EachFileAndKindOfDamageIsReportedAndKept) {
   const Damage truncated = [](const std::string& s) { return half(s); };
   const Damage garbled = [](const std::string& s) { return "\x01\xff garbage = = \"\"\"\n" + half(s); };
   auto text = [](std::string t) { return Damage([t](const std::string&) { return t; }); };
+  testing::TempDir scratch("damaged");
+  const Damage without_table = text(database_without_the_table(scratch));
   const Case kCases[] = {
       {"time.txt", "emptied", emptied, false, "time.txt"},
       {"time.txt", "truncated", text("game_time = 12.5\ntime_of_d"), false, "time.txt:2"},
@@ -84,10 +109,16 @@ TEST(DamagedWorldFiles, EachFileAndKindOfDamageIsReportedAndKept) {
        "auth.txt line 1"},
       {"auth.txt", "garbled", garbled, true, "auth.txt line 1"},
       {"auth.txt", "extreme last login", text("alice::interact,shout:1e300\n"), true, "auth.txt line 1"},
-      {"map.db", "garbled", garbled, false, "map database"},
-      {"map.db", "truncated", truncated, false, "map database"},
-      {"players.db", "garbled", garbled, false, "players.db"},
-      {"players.db", "truncated", truncated, false, "players.db"},
+      {"map.db", "garbled", garbled, false, "map.db is damaged"},
+      {"map.db", "truncated", truncated, false, "map.db is damaged"},
+      {"map.db", "damaged pages", with_damaged_pages, false, "map.db is damaged"},
+      {"map.db", "emptied", emptied, false, "map.db is empty or holds no table"},
+      {"map.db", "without its table", without_table, false, "map.db is empty or holds no table"},
+      {"players.db", "garbled", garbled, false, "players.db is damaged"},
+      {"players.db", "truncated", truncated, false, "players.db is damaged"},
+      {"players.db", "damaged pages", with_damaged_pages, false, "players.db is damaged"},
+      {"players.db", "emptied", emptied, false, "players.db is empty or holds no table"},
+      {"players.db", "without its table", without_table, false, "players.db is empty or holds no table"},
       {"block_handlers.txt", "garbled", garbled, true, "block_handlers.txt"},
       {"mapgen_pending.txt", "garbled", garbled, true, "mapgen_pending.txt"},
   };
@@ -112,6 +143,9 @@ TEST(DamagedWorldFiles, EachFileAndKindOfDamageIsReportedAndKept) {
     }
     if (!damaged.empty()) {
       EXPECT_TRUE(kept_somewhere(file, damaged)) << "the damaged file is kept";
+    }
+    if (!c.starts) {
+      EXPECT_EQ(ts.dir().read(name), damaged) << "a file that stops the start is left as it was";
     }
     if (std::string(c.file) != "mapgen.conf") {
       EXPECT_EQ(ts.dir().read("world/mapgen.conf"), mapgen_before) << "the seed is never written over";
@@ -158,6 +192,56 @@ TEST(DamagedWorldFiles, APlayerRowThatDoesNotReadIsKeptAsideAndThePlayerTold) {
   EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), garbage);
   sqlite3_finalize(st);
   sqlite3_close(db);
+}
+
+// players.db damaged while the server runs: a player whose record cannot be read is refused,
+// never made new, and the file is not written.
+TEST(DamagedWorldFiles, APlayerWhoseRecordCannotBeReadIsRefusedAndNeverMadeNew) {
+  testing::TestServer ts(test_content::with_content());
+  make_world(ts);
+  ASSERT_TRUE(ts.restart());
+  const std::string damaged = with_damaged_pages(ts.dir().read("world/players.db"));
+  ts.dir().write("world/players.db", damaged);
+
+  std::string why;
+  EXPECT_FALSE(ts->join("alice", &why));
+  EXPECT_NE(why.find("the saved data of alice cannot be read"), std::string::npos) << why;
+  EXPECT_TRUE(any_log_line_has(ts, "restore a backup of")) << join(ts.log_lines(), "\n");
+  EXPECT_EQ(ts->player("alice"), nullptr);
+  ts.step(10);
+  ts.stop();
+  EXPECT_EQ(ts.dir().read("world/players.db"), damaged);
+}
+
+// A database the process may not write refuses the start, rather than a session whose every
+// save is refused. The start is tried in a child process; as root, one that has dropped to an
+// ordinary user, for whom a file without write permission cannot be written.
+TEST(DamagedWorldFiles, ADatabaseThatCannotBeWrittenRefusesTheStart) {
+  for (const char* file : {"map.db", "players.db"}) {
+    SCOPED_TRACE(file);
+    testing::TestServer ts(test_content::with_content());
+    make_world(ts);
+    const std::string name = std::string("world/") + file;
+    const std::string before = ts.dir().read(name);
+    fs::permissions(ts.dir().path(), fs::perms::all);
+    for (const auto& entry : fs::recursive_directory_iterator(ts.dir().path()))
+      fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms(0666));
+    fs::permissions(ts.dir().file(name), fs::perms(0444));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(4);
+      if (ts.try_restart()) _exit(1);
+      const std::string& why = ts->start_refusal();
+      _exit(why.find(std::string(file) + " cannot be written") != std::string::npos ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: started; 2: refused without naming the file";
+    EXPECT_EQ(ts.dir().read(name), before);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/text.h"
 #include "engine/objects/player_store.h"
 #include "engine/server/tests/test_content.h"
 #include "testing/raw_block_rows.h"
@@ -174,6 +175,47 @@ TEST(SaveBehind, ARefusedSaveIsReportedAndWrittenWithTheNextOne) {
     ts->load_area(at, at);
     EXPECT_EQ(ts.node(at), "testmod:stone");
   }
+}
+
+// A disk that stays full refuses every periodic save: the refusal is logged once a minute, with
+// the count of saves refused since, and the end of it once a save gets through.
+TEST(SaveBehind, SavesRefusedOnAndOnAreLoggedOnceAMinuteWithTheirCount) {
+  testing::TestServer ts(test_content::with_content(), {.settings = {{"map_save_interval", "1"}}});
+  ts.join("alice");
+  ts.step(1);
+  rename_table(players_db(ts), "player", "player_away");
+  ts.step(150);
+  std::vector<std::string> refused;
+  for (const auto& line : ts.log_lines())
+    if (line.find("saving the map failed") != std::string::npos) refused.push_back(line);
+  ASSERT_EQ(refused.size(), 3u) << join(ts.log_lines(), "\n");  // at 0, 60 and 120 s
+  EXPECT_EQ(refused[0].find("since the last report"), std::string::npos) << refused[0];
+  for (size_t i = 1; i < refused.size(); ++i)
+    EXPECT_NE(refused[i].find(" saves refused since the last report)"), std::string::npos) << refused[i];
+
+  rename_table(players_db(ts), "player_away", "player");
+  ts.step(2);
+  EXPECT_TRUE(ts.log_contains(LogLevel::Info, "the map is saved again"));
+  EXPECT_TRUE(ts->shutdown());
+}
+
+// A final save that fails says so and what is lost; time.txt stays as of the last save that was
+// committed, so it never runs ahead of the map.
+TEST(SaveBehind, AFinalSaveThatFailsIsReportedAndLeavesTheTimeAsLastSaved) {
+  testing::TestServer ts(test_content::with_content());
+  ts.join("alice");
+  ts.step(6);  // a periodic save is committed
+  const std::string time_before = ts.dir().read("world/time.txt");
+  ASSERT_NE(time_before, "");
+  rename_table(players_db(ts), "player", "player_away");
+  ts.set_layers({3, 0, 3}, {"s"}, {{'s', "testmod:stone"}});
+  ts.step(3);
+  EXPECT_FALSE(ts->shutdown());
+  EXPECT_FALSE(ts->shutdown()) << "asked again, the answer stays";
+  EXPECT_NE(ts->save_failure().find("changed blocks and the players' data since the last save could not be written"),
+            std::string::npos)
+      << ts->save_failure();
+  EXPECT_EQ(ts.dir().read("world/time.txt"), time_before);
 }
 
 }  // namespace
