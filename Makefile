@@ -3,9 +3,6 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# The engine's test programs, one per engine folder that has tests.
-ENGINE_TESTS := $(patsubst engine/%/tests,qv_%_tests,$(wildcard engine/*/tests))
-space := $(subst ,, )
 
 .PHONY: deps configure build run test test-sanitize fuzz bench clean
 
@@ -27,11 +24,12 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
-# The engine's tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test (engine, shell, both games, app) under AddressSanitizer and UndefinedBehaviorSanitizer,
+# with debug information kept to line tables: enough for the reports' file and line.
 test-sanitize: deps
-	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF >/dev/null
-	@ninja -C $(ASAN_BUILD) -j $(JOBS) $(ENGINE_TESTS)
-	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure -R '^($(subst $(space),|,$(ENGINE_TESTS)))\.'
+	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQV_SANITIZE=ON -DQV_FULL_DEBUG_INFO=OFF -DQV_BUILD_BENCH=OFF >/dev/null
+	@ninja -C $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
 
 # Each libFuzzer harness of fuzz/ for FUZZ_SECONDS (built with clang in build-fuzz).
 FUZZ_SECONDS ?= 20

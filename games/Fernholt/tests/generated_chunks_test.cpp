@@ -98,13 +98,25 @@ TEST(FernholtGeneratedChunks, ElfWorkshopsStandFreeOfTrees) {
 }
 
 // A player exploring finds the peoples' forts, houses and holes (about one in every 48 chunks of
-// their land): these 10 × 16 surface chunks hold three building requests.
+// their land): these 10 × 16 surface chunks hold three building requests. Each stands on ground
+// its chunk has painted: a spot whose box reaches past the chunk's edge, over columns with no
+// surface known, is passed over.
 TEST(FernholtGeneratedChunks, BuildingsAreRequestedOftenEnoughToBeFound) {
   qv::testing::TestServer ts(game_spec(default_games_root()), world_of_seed(1234567));
   generate_surface(ts, -15, -6, -4, 11);
   int requests = 0;
-  for (const auto& [index, record] : ts->state<braxmapgen::QueueState>().queue.records)
-    requests += std::holds_alternative<braxmapgen::BuildingRequest>(record);
+  for (const auto& [index, record] : ts->state<braxmapgen::QueueState>().queue.records) {
+    const auto* r = std::get_if<braxmapgen::BuildingRequest>(&record);
+    if (!r) continue;
+    ++requests;
+    const braxmapgen::Building* b = braxmapgen::find_building(ts.server(), r->name);
+    ASSERT_NE(b, nullptr) << r->name;
+    const qv::ChunkPos c = qv::chunk_of_node(r->pos);
+    const qv::Vec3s lo = qv::chunk_min(c), hi = qv::chunk_max(c);
+    EXPECT_TRUE(r->pos.x + b->bbox_min.x >= lo.x && r->pos.x + b->bbox_max.x <= hi.x &&
+                r->pos.z + b->bbox_min.z >= lo.z && r->pos.z + b->bbox_max.z <= hi.z)
+        << r->name << " at " << qv::to_string(r->pos);
+  }
   EXPECT_GE(requests, 3);
 }
 

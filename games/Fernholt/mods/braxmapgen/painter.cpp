@@ -112,11 +112,12 @@ struct Heights {
   }
 };
 
-// Nine columns of the rectangle, corners, edge middles and centre, within `tolerance` of y.
+// Nine columns of the rectangle, corners, edge middles and centre, within `tolerance` of y. A column
+// with no surface (or outside the chunk) is never flat ground.
 bool flat(const Heights& h, int x0, int z0, int x1, int z1, int y, int tolerance = 1) {
   for (int x : {x0, (x0 + x1) / 2, x1})
     for (int z : {z0, (z0 + z1) / 2, z1})
-      if (std::abs(h.at(x, z) - y) > tolerance) return false;
+      if (const int top = h.at(x, z); top == INT32_MIN || std::abs(top - y) > tolerance) return false;
   return true;
 }
 

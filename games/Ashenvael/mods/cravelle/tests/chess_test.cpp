@@ -1,9 +1,9 @@
 // The chess board through the server: the moves of each piece, colours and turns, castling,
 // promotion, captures and the end of a game, the reset and the dig guard.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "games/Ashenvael/mods/cravelle/tests/fixture.h"
 
@@ -113,10 +113,10 @@ TEST(Chess, ColoursAndTurns) {
   EXPECT_EQ(w.meta(kBoard).get_string("playerBlack"), "bob");
   ASSERT_TRUE(w.drag("alice", 53, 37));
   EXPECT_EQ(w.meta(kBoard).get_string("playerWhite"), "alice");
-  const std::regex turn(R"(\[\d\d:\d\d:\d\d\] alice has moved a pawn, it's now your turn\.)");
   const auto bob = w.chat("bob");
   ASSERT_FALSE(bob.empty());
-  EXPECT_TRUE(std::regex_match(bob.back(), turn)) << bob.back();
+  EXPECT_THAT(bob.back(),
+              ::testing::MatchesRegex(R"(\[[0-9]{2}:[0-9]{2}:[0-9]{2}\] alice has moved a pawn, it's now your turn\.)"));
   // Alice again: not her turn; bob moving white: someone else's pieces.
   EXPECT_FALSE(w.drag("alice", 52, 44));
   EXPECT_EQ(w.chat("alice").back(), "It's not your turn, wait for your opponent to play.");
