@@ -281,13 +281,37 @@ Answer cmd_shutdown(Server& s, const std::string& name, const std::string& param
 
 // ---- give, giveme, pulverize, clearinv, kill, spawnentity ----
 
+// A count that reads as a number beyond what a stack holds: "65536", "1e9", twenty digits.
+bool count_too_large(const std::string& word) {
+  const auto count = parse_decimal(word);
+  return count && *count > kMaxItemCount;
+}
+
+// The stack less `count` items (empty when none remain).
+ItemStack less_count(ItemStack stack, int count) {
+  stack.take_item(count);
+  return stack;
+}
+
+// The answer to a give that did not all fit: what went into "main", what dropped, and the count
+// kept back when the leftover was more than drops.
+std::string leftover_answer(const ItemStack& stack, const ItemStack& left, const ItemStack& kept,
+                            const std::string& receiver) {
+  const ItemStack added = less_count(stack, left.count), dropped = less_count(left, kept.count);
+  std::string answer = added.empty()
+                           ? fill_text(kGivenNone, {receiver, dropped.to_string()})
+                           : fill_text(kGivenPartly, {added.to_string(), receiver, dropped.to_string()});
+  if (!kept.empty())
+    answer += " " + fill_text(kNotGiven, {std::to_string(kept.count), std::to_string(kMaxLeftoverStacks)});
+  return answer;
+}
+
 Answer give_to(Server& s, const std::string& giver, const std::string& receiver, const std::string& text) {
   if (trim(text).empty()) return fail(kGiveEmpty);
   auto parsed = ItemStack::parse(text);
   if (!parsed) {
     const auto w = words(text);
-    auto count = w.size() >= 2 ? parse_int(w[1]) : std::nullopt;
-    if (count && *count > kMaxItemCount) return fail(fill_text(kGiveTooMany, {w[1]}));
+    if (w.size() >= 2 && count_too_large(w[1])) return fail(fill_text(kGiveTooMany, {w[1]}));
   }
   if (!parsed || parsed->empty()) return fail(kGiveEmpty);
   ItemStack stack = *parsed;
@@ -296,15 +320,13 @@ Answer give_to(Server& s, const std::string& giver, const std::string& receiver,
   PlayerObject* p = s.player(receiver);
   if (!p) return fail(fill_text(kGiveNotOnline, {receiver}));
   const std::string what = stack.to_string();
-  ItemStack left = p->inventory().add_item(s.registry(), "main", stack);
+  const ItemStack left = p->inventory().add_item(s.registry(), "main", stack);
+  const ItemStack kept = drop_leftover(s, p->get_pos(), left);
   s.log().action(giver + " invoked /give" + (giver == receiver ? "me" : "") + ", stack=" + escape_for_log(what));
-  if (giver != receiver) s.chat_send_player(receiver, fill_text(kGivenNotice, {giver, what}));
+  // The receiver is told what reached them, in "main" or on the ground.
+  if (giver != receiver) s.chat_send_player(receiver, fill_text(kGivenNotice, {giver, less_count(stack, kept.count).to_string()}));
   if (left.empty()) return ok(fill_text(kGiven, {what, receiver}));
-  drop_leftover(s, p->get_pos(), left);
-  ItemStack added = stack;
-  added.count -= left.count;
-  if (added.empty()) return ok(fill_text(kGivenNone, {receiver, left.to_string()}));
-  return ok(fill_text(kGivenPartly, {added.to_string(), receiver, left.to_string()}));
+  return ok(leftover_answer(stack, left, kept, receiver));
 }
 
 Answer cmd_give(Server& s, const std::string& name, const std::string& param) {

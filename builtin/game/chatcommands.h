@@ -78,6 +78,9 @@ inline constexpr const char* kGiven = "%s added to %s's inventory.";
 inline constexpr const char* kGivenPartly = "%s added to %s's inventory; %s dropped on the ground.";
 inline constexpr const char* kGivenNone = "%s's inventory is full; %s dropped on the ground.";
 inline constexpr const char* kGivenNotice = "%s gave you %s.";
+// Follows kGivenPartly or kGivenNone when the leftover was more than drops: the count kept back
+// and the most stacks that drop.
+inline constexpr const char* kNotGiven = "%s not given: no more than %s stacks are dropped.";
 inline constexpr const char* kPulverizeNoItem = "Unable to pulverize, no item in hand.";
 inline constexpr const char* kPulverized = "An item was pulverized.";
 inline constexpr const char* kClearedOwn = "Cleared your inventory.";

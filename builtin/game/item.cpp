@@ -279,14 +279,16 @@ ObjectHandle drop_item_scattered(Server& server, Vec3f pos, const ItemStack& sta
   return ref;
 }
 
-void drop_leftover(Server& server, Vec3f pos, const ItemStack& leftover, ItemSpawnFn spawn) {
-  if (leftover.empty()) return;
+ItemStack drop_leftover(Server& server, Vec3f pos, const ItemStack& leftover, ItemSpawnFn spawn) {
+  if (leftover.empty()) return {};
   const int most = leftover.get_stack_max(server.registry());
-  for (int left = leftover.count; left > 0; left -= most) {
-    ItemStack part = leftover;
-    part.count = std::min(left, most);
-    spawn(server, pos, part);
-  }
+  ItemStack rest = leftover;
+  for (int stacks = 0; stacks < kMaxLeftoverStacks && !rest.empty(); ++stacks)
+    spawn(server, pos, rest.take_item(most));
+  if (!rest.empty())
+    server.log().warning("drop_leftover: " + rest.to_string() + " not dropped (at most " +
+                         std::to_string(kMaxLeftoverStacks) + " stacks drop)");
+  return rest;
 }
 
 void init_item_handling(ModContext& ctx) {

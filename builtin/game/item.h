@@ -103,10 +103,13 @@ ObjectHandle add_item(Server& server, Vec3f pos, const ItemStack& stack);
 ObjectHandle drop_item_scattered(Server& server, Vec3f pos, const ItemStack& stack);
 // Drops what did not fit into an inventory (a leftover may hold any count) at pos, as dropped
 // items of at most the item's stack maximum each, the last one holding the rest; each is made
-// by spawn (add_item: at rest; drop_item_scattered or drop_item: thrown). An empty stack drops
-// nothing.
+// by spawn (add_item: at rest; drop_item_scattered or drop_item: thrown). At most
+// kMaxLeftoverStacks stacks drop (a "main" list's worth), so one leftover cannot flood the world
+// with objects; what lies beyond is not dropped: it is logged and given back (empty when
+// everything dropped). An empty stack drops nothing.
+inline constexpr int kMaxLeftoverStacks = 32;
 using ItemSpawnFn = ObjectHandle (*)(Server&, Vec3f, const ItemStack&);
-void drop_leftover(Server& server, Vec3f pos, const ItemStack& leftover, ItemSpawnFn spawn = add_item);
+ItemStack drop_leftover(Server& server, Vec3f pos, const ItemStack& leftover, ItemSpawnFn spawn = add_item);
 
 // The module's init: fills the server's ItemDefaults.
 void init_item_handling(ModContext& ctx);

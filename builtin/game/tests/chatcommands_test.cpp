@@ -124,32 +124,60 @@ TEST_F(ChatCommandTest, GivemeIntoAFullInventorySaysWhatFittedAndWhatWasDropped)
 }
 
 // What /giveme and /give cannot fit into a full "main" is dropped as stacks of at most the
-// item's maximum (99 stones, 10 pebbles), and every item given lies on the ground.
-TEST_F(ChatCommandTest, WhatDoesNotFitIsDroppedAsStacksWithinTheMaximum) {
+// item's maximum (99 stones, 10 pebbles, one pick), no more than 32 stacks; the answer counts
+// what was kept back.
+TEST_F(ChatCommandTest, WhatDoesNotFitDropsAsAtMost32StacksAndTheAnswerCountsTheRest) {
   struct Case {
     const char* line;
-    const char* receiver;
     const char* item;
-    int count;
-    int most;
+    int stacks;   // dropped-item entities
+    int dropped;  // items on the ground
+    std::string answer;
   } cases[] = {
-      {"/giveme t:stone 65535", "alice", "t:stone", 65535, 99},
-      {"/give alice t:pebble 25", "alice", "t:pebble", 25, 10},
+      {"/giveme t:pick 65535", "t:pick", 32, 32,
+       "alice's inventory is full; t:pick 32 dropped on the ground. 65503 not given: no more than 32 stacks are "
+       "dropped."},
+      {"/giveme t:stone 65535", "t:stone", 32, 3168,
+       "alice's inventory is full; t:stone 3168 dropped on the ground. 62367 not given: no more than 32 stacks are "
+       "dropped."},
+      {"/give alice t:pebble 25", "t:pebble", 3, 25, "alice's inventory is full; t:pebble 25 dropped on the ground."},
+      {"/give alice t:pebble 320", "t:pebble", 32, 320, "alice's inventory is full; t:pebble 320 dropped on the ground."},
+      {"/give alice t:pebble 321", "t:pebble", 32, 320,
+       "alice's inventory is full; t:pebble 320 dropped on the ground. 1 not given: no more than 32 stacks are "
+       "dropped."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    Inventory& inv = ts->player(c.receiver).inventory();
+    for (ObjectHandle r : ts->server().objects().all_objects())
+      if (!ts->server().objects().get_player(r)) ts->server().objects().remove(r);
+    ts->step(0.1);
+    Inventory& inv = ts->player("alice").inventory();
     inv.set_list("main", std::vector<ItemStack>(static_cast<size_t>(inv.get_size("main")), ItemStack("t:dirt", 99)));
-    run({"give"}, c.line);
-    int total = 0;
+    EXPECT_EQ(run({"give"}, c.line), c.answer);
+    int stacks = 0, total = 0;
     for (const std::string& text : test::dropped_items(ts->server())) {
       const ItemStack stack = ItemStack::from_string(ts->server().registry(), text);
-      if (stack.name != c.item) continue;
-      EXPECT_LE(stack.count, c.most);
+      ASSERT_EQ(stack.name, c.item);
+      EXPECT_LE(stack.count, stack.get_stack_max(ts->server().registry()));
+      ++stacks;
       total += stack.count;
     }
-    EXPECT_EQ(total, c.count);
+    EXPECT_EQ(stacks, c.stacks);
+    EXPECT_EQ(total, c.dropped);
   }
+}
+
+// Partly into "main", the rest beyond 32 stacks kept back; another receiver is told what reached them.
+TEST_F(ChatCommandTest, AGiveBeyond32StacksTellsTheReceiverWhatReachedThem) {
+  Inventory& inv = ts->player("bob").inventory();
+  std::vector<ItemStack> full(static_cast<size_t>(inv.get_size("main")), ItemStack("t:dirt", 99));
+  full[0] = ItemStack();
+  inv.set_list("main", full);
+  EXPECT_EQ(run({"give"}, "/give bob t:pick 40"),
+            "t:pick added to bob's inventory; t:pick 32 dropped on the ground. 7 not given: no more than 32 stacks "
+            "are dropped.");
+  EXPECT_EQ(last_line("bob"), "alice gave you t:pick 33.");
+  EXPECT_EQ(test::dropped_items(ts->server()).size(), 32u);
 }
 
 // Player text in these commands is logged with control bytes escaped; what other players are
@@ -240,10 +268,22 @@ TEST_F(ChatCommandTest, TeleportReadsItsParametersAsTheCommandDefinesThem) {
 }
 
 TEST_F(ChatCommandTest, GivingMoreThanAStringHoldsSaysTheCountIsTooLarge) {
-  EXPECT_EQ(run({"give"}, "/giveme x 99999999"), fill_text(chat_text::kGiveTooMany, {"99999999"}));
-  EXPECT_EQ(run({"give"}, "/give bob t:stone 65536"), fill_text(chat_text::kGiveTooMany, {"65536"}));
-  EXPECT_EQ(run({"give"}, "/giveme t:stone -1"), chat_text::kGiveEmpty);
+  struct Case {
+    const char* line;
+    std::string answer;
+  } cases[] = {
+      {"/giveme x 99999999", fill_text(chat_text::kGiveTooMany, {"99999999"})},
+      {"/give bob t:stone 65536", fill_text(chat_text::kGiveTooMany, {"65536"})},
+      // Counts too large for a whole number to read are still counts.
+      {"/giveme t:stone 1e9", fill_text(chat_text::kGiveTooMany, {"1e9"})},
+      {"/giveme t:stone 12345678901234567890", fill_text(chat_text::kGiveTooMany, {"12345678901234567890"})},
+      {"/give bob t:pick 1e999", fill_text(chat_text::kGiveTooMany, {"1e999"})},
+      {"/giveme t:stone -1", chat_text::kGiveEmpty},
+      {"/giveme t:stone -12345678901234567890", chat_text::kGiveEmpty},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run({"give"}, c.line), c.answer) << c.line;
   EXPECT_TRUE(ts->player("alice").inventory().get_list("main")->is_empty());
+  EXPECT_TRUE(ts->player("bob").inventory().get_list("main")->is_empty());
 }
 
 TEST_F(ChatCommandTest, KillKickAndShutdown) {

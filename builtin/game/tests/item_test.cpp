@@ -236,6 +236,22 @@ TEST(NodeDropsTest, DropsFillMainAndTheRestIsDropped) {
   EXPECT_GT(p.get_wielded_item().wear, 0);
 }
 
+// A node drop too large to fit anywhere drops as no more than 32 stacks; the rest is logged.
+TEST(NodeDropsTest, AHugeDropIntoAFullInventoryStopsAt32StacksAndLogsTheRest) {
+  auto ts = make_server({}, [](ModContext& ctx) {
+    ctx.registry().register_node("t:hoard", {.type = ItemDef::Type::Node, .groups = {{"crumbly", 3}},
+                                             .drop = "t:pebble 400"});
+  });
+  ts->join("alice");
+  ts->set_layers({0, 0, 0}, {"h"}, {{'h', "t:hoard"}});
+  ts->teleport("alice", {0, 1, -2});
+  Inventory& inv = ts->player("alice").inventory();
+  inv.set_list("main", std::vector<ItemStack>(static_cast<size_t>(inv.get_size("main")), ItemStack("t:dirt", 99)));
+  ASSERT_TRUE(ts->dig("alice", {0, 0, 0}).ok);
+  EXPECT_EQ(dropped_items(ts->server()), std::vector<std::string>(32, "t:pebble 10"));
+  EXPECT_TRUE(ts->log_contains(LogLevel::Warning, "t:pebble 80 not dropped (at most 32 stacks drop)"));
+}
+
 TEST(ItemDropTest, DroppedStackFliesInTheLookDirection) {
   auto ts = make_server();
   ts->join("alice");
