@@ -78,6 +78,11 @@ std::string player_name_of(Server& server, ObjectHandle ref) {
   return p ? p->name() : std::string();
 }
 
+Vec3s place_target(Server& server, const PointedThing& pointed) {
+  const NodeDef* under = server.registry().node_def(server.node_info(pointed.under).name);
+  return under && under->buildable_to ? pointed.under : pointed.above;
+}
+
 std::optional<ItemStack> item_place_node(Server& server, ItemStack stack, ObjectHandle placer,
                                          const PointedThing& pointed, std::optional<uint8_t> param2,
                                          bool prevent_after_place) {
@@ -95,7 +100,7 @@ std::optional<ItemStack> item_place_node(Server& server, ItemStack stack, Object
     log.info(who + " tried to place " + def->name + " at unloaded position " + to_string(pointed.under));
     return std::nullopt;
   }
-  Vec3s to = under_def->buildable_to ? pointed.under : pointed.above;
+  const Vec3s to = place_target(server, pointed);
   const NodeDef* target_def = loaded_def(server, to, target_node);
   if (!target_def) {
     log.info(who + " tried to place " + def->name + " at unloaded position " + to_string(to));

@@ -39,6 +39,10 @@ bool is_creative_enabled(Server& server, const std::string& player_name);
 std::string player_name_of(Server& server, ObjectHandle ref);
 
 // --- placing ---
+// The cell item_place_node puts a node into: the pointed node itself when it can be built into (a
+// grass tuft), else the cell above the pointed face. A node of several cells builds its other
+// parts from here.
+Vec3s place_target(Server& server, const PointedThing& pointed);
 // Places the stack's node (see the order above). `param2` forces the orientation;
 // prevent_after_place skips after_place_node. Answers the stack left in hand (nullopt = unchanged).
 std::optional<ItemStack> item_place_node(Server& server, ItemStack stack, ObjectHandle placer,

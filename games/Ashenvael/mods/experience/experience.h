@@ -5,8 +5,10 @@
 // for that player), and orbs within 3 nodes drift towards the point 0.7 above the player. Thirteen
 // counts are levels: reaching one drops its reward at the player and plays "level_up". A bar at
 // the bottom of the screen shows the count. The count is kept per player in the world file
-// "<name>_experience" (decimal digits, written atomically at every change; a file that does not
-// read as a number is reported and kept aside) and survives death and both respawns.
+// "<name>_experience" (decimal digits, written atomically at every change; read back as the number
+// on its first line, blanks and a CR around it allowed, a fraction rounded down and a negative
+// number as 0; a file that holds no number is reported and kept aside) and survives death and
+// both respawns.
 //
 // Per-step order: the bar refresh runs before collection and attraction, so the bar shows a
 // collection one step later.

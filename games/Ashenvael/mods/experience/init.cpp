@@ -1,10 +1,11 @@
 // Experience: the players' counts and files, the bar, orbs from `xp` nodes, collection and
 // attraction, level rewards, and the orb entity.
-#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "builtin/game/item_entity.h"
 #include "engine/core/fs.h"
+#include "engine/core/text.h"
 #include "games/Ashenvael/mods/experience/experience.h"
 
 namespace ashenvael::experience {
@@ -28,20 +29,31 @@ std::optional<std::filesystem::path> file_of(Server& s, const std::string& name)
   return s.world_path() / (name + "_experience");
 }
 
-std::optional<int> parse_count(const std::string& text) {
-  const std::string line = text.substr(0, text.find('\n'));
-  int value = 0;
-  const char* end = line.data() + line.size();
-  auto [ptr, ec] = std::from_chars(line.data(), end, value);
-  if (ec != std::errc() || ptr != end || value < 0) return std::nullopt;
-  return value;
+// The first line read as a number, with blanks and a CR around it (a file edited on another
+// system); none when it holds no number.
+std::optional<double> first_line_number(const std::string& text) {
+  return qv::parse_number(qv::trim(std::string_view(text).substr(0, text.find('\n'))));
+}
+
+// The count a number read stands for: a whole number from 0, a fraction rounded down; above 1000
+// it stays as read, as far as an int holds it.
+int count_of(double number) {
+  if (number <= 0) return 0;
+  if (number >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(std::floor(number));
 }
 
 int read_file_count(Server& s, const std::string& name) {
   const auto path = file_of(s, name);
   if (!path || !std::filesystem::exists(*path)) return 0;
   const auto text = qv::read_file(*path);
-  if (auto value = text ? parse_count(*text) : std::nullopt) return *value;
+  if (auto number = text ? first_line_number(*text) : std::nullopt) {
+    const int count = count_of(*number);
+    if (count != *number)
+      s.log().warning("[experience] " + path->string() + " holds " + qv::format_number(*number) + ", read as " +
+                      std::to_string(count) + " for " + name + ".");
+    return count;
+  }
   const auto aside = qv::move_aside(*path);
   s.log().error("[experience] " + path->string() + " does not hold a count; kept as " +
                 (aside ? aside->string() : std::string("it is")) + ", " + name + " starts at 0.");
@@ -94,10 +106,11 @@ void collect(Server& s, qv::PlayerObject& p, Vec3f reference) {
     orb->collected = true;
     const std::string name = p.name();
     play_to(s, name, "orb");
-    const int next = get_experience(s, name) + 1;
-    if (next <= kMaxExperience) {
-      set_experience(s, name, next);
-      reward_level(s, name, next, reference);
+    // Compared before adding: a count read from a file may be as large as an int holds.
+    const int now = get_experience(s, name);
+    if (now < kMaxExperience) {
+      set_experience(s, name, now + 1);
+      reward_level(s, name, now + 1, reference);
     }
     s.objects().remove(ref);
   }

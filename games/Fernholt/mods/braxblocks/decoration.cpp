@@ -162,8 +162,7 @@ std::optional<qv::ItemStack> place_tomb(qv::Server& s, qv::ItemStack stack, qv::
   if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
   const qv::PlayerObject* p = s.player(placer);
   if (!p) return std::nullopt;
-  const qv::ItemDef* under = s.registry().item(s.node_info(pt.under).name);
-  const qv::Vec3s head = under && under->buildable_to ? pt.under : pt.above;
+  const qv::Vec3s head = qv::builtin::place_target(s, pt);
   const std::string player = p->name();
   if (!tomb_cell_free(s, head, player)) return std::nullopt;
   const uint8_t facing = qv::dir_to_facedir(p->get_look_dir());

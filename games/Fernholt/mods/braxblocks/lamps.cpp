@@ -172,15 +172,17 @@ void register_lamp(qv::ModContext& ctx, const std::string& material, const std::
                                                      const qv::PointedThing& pt) -> std::optional<qv::ItemStack> {
         if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
         const std::string player = player_name(s, placer);
-        if (!post_has_room(s, pt.above)) {
+        // The post rises from where the foot goes: into a pointed grass tuft, else above the face.
+        const Vec3s at = qv::builtin::place_target(s, pt);
+        if (!post_has_room(s, at)) {
           s.chat_send_player(player, kNoSpace);
           return std::nullopt;
         }
-        if (!post_unprotected(s, pt.above, player)) return std::nullopt;
+        if (!post_unprotected(s, at, player)) return std::nullopt;
         std::optional<qv::ItemStack> left = qv::builtin::item_place_node(s, stack, placer, pt);
-        if (s.node_info(pt.above).name != foot) return left;
-        s.set_node(pt.above + Vec3s(0, 1, 0), {middle});
-        s.set_node(pt.above + Vec3s(0, 2, 0), {top});
+        if (s.node_info(at).name != foot) return left;
+        s.set_node(at + Vec3s(0, 1, 0), {middle});
+        s.set_node(at + Vec3s(0, 2, 0), {top});
         return left;
       });
   // A foot dug on its own drops nothing and leaves middle and top standing; the lamppost comes

@@ -65,8 +65,7 @@ void register_rope(qv::ModContext& ctx) {
   rope.on_place = qv::builtin::passing_click([creative](Server& s, ItemStack stack, ObjectHandle placer,
                                                         const qv::PointedThing& pt) -> std::optional<ItemStack> {
     if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
-    const qv::ItemDef* under = s.registry().item(s.node_info(pt.under).name);
-    const Vec3s at = under && under->buildable_to ? pt.under : pt.above;
+    const Vec3s at = qv::builtin::place_target(s, pt);
     const int n = creative ? kRopeMax : stack.count;
     std::optional<ItemStack> left = qv::builtin::item_place_node(s, stack, placer, pt);
     if (!left || s.node_info(at).name != kRope) return left;

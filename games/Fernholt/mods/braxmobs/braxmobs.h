@@ -19,7 +19,9 @@
 // to eat from the owner's food bag (the list "bag4contents"), losing a health point for each
 // try that leaves it unfed. A live guard's creature takes its record's losses at each guard
 // step and hands its own damage back. The file "guard_hunger.txt" holds every record; it is
-// written atomically when a guard is named, dies or starves, and at shut-down.
+// written atomically when a guard is named, dies or starves, and at shut-down. A file that does
+// not read, wholly or in one record, is kept aside, and the guards whose records it lost get
+// fresh ones when next active.
 #pragma once
 
 #include <functional>
@@ -27,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/value.h"
@@ -49,6 +52,19 @@ struct HungerRecord {
 
 // Owner name → guard name → record.
 using GuardTable = std::map<std::string, std::map<std::string, HungerRecord>>;
+
+// The records a guard file lost when it was read: those that are not five numbers; every guard
+// of an owner whose entry is not a table of named records; all of them when the file did not
+// read at all or holds an owner that is not a name.
+struct LostGuardRecords {
+  bool all = false;
+  std::set<std::string> owners;
+  std::set<std::pair<std::string, std::string>> guards;  // owner, guard name
+  bool any() const { return all || !owners.empty() || !guards.empty(); }
+  bool covers(const std::string& owner, const std::string& guard) const {
+    return all || owners.contains(owner) || guards.contains({owner, guard});
+  }
+};
 
 // The foods a guard eats from the bag, tried in this order, with their food points.
 struct GuardFood {
@@ -89,10 +105,10 @@ struct HiringList {
 struct BraxmobsState {
   std::set<std::string> connected_player_names;  // the guard roll call
   GuardTable player_guards;
-  // The guard file did not read at start: an owned guard without a record gets a fresh one this
-  // run instead of dying, once, for the record lost with the file. A guard whose record was given
-  // or ended this run ("owner\nguard name") gets none, so one that starves later dies.
-  bool guard_file_damaged = false;
+  // The guard file did not read at start, wholly or in part, and was kept aside: an owned guard
+  // whose record it lost gets a fresh one this run instead of dying, once. A guard whose record
+  // was given or ended this run ("owner\nguard name") gets none, so one that starves later dies.
+  LostGuardRecords guard_records_lost;
   std::set<std::string> guard_records_of_this_run;
   // Per player name: the guard whose orders form was shown last, the naming, offer and list.
   std::map<std::string, qv::ObjectHandle> edited_guard;
@@ -171,9 +187,9 @@ void guard_eat_active(mobs::Mob& m);
 bool save_guard_hunger(qv::Server& server);
 // Reads the guard file into the table (called once at start).
 void load_guard_hunger(qv::Server& server);
-// The record table as the file holds it, and back (records that are not five numbers are left
-// out and named in `dropped`).
+// The record table as the file holds it, and back (what does not read is left out and named in
+// `lost`).
 qv::Value guard_table_to_value(const GuardTable& table);
-GuardTable guard_table_from_value(const qv::Value& v, std::vector<std::string>* dropped = nullptr);
+GuardTable guard_table_from_value(const qv::Value& v, LostGuardRecords* lost = nullptr);
 
 }  // namespace fernholt::braxmobs

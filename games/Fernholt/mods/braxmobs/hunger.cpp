@@ -5,6 +5,7 @@
 
 #include "engine/core/fs.h"
 #include "engine/core/serialize.h"
+#include "engine/core/text.h"
 #include "games/Fernholt/mods/braxmobs/braxmobs.h"
 #include "games/Fernholt/mods/default/default.h"
 
@@ -66,19 +67,54 @@ qv::Value guard_table_to_value(const GuardTable& table) {
   return out;
 }
 
-GuardTable guard_table_from_value(const qv::Value& v, std::vector<std::string>* dropped) {
+GuardTable guard_table_from_value(const qv::Value& v, LostGuardRecords* lost) {
+  LostGuardRecords none;
+  LostGuardRecords& out = lost ? *lost : none;
   GuardTable table;
   for (const auto& [owner, guards] : v.entries()) {
-    if (!owner.is_string() || !guards.is_table()) continue;
-    auto& mine = table[owner.as_string()];
+    if (!owner.is_string()) {
+      out.all = true;
+      continue;
+    }
+    const std::string& who = owner.as_string();
+    if (!guards.is_table()) {
+      out.owners.insert(who);
+      continue;
+    }
+    auto& mine = table[who];
     for (const auto& [name, record] : guards.entries()) {
       std::optional<HungerRecord> r = name.is_string() ? record_from_value(record) : std::nullopt;
       if (r) mine.emplace(name.as_string(), std::move(*r));
-      else if (dropped) dropped->push_back(owner.as_string() + "/" + name.as_string_or("?"));
+      else if (name.is_string()) out.guards.insert({who, name.as_string()});
+      else out.owners.insert(who);
     }
   }
   return table;
 }
+
+namespace {
+
+// The guards of the records lost, for the log: "alice/Eve, bob/*" (names are players' text).
+std::string lost_names(const LostGuardRecords& lost) {
+  std::vector<std::string> names;
+  for (const std::string& owner : lost.owners) names.push_back(qv::escape_for_log(owner) + "/*");
+  for (const auto& [owner, guard] : lost.guards) names.push_back(qv::escape_for_log(owner + "/" + guard));
+  return qv::join(names, ", ");
+}
+
+// A guard file that did not read, wholly or in part, is kept aside and never written over; the
+// guards whose records it lost get fresh ones when next active.
+void keep_damaged_guard_file(qv::Server& server, const std::filesystem::path& path, LostGuardRecords lost) {
+  const auto aside = qv::move_aside(path);
+  const std::string what = lost.all ? " does not read; owned guards"
+                                    : " holds guard records that do not read (" + lost_names(lost) + "); their guards";
+  server.log().write(qv::LogLevel::Error, "[braxmobs] " + path.string() + what +
+                                              " get fresh hunger records this run" +
+                                              (aside ? ", the file is kept as " + aside->string() : ""));
+  state(server).guard_records_lost = std::move(lost);
+}
+
+}  // namespace
 
 void load_guard_hunger(qv::Server& server) {
   BraxmobsState& st = state(server);
@@ -88,17 +124,12 @@ void load_guard_hunger(qv::Server& server) {
   const std::optional<std::string> text = qv::read_file(path);
   qv::DeserializeResult r = text ? qv::deserialize(*text) : qv::DeserializeResult{};
   if (!text || !r.ok() || !r.value->is_table()) {
-    st.guard_file_damaged = true;
-    const auto aside = qv::move_aside(path);
-    server.log().write(qv::LogLevel::Error, "[braxmobs] " + path.string() +
-                                                " does not read; owned guards get fresh hunger records this run" +
-                                                (aside ? ", the file is kept as " + aside->string() : ""));
+    keep_damaged_guard_file(server, path, {.all = true});
     return;
   }
-  std::vector<std::string> dropped;
-  st.player_guards = guard_table_from_value(*r.value, &dropped);
-  for (const std::string& d : dropped)
-    server.log().write(qv::LogLevel::Warning, "[braxmobs] guard record " + d + " is not five numbers; dropped");
+  LostGuardRecords lost;
+  st.player_guards = guard_table_from_value(*r.value, &lost);
+  if (lost.any()) keep_damaged_guard_file(server, path, std::move(lost));
 }
 
 bool save_guard_hunger(qv::Server& server) {
@@ -151,9 +182,9 @@ void guard_eat_active(mobs::Mob& m) {
   HungerRecord* r = nullptr;
   if (auto o = st.player_guards.find(owner); o != st.player_guards.end())
     if (auto it = o->second.find(name); it != o->second.end()) r = &it->second;
-  // After a damaged file the guards it held would all die: each gets a fresh record instead, but
-  // only for the record the file lost, never after one given or ended in this run.
-  if (!r && st.guard_file_damaged && !owner.empty() && !name.empty() &&
+  // The guards whose records a damaged file lost would die: each gets a fresh record instead,
+  // once, never after one given or ended in this run.
+  if (!r && !owner.empty() && !name.empty() && st.guard_records_lost.covers(owner, name) &&
       st.guard_records_of_this_run.insert(guard_record_key(owner, name)).second)
     r = &(st.player_guards[owner][name] = HungerRecord{.health = m.self.health, .last_active_health = m.self.health});
   if (!r) {

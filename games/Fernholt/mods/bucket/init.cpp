@@ -39,8 +39,7 @@ std::optional<ItemStack> take_up(Server& s, ItemStack stack, ObjectHandle user, 
 std::optional<ItemStack> pour(Server& s, const std::string& source, ItemStack, ObjectHandle user,
                               const PointedThing& pointed) {
   if (pointed.type != PointedThing::Type::Node) return std::nullopt;
-  const qv::NodeDef* under = s.registry().node_def(s.node_info(pointed.under).name);
-  const qv::Vec3s at = under && under->buildable_to ? pointed.under : pointed.above;
+  const qv::Vec3s at = qv::builtin::place_target(s, pointed);
   const qv::NodeDef* target = s.registry().node_def(s.node_info(at).name);
   if (!target || !target->buildable_to) return std::nullopt;
   if (qv::builtin::refuse_if_protected(s, at, qv::builtin::player_name_of(s, user))) return std::nullopt;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <limits>
 
 #include "engine/core/fs.h"
 #include "games/Ashenvael/mods/default/tests/fixture.h"
@@ -190,21 +190,44 @@ TEST(Experience, AnXpNodeGivesOneOrb) {
   EXPECT_EQ(get_experience(w.server(), "alice"), 1);
 }
 
-TEST(Experience, AFileThatIsNoCountIsKeptAside) {
-  World w;
-  w.ts.leave("alice");
-  const auto path = w.ts->world_path() / "alice_experience";
-  w.ts.stop();
-  { std::ofstream(path) << "lots"; }
-  ASSERT_TRUE(w.ts.restart());
-  w.ts.join("alice");
-  EXPECT_EQ(get_experience(w.server(), "alice"), 0);
-  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Error, "does not hold a count"));
-  int aside = 0;
-  for (const auto& f : std::filesystem::directory_iterator(path.parent_path()))
-    aside += f.path() != path && f.path().filename().string().rfind("alice_experience", 0) == 0 &&
-             qv::read_file(f.path()).value_or("") == "lots";
-  EXPECT_EQ(aside, 1);
+// The first line is read as a number, blanks and a CR around it allowed; the count is a whole
+// number from 0 (a fraction rounds down, a negative number counts 0). Only a file that holds no
+// number is kept aside.
+TEST(Experience, AFileIsReadAsTheNumberOnItsFirstLine) {
+  struct Case {
+    const char* text;
+    int count;
+    bool kept_aside;
+  } cases[] = {
+      {"57", 57, false},          {"57\r\n", 57, false},     {" 57 ", 57, false},  {"\t57\r", 57, false},
+      {"57\nlots", 57, false},    {"57.5", 57, false},        {"-5", 0, false},     {"1200", 1200, false},
+      {"99999999999", std::numeric_limits<int>::max(), false}, {"lots", 0, true},   {"", 0, true},
+      {"57 lots", 0, true},       {"\n57", 0, true},          {"0x39", 0, true},    {"nan", 0, true},
+  };
+  for (const Case& c : cases) {
+    World w;
+    w.ts.leave("alice");
+    const auto path = w.ts->world_path() / "alice_experience";
+    w.ts.stop();
+    ASSERT_TRUE(qv::atomic_write_file(path, c.text));
+    ASSERT_TRUE(w.ts.restart());
+    w.ts.join("alice");
+    EXPECT_EQ(get_experience(w.server(), "alice"), c.count) << c.text;
+    EXPECT_EQ(w.bar(), c.count / 20) << c.text;
+    EXPECT_EQ(w.ts.log_contains(qv::LogLevel::Error, "does not hold a count"), c.kept_aside) << c.text;
+    int aside = 0;
+    for (const auto& f : std::filesystem::directory_iterator(path.parent_path()))
+      aside += f.path() != path && f.path().filename().string().rfind("alice_experience", 0) == 0 &&
+               qv::read_file(f.path()).value_or("?") == c.text;
+    EXPECT_EQ(aside, c.kept_aside ? 1 : 0) << c.text;
+    // The next orb counts on from what was read, within the bound.
+    w.collect_one();
+    const int next = c.count < kMaxExperience ? c.count + 1 : c.count;
+    EXPECT_EQ(get_experience(w.server(), "alice"), next) << c.text;
+    if (c.count < kMaxExperience) {
+      EXPECT_EQ(qv::read_file(path).value_or(""), std::to_string(next)) << c.text;
+    }
+  }
 }
 
 TEST(Experience, ItIsReadBackAfterARestart) {

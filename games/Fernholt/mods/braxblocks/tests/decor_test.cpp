@@ -7,18 +7,19 @@ namespace {
 using qv::Vec3s;
 
 // Protects every node with x >= 3 against "bob" (the base mod's test guard).
-// Protects the one node (6, -20, 0) against everybody.
-qv::ModSpec guarded_rope_node() {
-  return {"rope_guard", {}, [](qv::ModContext& ctx) {
+// Protects the rope node (6, -20, 0) and the lamppost cell (-4, 1, 6) against everybody.
+constexpr Vec3s kGuardedRopeNode{6, -20, 0}, kGuardedLampCell{-4, 1, 6};
+qv::ModSpec guarded_cells() {
+  return {"cell_guard", {}, [](qv::ModContext& ctx) {
             ctx.server().protection().add_check([](Vec3s pos, const std::string&) -> std::optional<bool> {
-              if (pos == Vec3s{6, -20, 0}) return true;
+              if (pos == kGuardedRopeNode || pos == kGuardedLampCell) return true;
               return std::nullopt;
             });
           }};
 }
 
 struct Decor : ::testing::Test {
-  Decor() : w({default_::test::guard_for_bob(), guarded_rope_node()}) {
+  Decor() : w({default_::test::guard_for_bob(), guarded_cells()}) {
     w.join_near_origin("alice");
     w.ts.join("bob");
     w.floor(8);
@@ -148,6 +149,55 @@ TEST_F(Decor, ALamppostStandsThreeHighAndComesDownWhole) {
     EXPECT_TRUE(s.empty() || s.name == "default:axe_steel") << s.to_string();
   EXPECT_EQ(w.reg().resolve_alias("braxother:tiny_lamp_wood_mallorn"), "braxblocks:small_lamp_mallorn");
   EXPECT_FALSE(w.reg().is_known("braxblocks:lamp_mallorn_orc"));
+}
+
+// A lamppost pointed at a grass tuft puts its foot into the tuft's cell and rises from there: the
+// room and protection tests are on the two cells above the foot.
+TEST_F(Decor, ALamppostPointedAtATuftRisesFromTheTuftsCell) {
+  struct Case {
+    const char* name;
+    int16_t x;
+    std::optional<int16_t> stone_at;  // height of a stone above the tuft
+    bool stands;
+    std::optional<Vec3s> violation;
+  } cases[] = {
+      {"free", -6, std::nullopt, true, std::nullopt},
+      {"stone three above the tuft", -2, 3, true, std::nullopt},
+      {"stone two above the tuft", 0, 2, false, std::nullopt},
+      {"cell above the tuft protected", kGuardedLampCell.x, std::nullopt, false, kGuardedLampCell},
+  };
+  std::vector<Vec3s> violations;
+  w.ts->events().on_protection_violation.add([&](qv::Server&, Vec3s p, const std::string&) { violations.push_back(p); },
+                                             "test");
+  for (const Case& c : cases) {
+    const Vec3s tuft(c.x, 0, kGuardedLampCell.z);
+    violations.clear();
+    w.set(tuft, "default:grass_2");
+    if (c.stone_at) w.set(tuft + Vec3s(0, *c.stone_at, 0), "default:stone");
+    facing_north("alice", tuft, "braxblocks:lamp_birch 3");
+    w.ts.place("alice", tuft, tuft + Vec3s(0, 1, 0));
+    if (!c.stands) {
+      EXPECT_EQ(w.at(tuft), "default:grass_2") << c.name;
+      EXPECT_EQ(w.at(tuft + Vec3s(0, 1, 0)), "air") << c.name;
+      EXPECT_EQ(held("alice"), 3) << c.name;
+      if (c.violation) {
+        EXPECT_EQ(violations, std::vector<Vec3s>{*c.violation}) << c.name;
+      } else {
+        EXPECT_EQ(w.ts.chat_lines("alice").back(), "Not enough space for lamppost to be placed") << c.name;
+      }
+      continue;
+    }
+    EXPECT_EQ(w.at(tuft), "braxblocks:lamp_birch") << c.name;
+    EXPECT_EQ(w.at(tuft + Vec3s(0, 1, 0)), "braxblocks:lamp_middle_birch") << c.name;
+    EXPECT_EQ(w.at(tuft + Vec3s(0, 2, 0)), "braxblocks:lamp_top_birch") << c.name;
+    EXPECT_EQ(held("alice"), 2) << c.name;
+    // Dug at its lantern, the post comes down whole and gives its item back.
+    w.ts.player("alice").inventory().set_list("main", std::vector<qv::ItemStack>(32));
+    w.ts.wield("alice", "default:axe_steel");
+    ASSERT_TRUE(w.ts.dig("alice", tuft + Vec3s(0, 2, 0)).ok) << c.name;
+    for (int16_t dy : {0, 1, 2}) EXPECT_EQ(w.at(tuft + Vec3s(0, dy, 0)), "air") << c.name << " " << dy;
+    EXPECT_EQ(w.ts.player("alice").inventory().get_list("main")->count_item("braxblocks:lamp_birch"), 1) << c.name;
+  }
 }
 
 TEST_F(Decor, RopeUnrollsThroughAirAndRollsUpIntoMain) {

@@ -142,7 +142,7 @@ TEST(GuardFile, IsReadAtStartRecordByRecord) {
       "[\"eat_timer\"] = 0, [\"timer\"] = 0, [\"last_active_health\"] = 1}}}";
   const Case cases[] = {
       {"good", good, {"alice/Bob"}, false, nullptr},
-      {"bad record", one_bad, {"alice/Bob"}, false, "guard record alice/Eve is not five numbers"},
+      {"bad record", one_bad, {"alice/Bob"}, true, "holds guard records that do not read (alice/Eve)"},
       {"unreadable", std::string("return {[\"alice\"] = "), {}, true, "does not read"},
       {"empty", std::string(""), {}, true, "does not read"},
       {"missing", std::nullopt, {}, false, nullptr},
@@ -154,7 +154,7 @@ TEST(GuardFile, IsReadAtStartRecordByRecord) {
     for (const auto& [owner, guards] : w.st().player_guards)
       for (const auto& [name, r] : guards) got.push_back(owner + "/" + name);
     EXPECT_EQ(got, c.guards) << c.name;
-    EXPECT_EQ(w.st().guard_file_damaged, c.damaged) << c.name;
+    EXPECT_EQ(w.st().guard_records_lost.any(), c.damaged) << c.name;
     if (c.log) {
       EXPECT_GE(w.log_count(c.log), 1) << c.name;
     }
@@ -168,13 +168,26 @@ TEST(GuardFile, IsReadAtStartRecordByRecord) {
   EXPECT_EQ(w.record("alice", "Bob").timer, 0.5);
 }
 
-TEST(GuardFile, AnOwnedGuardWithoutRecordDiesUnlessTheFileWasDamaged) {
+// A guard whose record the file lost, with the whole file or on its own, gets a fresh record and
+// lives; the file is kept aside as it was. A guard the file does not name dies.
+TEST(GuardFile, AGuardWhoseRecordTheFileLostLives) {
+  const std::string bob =
+      "[\"Bob\"] = {[\"food_level\"] = 7, [\"health\"] = 12, [\"eat_timer\"] = 3, [\"timer\"] = 0, "
+      "[\"last_active_health\"] = 12}";
   struct Case {
     const char* name;
     std::optional<std::string> file;
     bool survives;
   };
-  const Case cases[] = {{"missing", std::nullopt, false}, {"damaged", std::string("return {"), true}};
+  const Case cases[] = {
+      {"missing", std::nullopt, false},
+      {"unreadable", std::string("return {"), true},
+      {"its record is not five numbers",
+       "return {[\"alice\"] = {" + bob + ", [\"Grim\"] = {[\"food_level\"] = \"x\", [\"health\"] = 9}}}", true},
+      {"its owner's entry is not a table", std::string("return {[\"alice\"] = 5}"), true},
+      {"another guard's record is bad",
+       "return {[\"alice\"] = {" + bob + ", [\"Eve\"] = {[\"health\"] = \"x\"}}}", false},
+  };
   for (const Case& c : cases) {
     HungerWorld w;
     w.join_with("alice", {"GAMEorc"});
@@ -190,6 +203,17 @@ TEST(GuardFile, AnOwnedGuardWithoutRecordDiesUnlessTheFileWasDamaged) {
       guards += mobs::get_mob(w.server(), r) && mobs::get_mob(w.server(), r)->self.owner() == "alice";
     EXPECT_EQ(guards, c.survives ? 1 : 0) << c.name;
     EXPECT_EQ(w.st().player_guards["alice"].contains("Grim"), c.survives) << c.name;
+    if (c.file && c.file->find("Bob") != std::string::npos) {
+      EXPECT_EQ(w.record("alice", "Bob").food_level, 7) << c.name << ": a good record is kept";
+    }
+    if (!c.file) continue;
+    // What did not read stays aside as it was; the save at shut-down writes the records now held.
+    const std::filesystem::path path = w.guard_file();
+    w.ts.stop();
+    EXPECT_EQ(qv::read_file(path.string() + ".corrupt-1").value_or(""), *c.file) << c.name;
+    auto saved = qv::deserialize(qv::read_file(path).value_or(""));
+    ASSERT_TRUE(saved.ok()) << c.name;
+    EXPECT_EQ(saved.value->get("alice").get("Grim").is_table(), c.survives) << c.name;
   }
 }
 

@@ -200,8 +200,7 @@ int allow_put(Server& s, const std::string& list, const ItemStack& st) {
 
 std::optional<ItemStack> place_on_lava(Server& s, ItemStack stack, ObjectHandle placer, const qv::PointedThing& pt) {
   if (pt.type != qv::PointedThing::Type::Node) return std::nullopt;
-  const qv::NodeDef* under = s.registry().node_def(s.node_info(pt.under).name);
-  const Vec3s at = under && under->buildable_to ? pt.under : pt.above;
+  const Vec3s at = qv::builtin::place_target(s, pt);
   if (!lava_below(s, at)) {
     if (const qv::PlayerObject* p = s.player(placer))
       s.chat_send_player(p->name(), "This area is not hot enough for a ringsilver furnace.");
