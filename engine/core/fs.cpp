@@ -152,6 +152,19 @@ std::optional<fs::path> move_aside(const fs::path& path) {
   return std::nullopt;
 }
 
+std::optional<fs::path> copy_aside(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(path, ec))) return std::nullopt;
+  for (int n = 1; n <= kMaxAsideTries; ++n) {
+    fs::path target = path;
+    target += ".corrupt-" + std::to_string(n);
+    // copy_file without options refuses an existing target, so no copy is replaced.
+    if (fs::copy_file(path, target, ec)) return target;
+    if (ec != std::errc::file_exists) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 bool is_valid_player_name(std::string_view name) {
   if (name.empty() || name.size() > kMaxPlayerName) return false;
   for (char c : name) {

@@ -39,6 +39,9 @@ std::optional<std::filesystem::path> safe_path_join(const std::filesystem::path&
 // Renames a file that could not be parsed to "<name>.corrupt-<n>", n = 1, 2, ... the first name
 // that is free (an existing file is never replaced). The new path, or nullopt on failure.
 std::optional<std::filesystem::path> move_aside(const std::filesystem::path& path);
+// Copies such a file to the first free "<name>.corrupt-<n>" and leaves it in place, so a crash
+// before it is written anew still finds it. The copy's path, or nullopt on failure.
+std::optional<std::filesystem::path> copy_aside(const std::filesystem::path& path);
 
 // Player names: ASCII letters, digits, '-' and '_', 1 to 20 characters.
 bool is_valid_player_name(std::string_view name);

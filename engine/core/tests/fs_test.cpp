@@ -93,6 +93,19 @@ TEST(FsTest, MoveAsideNeverOverwrites) {
   EXPECT_FALSE(move_aside(dir.file("guard_hunger.txt")));  // nothing left to move
 }
 
+TEST(FsTest, CopyAsideKeepsTheFileAndNeverOverwrites) {
+  testing::TempDir dir;
+  dir.write("guard_hunger.txt", "bad 1");
+  dir.write("guard_hunger.txt.corrupt-1", "older");
+  auto copied = copy_aside(dir.file("guard_hunger.txt"));
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(*copied, dir.file("guard_hunger.txt.corrupt-2"));
+  EXPECT_EQ(dir.read("guard_hunger.txt.corrupt-1"), "older");
+  EXPECT_EQ(dir.read("guard_hunger.txt.corrupt-2"), "bad 1");
+  EXPECT_EQ(dir.read("guard_hunger.txt"), "bad 1");
+  EXPECT_FALSE(copy_aside(dir.file("missing.txt")));
+}
+
 TEST(FsTest, MakeDirs) {
   testing::TempDir dir;
   EXPECT_TRUE(make_dirs(dir.path() / "a" / "b"));

@@ -110,6 +110,8 @@ struct BraxmobsState {
   // was given or ended this run ("owner\nguard name") gets none, so one that starves later dies.
   LostGuardRecords guard_records_lost;
   std::set<std::string> guard_records_of_this_run;
+  // The damaged guard file could not be copied aside: it is left as it is.
+  bool guard_file_held = false;
   // Per player name: the guard whose orders form was shown last, the naming, offer and list.
   std::map<std::string, qv::ObjectHandle> edited_guard;
   std::map<std::string, PendingNaming> pending_naming;

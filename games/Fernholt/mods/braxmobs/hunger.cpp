@@ -102,16 +102,20 @@ std::string lost_names(const LostGuardRecords& lost) {
   return qv::join(names, ", ");
 }
 
-// A guard file that did not read, wholly or in part, is kept aside and never written over; the
-// guards whose records it lost get fresh ones when next active.
+// A guard file that did not read, wholly or in part, is copied aside and stays in place until the
+// next save writes it anew, so a crash before that save finds it damaged again; the guards whose
+// records it lost get fresh ones when next active. When no copy could be made the file is never
+// written over this run.
 void keep_damaged_guard_file(qv::Server& server, const std::filesystem::path& path, LostGuardRecords lost) {
-  const auto aside = qv::move_aside(path);
+  const auto aside = qv::copy_aside(path);
   const std::string what = lost.all ? " does not read; owned guards"
                                     : " holds guard records that do not read (" + lost_names(lost) + "); their guards";
-  server.log().write(qv::LogLevel::Error, "[braxmobs] " + path.string() + what +
-                                              " get fresh hunger records this run" +
-                                              (aside ? ", the file is kept as " + aside->string() : ""));
+  server.log().write(qv::LogLevel::Error,
+                     "[braxmobs] " + path.string() + what + " get fresh hunger records this run" +
+                         (aside ? ", a copy is kept as " + aside->string()
+                                : "; no copy could be kept, so the file is not written this run"));
   state(server).guard_records_lost = std::move(lost);
+  state(server).guard_file_held = !aside;
 }
 
 }  // namespace
@@ -134,6 +138,7 @@ void load_guard_hunger(qv::Server& server) {
 
 bool save_guard_hunger(qv::Server& server) {
   const std::filesystem::path path = guard_file(server);
+  if (state(server).guard_file_held) return false;
   if (qv::make_dirs(path.parent_path()) &&
       qv::atomic_write_file(path, qv::serialize(guard_table_to_value(state(server).player_guards))))
     return true;

@@ -159,7 +159,9 @@ TEST(GuardFile, IsReadAtStartRecordByRecord) {
       EXPECT_GE(w.log_count(c.log), 1) << c.name;
     }
     if (c.damaged) {
-      EXPECT_FALSE(std::filesystem::exists(w.guard_file())) << c.name << ": the damaged file is kept aside";
+      // A copy is kept aside and the file stays as it was until a save, so a crash loses nothing.
+      EXPECT_EQ(qv::read_file(w.guard_file()), c.text) << c.name;
+      EXPECT_EQ(qv::read_file(w.guard_file().string() + ".corrupt-1"), c.text) << c.name;
     }
   }
   HungerWorld w;
