@@ -70,7 +70,7 @@ bool feed_tame(Mob& m, qv::ObjectHandle clicker, int feed_count, bool breed, boo
         e.htimer = 5;
       }
     }
-    e.old_health = e.health;
+    // old_health stays: the next death check sees the gain and shows the health.
     mirror_health(m);
     update_tag(m);
     if (e.child) {

@@ -76,6 +76,24 @@ TEST(MobFeeding, EightFeedingsTameOnceAndMakeTheFeederTheOwner) {
   EXPECT_EQ(w.chat_count("alice", "sheep has been tamed!"), 1);
 }
 
+// Feeding heals by 4 and leaves the change to the next death check, which shows the new health.
+TEST(MobFeeding, TheNextCheckShowsTheHealthAFeedingGave) {
+  CreatureWorld w({}, {{kSheep, [](MobDefinition& d) {
+                          d.on_rightclick = [](Mob& m, qv::ObjectHandle clicker) {
+                            feed_tame(m, clicker, 8, true, true);
+                          };
+                        }}});
+  w.ts.join("alice");
+  w.ts.teleport("alice", {2, 1, 0});
+  w.ts.wield("alice", "farming:wheat 5");
+  Mob m = w.mob(w.add(kSheep, {3, 1.0f, 0}));
+  m.self.health = m.self.old_health = 3;
+  ASSERT_TRUE(w.server().rightclick_object(w.ts.ref("alice"), m.ref));
+  EXPECT_EQ(m.self.health, 7);
+  w.ts.step(1.1);  // the creature's next turn
+  EXPECT_EQ(w.mob(m.ref).object.properties().nametag, "health: 7 of 10");
+}
+
 TEST(MobNametag, OnlyTheOwnerNamesTheCreatureWithATag) {
   CreatureWorld w({}, {{kSheep, [](MobDefinition& d) {
                           d.on_rightclick = [](Mob& m, qv::ObjectHandle clicker) { feed_tame(m, clicker, 8, true, true); };
