@@ -180,28 +180,10 @@ bool ground_below(Server& s, Vec3s pos, int depth) {
 
 std::optional<int> light_at(Server& s, Vec3s pos) { return s.map().get_node_light(pos, s.time_of_day()); }
 
-// A full trunk block holds no light of its own: the grower reads its brightest side.
-std::optional<int> brightest_side(Server& s, Vec3s pos) {
-  std::optional<int> best;
-  for (Vec3s d : {Vec3s{1, 0, 0}, Vec3s{-1, 0, 0}, Vec3s{0, 0, 1}, Vec3s{0, 0, -1}})
-    if (auto l = light_at(s, pos + d)) best = std::max(best.value_or(0), *l);
-  return best;
-}
-
 bool lit_enough(Server& s, std::optional<int> light) { return light && light_allows_growth(s, *light); }
 
 bool trunk_above(Server& s, Vec3s pos, const char* trunk) {
   return s.node_info(pos + Vec3s{0, 1, 0}).name == trunk && s.node_info(pos + Vec3s{0, 2, 0}).name == trunk;
-}
-
-bool root_window_clear(Server& s, Vec3s pos, bool skip_trunk_column) {
-  for (int dy = -kRootDepth; dy <= 0; ++dy)
-    for (int dx = -1; dx <= 2; ++dx)
-      for (int dz = -1; dz <= 2; ++dz) {
-        if (dx == 0 && dz == 0 && (dy == 0 || skip_trunk_column)) continue;
-        if (!can_grow(s, pos + Vec3s{dx, dy, dz})) return false;
-      }
-  return true;
 }
 
 struct Growth {
@@ -229,7 +211,7 @@ constexpr Growth kGrowth[] = {
 };
 
 void grow_mirk(Server& s, Vec3s pos) {
-  if (random_whole(s, 1, 2) == 1 && root_window_clear(s, pos, false)) {
+  if (random_whole(s, 1, 2) == 1 && large_roots(s, pos)) {
     if (lit_enough(s, light_at(s, pos))) braxplants_mirktree(s, pos);
     return;
   }
@@ -252,7 +234,15 @@ bool can_grow(Server& server, Vec3s pos) {
   return n.name == "air";
 }
 
-bool large_roots(Server& server, Vec3s pos) { return root_window_clear(server, pos, false); }
+bool large_roots(Server& server, Vec3s pos) {
+  for (int dy = -kRootDepth; dy <= 0; ++dy)
+    for (int dx = -1; dx <= 2; ++dx)
+      for (int dz = -1; dz <= 2; ++dz) {
+        if (dx == 0 && dy == 0 && dz == 0) continue;
+        if (!can_grow(server, pos + Vec3s{dx, dy, dz})) return false;
+      }
+  return true;
+}
 
 bool light_allows_growth(Server& server, int light) {
   if (light <= 7) return false;
@@ -330,10 +320,11 @@ void init_trees(qv::ModContext& ctx) {
     if (!trunk_above(s, pos, "braxplants:mallorntree_young") || !ground_below(s, pos, 3)) return;
     if (lit_enough(s, light_at(s, pos))) braxplants_smallmallorntree(s, pos);
   });
+  // The grower is a full trunk block, where the light reads 0, and the small tree's own trunk
+  // fills the window's column below it: the giant grows from no sapling.
   register_growth(server, "braxplants:mallorntree_grower", 50, [](Server& s, Vec3s pos) {
-    // The small tree's own trunk fills the column under the grower: the window leaves it out.
-    if (!trunk_above(s, pos, "braxplants:mallorntree") || !root_window_clear(s, pos, true)) return;
-    if (lit_enough(s, brightest_side(s, pos))) braxplants_mallorntree(s, pos);
+    if (!trunk_above(s, pos, "braxplants:mallorntree") || !large_roots(s, pos)) return;
+    if (lit_enough(s, light_at(s, pos))) braxplants_mallorntree(s, pos);
   });
   register_growth(server, "braxplants:mirksapling", 11, grow_mirk);
 }
