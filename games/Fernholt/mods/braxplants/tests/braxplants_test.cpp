@@ -126,6 +126,29 @@ TEST_F(Plants, BuildersSetEveryCellOfTheirForm) {
   EXPECT_EQ(at({0, 7, 0}), "braxplants:aldertree");
 }
 
+// One growth handler for each sapling and grower, every 67 s, registered in this order (where two
+// grow in one run, the later one's tree is written last).
+TEST_F(Plants, TheGrowthHandlersInTheirOrder) {
+  const std::pair<const char*, int> want[] = {{"aldersapling", 11},       {"applesapling", 11},
+                                              {"birchsapling", 11},       {"beechsapling", 11},
+                                              {"culumaldasapling", 11},   {"elmsapling", 11},
+                                              {"firsapling", 11},         {"lebethronsapling", 11},
+                                              {"mallornsapling", 11},     {"mallorntree_young_grower", 25},
+                                              {"mallorntree_grower", 50}, {"pinesapling", 11},
+                                              {"plumsapling", 11},        {"rowansapling", 11},
+                                              {"whitesapling", 11},       {"yavannamiresapling", 11},
+                                              {"mirksapling", 11}};
+  std::vector<std::pair<std::string, int>> got;
+  for (const auto& def : w.ts->periodic_handler_defs())
+    if (def.label.starts_with("braxplants:") && def.label.ends_with(" growth")) {
+      EXPECT_EQ(def.interval, 67) << def.label;
+      got.emplace_back(def.label, def.chance);
+    }
+  std::vector<std::pair<std::string, int>> expected;
+  for (const auto& [node, chance] : want) expected.emplace_back(std::string("braxplants:") + node + " growth", chance);
+  EXPECT_EQ(got, expected);
+}
+
 TEST_F(Plants, GrowthByLight) {
   std::vector<int> draws;
   w.ts->state<PlantRandom>().whole = [&](int lo, int hi) {
