@@ -130,6 +130,14 @@ TEST(MobNametag, OnlyTheOwnerNamesTheCreatureWithATag) {
   w.ts.send_fields("alice", "mobs_nametag", {{"name", "Polly"}, {"mob_rename", "Rename"}});
   EXPECT_EQ(m.object.properties().nametag, "Molly");
   EXPECT_EQ(w.ts.player("alice").get_wielded_item().to_string(), "default:stick 7");
+
+  // The creature dies while the form is open: the name goes nowhere and the tag is used up.
+  w.ts.wield("alice", "mobs:nametag 3");
+  w.server().rightclick_object(w.ts.ref("alice"), m.ref);
+  w.server().objects().remove(m.ref);
+  w.ts.step(0.1);
+  w.ts.send_fields("alice", "mobs_nametag", {{"name", "Holly"}, {"mob_rename", "Rename"}});
+  EXPECT_EQ(w.ts.player("alice").get_wielded_item().to_string(), "mobs:nametag 2");
 }
 
 }  // namespace
