@@ -47,7 +47,7 @@ std::vector<NodeDef> biome_nodes() {
 NodeDef ice_def() {
   NodeDef ice{.description = "Ice", .groups = {{"cracky", 3}, {"melts", 1}}, .sounds = node_sound_glass_defaults(),
               .drawtype = "glasslike", .tiles = {"braxmapgen_ice.png"}, .paramtype = "light", .alpha = 200};
-  ice.ext.set<braxother::FreezeMelt>({"default:water_source"});
+  ice.ext.set<default_::FreezeMelt>({"default:water_source"});
   return ice;
 }
 

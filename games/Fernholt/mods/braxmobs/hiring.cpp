@@ -29,11 +29,12 @@ std::vector<int> offers_up_to(int price) {
   return offers;
 }
 
-// The list price: a positive whole number, else none (no button and no hire).
+// The list price: a whole number from 0 (a free hire) to a million, else none (no button and no
+// hire).
 std::optional<int> list_price(qv::Server& server) {
   const std::optional<std::string> text = server.settings().get(kPriceSetting);
   const std::optional<long long> n = text ? qv::parse_int(qv::trim(*text)) : std::nullopt;
-  if (!n || *n < 1 || *n > 1000000) return std::nullopt;
+  if (!n || *n < 0 || *n > 1000000) return std::nullopt;
   return static_cast<int>(*n);
 }
 

@@ -30,11 +30,6 @@ namespace fernholt::braxother {
 inline constexpr const char* kBlueFlame = "braxother:blue_flame";
 constexpr int D = qv::builtin::fire_sounds::kAreaEdge;
 
-// A node's `freezemelt` field: the node it melts into (kept in the definition's ext).
-struct FreezeMelt {
-  std::string node;
-};
-
 // Mob spawners: the creatures tried in order, each with its 1-in-N chance.
 struct SpawnChance {
   const char* creature;

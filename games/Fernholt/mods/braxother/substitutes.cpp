@@ -51,7 +51,7 @@ void grow_column(Server& server, Vec3s pos, const std::string& substitute, const
 void register_ground_substitute(qv::ModContext& ctx, const GroundSubstitute& row) {
   qv::NodeDef def{.description = row.description, .groups = row.groups, .sounds = row.sounds,
                   .tiles = {row.image}, .drop = row.real};
-  if (row.freezemelt) def.ext.set<FreezeMelt>({row.freezemelt});
+  if (row.freezemelt) def.ext.set<default_::FreezeMelt>({row.freezemelt});
   if (auto r = ctx.registry().register_node(row.name, def); !r) ctx.server().log().error("braxother: " + r.error);
   const std::string substitute = row.name, real = row.real;
   ctx.server().register_periodic_handler(

@@ -11,7 +11,9 @@
 // and decay like generated ones. The flora spread stands on and seeds onto
 // `default:dirt_with_grass` only (desert sand turns a plant to brambles), so a plant on a regional
 // grass never spreads. The sapling builders set their nodes whatever stands in the cells (roots
-// below the sapling too), leaving only unloaded cells alone.
+// below the sapling too), leaving only unloaded cells alone. Each growth handler reads the light
+// at its own node; the small mallorn's grower is a solid trunk block, where it reads 0, and its
+// own trunk lies in its root window, so the giant mallorn grows from no sapling.
 #pragma once
 
 #include <functional>

@@ -180,37 +180,41 @@ bool ground_below(Server& s, Vec3s pos, int depth) {
 
 std::optional<int> light_at(Server& s, Vec3s pos) { return s.map().get_node_light(pos, s.time_of_day()); }
 
-// A full trunk block holds no light of its own: the grower reads its brightest side.
-std::optional<int> brightest_side(Server& s, Vec3s pos) {
-  std::optional<int> best;
-  for (Vec3s d : {Vec3s{1, 0, 0}, Vec3s{-1, 0, 0}, Vec3s{0, 0, 1}, Vec3s{0, 0, -1}})
-    if (auto l = light_at(s, pos + d)) best = std::max(best.value_or(0), *l);
-  return best;
-}
-
 bool lit_enough(Server& s, std::optional<int> light) { return light && light_allows_growth(s, *light); }
 
 bool trunk_above(Server& s, Vec3s pos, const char* trunk) {
   return s.node_info(pos + Vec3s{0, 1, 0}).name == trunk && s.node_info(pos + Vec3s{0, 2, 0}).name == trunk;
 }
 
-bool root_window_clear(Server& s, Vec3s pos, bool skip_trunk_column) {
-  for (int dy = -kRootDepth; dy <= 0; ++dy)
-    for (int dx = -1; dx <= 2; ++dx)
-      for (int dz = -1; dz <= 2; ++dz) {
-        if (dx == 0 && dz == 0 && (dy == 0 || skip_trunk_column)) continue;
-        if (!can_grow(s, pos + Vec3s{dx, dy, dz})) return false;
-      }
-  return true;
+void grow_small_mallorn(Server& s, Vec3s pos) {
+  if (!trunk_above(s, pos, "braxplants:mallorntree_young") || !ground_below(s, pos, 3)) return;
+  if (lit_enough(s, light_at(s, pos))) braxplants_smallmallorntree(s, pos);
+}
+
+// The grower is a full trunk block, where the light reads 0, and the small tree's own trunk
+// fills the window's column below it: the giant grows from no sapling.
+void grow_giant_mallorn(Server& s, Vec3s pos) {
+  if (!trunk_above(s, pos, "braxplants:mallorntree") || !large_roots(s, pos)) return;
+  if (lit_enough(s, light_at(s, pos))) braxplants_mallorntree(s, pos);
+}
+
+void grow_mirk(Server& s, Vec3s pos) {
+  if (random_whole(s, 1, 2) == 1 && large_roots(s, pos)) {
+    if (lit_enough(s, light_at(s, pos))) braxplants_mirktree(s, pos);
+    return;
+  }
+  if (ground_below(s, pos, 3) && lit_enough(s, light_at(s, pos))) braxplants_smallmirktree(s, pos);
 }
 
 struct Growth {
   const char* node;
   int chance;
-  int ground;  // depth of growable ground below (0: none tested)
-  void (*builder)(Server&, Vec3s);
+  int ground = 0;                             // depth of growable ground below (0: none tested)
+  void (*builder)(Server&, Vec3s) = nullptr;  // called after the ground test and the light rule
+  void (*grow)(Server&, Vec3s) = nullptr;     // a run of its own, in place of the two
 };
 
+// The growth handlers, registered in this order.
 constexpr Growth kGrowth[] = {
     {"braxplants:aldersapling", 11, 2, braxplants_aldertree},
     {"braxplants:applesapling", 11, 2, braxplants_appletree},
@@ -221,20 +225,15 @@ constexpr Growth kGrowth[] = {
     {"braxplants:firsapling", 11, 3, braxplants_firtree},
     {"braxplants:lebethronsapling", 11, 3, braxplants_lebethrontree},
     {"braxplants:mallornsapling", 11, 0, braxplants_young_mallorn},
+    {.node = "braxplants:mallorntree_young_grower", .chance = 25, .grow = grow_small_mallorn},
+    {.node = "braxplants:mallorntree_grower", .chance = 50, .grow = grow_giant_mallorn},
     {"braxplants:pinesapling", 11, 3, braxplants_pinetree},
     {"braxplants:plumsapling", 11, 2, braxplants_plumtree},
     {"braxplants:rowansapling", 11, 2, braxplants_rowantree},
     {"braxplants:whitesapling", 11, 2, braxplants_whitetree},
     {"braxplants:yavannamiresapling", 11, 2, braxplants_yavannamiretree},
+    {.node = "braxplants:mirksapling", .chance = 11, .grow = grow_mirk},
 };
-
-void grow_mirk(Server& s, Vec3s pos) {
-  if (random_whole(s, 1, 2) == 1 && root_window_clear(s, pos, false)) {
-    if (lit_enough(s, light_at(s, pos))) braxplants_mirktree(s, pos);
-    return;
-  }
-  if (ground_below(s, pos, 3) && lit_enough(s, light_at(s, pos))) braxplants_smallmirktree(s, pos);
-}
 
 void register_growth(Server& server, const std::string& node, int chance, std::function<void(Server&, Vec3s)> grow) {
   server.register_periodic_handler({.label = node + " growth", .nodenames = {node}, .interval = kGrowthInterval,
@@ -252,7 +251,15 @@ bool can_grow(Server& server, Vec3s pos) {
   return n.name == "air";
 }
 
-bool large_roots(Server& server, Vec3s pos) { return root_window_clear(server, pos, false); }
+bool large_roots(Server& server, Vec3s pos) {
+  for (int dy = -kRootDepth; dy <= 0; ++dy)
+    for (int dx = -1; dx <= 2; ++dx)
+      for (int dz = -1; dz <= 2; ++dz) {
+        if (dx == 0 && dy == 0 && dz == 0) continue;
+        if (!can_grow(server, pos + Vec3s{dx, dy, dz})) return false;
+      }
+  return true;
+}
 
 bool light_allows_growth(Server& server, int light) {
   if (light <= 7) return false;
@@ -321,21 +328,16 @@ void braxplants_mirktree(Server& s, Vec3s p) { grow_large(s, p, {5, 1, "default:
 
 void init_trees(qv::ModContext& ctx) {
   Server& server = ctx.server();
-  for (const Growth& g : kGrowth)
+  for (const Growth& g : kGrowth) {
+    if (g.grow) {
+      register_growth(server, g.node, g.chance, g.grow);
+      continue;
+    }
     register_growth(server, g.node, g.chance, [g](Server& s, Vec3s pos) {
       if (g.ground && !ground_below(s, pos, g.ground)) return;
       if (lit_enough(s, light_at(s, pos))) g.builder(s, pos);
     });
-  register_growth(server, "braxplants:mallorntree_young_grower", 25, [](Server& s, Vec3s pos) {
-    if (!trunk_above(s, pos, "braxplants:mallorntree_young") || !ground_below(s, pos, 3)) return;
-    if (lit_enough(s, light_at(s, pos))) braxplants_smallmallorntree(s, pos);
-  });
-  register_growth(server, "braxplants:mallorntree_grower", 50, [](Server& s, Vec3s pos) {
-    // The small tree's own trunk fills the column under the grower: the window leaves it out.
-    if (!trunk_above(s, pos, "braxplants:mallorntree") || !root_window_clear(s, pos, true)) return;
-    if (lit_enough(s, brightest_side(s, pos))) braxplants_mallorntree(s, pos);
-  });
-  register_growth(server, "braxplants:mirksapling", 11, grow_mirk);
+  }
 }
 
 }  // namespace fernholt::braxplants

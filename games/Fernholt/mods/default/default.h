@@ -64,13 +64,20 @@ int weapon_wear(const qv::ToolCapabilities* caps);
 // the id is registered under that name (no name lookup): null for a name without a definition.
 const qv::NodeDef* node_def_of(Server& server, qv::ContentId c);
 
+// ---- data carried on nodes ----
+// A node's `freezemelt` field, kept in the definition's ext: the node it freezes or melts into
+// (ice and snow melt into water, water freezes into ice or snow). Nothing in the game reads it.
+struct FreezeMelt {
+  std::string node;
+};
+
 // ---- operations on many nodes ----
 // Digs the node above when it has the same name, for the same digger (a papyrus stalk comes
 // down from the dug node upwards). Nothing without a digger.
 void dig_up(Server& server, Vec3s pos, const qv::NodeInfo& node, ObjectHandle digger);
 // The dig handler of trunks: digs the node; with felling on, the trunk column above slides down
-// by one and loose trunk pieces at its top fall off as items (within `radius`, at most
-// height + 5 nodes up). A refused dig or a protected trunk ends it.
+// by one as plain upright trunks (param2 0) and loose trunk pieces at its top fall off as items
+// (within `radius`, at most height + 5 nodes up). A refused dig or a protected trunk ends it.
 void dig_tree(Server& server, Vec3s pos, const qv::NodeInfo& node, const std::string& trunk, ObjectHandle digger,
               int height, int radius);
 // Whether tree felling is on: the setting `falling_trees`, or on in a server game and off in

@@ -109,7 +109,8 @@ void dig_tree(Server& server, Vec3s pos, const qv::NodeInfo& node, const std::st
     const Vec3s q = at(0, i, 0);
     const qv::NodeInfo upper = server.node_info(q);
     if (upper.name == trunk && i < height + 5 && !server.is_protected(q, who)) {
-      server.set_node(at(0, i - 1, 0), upper);
+      // A slid piece is a plain trunk: whatever way it lay, it stands upright now.
+      server.set_node(at(0, i - 1, 0), {trunk, 0, 0});
       continue;
     }
     // The top of the slid column goes; loose trunk pieces of the two layers above it fall off.

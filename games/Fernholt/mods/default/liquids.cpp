@@ -43,6 +43,11 @@ std::vector<NodeDef> liquid_nodes() {
   std::vector<NodeDef> out;
   for (const auto& row : rows) {
     auto [source, flowing] = qv::builtin::make_liquid_pair(row);
+    // Water freezes into ice where it stands and into snow where it flows.
+    if (row.source == "default:water_source") {
+      source.ext.set(FreezeMelt{"default:ice"});
+      flowing.ext.set(FreezeMelt{"default:snow"});
+    }
     out.push_back(std::move(source));
     out.push_back(std::move(flowing));
   }

@@ -304,6 +304,14 @@ std::vector<NodeDef> odd_nodes() {
                 .leveled = 7,
                 .node_box = {.type = "leveled", .fixed = {{-0.5f, -0.5f, -0.5f, 0.5f, -0.375f, 0.5f}}},
                 .on_construct = snow_the_ground};
+  NodeDef snowblock{.name = "default:snowblock",
+                    .description = "Snow Block",
+                    .groups = {{"crumbly", 3}, {"melts", 1}},
+                    .sounds = snow,
+                    .tiles = {"default_snow.png"}};
+  ice.ext.set(FreezeMelt{"default:water_source"});
+  layer.ext.set(FreezeMelt{"default:water_flowing"});
+  snowblock.ext.set(FreezeMelt{"default:water_source"});
   NodeDef rail{.name = "default:rail", .description = "Rail", .inventory_image = "default_rail.png",
                .wield_image = "default_rail.png", .groups = {{"bendy", 2}, {"dig_immediate", 2}, {"attached_node", 1}},
                .drawtype = "raillike",
@@ -314,10 +322,11 @@ std::vector<NodeDef> odd_nodes() {
   return {
       ice,
       layer,
-      {.name = "default:snowblock", .description = "Snow Block", .groups = {{"crumbly", 3}, {"melts", 1}},
-       .sounds = snow, .tiles = {"default_snow.png"}},
+      snowblock,
       rail,
-      {.name = "default:cloud", .description = "Cloud", .groups = {{"not_in_creative_inventory", 1}},
+      {.name = "default:cloud",
+       .description = "Cloud",
+       .groups = {{"not_in_creative_inventory", 1}},
        .sounds = node_sound_defaults()},
   };
 }

@@ -66,8 +66,8 @@ void explode_now(Mob& m) {
   const qv::Vec3f pos = m.pos();
   const float radius = m.self.def().explosion_radius.value_or(1);
   const std::string sound = m.self.def().sounds.explode;
+  // The blast punches the creature too; one it kills has left its drops and goes on exploding.
   entity_physics(m.server, pos, radius);
-  if (!m.server.objects().get(m.ref)) return;  // its own blast killed it: the drops fell
   if (near_water(m.server, pos) || m.server.is_protected(qv::round_to_node(pos), "")) {
     if (!sound.empty()) m.server.objects().sound_play({sound, 1.0f}, {.pos = pos, .gain = 1.0f, .max_hear_distance = 16});
     m.server.objects().remove(m.ref);

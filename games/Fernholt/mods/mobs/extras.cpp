@@ -32,8 +32,9 @@ bool on_nametag_fields(qv::Server& server, qv::ObjectHandle player, const std::s
   const MobsState::PendingName remembered = pending->second;
   st.pending_names.erase(pending);
   auto m = get_mob(server, remembered.mob);
-  // Only a creature that still exists and is still the sender's is renamed.
-  if (!m || m->self.owner() != p->name()) return true;
+  // A creature that is no longer the sender's is not renamed; one that died in the meantime
+  // takes the name without effect, and the tag is used up all the same.
+  if (m && m->self.owner() != p->name()) return true;
   if (!st.creative) {
     // The tag comes from what the hand holds now: the hand may have changed while the form was
     // open, and writing the remembered stack back would replace whatever it holds.
@@ -42,6 +43,7 @@ bool on_nametag_fields(qv::Server& server, qv::ObjectHandle player, const std::s
     held.take_item(1);
     p->set_wielded_item(held);
   }
+  if (!m) return true;
   m->self.nametag = it->second;
   update_tag(*m);
   return true;
@@ -70,7 +72,7 @@ bool feed_tame(Mob& m, qv::ObjectHandle clicker, int feed_count, bool breed, boo
         e.htimer = 5;
       }
     }
-    e.old_health = e.health;
+    // old_health stays: the next death check sees the gain and shows the health.
     mirror_health(m);
     update_tag(m);
     if (e.child) {

@@ -20,8 +20,12 @@
 //
 // Asking for the saved data leaves the live creature as it is (the text says it stands and is
 // `remove_ok`); the removal of far-away creatures runs in `on_store_away`, when the block leaves
-// the active area or the server stops. A creature digging its way digs as a player would
-// (`Server::node_dig` with any tool), so `can_dig`, protection and drops hold.
+// the active area or the server stops. A creature digging its way takes the node out and drops
+// one item of the node's own name; protected nodes, nodes that refuse digging (`diggable`,
+// `can_dig`) and nodes holding items stay.
+//
+// The explode attack's blast punches the creature itself: one that its own blast kills drops what
+// it drops and still explodes.
 #pragma once
 
 #include <array>
@@ -350,7 +354,8 @@ void register_spawn(qv::ModContext& ctx, const std::string& name, std::vector<st
 
 // Called from a kind's right-click: true when the creature ate (the caller stops there). Every
 // `feed_count` feedings breed (when asked and ready), regrow what was taken and tame (when
-// asked). With "mobs:nametag" in hand, its owner gets the form "mobs_nametag" instead.
+// asked). The health gained shows at the next death check. With "mobs:nametag" in hand, its
+// owner gets the form "mobs_nametag" instead.
 bool feed_tame(Mob& m, qv::ObjectHandle clicker, int feed_count, bool breed, bool tame);
 // A spawn egg named like the kind; placing it spawns one above the pointed node.
 void register_egg(qv::ModContext& ctx, const std::string& mob, const std::string& description,

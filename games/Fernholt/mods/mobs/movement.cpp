@@ -5,9 +5,11 @@
 #include <numbers>
 
 #include "builtin/game/creature.h"
+#include "builtin/game/item.h"
 #include "builtin/game/item_entity.h"
 #include "engine/world/geometry.h"
 #include "engine/world/map.h"
+#include "engine/world/node_meta.h"
 #include "engine/world/pathfind.h"
 #include "games/Fernholt/mods/mobs/internal.h"
 
@@ -33,6 +35,21 @@ qv::Vec3f ahead(const Mob& m, float dist, float dy) {
   const float yaw = m.object.get_yaw();
   const qv::Vec3f p = m.pos();
   return {p.x - std::sin(yaw) * dist, p.y + dy, p.z + std::cos(yaw) * dist};
+}
+
+// The digging path finder takes a node out of its way: the node goes and one item of its own name
+// drops where it stood (stone gives stone). Air, unloaded cells, protected positions, nodes that
+// refuse digging and nodes holding items stay.
+void dig_out_for_path(qv::Server& server, qv::Vec3s p) {
+  const qv::NodeInfo n = server.node_info(p);
+  if (n.name == "air" || n.name == "ignore" || server.is_protected(p, "")) return;
+  const qv::NodeDef* def = server.registry().node_def(n.name);
+  if (!def || !def->diggable || (def->can_dig && !def->can_dig(server, p, {}))) return;
+  if (const qv::NodeMeta* meta = server.map().find_meta(p))
+    for (const qv::InventoryList& list : meta->inventory().lists())
+      if (!list.is_empty()) return;
+  server.set_node(p, {.name = "air"});
+  qv::builtin::add_item(server, qv::Vec3f(p), qv::ItemStack(n.name));
 }
 
 }  // namespace
@@ -213,12 +230,7 @@ void smart_mobs(Mob& m, qv::Vec3f pos, qv::Vec3f, float, float dtime) {
     path.way.clear();
     path.following = false;
     if (e.def().pathfinding == 2) {
-      const qv::ObjectHandle none{};
-      auto dig = [&](qv::Vec3s p) {
-        const qv::NodeInfo n = m.server.node_info(p);
-        if (n.name == "air" || n.name == "ignore" || m.server.is_protected(p, "")) return;
-        m.server.node_dig(p, n, none, true);
-      };
+      auto dig = [&](qv::Vec3s p) { dig_out_for_path(m.server, p); };
       if (start.y < goal.y) {
         if (!m.server.is_protected(start, "")) m.server.set_node(start, {.name = "default:dirt"});
         dig({start.x, static_cast<int16_t>(start.y + static_cast<int>(std::ceil(e.collisionbox[4])) + 1), start.z});

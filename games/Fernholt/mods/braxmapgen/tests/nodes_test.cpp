@@ -78,8 +78,8 @@ TEST_F(Grass, WhatTheBiomeNodesYieldAndShow) {
   const qv::NodeDef* ice = reg.node_def("default:ice");
   EXPECT_EQ(ice->drawtype, "glasslike");
   EXPECT_EQ(ice->alpha, 200);
-  ASSERT_TRUE(ice->ext.get<braxother::FreezeMelt>());
-  EXPECT_EQ(ice->ext.get<braxother::FreezeMelt>()->node, "default:water_source");
+  ASSERT_TRUE(ice->ext.get<default_::FreezeMelt>());
+  EXPECT_EQ(ice->ext.get<default_::FreezeMelt>()->node, "default:water_source");
   EXPECT_EQ(reg.node_def("braxmapgen:blacksource")->drowning, 1);
   EXPECT_EQ(reg.node_def("braxmapgen:blackflowing")->drowning, 0);
   EXPECT_TRUE(reg.item("braxmapgen:bucket_mordor"));

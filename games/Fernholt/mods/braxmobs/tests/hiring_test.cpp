@@ -161,8 +161,11 @@ TEST(HiringList, SellsTheSelectedRowsGuardForTheListPrice) {
     bool button, hired;
     int gold_left;
   };
-  const Case cases[] = {{"5", 12, true, true, 7},     {"5", 4, true, false, 4},   {"", 12, false, false, 12},
-                        {"5.5", 12, false, false, 12}, {"-3", 12, false, false, 12}, {"0", 12, false, false, 12}};
+  // A price of 0 is a free hire, with gold or without; above a million no price is usable.
+  const Case cases[] = {
+      {"5", 12, true, true, 7},      {"5", 4, true, false, 4},         {"", 12, false, false, 12},
+      {"5.5", 12, false, false, 12}, {"-3", 12, false, false, 12},     {"0", 12, true, true, 12},
+      {"0", 0, true, true, 0},       {"1000000", 12, true, false, 12}, {"1000001", 12, false, false, 12}};
   for (const Case& c : cases) {
     HiringWorld w;
     if (*c.price) w.server().settings().set("varn_hiring_gold_price", c.price);

@@ -18,8 +18,15 @@ qv::ModSpec stand_ins() {
           }};
 }
 
+std::vector<qv::ModSpec> plant_mods(std::vector<qv::ModSpec> extra) {
+  std::vector<qv::ModSpec> mods{
+      {"stairs", {}, stairs::init}, {"flowers", {}, flowers::init}, stand_ins(), {"braxplants", {}, init}};
+  for (auto& m : extra) mods.push_back(std::move(m));
+  return mods;
+}
+
 struct Plants : ::testing::Test {
-  Plants() : w({{"stairs", {}, stairs::init}, {"flowers", {}, flowers::init}, stand_ins(), {"braxplants", {}, init}}) {
+  explicit Plants(std::vector<qv::ModSpec> extra = {}) : w(plant_mods(std::move(extra))) {
     w.join_near_origin("alice");
     w.ts.load_area({-40, -40, -40}, {40, 60, 40});
   }
@@ -119,6 +126,29 @@ TEST_F(Plants, BuildersSetEveryCellOfTheirForm) {
   EXPECT_EQ(at({0, 7, 0}), "braxplants:aldertree");
 }
 
+// One growth handler for each sapling and grower, every 67 s, registered in this order (where two
+// grow in one run, the later one's tree is written last).
+TEST_F(Plants, TheGrowthHandlersInTheirOrder) {
+  const std::pair<const char*, int> want[] = {{"aldersapling", 11},       {"applesapling", 11},
+                                              {"birchsapling", 11},       {"beechsapling", 11},
+                                              {"culumaldasapling", 11},   {"elmsapling", 11},
+                                              {"firsapling", 11},         {"lebethronsapling", 11},
+                                              {"mallornsapling", 11},     {"mallorntree_young_grower", 25},
+                                              {"mallorntree_grower", 50}, {"pinesapling", 11},
+                                              {"plumsapling", 11},        {"rowansapling", 11},
+                                              {"whitesapling", 11},       {"yavannamiresapling", 11},
+                                              {"mirksapling", 11}};
+  std::vector<std::pair<std::string, int>> got;
+  for (const auto& def : w.ts->periodic_handler_defs())
+    if (def.label.starts_with("braxplants:") && def.label.ends_with(" growth")) {
+      EXPECT_EQ(def.interval, 67) << def.label;
+      got.emplace_back(def.label, def.chance);
+    }
+  std::vector<std::pair<std::string, int>> expected;
+  for (const auto& [node, chance] : want) expected.emplace_back(std::string("braxplants:") + node + " growth", chance);
+  EXPECT_EQ(got, expected);
+}
+
 TEST_F(Plants, GrowthByLight) {
   std::vector<int> draws;
   w.ts->state<PlantRandom>().whole = [&](int lo, int hi) {
@@ -139,7 +169,10 @@ TEST_F(Plants, GrowthByLight) {
   EXPECT_FALSE(light_allows_growth(w.server(), 8)) << "a draw other than 1 at light 8";
 }
 
-TEST_F(Plants, AMallornGrowsThroughThreeStagesIntoTheGiant) {
+// The sapling becomes the young tree and that the small tree; the small tree's grower is a full
+// trunk block, where the light reads 0 even at noon in the open, so it never becomes the giant,
+// not even with its window cleared of its own trunk.
+TEST_F(Plants, AMallornGrowsTwoStagesAndItsGrowerStaysInTheDarkOfItsTrunk) {
   ground(-4, 4, -4, 4, -1, "default:stone");
   set({0, 0, 0}, "braxplants:mallornsapling");
   w.ts->set_time_of_day(0.5f);
@@ -150,20 +183,62 @@ TEST_F(Plants, AMallornGrowsThroughThreeStagesIntoTheGiant) {
   EXPECT_EQ(at({0, 0, 0}), "braxplants:mallorntree_grower");
   EXPECT_EQ(at({0, 15, 0}), "braxplants:mallorntree");
   EXPECT_EQ(at({0, -3, 0}), "braxplants:mallorntree");
-  run_handler("braxplants:mallorntree_grower growth", {0, 0, 0});
-  // The giant: a 2 × 2 trunk from −5 up to at least level 25, the grower now trunk.
+  for (int y = -3; y <= -1; ++y) set({0, y, 0}, "default:stone");
+  ASSERT_TRUE(large_roots(w.server(), {0, 0, 0}));
+  EXPECT_EQ(w.ts->map().get_node_light({0, 0, 0}, 0.5f), 0);
+  for (int run = 0; run < 20; ++run) run_handler("braxplants:mallorntree_grower growth", {0, 0, 0});
+  EXPECT_EQ(at({0, 0, 0}), "braxplants:mallorntree_grower");
+  EXPECT_EQ(at({1, 0, -1}), "air") << "no giant trunk beside it";
+}
+
+TEST_F(Plants, TheGiantMallorn) {
+  ground(-4, 4, -4, 4, -1, "default:stone");
+  braxplants_mallorntree(w.server(), {0, 0, 0});
+  // A 2 × 2 trunk from −5 up to at least level 25.
   for (Vec3s d : {Vec3s{0, 0, 0}, Vec3s{1, 0, -1}, Vec3s{0, 25, -1}, Vec3s{1, -5, 0}})
     EXPECT_EQ(at(d), "braxplants:mallorntree") << qv::to_string(d);
   EXPECT_GT(count({-6, 20, -8}, {8, 32, 6}, "braxplants:mallornleaf"), 20);
 }
 
-TEST_F(Plants, AGrowerBlockedByANodeInItsRootWindowWaits) {
-  ground(-4, 4, -4, 4, -1, "default:stone");
-  braxplants_smallmallorntree(w.server(), {0, 0, 0});
-  set({2, 0, 2}, "default:wood");
+// A grower that lets light in, so that the root window decides: every one of its 95 positions
+// must be air or ground, the column under the grower and the grower's own level too.
+struct LitGrower : Plants {
+  LitGrower()
+      : Plants({{"lit_grower", {}, [](qv::ModContext& ctx) {
+                   ctx.registry().override_node("braxplants:mallorntree_grower",
+                                                [](qv::NodeDef& d) { d.paramtype = "light"; });
+                 }}}) {}
+};
+
+TEST_F(LitGrower, OnlyAGrowerWithAllItsRootWindowClearBecomesTheGiant) {
+  const std::pair<Vec3s, const char*> cleared[] = {{{0, -1, 0}, "air"}, {{0, -2, 0}, "air"}, {{0, -3, 0}, "air"}};
+  const struct {
+    const char* what;
+    bool clear_column;           // the small tree's trunk under the grower made air
+    std::optional<Vec3s> plank;  // a plank put into the window
+    bool grows;
+  } cases[] = {
+      {"its own trunk below it", false, std::nullopt, false},
+      {"cleared below", true, std::nullopt, true},
+      {"a plank deep under it", true, Vec3s{0, -5, 0}, false},
+      {"a plank in the far corner", true, Vec3s{2, -5, 2}, false},
+      {"a plank at its own level", true, Vec3s{2, 0, 2}, false},
+  };
+  certain();
   w.ts->set_time_of_day(0.5f);
-  run_handler("braxplants:mallorntree_grower growth", {0, 0, 0});
-  EXPECT_EQ(at({0, 0, 0}), "braxplants:mallorntree_grower");
+  int x = -32;
+  for (const auto& c : cases) {
+    const Vec3s base{static_cast<int16_t>(x), 0, 0};
+    ground(x - 4, x + 4, -4, 4, -1, "default:stone");
+    braxplants_smallmallorntree(w.server(), base);
+    if (c.clear_column)
+      for (const auto& [d, node] : cleared) set(base + d, node);
+    if (c.plank) set(base + *c.plank, "default:wood");
+    ASSERT_GE(w.ts->map().get_node_light(base, 0.5f).value_or(0), 8) << c.what;
+    run_handler("braxplants:mallorntree_grower growth", base);
+    EXPECT_EQ(at(base + Vec3s{1, 0, -1}) == "braxplants:mallorntree", c.grows) << c.what;
+    x += 16;
+  }
 }
 
 TEST_F(Plants, TheFloraSpreadSeedsOntoDirtWithGrassAndTurnsToBramblesOnSand) {

@@ -137,6 +137,21 @@ TEST(DigTree, AThirtyNodeColumnSlidesUpToItsLimit) {
   EXPECT_EQ(trunks(w), 1);
 }
 
+// Trunks placed lying along x or z (facing 4, 12, 20) slide down as plain upright trunks.
+TEST(DigTree, ASlidTrunkStandsUprightWhateverWayItLay) {
+  World w;
+  w.join_near_origin("alice");
+  const uint8_t facings[] = {0, 4, 12, 20, 7};
+  for (int y = 0; y < 5; ++y) w.ts->set_node({0, static_cast<int16_t>(y), 0}, {"default:tree", 0, facings[y]});
+  ASSERT_TRUE(w.ts.dig("alice", {0, 0, 0}).ok);
+  for (int y = 0; y < 4; ++y) {
+    const qv::NodeInfo n = w.ts->node_info({0, static_cast<int16_t>(y), 0});
+    EXPECT_EQ(n.name, "default:tree") << y;
+    EXPECT_EQ(n.param2, 0) << y;
+  }
+  EXPECT_EQ(w.ts.node({0, 4, 0}), "air");
+}
+
 TEST(DigTree, AProtectedTrunkEndsTheSlide) {
   // Bob may not touch anything from y = 3 up: the column slides below it, nothing there moves.
   qv::ModSpec guard{"guard", {}, [](qv::ModContext& ctx) {

@@ -66,6 +66,31 @@ TEST(CoveredDirt, GrassUnderTheEdgeOfTheLoadedWorldStays) {
   EXPECT_EQ(w.ts.node(top), "default:dirt_with_grass");
 }
 
+// What each node freezes or melts into, carried on its definition; "" for none.
+TEST(FreezeMeltData, SnowIceAndWaterCarryWhatTheyTurnInto) {
+  World w;
+  const struct {
+    const char* node;
+    const char* into;
+  } cases[] = {
+      {"default:ice", "default:water_source"},
+      {"default:snow", "default:water_flowing"},
+      {"default:snowblock", "default:water_source"},
+      {"default:water_source", "default:ice"},
+      {"default:water_flowing", "default:snow"},
+      {"default:river_water_source", ""},
+      {"default:river_water_flowing", ""},
+      {"default:lava_source", ""},
+      {"default:dirt_with_snow", ""},
+  };
+  for (const auto& c : cases) {
+    const qv::NodeDef* def = w.reg().node_def(c.node);
+    ASSERT_NE(def, nullptr) << c.node;
+    const FreezeMelt* fm = def->ext.get<FreezeMelt>();
+    EXPECT_EQ(fm ? fm->node : "", c.into) << c.node;
+  }
+}
+
 TEST(Grass, PlacingTakesOneAndGivesTheFirstHeightBack) {
   World w;
   w.join_near_origin("alice");

@@ -76,6 +76,24 @@ TEST(MobFeeding, EightFeedingsTameOnceAndMakeTheFeederTheOwner) {
   EXPECT_EQ(w.chat_count("alice", "sheep has been tamed!"), 1);
 }
 
+// Feeding heals by 4 and leaves the change to the next death check, which shows the new health.
+TEST(MobFeeding, TheNextCheckShowsTheHealthAFeedingGave) {
+  CreatureWorld w({}, {{kSheep, [](MobDefinition& d) {
+                          d.on_rightclick = [](Mob& m, qv::ObjectHandle clicker) {
+                            feed_tame(m, clicker, 8, true, true);
+                          };
+                        }}});
+  w.ts.join("alice");
+  w.ts.teleport("alice", {2, 1, 0});
+  w.ts.wield("alice", "farming:wheat 5");
+  Mob m = w.mob(w.add(kSheep, {3, 1.0f, 0}));
+  m.self.health = m.self.old_health = 3;
+  ASSERT_TRUE(w.server().rightclick_object(w.ts.ref("alice"), m.ref));
+  EXPECT_EQ(m.self.health, 7);
+  w.ts.step(1.1);  // the creature's next turn
+  EXPECT_EQ(w.mob(m.ref).object.properties().nametag, "health: 7 of 10");
+}
+
 TEST(MobNametag, OnlyTheOwnerNamesTheCreatureWithATag) {
   CreatureWorld w({}, {{kSheep, [](MobDefinition& d) {
                           d.on_rightclick = [](Mob& m, qv::ObjectHandle clicker) { feed_tame(m, clicker, 8, true, true); };
@@ -112,6 +130,14 @@ TEST(MobNametag, OnlyTheOwnerNamesTheCreatureWithATag) {
   w.ts.send_fields("alice", "mobs_nametag", {{"name", "Polly"}, {"mob_rename", "Rename"}});
   EXPECT_EQ(m.object.properties().nametag, "Molly");
   EXPECT_EQ(w.ts.player("alice").get_wielded_item().to_string(), "default:stick 7");
+
+  // The creature dies while the form is open: the name goes nowhere and the tag is used up.
+  w.ts.wield("alice", "mobs:nametag 3");
+  w.server().rightclick_object(w.ts.ref("alice"), m.ref);
+  w.server().objects().remove(m.ref);
+  w.ts.step(0.1);
+  w.ts.send_fields("alice", "mobs_nametag", {{"name", "Holly"}, {"mob_rename", "Rename"}});
+  EXPECT_EQ(w.ts.player("alice").get_wielded_item().to_string(), "mobs:nametag 2");
 }
 
 }  // namespace

@@ -297,5 +297,31 @@ TEST(MobExplosion, AnExplodingCreatureDestroysFullChestsAndAHookEndsTheBlast) {
   }
 }
 
+// The explode attack's blast punches the creature itself. One that survives it and one that it
+// kills both blow up one node below themselves; only the killed one leaves its drops.
+TEST(MobExplosion, ACreatureKilledByItsOwnBlastStillExplodesAndLeavesItsDrops) {
+  for (int hp : {60, 5}) {
+    const bool killed = hp == 5;
+    SCOPED_TRACE(killed ? "killed by its own blast" : "survives its blast");
+    CreatureWorld w({}, {{kOrc, [hp](MobDefinition& d) {
+                            d.attack_type = "explode";
+                            d.reach = 3;
+                            d.explosion_radius = 2;
+                            d.hp_min = d.hp_max = hp;
+                            d.drops = {{.name = "farming:wheat"}};
+                          }}});
+    w.ts.join("alice");
+    w.ts.teleport("alice", {-2, 1, 0});
+    w.ts->set_time_of_day(0.5f);
+    w.set({0, 1, 1}, "default:stone");
+    const qv::ObjectHandle orc = w.add(kOrc, {0, 1.5f, 0});
+    for (int i = 0; i < 60 && w.exists(orc); ++i) w.ts.step(0.1);
+    ASSERT_FALSE(w.exists(orc)) << "it exploded";
+    EXPECT_EQ(w.ts.node({0, 1, 1}), "air") << "the blast destroyed the stone beside it";
+    const std::vector<std::string> items = w.items_near({0, 1.5f, 0}, 6);
+    EXPECT_EQ(std::count(items.begin(), items.end(), "farming:wheat"), killed ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace fernholt::mobs::test

@@ -163,19 +163,30 @@ TEST(MobFollow, TheFirstPlayerInRangeIsTakenAndKeptByFoodOrOwnership) {
   }
 }
 
-TEST(MobPath, AStuckDiggerDigsThroughTheEnginesDigAndSparesProtectedNodes) {
+// A stuck digger takes the wall node ahead out of its way and drops one item of that node's own
+// name (stone gives stone, not cobble); a protected node, one that refuses digging and a chest
+// holding items stay.
+TEST(MobPath, AStuckDiggerTakesTheNodeAheadAsAnItemOfItsName) {
   struct Case {
     bool protect;
     const char* wall;
-    const char* after;  // the wall ahead of the orc after it was stuck
+    const char* after;    // the wall ahead of the orc after it was stuck
+    const char* dropped;  // "" for nothing
   };
-  for (const Case& c : {Case{false, "default:stone", "air"}, Case{true, "default:stone", "default:stone"},
-                        Case{false, "default:chest", "default:chest"}}) {
-    CreatureWorld w({}, {{kOrc, [](MobDefinition& d) {
-                            d.pathfinding = 2;
-                            d.view_range = 15;
-                          }}},
+  const Case cases[] = {{false, "default:stone", "air", "default:stone"},
+                        {true, "default:stone", "default:stone", ""},
+                        {false, "default:chest", "default:chest", ""},
+                        {false, "testmobs:bedrock", "testmobs:bedrock", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.wall) + (c.protect ? " protected" : ""));
+    CreatureWorld w({},
+                    {{kOrc,
+                      [](MobDefinition& d) {
+                        d.pathfinding = 2;
+                        d.view_range = 15;
+                      }}},
                     [protect = c.protect](qv::ModContext& ctx) {
+                      ctx.registry().register_node("testmobs:bedrock", {.description = "Bedrock", .diggable = false});
                       if (!protect) return;
                       ctx.server().protection().add_check([](qv::Vec3s p, const std::string& name) -> std::optional<bool> {
                         if (name.empty() && p.x == 3 && p.z == 2) return true;
@@ -189,17 +200,22 @@ TEST(MobPath, AStuckDiggerDigsThroughTheEnginesDigAndSparesProtectedNodes) {
           if (x == 0 || x == 6 || z == -2 || z == 2) w.set({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)}, c.wall);
     w.ts.join("alice");
     w.ts.teleport("alice", {3, 1, 6});
-    if (std::string(c.wall) == "default:chest") {
-      qv::NodeMeta* meta = w.server().map().meta({3, 1, 2});
-      ASSERT_NE(meta, nullptr);
-      meta->inventory().set_size("main", 32);
-      meta->inventory().add_item(w.reg(), "main", qv::ItemStack("farming:wheat", 5));
-    }
+    if (std::string(c.wall) == "default:chest")
+      for (int16_t y : {1, 2}) {
+        qv::NodeMeta* meta = w.server().map().meta({3, y, 2});
+        ASSERT_NE(meta, nullptr);
+        meta->inventory().set_size("main", 32);
+        meta->inventory().add_item(w.reg(), "main", qv::ItemStack("farming:wheat", 5));
+      }
     Mob m = w.mob(w.add(kOrc, {3, 2.0f, 1}));
     do_attack(m, w.ts.ref("alice"));
     m.object.set_yaw(0);
     w.ts.step(4.5);
-    EXPECT_EQ(w.ts.node({3, 1, 2}), c.after) << c.wall << (c.protect ? " protected" : "");
+    EXPECT_EQ(w.ts.node({3, 1, 2}), c.after);
+    // Each node dug (the wall ahead and the one above it) gives one item of its own name.
+    const std::vector<std::string> items = w.items_near({3, 1.5f, 2}, 2.5f);
+    EXPECT_EQ(items.empty(), !*c.dropped);
+    for (const std::string& item : items) EXPECT_EQ(qv::ItemStack::from_string(w.reg(), item).name, c.dropped);
   }
 }
 
