@@ -70,8 +70,8 @@ void arrow_step(Server& s, ObjectHandle self, float dt) {
   const bool shooter = s.objects().get(a->user) != nullptr;
   if (!shooter || a->timer < kFlightEnd || s.map().traits_at(qv::round_to_node(pos)).walkable) {
     stop(*o, *a);
-    // With the shooter gone nothing acts for them: the arrow only sticks.
-    if (shooter && def.on_hit_node)
+    // With the shooter gone the kind's handler still runs: its protection test then asks for "".
+    if (def.on_hit_node)
       def.on_hit_node(s, self, pos, a->user, a->last);
     else
       on_hit_node(s, self, pos, a->user, a->last);
