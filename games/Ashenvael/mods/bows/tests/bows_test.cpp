@@ -346,6 +346,26 @@ TEST(ArrowKinds, WhatEachDoesToACreature) {
 }
 
 // The trail's sizes go as defined: minimum 2.6, maximum 1.2.
+// A player taken by a Tetanus carrier stands in it and so collects it at the next step; the
+// collection removes the carrier as any removal does: the captive is punched and thrown free.
+TEST(ArrowKinds, ACaptiveCollectsItsTetanusCarrierAndIsThrownFree) {
+  BowWorld w(true);
+  w.ts.join("bob");
+  w.ts.teleport("bob", w.alice().get_pos() + Vec3f{0, 0.5f, 4});
+  w.fire("bows:bow_wood", "bows:arrow_Tetanus 2");
+  int captured_hp = -1;
+  for (int i = 0; i < 10 && captured_hp < 0; ++i) {
+    w.ts.step(0.05, 0.05);
+    if (w.ts.player("bob").get_attach()) captured_hp = w.ts.player("bob").get_hp();
+  }
+  ASSERT_EQ(captured_hp, 20 - 2 - 4) << "the arrow's damage and the shooter's punch";
+  w.ts.step(0.05, 0.05);
+  EXPECT_TRUE(w.arrows().empty());
+  EXPECT_FALSE(w.ts.player("bob").get_attach());
+  EXPECT_EQ(w.ts.player("bob").get_hp(), captured_hp - 4) << "the carrier's parting punch";
+  EXPECT_GT(w.ts.player("bob").get_velocity().y, 0);
+}
+
 TEST(ArrowKinds, TheRainbowTrailSendsItsSizesAsDefined) {
   BowWorld w;
   w.fire("bows:bow_wood", "bows:arrow_rainbow 2");
