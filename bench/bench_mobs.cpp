@@ -5,7 +5,7 @@
 // rules over 10 × 10 × 4 active blocks are due (5 ms); for the creature catalogue, the step in
 // which all its 44 spawn rules are due (10 ms), the fairy's rule beside trees over a forest
 // (2 ms), 100 adventure monsters fighting two players (2 ms a step) and the music's callback
-// with 20 players (0.05 ms a step).
+// with 20 walking players (0.05 ms a step).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -337,15 +337,22 @@ void BM_AdventureFight(benchmark::State& state) {
 }
 BENCHMARK(BM_AdventureFight)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// The music's callback with 20 players about the map, per step.
+// The music's callback with 20 players walking about the map, per step: a straw bale beside each
+// player puts village content into the blocks its box touches, and each step moves every player
+// 0.4 nodes, so most steps count a moved box again, reading the blocks that hold the bale.
 void BM_MusicStep(benchmark::State& state) {
   MobsWorld w("music");
   if (!ready(w, state)) return;
   w.hills();
+  const qv::ContentId straw = *w.server->registry().content_id("farming:straw");
+  std::vector<qv::ObjectHandle> players;
+  std::vector<qv::Vec3f> starts;
   for (int i = 0; i < 20; ++i) {
     const qv::ObjectHandle p = w.server->join("p" + std::to_string(i));
     const int x = 8 + (i * 29) % 80, z = 8 + (i * 41) % 80;
-    if (qv::PlayerObject* o = w.server->player(p)) o->set_pos({float(x), float(hill_height(x, z) + 1), float(z)});
+    w.server->map().set_node_raw({x + 2, hill_height(x + 2, z) + 1, z}, qv::Node(straw));
+    starts.push_back({float(x), float(hill_height(x, z) + 1), float(z)});
+    players.push_back(p);
   }
   w.server->step(0.1f);
   std::function<void(qv::Server&, float)> music;
@@ -355,10 +362,13 @@ void BM_MusicStep(benchmark::State& state) {
     state.SkipWithError("no music callback");
     return;
   }
-  // Steps of 0.1 s: every tenth one recounts the players' boxes.
+  // Ten steps out along x and ten back.
   int64_t n = 0;
   for (auto _ : state) {
-    if (n++ % 10 == 0) w.server->state<ashenvael::music::State>().nearby.clear();
+    const int leg = static_cast<int>(n++ % 20);
+    const float dx = 0.4f * static_cast<float>(leg < 10 ? leg : 20 - leg);
+    for (size_t i = 0; i < players.size(); ++i)
+      if (qv::PlayerObject* o = w.server->player(players[i])) o->set_pos(starts[i] + qv::Vec3f{dx, 0, 0});
     music(*w.server, 0.1f);
   }
 }

@@ -53,23 +53,26 @@ bool rename_no_replace(const fs::path& from, const fs::path& to) {
 }
 }  // namespace
 
-bool atomic_write_file(const fs::path& path, std::string_view bytes) {
+WriteResult atomic_write_file(const fs::path& path, std::string_view bytes) {
+  // The system's reason for the last failing call, taken before anything else can change errno.
+  auto failed = [] { return WriteResult{false, std::generic_category().message(errno)}; };
   fs::path dir = path.parent_path();
   std::string tmpl = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
   int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return false;
+  if (fd < 0) return failed();
   mode_t mode = 0644;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
-  if (!ok) {
+  WriteResult result{true, ""};
+  if (::fchmod(fd, mode) != 0 || !write_all(fd, bytes) || ::fsync(fd) != 0) result = failed();
+  if (::close(fd) != 0 && result.ok) result = failed();
+  if (result.ok && ::rename(tmpl.c_str(), path.c_str()) != 0) result = failed();
+  if (!result.ok) {
     ::unlink(tmpl.c_str());
-    return false;
+    return result;
   }
   sync_dir(dir);
-  return true;
+  return result;
 }
 
 namespace {

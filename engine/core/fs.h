@@ -16,9 +16,17 @@
 
 namespace qv {
 
+// What a write answers: ok, or the system's reason for the call that failed ("Is a directory").
+struct WriteResult {
+  bool ok = false;
+  std::string reason;
+  explicit operator bool() const { return ok; }
+};
+
 // Replaces the file at path with bytes. Keeps the old file's permissions (0644 for a new file).
-// False when anything fails; the old content is then untouched and no temporary file is left.
-bool atomic_write_file(const std::filesystem::path& path, std::string_view bytes);
+// When anything fails the old content is untouched, no temporary file is left, and the answer
+// holds the reason.
+WriteResult atomic_write_file(const std::filesystem::path& path, std::string_view bytes);
 
 // Removes the temporary files that interrupted atomic writes left in the folder and its
 // subfolders (".<name>.tmp-XXXXXX", regular files only); answers the paths removed.

@@ -271,6 +271,6 @@ bool Settings::save() {
   return true;
 }
 
-bool Settings::save_to(const std::filesystem::path& path) const { return atomic_write_file(path, to_text()); }
+bool Settings::save_to(const std::filesystem::path& path) const { return atomic_write_file(path, to_text()).ok; }
 
 }  // namespace qv

@@ -63,9 +63,15 @@ TEST(FsTest, AtomicWriteKeepsPermissionsAndFailsCleanly) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_FALSE(atomic_write_file(dir.path() / "missing_dir" / "x.txt", "data"));
-  EXPECT_FALSE(atomic_write_file(dir.path(), "a folder is not replaced"));
+  // A failure answers the system's reason for the call that failed.
+  const WriteResult missing = atomic_write_file(dir.path() / "missing_dir" / "x.txt", "data");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.reason, "No such file or directory");
+  const WriteResult folder = atomic_write_file(dir.path(), "a folder is not replaced");
+  EXPECT_FALSE(folder);
+  EXPECT_EQ(folder.reason, "Is a directory");
   EXPECT_TRUE(fs::is_directory(dir.path()));
+  EXPECT_EQ(atomic_write_file(path, "c").reason, "");
 }
 
 TEST(FsTest, ReadFile) {

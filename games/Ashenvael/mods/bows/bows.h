@@ -4,8 +4,10 @@
 //
 // Order of an arrow's step: the timer; a stuck arrow is pulled to and collected by players;
 // a flying one first tests a node impact (no shooter, 4 s of flight or a walkable node), then
-// runs its kind's step handler, then tests an object impact. Handlers act for the shooter;
-// with the shooter gone an impact only sticks or removes the arrow. Arrows are never saved.
+// runs its kind's step handler, then tests an object impact. Handlers act for the shooter; with
+// the shooter gone the next step is a node impact, and the kind's node handler acts for nobody
+// (protection asked for ""; the Build arrow has no inventory to build from). The Toxic arrow's
+// poison stops once its shooter has gone, as nobody is left to punch. Arrows are never saved.
 #pragma once
 
 #include <functional>

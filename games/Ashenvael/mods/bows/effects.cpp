@@ -139,8 +139,8 @@ void arrow_rainbow_step(Server& s, ObjectHandle, float, ObjectHandle, Vec3f pos,
                                    .maxvel = {1, -0.5f, 1},
                                    .minexptime = 1,
                                    .maxexptime = 1.5f,
-                                   .minsize = 1.2f,
-                                   .maxsize = 2.6f,
+                                   .minsize = 2.6f,  // the trail's sizes as defined: the minimum above the maximum
+                                   .maxsize = 1.2f,
                                    .texture = "bows_rainbow.png"});
 }
 

@@ -43,7 +43,7 @@ void stuck_step(Server& s, ObjectHandle self, qv::ServerObject& o, Arrow& a) {
     const qv::ItemStack gift(draw(s, 1, 7) == 1 ? a.name : "default:stick");
     if (p->inventory().room_for_item(s.registry(), "main", gift)) p->inventory().add_item(s.registry(), "main", gift);
     s.objects().sound_play({"item_drop_pickup", 0.3f}, {.pos = pos, .gain = 0.3f, .max_hear_distance = 16});
-    s.objects().remove(self);
+    arrow_remove(s, self);  // a carrier's captive is punched and thrown free, as at any removal
     return;  // one collector per arrow
   }
 }
@@ -70,8 +70,8 @@ void arrow_step(Server& s, ObjectHandle self, float dt) {
   const bool shooter = s.objects().get(a->user) != nullptr;
   if (!shooter || a->timer < kFlightEnd || s.map().traits_at(qv::round_to_node(pos)).walkable) {
     stop(*o, *a);
-    // With the shooter gone nothing acts for them: the arrow only sticks.
-    if (shooter && def.on_hit_node)
+    // With the shooter gone the kind's handler still runs: its protection test then asks for "".
+    if (def.on_hit_node)
       def.on_hit_node(s, self, pos, a->user, a->last);
     else
       on_hit_node(s, self, pos, a->user, a->last);

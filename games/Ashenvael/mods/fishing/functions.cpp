@@ -94,8 +94,10 @@ bool load(Server& server) {
 
 bool save(Server& server) {
   FishingSetting& fs = server.state<FishingSetting>();
-  if (qv::atomic_write_file(fs.file_settings, qv::serialize(settings_table(fs.settings)) + "\n")) return true;
-  server.log().error("open(" + fs.file_settings.string() + ", 'w') failed: the file cannot be written");
+  const qv::WriteResult written =
+      qv::atomic_write_file(fs.file_settings, qv::serialize(settings_table(fs.settings)) + "\n");
+  if (written) return true;
+  server.log().error("open(" + fs.file_settings.string() + ", 'w') failed: " + written.reason);
   return false;
 }
 

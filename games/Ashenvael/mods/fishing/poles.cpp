@@ -125,7 +125,7 @@ bool dig_decoration(Server& server, Vec3s pos, const std::string& kind, ObjectHa
   }
   const qv::NodeMeta* meta = server.map().find_meta(pos);
   const int wear = meta ? meta->get_int("wear") : 0;
-  ItemStack pole("fishing:pole_" + kind, 1, static_cast<uint16_t>(std::clamp(wear, 0, 65534)));
+  ItemStack pole("fishing:pole_" + kind, 1, static_cast<uint16_t>(std::clamp(wear, 0, 65535)));
   if (server.player(digger)) server.give_item(digger, pole);
   server.map().remove_node(pos);
   return true;

@@ -155,8 +155,12 @@ void strike(Mob& m, qv::ObjectHandle target, qv::Vec3f p) {
   }
   set_animation(m, d.double_melee_attack && m.server.random().random(1, 2) == 1 ? "punch2" : "punch");
   if (!line_of_sight(m.server, p + qv::Vec3f{0, 0.5f, 0}, m.pos() + qv::Vec3f{0, 0.5f, 0})) return;
+  // A rider's mount (a passenger's boat) takes the blow and stays the target after the rider is off.
   const qv::ServerObject* t = m.server.objects().get(target);
-  if (t && t->get_attach()) target = t->get_attach()->parent;
+  if (t && t->get_attach()) {
+    target = t->get_attach()->parent;
+    m.self.attack = target;
+  }
   mob_sound(m, d.sounds.attack);
   qv::ToolCapabilities caps;
   caps.full_punch_interval = 1.0f;

@@ -142,7 +142,10 @@ bool capture_mob(Mob& m, qv::ObjectHandle clicker, int chance_hand, int chance_n
     }
   }
   qv::Registry& reg = m.server.registry();
-  if (!p->inventory().room_for_item(reg, "main", qv::ItemStack(item.name))) return true;
+  // Room is asked for one plain item of the creature's name (or the replacement), as the rule has
+  // it; the made item goes into "main" when it fits there, else to the clicker's feet.
+  if (!p->inventory().room_for_item(reg, "main", qv::ItemStack(replace_with.empty() ? m.self.name : replace_with)))
+    return true;
   int chance = chance_hand;
   if (tool.name == kNet) {
     chance = chance_net;

@@ -1,5 +1,9 @@
-// The music's per-step callback: per player, what is near (recounted at most once a second),
-// the track it calls for, and the pending track played when none plays.
+// The music's per-step callback: per player, what is near (counted again when the box moved or a
+// node in its blocks changed), the track it calls for, and the pending track played when none plays.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/world/map.h"
 #include "games/Ashenvael/mods/music/music.h"
 
@@ -10,18 +14,96 @@ namespace {
 constexpr const char* kBossBlocks[] = {"quivra_mapgen:spawn_volvagia", "quivra_mapgen:ganon_spawn",
                                        "quivra_mapgen:spawn_bongo", "quivra_mapgen:spawn_dodongo"};
 constexpr const char* kVillageBlocks[] = {"stairs:slab_red", "stairs:slab_blue", "farming:straw"};
-constexpr double kRecount = 1;
+constexpr qv::Vec3s kBoxLow{-5, -3, -5}, kBoxHigh{5, 5, 5};
+
+enum Kind : uint8_t { kOther = 0, kBoss = 1, kVillage = 2 };
+
+// What each content id counts as, known once the registry is frozen; a table indexed by content
+// id, so that a count reads one byte per node.
+struct Kinds {
+  std::vector<uint8_t> of;  // by content id
+  Kind at(qv::ContentId id) const { return id < of.size() ? static_cast<Kind>(of[id]) : kOther; }
+  bool any_in(const qv::MapBlock& b) const {
+    for (qv::ContentId id : b.contents())
+      if (at(id) != kOther) return true;
+    return false;
+  }
+};
 
 template <size_t N>
-std::vector<qv::ContentId> ids_of(qv::Server& s, const char* const (&names)[N]) {
-  std::vector<qv::ContentId> out;
+void mark(qv::Server& s, Kinds& k, const char* const (&names)[N], Kind kind) {
   for (const char* n : names)
-    if (auto id = s.registry().content_id(n)) out.push_back(*id);
+    if (auto id = s.registry().content_id(n)) {
+      if (k.of.size() <= *id) k.of.resize(*id + 1, kOther);
+      k.of[*id] = kind;
+    }
+}
+
+const Kinds& kinds(qv::Server& s) {
+  struct Memo {
+    std::optional<Kinds> kinds;
+  };
+  Memo& m = s.state<Memo>();
+  if (!m.kinds) {
+    m.kinds.emplace();
+    mark(s, *m.kinds, kBossBlocks, kBoss);
+    mark(s, *m.kinds, kVillageBlocks, kVillage);
+  }
+  return *m.kinds;
+}
+
+// The blocks a box from `low` to `high` touches (at most two along each axis), x fastest.
+template <typename Fn>
+void for_each_block(qv::Vec3s low, qv::Vec3s high, Fn&& fn) {
+  const qv::BlockPos a = qv::block_of(low), b = qv::block_of(high);
+  for (int z = a.p.z; z <= b.p.z; ++z)
+    for (int y = a.p.y; y <= b.p.y; ++y)
+      for (int x = a.p.x; x <= b.p.x; ++x) fn(qv::BlockPos{qv::Vec3s{x, y, z}});
+}
+
+std::array<BlockStamp, 8> stamps(qv::Server& s, qv::Vec3s low, qv::Vec3s high) {
+  std::array<BlockStamp, 8> out{};
+  size_t i = 0;
+  for_each_block(low, high, [&](qv::BlockPos bp) {
+    const qv::MapBlock* b = s.map().get_block(bp);
+    if (b) out[i] = {b->serial(), b->content_version()};
+    ++i;
+  });
   return out;
 }
 
-bool in(const std::vector<qv::ContentId>& ids, qv::ContentId id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
+// Reads only the blocks that hold a counted content, a row of x at a time; unloaded nodes count
+// as nothing.
+Nearby count_box(qv::Server& s, qv::Vec3s low, qv::Vec3s high) {
+  const Kinds& k = kinds(s);
+  Nearby n;
+  for_each_block(low, high, [&](qv::BlockPos bp) {
+    const qv::MapBlock* b = s.map().get_block(bp);
+    if (!b || !k.any_in(*b)) return;
+    const qv::Vec3s origin = qv::block_origin(bp), end = origin + qv::Vec3s{15, 15, 15};
+    const int x0 = std::max(low.x, origin.x), x1 = std::min(high.x, end.x);
+    const qv::Node* nodes = b->data();
+    for (int z = std::max(low.z, origin.z); z <= std::min(high.z, end.z); ++z)
+      for (int y = std::max(low.y, origin.y); y <= std::min(high.y, end.y); ++y) {
+        const qv::Node* row = nodes + qv::block_index(qv::Vec3s{x0, y, z});
+        for (int i = 0; i <= x1 - x0; ++i) {
+          const Kind kind = k.at(row[i].content);
+          n.boss += kind == kBoss;
+          n.village += kind == kVillage;
+        }
+      }
+  });
+  return n;
+}
+
+// What is near the player now: the last count while its box and blocks are as they were.
+const Nearby& nearby(qv::Server& s, Count& c, qv::Vec3f pos) {
+  const qv::Vec3s centre = qv::round_to_node(pos);
+  const qv::Vec3s low = centre + kBoxLow, high = centre + kBoxHigh;
+  const std::array<BlockStamp, 8> now = stamps(s, low, high);
+  if (c.corner == low && c.blocks == now) return c.nearby;
+  c = {count_box(s, low, high), low, now};
+  return c.nearby;
 }
 
 std::optional<Track> choose(qv::Server& s, const Nearby& n) {
@@ -36,12 +118,7 @@ void step(qv::Server& s) {
   for (qv::ObjectHandle ref : s.objects().get_connected_players()) {
     const qv::PlayerObject* p = s.objects().get_player(ref);
     if (!p) continue;
-    Nearby& n = st.nearby[p->name()];
-    if (n.counted_at < 0 || s.game_time() - n.counted_at >= kRecount) {
-      n = count_nearby(s, p->get_pos());
-      n.counted_at = s.game_time();
-    }
-    if (auto track = choose(s, n)) st.pending = track;
+    if (auto track = choose(s, nearby(s, st.counts[p->name()], p->get_pos()))) st.pending = track;
     if (!st.pending || st.playing) continue;
     const Track t = *st.pending;
     s.objects().sound_play({t.name, t.gain}, {.to_player = p->name(), .gain = t.gain});
@@ -54,18 +131,8 @@ void step(qv::Server& s) {
 }  // namespace
 
 Nearby count_nearby(qv::Server& s, qv::Vec3f pos) {
-  const std::vector<qv::ContentId> boss = ids_of(s, kBossBlocks), village = ids_of(s, kVillageBlocks);
-  Nearby n;
-  if (boss.empty() && village.empty()) return n;
-  const qv::Vec3s c = qv::round_to_node(pos);
-  for (int z = -5; z <= 5; ++z)
-    for (int y = -3; y <= 5; ++y)
-      for (int x = -5; x <= 5; ++x) {
-        const qv::ContentId id = s.map().get_node(c + qv::Vec3s{x, y, z}).content;
-        n.boss += in(boss, id);
-        n.village += in(village, id);
-      }
-  return n;
+  const qv::Vec3s centre = qv::round_to_node(pos);
+  return count_box(s, centre + kBoxLow, centre + kBoxHigh);
 }
 
 void init(qv::ModContext& ctx) {
@@ -75,7 +142,7 @@ void init(qv::ModContext& ctx) {
   server.add_callback(server.events().on_leaveplayer,
                       [](qv::Server& s, qv::ObjectHandle player, bool) {
                         if (const qv::PlayerObject* p = s.objects().get_player(player))
-                          s.state<State>().nearby.erase(p->name());
+                          s.state<State>().counts.erase(p->name());
                       });
 }
 

@@ -1,5 +1,6 @@
 // Sword stands with their display entities, the two tunics, the Eye of Truth and the grass holes.
 #include <cmath>
+#include <numbers>
 
 #include "builtin/game/item.h"
 #include "builtin/game/misc.h"
@@ -75,10 +76,12 @@ auto empty_stand(const StandKind& k) {
   };
 }
 
-// The picture's yaw for a stand's facing: atan2 of the facing's x over its z.
+// The picture's yaw for a stand's facing: the arctangent of x / z, so that opposite facings give
+// one yaw (an upright picture shows from both sides) and the facings along x give ±π/2.
 float display_yaw(uint8_t param2) {
   const Vec3s d = qv::facedir_to_dir(param2 % 4);
-  return std::atan2(static_cast<float>(d.x), static_cast<float>(d.z));
+  if (d.z == 0) return std::copysign(std::numbers::pi_v<float> / 2, static_cast<float>(d.x));
+  return std::atan(static_cast<float>(d.x) / static_cast<float>(d.z));
 }
 
 qv::EntityDef display_def(const StandKind& k) {

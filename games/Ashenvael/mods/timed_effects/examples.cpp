@@ -130,18 +130,15 @@ std::string applied_answer(std::optional<int64_t> id) {
   return "Effect applied. Effect ID: " + std::to_string(*id);
 }
 
+// The count given, else 100 (also for a parameter that is no number); a negative count and one
+// above the cap are refused, so one command cannot stall the server.
 std::pair<bool, std::string> stress_test(Server& s, const std::string& name, const std::string& param) {
   qv::PlayerObject* p = s.player(name);
   if (!p) return {false, "You are not online."};
-  int count = 100;
-  const std::string_view given = qv::trim(param);
-  if (!given.empty()) {
-    const auto n = qv::parse_int(given);
-    if (!n || *n < 0 || *n > kStressTestMax)
-      return {false, "The count must be a whole number from 0 to " + std::to_string(kStressTestMax) + "."};
-    count = static_cast<int>(*n);
-  }
-  const std::string total = std::to_string(count);
+  const double count = qv::parse_number(qv::trim(param)).value_or(100);
+  if (count < 0 || count > kStressTestMax)
+    return {false, "The count must be a number from 0 to " + std::to_string(kStressTestMax) + "."};
+  const std::string total = qv::format_number(count);
   s.log().verbose(std::string(kTag) + "Stress test started for " + name + " with " + total + " effects.");
   const ObjectHandle ref = p->ref();
   for (int i = 1; i <= count; ++i) {

@@ -186,7 +186,7 @@ bool save_palantiri(Server& s) {
   const std::filesystem::path file = networks_file(s);
   if (!qv::make_dirs(file.parent_path())) return false;
   if (braxblocks(s).palantiri_damaged) return false;  // the damaged file is kept as found
-  return qv::atomic_write_file(file, qv::serialize(networks_value(braxblocks(s).palantiri)));
+  return qv::atomic_write_file(file, qv::serialize(networks_value(braxblocks(s).palantiri))).ok;
 }
 
 void load_palantiri(Server& s) {

@@ -5,6 +5,8 @@
 
 #include "games/Ashenvael/mods/bows/bows.h"
 #include "games/Ashenvael/mods/default/tests/fixture.h"
+#include "games/Ashenvael/mods/fire/fire.h"
+#include "games/Ashenvael/mods/tnt/tnt.h"
 
 namespace ashenvael::bows {
 namespace {
@@ -12,19 +14,36 @@ namespace {
 using qv::Vec3f;
 using qv::Vec3s;
 
-void stand_ins(qv::ModContext& ctx) {
+// Stand-ins for the items the recipes name; the flame and the bomb too unless the real fire and
+// explosives mods are loaded.
+void stand_ins(qv::ModContext& ctx, bool explosives) {
   qv::Registry& reg = ctx.registry();
-  for (const char* item : {":tnt:tnt", ":farming:cotton", ":wildgrowth:eye", ":bucket:bucket_water",
-                           ":default:nyancat_rainbow"})
+  for (const char* item : {":farming:cotton", ":wildgrowth:eye", ":bucket:bucket_water", ":default:nyancat_rainbow"})
     reg.register_craftitem(item, {});
-  reg.register_node(":fire:basic_flame", {.drawtype = "airlike", .walkable = false, .buildable_to = true});
+  if (!explosives) {
+    reg.register_craftitem(":tnt:tnt", {});
+    reg.register_node(":fire:basic_flame", {.drawtype = "airlike", .walkable = false, .buildable_to = true});
+  }
   ctx.server().objects().register_entity(
       "test:creature", {.initial_properties = {.hp_max = 30, .physical = true, .static_save = false}});
 }
 
+std::vector<qv::ModSpec> bow_mods(bool explosives) {
+  std::vector<qv::ModSpec> mods;
+  const std::filesystem::path dir = default_::test::mod_dir().parent_path();
+  if (explosives) {
+    mods.push_back({"fire", dir / "fire", fire::init});
+    mods.push_back({"tnt", dir / "tnt", tnt::init});
+  }
+  mods.push_back({"test", {}, [explosives](qv::ModContext& ctx) { stand_ins(ctx, explosives); }});
+  mods.push_back({"bows", {}, init});
+  return mods;
+}
+
 struct BowWorld : default_::test::World {
-  explicit BowWorld(bool pvp = false)
-      : default_::test::World({{"test", {}, stand_ins}, {"bows", {}, init}}, options(pvp)) {
+  // With `explosives` the real fire and explosives mods load, so the TNT arrow blows up.
+  explicit BowWorld(bool pvp = false, bool explosives = false)
+      : default_::test::World(bow_mods(explosives), options(pvp, explosives)) {
     join_near_origin("alice");
     bows().random = [this](int lo, int) {
       if (draws.empty()) return lo;
@@ -33,10 +52,11 @@ struct BowWorld : default_::test::World {
       return d;
     };
   }
-  static qv::testing::TestServerOptions options(bool pvp) {
+  static qv::testing::TestServerOptions options(bool pvp, bool explosives) {
     qv::testing::TestServerOptions o;
     o.settings.push_back({"enable_damage", "true"});
     if (pvp) o.settings.push_back({"enable_pvp", "true"});
+    if (explosives) o.settings.push_back({"enable_tnt", "true"});
     return o;
   }
   State& bows() { return ts->state<State>(); }
@@ -197,19 +217,53 @@ TEST(Arrows, ACreatureTakesDamageAndThePunchAndCarriesTheArrow) {
   EXPECT_TRUE(w.ts->objects().get(w.arrows().front())->get_attach());
 }
 
-TEST(Arrows, WithTheShooterGoneTheyOnlyStick) {
-  BowWorld w;
-  w.ts.join("bob");  // keeps the area active
-  w.ts.teleport("bob", w.alice().get_pos() + Vec3f{3, 0, 0});
-  w.wall(3);
-  w.fire("bows:bow_wood", "bows:arrow_fire 2");
-  std::vector<Vec3s> before;
-  for (int dz = 0; dz < 3; ++dz) before.push_back(w.eye_cell(dz));
-  w.ts.leave("alice");
-  w.ts.step(0.3, 0.05);
-  ASSERT_TRUE(w.arrow());
-  EXPECT_TRUE(w.arrow()->stuck);
-  for (Vec3s cell : before) EXPECT_EQ(w.ts.node(cell), "air") << "no fire for a shooter who has gone";
+// With the shooter gone an arrow's next step is a node impact, and its kind's node handler acts
+// for nobody: protection is asked for the empty name. A plain arrow sticks; a Fire arrow sets its
+// flame at the last position unless that is protected for everybody; a TNT arrow blows up.
+TEST(Arrows, WithTheShooterGoneTheKindsNodeHandlerStillActs) {
+  struct Case {
+    const char* what;
+    const char* arrows;
+    bool protect;  // every position protected for the empty name (not for "alice")
+    bool stuck;    // the arrow stays, stuck
+    int flames;    // in the cells between the shooter and the wall
+    bool blast;    // the wall is blown away
+  } cases[] = {
+      {"plain", "bows:arrow 2", false, true, 0, false},
+      {"fire", "bows:arrow_fire 2", false, false, 1, false},
+      {"fire, protected", "bows:arrow_fire 2", true, false, 0, false},
+      {"tnt", "bows:arrow_tnt 2", false, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BowWorld w(false, std::string(c.arrows).starts_with("bows:arrow_tnt"));
+    std::vector<std::string> asked;
+    w.server().protection().add_check([&, protect = c.protect](Vec3s, const std::string& name) -> std::optional<bool> {
+      asked.push_back(name);
+      return protect && name.empty();
+    });
+    w.ts.join("bob");  // keeps the area active
+    w.ts.teleport("bob", w.alice().get_pos() + Vec3f{8, 0, 0});
+    w.wall(3);
+    w.fire("bows:bow_wood", c.arrows);
+    std::vector<Vec3s> before;
+    for (int dz = 0; dz < 3; ++dz) before.push_back(w.eye_cell(dz));
+    const Vec3s wall = w.eye_cell(3);
+    w.ts.leave("alice");
+    w.ts.step(0.3, 0.05);
+    EXPECT_EQ(w.arrows().size(), c.stuck ? 1u : 0u);
+    if (c.stuck) {
+      ASSERT_TRUE(w.arrow());
+      EXPECT_TRUE(w.arrow()->stuck);
+    }
+    int flames = 0;
+    for (Vec3s cell : before) flames += w.ts.node(cell) == "fire:basic_flame";
+    EXPECT_EQ(flames, c.flames);
+    EXPECT_EQ(w.ts.node(wall) != "default:stone", c.blast);
+    if (c.flames || c.protect || c.blast) {
+      EXPECT_NE(std::find(asked.begin(), asked.end(), ""), asked.end()) << "protection asked for nobody";
+    }
+  }
 }
 
 TEST(Arrows, AStuckArrowFliesToAPlayerAndOneCollectsIt) {
@@ -291,7 +345,28 @@ TEST(ArrowKinds, WhatEachDoesToACreature) {
   }
 }
 
-TEST(ArrowKinds, TheRainbowTrailRunsFromSmallToLarge) {
+// The trail's sizes go as defined: minimum 2.6, maximum 1.2.
+// A player taken by a Tetanus carrier stands in it and so collects it at the next step; the
+// collection removes the carrier as any removal does: the captive is punched and thrown free.
+TEST(ArrowKinds, ACaptiveCollectsItsTetanusCarrierAndIsThrownFree) {
+  BowWorld w(true);
+  w.ts.join("bob");
+  w.ts.teleport("bob", w.alice().get_pos() + Vec3f{0, 0.5f, 4});
+  w.fire("bows:bow_wood", "bows:arrow_Tetanus 2");
+  int captured_hp = -1;
+  for (int i = 0; i < 10 && captured_hp < 0; ++i) {
+    w.ts.step(0.05, 0.05);
+    if (w.ts.player("bob").get_attach()) captured_hp = w.ts.player("bob").get_hp();
+  }
+  ASSERT_EQ(captured_hp, 20 - 2 - 4) << "the arrow's damage and the shooter's punch";
+  w.ts.step(0.05, 0.05);
+  EXPECT_TRUE(w.arrows().empty());
+  EXPECT_FALSE(w.ts.player("bob").get_attach());
+  EXPECT_EQ(w.ts.player("bob").get_hp(), captured_hp - 4) << "the carrier's parting punch";
+  EXPECT_GT(w.ts.player("bob").get_velocity().y, 0);
+}
+
+TEST(ArrowKinds, TheRainbowTrailSendsItsSizesAsDefined) {
   BowWorld w;
   w.fire("bows:bow_wood", "bows:arrow_rainbow 2");
   w.ts.step(0.2, 0.05);
@@ -299,8 +374,8 @@ TEST(ArrowKinds, TheRainbowTrailRunsFromSmallToLarge) {
   for (const auto& e : w.alice().events().particles)
     if (e.kind == qv::ParticleEvent::Kind::AddSpawner && e.spawner.texture == "bows_rainbow.png") {
       ++trails;
-      EXPECT_FLOAT_EQ(e.spawner.minsize, 1.2f);
-      EXPECT_FLOAT_EQ(e.spawner.maxsize, 2.6f);
+      EXPECT_FLOAT_EQ(e.spawner.minsize, 2.6f);
+      EXPECT_FLOAT_EQ(e.spawner.maxsize, 1.2f);
     }
   EXPECT_GT(trails, 0);
 }

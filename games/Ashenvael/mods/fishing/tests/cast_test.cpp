@@ -124,27 +124,31 @@ TEST(Poles, WearPerCastIsAWholeNumberBelowBreaking) {
   EXPECT_EQ(pole_wear_per_cast(0), 65534);
 }
 
-// Dug, the decoration gives its pole back with the old wear into "main"; with no room there
-// the pole is lost.
+// Dug, the decoration gives its pole back with the old wear into "main", up to the last wear a
+// tool holds; with no room there the pole is lost.
 TEST(Poles, ADecorationKeepsThePolesWearAndIsLostToAFullInventory) {
-  for (bool full : {false, true}) {
-    SCOPED_TRACE(full ? "full" : "room");
+  struct Case {
+    int wear;
+    bool full;
+  } cases[] = {{1234, false}, {65535, false}, {1234, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wear) + (c.full ? " full" : " room"));
     FishWorld w;
     w.ts.set_layers({0, 0, 0}, {"s"}, {{'s', "default:stone"}});
-    w.hold("fishing:pole_wood 1 1234", "");
+    w.hold("fishing:pole_wood 1 " + std::to_string(c.wear), "");
     w.ts.player("alice").set_look_yaw(0);  // looking along +z
     ASSERT_TRUE(w.ts.place("alice", {0, 0, 0}, {0, 1, 0}));
     EXPECT_EQ(w.ts.node({0, 1, 0}), "fishing:pole_wood_deco");
     EXPECT_TRUE(w.main().get_stack(0).empty());
-    if (full)
+    if (c.full)
       for (int i = 0; i < w.main().size(); ++i) w.main().set_stack(i, qv::ItemStack("default:dirt", 99));
-    w.ts.wield("alice", full ? "default:dirt 99" : "");
+    w.ts.wield("alice", c.full ? "default:dirt 99" : "");
     ASSERT_TRUE(w.ts.dig("alice", {0, 1, 0}));
     w.ts.step(0.1);
     EXPECT_EQ(w.ts.node({0, 1, 0}), "air");
-    EXPECT_EQ(w.main().count_item("fishing:pole_wood"), full ? 0 : 1);
-    if (!full) {
-      EXPECT_EQ(w.main().get_stack(0).wear, 1234);
+    EXPECT_EQ(w.main().count_item("fishing:pole_wood"), c.full ? 0 : 1);
+    if (!c.full) {
+      EXPECT_EQ(w.main().get_stack(0).wear, c.wear);
     }
     int dropped = 0;
     for (auto h : w.ts->objects().get_objects_inside_radius({0, 1, 0}, 2))

@@ -62,6 +62,19 @@ TEST(Configuration, ChangesActOnlyAfterOkAndAbortLosesThem) {
   EXPECT_EQ(w.fs().settings.escape_chance, Settings{}.escape_chance + 10);
 }
 
+// A settings file that cannot be written is logged with the system's reason; the record in memory
+// keeps the change.
+TEST(Configuration, AFailedWriteGivesTheSystemsReason) {
+  FishWorld w;
+  std::filesystem::create_directory(w.fs().file_settings);  // a folder where the file goes
+  on_show_settings(w.server(), "alice");
+  w.ts.send_fields("alice", "fishing:settings", {{"cfish", "+1"}});
+  w.ts.send_fields("alice", "fishing:settings", {{"save", "OK"}});
+  EXPECT_TRUE(w.ts.log_contains(qv::LogLevel::Error,
+                                "open(" + w.fs().file_settings.string() + ", 'w') failed: Is a directory"));
+  EXPECT_EQ(w.fs().settings.fish_chance, Settings{}.fish_chance + 1);
+}
+
 TEST(Configuration, OneWorkingCopyServesEveryPlayerAndBothForms) {
   FishWorld w;
   w.join("carol");

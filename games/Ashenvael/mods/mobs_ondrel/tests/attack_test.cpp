@@ -65,6 +65,27 @@ TEST(MobMelee, AMonsterInReachStrikesOnceASecond) {
   EXPECT_LE(lost, 6) << "2 damage a strike, one strike a second";
 }
 
+// A rider's mount takes the blow and stays the target: once the rider is off, the rider is safe
+// and the mount is struck on.
+TEST(MobMelee, ARidersMountTakesTheBlowAndStaysTheTarget) {
+  MobWorld w(kDamage);
+  qv::ObjectHandle cow = w.add(kCow, {2.0f, 1.5f, 0});
+  ASSERT_TRUE(w.ts->objects().set_attach(w.server(), w.ts.ref("alice"), cow));
+  qv::ObjectHandle monster = w.add(kMonster, {0.5f, 1, 0});
+  w.ts.step(2.2);
+  ASSERT_EQ(w.mob(monster).self.get_state(), "attack");
+  EXPECT_EQ(w.mob(monster).self.attack, cow);
+  const int rider = w.ts.player("alice").get_hp(), mount = w.mob(cow).self.get_health();
+  EXPECT_EQ(rider, 20);
+  EXPECT_LT(mount, 10);
+  w.ts->objects().set_detach(w.server(), w.ts.ref("alice"));
+  w.ts.teleport("alice", {0.5f, 1, 1.5f});
+  w.ts.step(2.0);
+  EXPECT_EQ(w.mob(monster).self.attack, cow);
+  EXPECT_EQ(w.ts.player("alice").get_hp(), rider) << "off the mount, the rider is not struck";
+  EXPECT_LT(w.mob(cow).self.get_health(), mount);
+}
+
 TEST(MobExplode, AnExploderBlowsUpAfterAboutOneAndAHalfSecondsInReach) {
   MobWorld w(kDamage, {}, [](MobDefinition& d) {
     d.attack_type = "explode";

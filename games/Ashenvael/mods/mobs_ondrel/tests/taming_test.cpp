@@ -159,6 +159,27 @@ TEST(MobCapture, AFullInventoryStopsACaptureSilently) {
   EXPECT_EQ(w.ts.player("alice").get_wielded_item().wear, 0);
 }
 
+// Room is tested for one plain egg: a list whose only room is a stack of plain eggs lets the catch
+// go on, and the tamed egg, which does not stack, lands at the clicker's feet.
+TEST(MobCapture, RoomForAPlainEggLetsTheCatchGoOnAndTheTamedEggDrops) {
+  MobWorld w({}, [](MobDefinition& d) {
+    d.on_rightclick = [](Mob& m, qv::ObjectHandle clicker) { capture_mob(m, clicker, 0, 0, 100); };
+  });
+  qv::ObjectHandle cow = w.add(kCow, {1.5f, 1.5f, 0});
+  w.mob(cow).self.tamed = true;
+  w.mob(cow).self.owner = "alice";
+  qv::Inventory& inv = w.ts.player("alice").inventory();
+  for (int i = 1; i < inv.get_size("main"); ++i) inv.set_stack("main", i, qv::ItemStack("default:stone", 99));
+  inv.set_stack("main", 1, qv::ItemStack(kCow, 5));
+  w.ts.wield("alice", kMagicLasso);
+  w.server().rightclick_object(w.ts.ref("alice"), cow);
+  EXPECT_FALSE(w.exists(cow));
+  EXPECT_EQ(inv.get_stack("main", 1).count, 5);
+  const auto dropped = w.items_near(w.ts.player("alice").get_pos());
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_TRUE(dropped[0].starts_with(std::string(kCow) + "_set 1 ")) << dropped[0];
+}
+
 TEST(MobCapture, ALassoCatchBecomesATamedEggThatBringsTheCreatureBack) {
   MobWorld w({}, [](MobDefinition& d) {
     cow_clicks(d);

@@ -34,17 +34,28 @@ struct Concert : default_::test::World {
   }
 };
 
-// What is near a player is counted at most once a second, so a block set beside the player is
-// heard within that second.
 TEST(Music, ABossBlockNearPlaysItsThemeAtOnceAndAgainAfterItEnds) {
   Concert w;
   w.put({2, 1, 0}, "quivra_mapgen:spawn_bongo");
-  w.ts.step(1.1);
+  w.ts.step(0.1);
   EXPECT_EQ(w.heard(kBossTrack.name), 1);
-  w.ts.step(103, 1);
+  w.ts.step(104, 1);
   EXPECT_EQ(w.heard(kBossTrack.name), 1);
-  w.ts.step(2, 1);
+  w.ts.step(1.2, 0.1);
   EXPECT_EQ(w.heard(kBossTrack.name), 2);
+}
+
+// What is near is counted in every step: a block set beside a player who has stood there a while
+// is heard in the very next step, and one removed is no longer counted.
+TEST(Music, ABossBlockSetBesideAPlayerIsHeardInTheNextStep) {
+  Concert w;
+  w.ts.step(0.5, 0.1);
+  w.put({2, 1, 0}, "quivra_mapgen:spawn_bongo");
+  w.ts.step(0.1);
+  EXPECT_EQ(w.heard(kBossTrack.name), 1);
+  w.put({2, 1, 0}, "air");
+  w.ts.step(106, 1);
+  EXPECT_EQ(w.heard(kBossTrack.name), 1);
 }
 
 TEST(Music, ExactlyFiveVillageBlocksNeverCallTheVillageTheme) {

@@ -351,13 +351,25 @@ TEST_F(Examples, CommandsApplyTheExampleTypes) {
   EXPECT_EQ(ts.player("alice").get_physics_override().speed, 0.25f);
 }
 
-TEST_F(Examples, TheStressTestIsCappedAtTenThousand) {
+// The count given, else 100, also for a parameter that is no number; a negative count and one
+// above 10,000 are refused.
+TEST_F(Examples, TheStressTestAppliesTheCountGivenElseAHundred) {
+  struct Case {
+    const char* param;
+    size_t applied;
+  } cases[] = {{"", 100}, {"many", 100}, {"12x", 100}, {"200", 200}, {"150.5", 150}, {"0", 0}, {"-5", 0},
+               {"10001", 0}};
   ts->set_player_privs("alice", {"server", "interact"});
-  ts.chat("alice", "/stresstest 10001");
-  EXPECT_TRUE(get_player_effects(ts.server(), "alice").empty());
+  for (const Case& c : cases) {
+    ts.chat("alice", "/cancelall");
+    ts.chat("alice", std::string("/stresstest ") + c.param);
+    EXPECT_EQ(get_player_effects(ts.server(), "alice").size(), c.applied) << c.param;
+  }
+  ts.chat("alice", "/cancelall");
   ts.chat("alice", "/stresstest 200");
-  EXPECT_EQ(get_player_effects(ts.server(), "alice").size(), 200u);
   EXPECT_EQ(ts.chat_lines("alice").back(), "[timed_effects] Effect 200 of 200 applied.");
+  ts.chat("alice", "/stresstest -5");
+  EXPECT_EQ(ts.chat_lines("alice").back(), "The count must be a number from 0 to 10000.");
 }
 
 }  // namespace
