@@ -114,6 +114,8 @@ bool Server::open_world() {
   // The server thread's connection, and the map writer thread's own.
   if (!open_map_connection(world.map_db(), store_, player_store_)) return false;
   if (!open_map_connection(world.map_db(), writer_store_, writer_players_)) return false;
+  // A new world's databases exist from here on.
+  if (auto why = world_lock_->hold_databases()) return refuse_start(*why);
   map_->set_store(store_.get());
   map_->set_writer_store(writer_store_.get());
   generation_queue_->set_pending_file(cfg_.world_path / kPendingFileName);
