@@ -17,6 +17,7 @@
 #include "engine/core/fs.h"
 #include "engine/core/text.h"
 #include "testing/temp_dir.h"
+#include "testing/unwritable_folder.h"
 
 namespace {
 
@@ -1155,6 +1156,24 @@ TEST_F(Cli, AWorldLockThatIsALinkIsRefusedAndNotFollowed) {
       EXPECT_EQ(dir.read("precious.txt"), "keep me\n");
     }
   }
+}
+
+// A world folder that takes no new file (its files writable) would lose the whole session at
+// exit: play is refused at once, naming the folder.
+TEST_F(Cli, AWorldFolderThatCannotBeWrittenIsRefusedNamingIt) {
+  const std::string world = flat_world();
+  ASSERT_EQ(play(world, ".pos\n").status, 0);
+  {
+    qv::testing::UnwritableFolder unwritable(world);
+    if (!unwritable.ok()) GTEST_SKIP() << "this system lets the test make no folder unwritable";
+    Outcome r = play(world, ".dig ~ ~-1 ~\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("the world folder " + world + " cannot be written ("), std::string::npos)
+        << r.out << r.err;
+    EXPECT_FALSE(r.has("local: dug ")) << r.out;
+  }
+  Outcome again = play(world, ".dig ~ ~-1 ~\n");
+  EXPECT_EQ(again.status, 0) << again.out << again.err;
 }
 
 // The players.db table taken away while a session runs: the final save cannot be written, and

@@ -70,6 +70,10 @@ bool Server::open_world() {
     log_.error("cannot create the world folder " + cfg_.world_path.string());
     return false;
   }
+  // A folder that takes no new file would fail every save of the session.
+  if (auto why = world.write_problem())
+    return refuse_start("the world folder " + cfg_.world_path.string() + " cannot be written (" + *why +
+                        "); the server does not start: make the folder writable");
   // Before anything in the folder is touched: another process's files are its own.
   WorldLock::Take lock = WorldLock::take(cfg_.world_path);
   if (!lock.lock) return refuse_start(lock.error);

@@ -7,6 +7,7 @@
 
 #include "engine/server/tests/test_content.h"
 #include "testing/test_server.h"
+#include "testing/unwritable_folder.h"
 
 namespace qv {
 namespace {
@@ -126,6 +127,27 @@ TEST(WorldStart, AWorldLockThatIsALinkRefusesTheStartAndIsNotFollowed) {
     std::filesystem::remove(lock);
     EXPECT_TRUE(ts.restart());
   }
+}
+
+// A world folder that takes no new file, its files writable, would fail every save: the start
+// is refused, naming the folder, and the world plays again once it can be written.
+TEST(WorldStart, AWorldFolderThatCannotBeWrittenRefusesTheStart) {
+  testing::TestServer ts(test_content::with_content());
+  ts.set_layers({0, 0, 0}, {"s"}, {{'s', "testmod:stone"}});
+  ts.stop();
+  const std::filesystem::path world = ts.dir().file("world");
+  {
+    testing::UnwritableFolder unwritable(world);
+    if (!unwritable.ok()) GTEST_SKIP() << "this system lets the test make no folder unwritable";
+    EXPECT_FALSE(ts.try_restart());
+    const std::string refusal = ts->start_refusal();
+    EXPECT_EQ(refusal.rfind("the world folder " + world.string() + " cannot be written (", 0), 0u) << refusal;
+    EXPECT_NE(refusal.find("); the server does not start: make the folder writable"), std::string::npos) << refusal;
+    ts.stop();
+  }
+  ASSERT_TRUE(ts.restart());
+  ts.load_area({0, 0, 0}, {0, 0, 0});
+  EXPECT_EQ(ts.node({0, 0, 0}), "testmod:stone");
 }
 
 }  // namespace
