@@ -1176,6 +1176,41 @@ TEST_F(Cli, AWorldFolderThatCannotBeWrittenIsRefusedNamingIt) {
   EXPECT_EQ(again.status, 0) << again.out << again.err;
 }
 
+// Delete, in both menus, refuses a world another process runs with Play's message and keeps it;
+// once that process is gone, the world is deleted.
+TEST_F(Cli, TheMenusDeleteRefusesAWorldInUse) {
+  dir.write("home/worlds/Alpha/world.conf", "gameid = Ashenvael\n");
+  dir.write("home/worlds/Alpha/mapgen.conf", "seed = 7\nmg_name = flat\n");
+  const std::string held = dir.file("home/worlds/Alpha").string();
+  const struct {
+    std::vector<std::string> args;
+    const char* input;
+  } kMenus[] = {
+      {{"menu", "--simple"}, "delete\nyes\nquit\n"},
+      {{"menu"}, "event_telvar\nworld_delete\nworld_delete_confirm\nquit\n"},
+  };
+  {
+    Child holder({"server", "--world", held}, dir.file("home").string());
+    ASSERT_TRUE(holder.wait_for("\"quit\" stops")) << holder.out;
+    const std::string refusal =
+        "world " + held + " is in use by another process (pid " + std::to_string(holder.pid()) + ")";
+    for (const auto& m : kMenus) {
+      SCOPED_TRACE(m.args.size());
+      Outcome r = run(m.args, m.input);
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(r.has("Cannot delete")) << r.out;
+      EXPECT_TRUE(r.has(refusal)) << r.out;
+      EXPECT_FALSE(dir.read("home/worlds/Alpha/world.conf").empty());
+      EXPECT_TRUE(std::filesystem::exists(dir.file("home/worlds/Alpha/map.db")));
+    }
+    holder.send("quit\n");
+    EXPECT_EQ(holder.wait(), 0) << holder.out;
+  }
+  Outcome r = run(kMenus[1].args, kMenus[1].input);
+  EXPECT_FALSE(r.has("Cannot delete")) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("home/worlds/Alpha"))) << r.out;
+}
+
 // The players.db table taken away while a session runs: the final save cannot be written, and
 // play says what is lost and exits with 1.
 TEST_F(Cli, AFinalSaveThatFailsSaysWhatIsLostAndExitsWithOne) {

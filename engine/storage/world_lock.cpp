@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/text.h"
+#include "engine/core/world_layout.h"
 #include "engine/storage/world_files.h"
 
 namespace qv {
@@ -128,6 +129,13 @@ std::optional<std::string> WorldLock::hold_database(const std::filesystem::path&
 WorldLock::~WorldLock() {
   for (const auto& held : databases_) ::close(held.fd);
   ::close(fd_);
+}
+
+std::vector<std::string> migrate_world_file_names_unless_in_use(const std::filesystem::path& folder) {
+  if (!has_first_release_names(folder)) return {};
+  WorldLock::Take lock = WorldLock::take(folder);
+  if (!lock.lock) return {};
+  return migrate_world_file_names(folder);
 }
 
 }  // namespace qv

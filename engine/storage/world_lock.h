@@ -52,4 +52,8 @@ class WorldLock {
   std::vector<HeldFile> databases_;
 };
 
+// Renames a world's files from the first release's names to today's under the world's lock; a
+// world another process holds is left to it. Answers the lines for the log.
+std::vector<std::string> migrate_world_file_names_unless_in_use(const std::filesystem::path& folder);
+
 }  // namespace qv

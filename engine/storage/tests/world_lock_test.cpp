@@ -130,5 +130,21 @@ TEST(WorldLock, BothNamesReachingOneFileDoNotRefuseTheirWorld) {
   EXPECT_TRUE(t.lock) << t.error;
 }
 
+// The first release's names are moved only when no one holds the world.
+TEST(WorldLock, FirstReleaseNamesAreMovedOnlyInAWorldNoOneHolds) {
+  TempDir dir;
+  dir.write("a/world.mt", "gameid = Ashenvael\n");
+  dir.write("a/map.sqlite", "blocks");
+  {
+    WorldLock::Take held = WorldLock::take(dir.path / "a");
+    ASSERT_TRUE(held.lock) << held.error;
+    EXPECT_TRUE(migrate_world_file_names_unless_in_use(dir.path / "a").empty());
+    EXPECT_TRUE(fs::exists(dir.path / "a" / "map.sqlite"));
+  }
+  EXPECT_EQ(migrate_world_file_names_unless_in_use(dir.path / "a").size(), 2u);
+  EXPECT_EQ(dir.read("a/map.db"), "blocks");
+  EXPECT_EQ(dir.read("a/world.conf"), "gameid = Ashenvael\n");
+}
+
 }  // namespace
 }  // namespace qv
