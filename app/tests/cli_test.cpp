@@ -1146,11 +1146,10 @@ TEST_F(Cli, AWorldLockThatIsALinkIsRefusedAndNotFollowed) {
     std::filesystem::remove(lock);
     std::filesystem::create_symlink(target, lock);
     Outcome r = play(world, ".pos\n");
+    const std::string refusal = "the world's lock file " + lock.string() +
+                                " is a symbolic link, which is never followed: remove the link and start again";
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_NE((r.out + r.err).find("the world's lock file " + lock.string() +
-                                   " is a symbolic link, which is never followed: remove the link and start again"),
-              std::string::npos)
-        << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(refusal), std::string::npos) << r.out << r.err;
     EXPECT_EQ(std::filesystem::exists(target), target_exists);
     if (target_exists) {
       EXPECT_EQ(dir.read("precious.txt"), "keep me\n");

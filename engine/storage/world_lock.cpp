@@ -113,7 +113,8 @@ std::optional<std::string> WorldLock::hold_database(const std::filesystem::path&
   // Both names reaching one file: it is locked once, and the second descriptor stays open,
   // since closing any descriptor of a file drops this process's POSIX locks on it (SQLite's).
   bool already_locked = false;
-  for (const auto& held : databases_) already_locked = already_locked || (held.dev == st.st_dev && held.ino == st.st_ino);
+  for (const auto& held : databases_)
+    already_locked = already_locked || (held.dev == st.st_dev && held.ino == st.st_ino);
   int err = 0;
   if (!already_locked && !lock_database(fd, writable, &err)) {
     // Closed at once. Within one process this also drops the POSIX locks SQLite holds on the file

@@ -73,9 +73,9 @@ TEST(WorldList, DeleteRefusesAWorldInUse) {
       EXPECT_FALSE(r.ok) << name;
       EXPECT_NE(r.error.find(" is in use by another process"), std::string::npos) << r.error;
     }
-    EXPECT_EQ(delete_world(worlds, "Beta").error, "world " + (worlds / "Beta").string() +
-                                                      " is in use by another process (pid " +
-                                                      std::to_string(getpid()) + ")");
+    EXPECT_EQ(
+        delete_world(worlds, "Beta").error,
+        "world " + (worlds / "Beta").string() + " is in use by another process (pid " + std::to_string(getpid()) + ")");
     EXPECT_EQ(dir.read("worlds/Alpha/map.db"), "blocks");
     EXPECT_EQ(dir.read("worlds/Beta/world.conf"), "gameid = Ashenvael\n");
   }

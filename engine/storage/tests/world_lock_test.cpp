@@ -75,8 +75,8 @@ TEST(WorldLock, TheDatabasesAreHeldWhateverPathReachesThem) {
     const char* file;
     Reach reach;
   } kCases[] = {
-      {"map.db", Reach::SymbolicLink},     {"players.db", Reach::SymbolicLink}, {"map.db", Reach::HardLink},
-      {"players.db", Reach::HardLink},     {"map.db", Reach::RelativeLink},
+      {"map.db", Reach::SymbolicLink}, {"players.db", Reach::SymbolicLink}, {"map.db", Reach::HardLink},
+      {"players.db", Reach::HardLink}, {"map.db", Reach::RelativeLink},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.file) + " " + std::to_string(static_cast<int>(c.reach)));
