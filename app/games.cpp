@@ -7,8 +7,8 @@
 #include "builtin/init/init.h"
 #include "builtin/orvendel/layer.h"
 #include "engine/core/text.h"
-#include "engine/core/world_layout.h"
 #include "engine/storage/world_files.h"
+#include "engine/storage/world_lock.h"
 #include "games/Ashenvael/game.h"
 #include "games/Fernholt/game.h"
 
@@ -51,7 +51,8 @@ void setup_client_layer(ClientEnv& client, Shell& shell, Settings& settings) {
 WorldSetup prepare_world(const std::filesystem::path& world, const std::string& game_id, std::optional<uint64_t> seed) {
   WorldSetup out;
   WorldFolder folder(world);
-  migrate_world_file_names(world);
+  // A world in use is left as it is: its server refuses this start.
+  migrate_world_file_names_unless_in_use(world);
   auto wm = folder.read_world_meta();
   if (wm.value && !wm.value->game_id.empty()) {
     out.game_id = wm.value->game_id;

@@ -17,6 +17,7 @@
 #include "engine/core/fs.h"
 #include "engine/core/text.h"
 #include "testing/temp_dir.h"
+#include "testing/unwritable_folder.h"
 
 namespace {
 
@@ -1103,6 +1104,110 @@ TEST_F(Cli, AWorldInUseIsRefusedByEveryCommandUntilItsProcessEnds) {
     Outcome after = run({"play", "--world", held, "--script", "-"}, ".pos\n");
     EXPECT_EQ(after.status, 0) << after.out << after.err;
   }
+}
+
+// A second folder whose databases are links to a running world's files is refused by every
+// command and writes nothing; once the first process is gone, it plays that world.
+TEST_F(Cli, AFolderWhoseDatabasesAreARunningWorldsIsRefused) {
+  const std::string world = flat_world();
+  Child holder({"server", "--world", world}, dir.file("home").string());
+  ASSERT_TRUE(holder.wait_for("\"quit\" stops")) << holder.out;
+  dir.write("copy/world.conf", dir.read("flat/world.conf"));
+  dir.write("copy/mapgen.conf", dir.read("flat/mapgen.conf"));
+  for (const char* file : {"map.db", "players.db"})
+    std::filesystem::create_symlink(dir.file("flat") / file, dir.file("copy") / file);
+  const std::string copy = dir.file("copy").string();
+  const std::string refusal = "the world database " + (dir.file("copy") / "map.db").string() + ", a link to " +
+                              (dir.file("flat") / "map.db").string() + ", is in use by another process";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"play", "--world", copy, "--script", "-"},
+                                               std::vector<std::string>{"server", "--world", copy, "--steps", "5"}}) {
+    Outcome r = run(args, ".dig ~ ~-1 ~\n");
+    EXPECT_EQ(r.status, 1) << args[0] << ": " << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(refusal), std::string::npos) << args[0] << ": " << r.out << r.err;
+  }
+  for (const char* file : {"time.txt", "auth.txt", "block_handlers.txt"})
+    EXPECT_FALSE(std::filesystem::exists(dir.file("copy") / file)) << file;
+  holder.send("quit\n");
+  EXPECT_EQ(holder.wait(), 0) << holder.out;
+  Outcome after = play(copy, ".node 0 8 0\n");
+  EXPECT_EQ(after.status, 0) << after.out << after.err;
+  EXPECT_TRUE(after.has("(0,8,0) default:")) << after.out;
+}
+
+// world.lock is never followed through a link: the link's file keeps its bytes, a dangling one
+// is not made, and the command says what to remove.
+TEST_F(Cli, AWorldLockThatIsALinkIsRefusedAndNotFollowed) {
+  const std::string world = flat_world();
+  const std::filesystem::path lock = dir.file("flat/world.lock");
+  for (const bool target_exists : {true, false}) {
+    SCOPED_TRACE(target_exists);
+    const std::filesystem::path target = dir.file(target_exists ? "precious.txt" : "made.txt");
+    if (target_exists) dir.write("precious.txt", "keep me\n");
+    std::filesystem::remove(lock);
+    std::filesystem::create_symlink(target, lock);
+    Outcome r = play(world, ".pos\n");
+    const std::string refusal = "the world's lock file " + lock.string() +
+                                " is a symbolic link, which is never followed: remove the link and start again";
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(refusal), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(std::filesystem::exists(target), target_exists);
+    if (target_exists) {
+      EXPECT_EQ(dir.read("precious.txt"), "keep me\n");
+    }
+  }
+}
+
+// A world folder that takes no new file (its files writable) would lose the whole session at
+// exit: play is refused at once, naming the folder.
+TEST_F(Cli, AWorldFolderThatCannotBeWrittenIsRefusedNamingIt) {
+  const std::string world = flat_world();
+  ASSERT_EQ(play(world, ".pos\n").status, 0);
+  {
+    qv::testing::UnwritableFolder unwritable(world);
+    if (!unwritable.ok()) GTEST_SKIP() << "this system lets the test make no folder unwritable";
+    Outcome r = play(world, ".dig ~ ~-1 ~\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("the world folder " + world + " cannot be written ("), std::string::npos)
+        << r.out << r.err;
+    EXPECT_FALSE(r.has("local: dug ")) << r.out;
+  }
+  Outcome again = play(world, ".dig ~ ~-1 ~\n");
+  EXPECT_EQ(again.status, 0) << again.out << again.err;
+}
+
+// Delete, in both menus, refuses a world another process runs with Play's message and keeps it;
+// once that process is gone, the world is deleted.
+TEST_F(Cli, TheMenusDeleteRefusesAWorldInUse) {
+  dir.write("home/worlds/Alpha/world.conf", "gameid = Ashenvael\n");
+  dir.write("home/worlds/Alpha/mapgen.conf", "seed = 7\nmg_name = flat\n");
+  const std::string held = dir.file("home/worlds/Alpha").string();
+  const struct {
+    std::vector<std::string> args;
+    const char* input;
+  } kMenus[] = {
+      {{"menu", "--simple"}, "delete\nyes\nquit\n"},
+      {{"menu"}, "event_telvar\nworld_delete\nworld_delete_confirm\nquit\n"},
+  };
+  {
+    Child holder({"server", "--world", held}, dir.file("home").string());
+    ASSERT_TRUE(holder.wait_for("\"quit\" stops")) << holder.out;
+    const std::string refusal =
+        "world " + held + " is in use by another process (pid " + std::to_string(holder.pid()) + ")";
+    for (const auto& m : kMenus) {
+      SCOPED_TRACE(m.args.size());
+      Outcome r = run(m.args, m.input);
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(r.has("Cannot delete")) << r.out;
+      EXPECT_TRUE(r.has(refusal)) << r.out;
+      EXPECT_FALSE(dir.read("home/worlds/Alpha/world.conf").empty());
+      EXPECT_TRUE(std::filesystem::exists(dir.file("home/worlds/Alpha/map.db")));
+    }
+    holder.send("quit\n");
+    EXPECT_EQ(holder.wait(), 0) << holder.out;
+  }
+  Outcome r = run(kMenus[1].args, kMenus[1].input);
+  EXPECT_FALSE(r.has("Cannot delete")) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("home/worlds/Alpha"))) << r.out;
 }
 
 // The players.db table taken away while a session runs: the final save cannot be written, and

@@ -32,6 +32,13 @@ bool is_world_folder(const fs::path& folder) {
   return fs::is_regular_file(folder / kWorldConfFile, ec) || fs::is_regular_file(folder / "world.mt", ec);
 }
 
+bool has_first_release_names(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& r : kRenames)
+    if (fs::exists(fs::symlink_status(folder / r.old_name, ec))) return true;
+  return false;
+}
+
 std::vector<std::string> migrate_world_file_names(const fs::path& folder) {
   std::vector<std::string> lines;
   std::error_code ec;

@@ -14,6 +14,9 @@ inline constexpr const char* kWorldConfFile = "world.conf";
 // True when the folder holds a world, under today's names or the first release's.
 bool is_world_folder(const std::filesystem::path& folder);
 
+// True when the folder holds a file under a first-release name (migrate_world_file_names moves it).
+bool has_first_release_names(const std::filesystem::path& folder);
+
 // Renames the first release's world files to today's names, once: a file is moved only when
 // the new name is still free, so nothing is ever replaced. Answers one line per file moved and
 // per file that could not be moved, for the log.

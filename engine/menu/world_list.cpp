@@ -7,6 +7,7 @@
 #include "engine/core/world_layout.h"
 #include "engine/core/settings.h"
 #include "engine/core/text.h"
+#include "engine/storage/world_lock.h"
 
 namespace qv {
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ std::vector<WorldInfo> scan_worlds(const fs::path& worlds_dir) {
   for (fs::directory_iterator it(worlds_dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_directory(ec) || it->is_symlink(ec)) continue;
     if (!is_world_folder(it->path())) continue;
-    migrate_world_file_names(it->path());
+    migrate_world_file_names_unless_in_use(it->path());
     fs::path mt = it->path() / kWorldConfFile;
     Settings meta;
     meta.load_file(mt);
@@ -56,6 +57,15 @@ std::optional<size_t> WorldList::index_of(const std::string& name) const {
 
 namespace {
 WorldResult failed(std::string why) { return {false, std::move(why), {}}; }
+
+// Removes the world folder, its lock file last: until then a server starting on it is refused.
+bool remove_world_files(const fs::path& folder, std::error_code& ec) {
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename() != kWorldLockFile) fs::remove_all(it->path(), ec);
+  if (!ec) fs::remove(folder / kWorldLockFile, ec);
+  if (!ec) fs::remove(folder, ec);
+  return !ec;
+}
 }  // namespace
 
 WorldResult create_world(const fs::path& worlds_dir, const std::string& name, const std::string& gameid) {
@@ -78,8 +88,11 @@ WorldResult delete_world(const fs::path& worlds_dir, const std::string& name) {
   std::error_code ec;
   if (fs::is_symlink(*path, ec) || !is_world_folder(*path))
     return failed("no world named " + name);
-  fs::remove_all(*path, ec);
-  if (ec) return failed("cannot delete " + path->string() + ": " + ec.message());
+  // Held until the folder is gone: a world another process runs is refused as Play refuses it,
+  // and no server starts on the folder while it empties.
+  WorldLock::Take lock = WorldLock::take(*path);
+  if (!lock.lock) return failed(lock.error);
+  if (!remove_world_files(*path, ec)) return failed("cannot delete " + path->string() + ": " + ec.message());
   return {true, "", *path};
 }
 

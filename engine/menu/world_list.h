@@ -54,8 +54,9 @@ struct WorldResult {
 // Makes "<worlds_dir>/<name>" with a world.conf naming the game. Fails for a name that is not
 // one plain folder name, an existing world or an empty game id.
 WorldResult create_world(const std::filesystem::path& worlds_dir, const std::string& name, const std::string& gameid);
-// Removes the world folder "<worlds_dir>/<name>" and everything in it; fails for a name that
-// is not one plain folder name or a folder without world.conf.
+// Removes the world folder "<worlds_dir>/<name>" and everything in it, under the world's lock;
+// fails for a name that is not one plain folder name, a folder without world.conf, or a world in
+// use by another process ("world W is in use by another process (pid N)", as Play answers).
 WorldResult delete_world(const std::filesystem::path& worlds_dir, const std::string& name);
 
 }  // namespace qv

@@ -70,6 +70,10 @@ bool Server::open_world() {
     log_.error("cannot create the world folder " + cfg_.world_path.string());
     return false;
   }
+  // A folder that takes no new file would fail every save of the session.
+  if (auto why = world.write_problem())
+    return refuse_start("the world folder " + cfg_.world_path.string() + " cannot be written (" + *why +
+                        "); the server does not start: make the folder writable");
   // Before anything in the folder is touched: another process's files are its own.
   WorldLock::Take lock = WorldLock::take(cfg_.world_path);
   if (!lock.lock) return refuse_start(lock.error);
@@ -114,6 +118,8 @@ bool Server::open_world() {
   // The server thread's connection, and the map writer thread's own.
   if (!open_map_connection(world.map_db(), store_, player_store_)) return false;
   if (!open_map_connection(world.map_db(), writer_store_, writer_players_)) return false;
+  // A new world's databases exist from here on.
+  if (auto why = world_lock_->hold_databases()) return refuse_start(*why);
   map_->set_store(store_.get());
   map_->set_writer_store(writer_store_.get());
   generation_queue_->set_pending_file(cfg_.world_path / kPendingFileName);

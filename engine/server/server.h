@@ -32,7 +32,8 @@
 // the count of saves refused since. A final save (shutdown) and every save of blocks being
 // unloaded wait for the writer first and then write on the server thread.
 //
-// Start-up refuses a world in use by another process (world_lock.h) and a world database that
+// Start-up refuses a world folder that takes no new file, a world in use by another process
+// (world_lock.h: its folder or its databases, whatever path reaches them) and a world database that
 // is damaged, cannot be written, or is empty (or without its table) beside a world that has been
 // played; the database is then left untouched.
 //

@@ -1,7 +1,11 @@
 #include "engine/storage/world_files.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/fs.h"
 #include "engine/core/text.h"
@@ -51,6 +55,16 @@ constexpr int kMaxChunkSize = 16;
 }  // namespace
 
 bool WorldFolder::create() const { return make_dirs(root_); }
+
+std::optional<std::string> WorldFolder::write_problem() const {
+  // Named as an interrupted save's temporary file, so one left by a crash is removed at start.
+  std::string probe = (root_ / ".write-test.tmp-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (::unlink(probe.c_str()) != 0) return std::strerror(errno);
+  return std::nullopt;
+}
 
 std::optional<std::filesystem::path> WorldFolder::mod_file(std::string_view name) const {
   return safe_path_join(root_, name);

@@ -45,8 +45,12 @@ class WorldFolder {
   explicit WorldFolder(std::filesystem::path root) : root_(std::move(root)) {}
   const std::filesystem::path& root() const { return root_; }
   bool create() const;
+  // Makes and removes a file in the folder, as every save does; why not (the system's reason)
+  // when either fails.
+  std::optional<std::string> write_problem() const;
 
   std::filesystem::path map_db() const { return root_ / "map.db"; }
+  std::filesystem::path players_db() const { return root_ / "players.db"; }
   std::filesystem::path world_conf() const { return root_ / "world.conf"; }
   std::filesystem::path mapgen_conf_file() const { return root_ / "mapgen.conf"; }
   std::filesystem::path game_time_file() const { return root_ / "time.txt"; }

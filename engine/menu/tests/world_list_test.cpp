@@ -1,7 +1,9 @@
 #include "engine/menu/world_list.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "engine/storage/world_lock.h"
 #include "testing/temp_dir.h"
 
 namespace qv {
@@ -52,6 +54,36 @@ TEST(WorldList, CreateAndDeleteRefuseNamesOutsideTheFolder) {
   EXPECT_TRUE(delete_world(worlds, "My World").ok);
   list.refresh();
   EXPECT_EQ(list.size(), 0u);
+}
+
+// A world in use is not deleted, nor are files of a world in use that another world's links reach;
+// the refusal is the lock's, as Play gives it. Once released, the world goes with its links.
+TEST(WorldList, DeleteRefusesAWorldInUse) {
+  qv::testing::TempDir dir("worlds");
+  dir.write("worlds/Alpha/world.conf", "gameid = Ashenvael\n");
+  dir.write("worlds/Alpha/map.db", "blocks");
+  dir.write("worlds/Beta/world.conf", "gameid = Ashenvael\n");
+  std::filesystem::create_symlink(dir.file("worlds/Alpha/map.db"), dir.file("worlds/Beta/map.db"));
+  const std::filesystem::path worlds = dir.file("worlds");
+  {
+    WorldLock::Take held = WorldLock::take(worlds / "Beta");
+    ASSERT_TRUE(held.lock) << held.error;
+    for (const char* name : {"Alpha", "Beta"}) {
+      WorldResult r = delete_world(worlds, name);
+      EXPECT_FALSE(r.ok) << name;
+      EXPECT_NE(r.error.find(" is in use by another process"), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(
+        delete_world(worlds, "Beta").error,
+        "world " + (worlds / "Beta").string() + " is in use by another process (pid " + std::to_string(getpid()) + ")");
+    EXPECT_EQ(dir.read("worlds/Alpha/map.db"), "blocks");
+    EXPECT_EQ(dir.read("worlds/Beta/world.conf"), "gameid = Ashenvael\n");
+  }
+  EXPECT_TRUE(delete_world(worlds, "Beta").ok);
+  EXPECT_EQ(dir.read("worlds/Alpha/map.db"), "blocks");  // the link went, not its file
+  EXPECT_TRUE(delete_world(worlds, "Alpha").ok);
+  EXPECT_FALSE(std::filesystem::exists(worlds / "Alpha"));
+  EXPECT_FALSE(std::filesystem::exists(worlds / "Beta"));
 }
 
 }  // namespace
