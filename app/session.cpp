@@ -63,6 +63,12 @@ std::string describe_sound(const SoundEvent& s) {
 
 }  // namespace
 
+std::string console_line(std::string_view raw) {
+  std::string line(raw);
+  std::erase(line, '\0');
+  return line;
+}
+
 // What the console client sends: straight calls of the server's player actions.
 class PlaySession::Link final : public ServerLink {
  public:
@@ -153,7 +159,7 @@ bool PlaySession::start() {
 
 bool PlaySession::handle_line(const std::string& raw) {
   line_failed_ = false;
-  std::string line(trim(raw));
+  std::string line(trim(console_line(raw)));
   if (line.empty() || line[0] == '#') return true;  // blank lines and comments in scripts
   if (line[0] == '.' && !starts_with(line, "..")) {
     std::string name = line.substr(1, line.find(' ') == std::string::npos ? std::string::npos : line.find(' ') - 1);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/client/client_env.h"
@@ -45,6 +46,10 @@ struct ListRef {
   InventoryLocation location;
   std::string list;
 };
+
+// A typed line as the console reads it: NUL bytes are dropped, so a local command and a chat
+// line read alike whatever NULs the input carries ("\0.pos" and ".p\0os" are ".pos").
+std::string console_line(std::string_view raw);
 
 class PlaySession {
  public:

@@ -190,6 +190,20 @@ TEST_F(Cli, UnknownAndMalformedCommandsAreReportedAndFailTheScript) {
   EXPECT_TRUE(r.has("local: pos (")) << r.out;
 }
 
+// A NUL byte is dropped before a line is read, on the way to a local command and to chat alike:
+// "\0.pos" and ".p\0os" both run .pos, and neither goes out as chat.
+TEST_F(Cli, NulBytesInALineAreDroppedBeforeTheLineIsRead) {
+  using namespace std::string_literals;
+  Outcome r = play(flat_world(), "\0.pos\n.p\0os\n\0hel\0lo\n"s);
+  EXPECT_EQ(r.status, 0) << r.out;
+  int answers = 0;
+  for (const auto& l : r.lines) answers += l.starts_with("local: pos (");
+  EXPECT_EQ(answers, 2) << r.out;
+  EXPECT_FALSE(r.has("chat: <singleplayer> .p")) << r.out;
+  EXPECT_TRUE(r.has("chat: <singleplayer> hello")) << r.out;
+  EXPECT_EQ(r.out.find('\0'), std::string::npos) << "the echo shows the line as read";
+}
+
 TEST_F(Cli, ACleanScriptExitsWithZeroAndServerCommandsAnswerInChat) {
   Outcome r = play(flat_world(), "# comment lines are skipped\n.pos\n/privs\n.help pos\n");
   EXPECT_EQ(r.status, 0) << r.out;
