@@ -108,20 +108,14 @@ Result cmd_node(PlaySession& s, const std::string& param) {
   return ok(out);
 }
 
-// After an action: the wielded tool's wear as a client's wear bar shows it, or that it broke.
-// Wear that breaks a tool clears its slot; a tool that turned into another item (the magnetic
-// glove's switch) did not break.
+// After an action: the wielded tool's wear as a client's wear bar shows it. That wear broke a
+// tool the server tells as an event of its own ("broke:"), never read from an emptied slot.
 void report_wear(PlaySession& s, int slot, const ItemStack& before) {
   PlayerObject* p = s.player();
   if (!p || before.empty() || p->get_wield_index() != slot) return;
-  const ItemDef* def = before.get_definition(s.server().registry());
-  const bool tool = def && def->type == ItemDef::Type::Tool;
   const ItemStack now = p->get_wielded_item();
-  if (now.name == before.name && now.wear > before.wear) {
+  if (now.name == before.name && now.wear > before.wear)
     s.print("wear: " + before.name + " " + std::to_string(now.wear * 100 / 65536) + "% worn");
-  } else if (tool && now.empty()) {
-    s.print("broke: " + before.name);
-  }
 }
 
 // The node the command names (X Y Z), or the pointed one when no coordinates are given.

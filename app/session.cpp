@@ -219,6 +219,7 @@ std::vector<ClientEventOrder> events_in_order(const ClientEvents& got) {
   add_rest(ClientEventType::Particle, got.particles.size());
   add_rest(ClientEventType::Health, got.health.size());
   add_rest(ClientEventType::Sky, got.sky.size());
+  add_rest(ClientEventType::ToolBroke, got.tools_broken.size());
   return order;
 }
 
@@ -238,6 +239,7 @@ void PlaySession::pass_on(const ClientEvents& got) {
       case ClientEventType::Sound: client_->on_sound(describe_sound(got.sounds[o.index])); break;
       case ClientEventType::Health: client_->on_damage(describe_health(got.health[o.index])); break;
       case ClientEventType::Sky: client_->on_sky(got.sky[o.index].text); break;
+      case ClientEventType::ToolBroke: client_->on_tool_broke(got.tools_broken[o.index].item); break;
       case ClientEventType::Form: {
         const FormEvent& f = got.forms[o.index];
         form_from_node_ = false;

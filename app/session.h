@@ -7,7 +7,7 @@
 // each line and each step the session passes what the server sent the player (chat, forms,
 // HUD, sounds, death) to the client, whose events are printed one a line as
 // "<kind>: <text>" in the order the server sent them (kinds: chat, local, notice, form,
-// form-closed, hud, sound, damage, sky, particles, death, respawn;
+// form-closed, hud, sound, damage, sky, particles, broke, death, respawn;
 // a form's text follows its "form:" line as "form| " lines). Errors print as "error: ...".
 #pragma once
 

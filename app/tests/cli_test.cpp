@@ -744,6 +744,28 @@ TEST_F(Cli, BelowZeroThePlayerIsInTheNodeAboveTheFloor) {
   dir.write("low/mapgen.conf", "seed = 7\nmg_name = flat\nmgflat_ground_level = -4\nwater_level = -20\n");
   dir.write("home/quorvane.conf", "static_spawnpoint = (0,-3.5,0)\ndiy_world = true\n");
   Outcome r = play(dir.file("low").string(), ".pos\n.node ~ ~ ~\n.node ~ ~-1 ~\n");
+// `broke:` is the server's word that wear broke a tool: a worn pick that breaks on a dig says so
+// though the dug cobble lands in the slot it freed; a thrown boomerang empties its slot and comes
+// back, and never says it.
+TEST_F(Cli, BrokeIsToldWhenWearBreaksAToolAndNeverForAThrownOne) {
+  const std::string script =
+      "/giveme default:pick_wood 1 65000\n/giveme default:stone\n.wield 2\n.place 1 8 0 above\n.wield 1\n"
+      ".dig 1 9 0\n.inv main\n/giveme quivratools:boomerang\n.wield 2\n.look yaw 0 0\n.use\n.step 4\n.inv main\n";
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\nrandom_seed = 1\nkez_mode = true\n");
+  Outcome r = play(world, script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("main (32): 1: default:cobble")) << "the cobble fills the freed slot\n" << r.out;
+  int broke = 0;
+  for (const auto& l : r.lines) broke += l.starts_with("broke:");
+  EXPECT_EQ(broke, 1) << r.out;
+  EXPECT_TRUE(r.has("broke: default:pick_wood")) << r.out;
+  EXPECT_TRUE(r.has("used quivratools:boomerang")) << r.out;
+  const size_t back = r.out.rfind("local: main (32)");
+  ASSERT_NE(back, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("quivratools:boomerang", back), std::string::npos) << "the boomerang came back\n" << r.out;
+}
+
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.has("node (0,-3,0)")) << r.out;
   EXPECT_TRUE(r.has("local: (0,-3,0) air")) << r.out;

@@ -20,6 +20,7 @@ const char* client_event_name(ClientEventKind kind) {
     case ClientEventKind::Damage: return "damage";
     case ClientEventKind::Sky: return "sky";
     case ClientEventKind::Particles: return "particle";
+    case ClientEventKind::ToolBroke: return "broke";
   }
   return "?";
 }

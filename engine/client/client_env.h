@@ -46,6 +46,7 @@ enum class ClientEventKind {
   Damage,     // text: the health change and its reason
   Sky,        // text: what of the sky changed
   Particles,  // text: a spawner added or removed, or how many single particles came
+  ToolBroke,  // text: the item name of the player's tool that wear broke
 };
 
 struct ClientEvent {
@@ -147,6 +148,7 @@ class ClientEnv {
 
   const std::vector<ClientEvent>& events() const { return events_; }
   std::vector<std::string> texts_of(ClientEventKind kind) const;
+  void on_tool_broke(const std::string& item) { emit(ClientEventKind::ToolBroke, item); }
   void clear_events() { events_.clear(); }
   void set_event_sink(EventSink sink) { sink_ = std::move(sink); }
 
