@@ -166,6 +166,13 @@ FormInput ClientEnv::scroll(const std::string& name, int value) {
   return deliver(input_for_scrollbar(open_form_->form, name, value, open_form_->edited));
 }
 
+FormInput ClientEnv::choose(const std::string& name, int entry) {
+  if (!open_form_) return no_form();
+  FormInput in = input_for_dropdown(open_form_->form, name, entry, open_form_->edited);
+  if (in.ok) open_form_->edited[name] = in.fields[name];
+  return deliver(std::move(in));
+}
+
 FormInput ClientEnv::close_form() {
   if (!open_form_) return no_form();
   return deliver(input_for_close());
