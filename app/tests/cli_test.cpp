@@ -1568,7 +1568,9 @@ TEST_F(Cli, FernholtGuardNamedAndHired) {
       "/giveme braxmobs:orc 2\n.wield 1\n.place ~ ~-1 ~ above\n.enter naming=Grim\n.step 1\n.press elf\n"
       ".rightclick object braxmobs:orc\n.place ~1 ~-1 ~ above\n.enter naming=Grim\n"
       "/set -n varn_hiring_gold_price 5\n/giveme default:gold_ingot 12\n/hiring\n.select hiring_list 2\n"
-      ".press event_hire_by_gold\n.inv main\n";
+      ".press event_hire_by_gold\n.inv main\n"
+      // The guard's settings form has no button: its mode changes with the drop-down alone.
+      ".wield 10\n.rightclick object braxmobs:orc\n.choose order stand\n.close\n.rightclick object braxmobs:orc\n";
   Outcome r =
       run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("play.script", script).string()});
   EXPECT_EQ(r.status, 0) << r.out;
@@ -1584,6 +1586,7 @@ TEST_F(Cli, FernholtGuardNamedAndHired) {
   EXPECT_TRUE(r.has("notice: Hire success")) << r.out;
   EXPECT_TRUE(r.has("default:gold_ingot 7 |")) << r.out;
   EXPECT_TRUE(r.has(": braxmobs:rohan_guard")) << r.out;
+  EXPECT_TRUE(r.has("form| [order]: follow | *stand*")) << "the chosen mode was kept\n" << r.out;
 }
 
 // Fernholt's armour, bags and stamina as a player meets them: a helmet worn from the hotbar, a
