@@ -108,20 +108,14 @@ Result cmd_node(PlaySession& s, const std::string& param) {
   return ok(out);
 }
 
-// After an action: the wielded tool's wear as a client's wear bar shows it, or that it broke.
-// Wear that breaks a tool clears its slot; a tool that turned into another item (the magnetic
-// glove's switch) did not break.
+// After an action: the wielded tool's wear as a client's wear bar shows it. That wear broke a
+// tool the server tells as an event of its own ("broke:"), never read from an emptied slot.
 void report_wear(PlaySession& s, int slot, const ItemStack& before) {
   PlayerObject* p = s.player();
   if (!p || before.empty() || p->get_wield_index() != slot) return;
-  const ItemDef* def = before.get_definition(s.server().registry());
-  const bool tool = def && def->type == ItemDef::Type::Tool;
   const ItemStack now = p->get_wielded_item();
-  if (now.name == before.name && now.wear > before.wear) {
+  if (now.name == before.name && now.wear > before.wear)
     s.print("wear: " + before.name + " " + std::to_string(now.wear * 100 / 65536) + "% worn");
-  } else if (tool && now.empty()) {
-    s.print("broke: " + before.name);
-  }
 }
 
 // The node the command names (X Y Z), or the pointed one when no coordinates are given.
@@ -521,7 +515,6 @@ const CommandRow kCommands[] = {
     {"use", "", "use the wielded item on what the player points at (eating too)", cmd_use},
     {"drop", "[COUNT]", "drop the wielded stack, or COUNT of it, in front of the player", cmd_drop},
     {"wield", "N", "hold hotbar slot N", cmd_wield},
-    {"drop", "[COUNT]", "drop the wielded stack, or COUNT of it, as the drop key does", cmd_drop},
     {"inv", "[[LOCATION/]LIST]", "show the inventory", cmd_inv},
     {"move", "FROM_LIST I TO_LIST J [COUNT]", "move items between slots (lists as [LOCATION/]LIST)", cmd_move},
     {"craft", "[COUNT]", "craft from the craft grid into the main list (COUNT times, default once)", cmd_craft},
@@ -532,9 +525,11 @@ const CommandRow kCommands[] = {
     {"enter", "[FIELD=VALUE ...]", "fill fields and press Enter in the open form's text field", cmd_enter},
     {"check", "NAME true|false", "tick or clear a checkbox of the open form", cmd_check},
     {"select", "NAME ROW", "select a row of a table or text list of the open form", cmd_select},
+    {"choose", "NAME ENTRY", "choose an entry of a drop-down of the open form, by its text or its number, and send it",
+     cmd_choose},
     {"tab", "NAME N", "choose tab N of a tab header of the open form", cmd_tab},
     {"scroll", "NAME N", "move a scrollbar of the open form to N", cmd_scroll},
-    {"close", "", "close the open form", cmd_close},
+    {"close", "", "close the open form as the back key does: only \"quit\" is sent", cmd_close},
     {"hud", "", "list the HUD elements", cmd_hud},
     {"objects", "[RADIUS]", "objects near the player: name, carried item, name tag, info text, health", cmd_objects},
     {"respawn", "1|2", "respawn (1) or revive (2) after death", cmd_respawn},

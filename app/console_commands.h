@@ -34,6 +34,8 @@
 //   .press NAME [FIELD=VALUE ...], .enter [FIELD=VALUE ...]
 //                          fill fields of the open form and press a button, or Enter
 //   .check NAME true|false, .select NAME ROW, .tab NAME N, .scroll NAME N
+//   .choose NAME ENTRY     choose a drop-down's entry (its text, or its number from 1); the
+//                          form's values go to the server at once, as when a drop-down changes
 //   .close                 close the open form
 //   .hud                   the HUD elements
 //   .objects [RADIUS]      objects near the player (default 10 nodes)

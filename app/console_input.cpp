@@ -8,6 +8,7 @@
 #include "app/console_util.h"
 #include "builtin/game/item_entity.h"
 #include "engine/core/text.h"
+#include "engine/forms/render.h"
 #include "engine/world/map.h"
 
 namespace qv::app {
@@ -145,25 +146,6 @@ Result cmd_look(PlaySession& s, const std::string& param) {
   });
 }
 
-// As the drop key: the wielded stack, or COUNT of it, is thrown in front of the player.
-Result cmd_drop(PlaySession& s, const std::string& param) {
-  int count = 0;
-  if (!trim(param).empty()) {
-    auto n = parse_int(std::string(trim(param)), 1, 65535);
-    if (!n) return usage(s, "usage: .drop [COUNT]");
-    count = static_cast<int>(*n);
-  }
-  return with_player(s, [&](PlayerObject& p) {
-    const ItemStack before = p.get_wielded_item();
-    ActionResult r = s.server().drop_wielded(p.ref(), count);
-    if (!r) return refused("cannot drop: " + r.reason);
-    PlayerObject* after = s.player();
-    const int left = after ? after->get_wielded_item().count : 0;
-    const int dropped = before.count - (after && after->get_wielded_item().name == before.name ? left : 0);
-    return ok("dropped " + before.name + " " + std::to_string(dropped));
-  });
-}
-
 Result cmd_objects(PlaySession& s, const std::string& param) {
   double radius = 10;
   if (!trim(param).empty()) {
@@ -262,6 +244,29 @@ Result cmd_scroll(PlaySession& s, const std::string& param) {
   auto v = w.size() == 2 ? parse_int(w[1], 0, 100000) : std::nullopt;
   if (!v) return usage(s, "usage: .scroll NAME N");
   return form_result(s.client().scroll(w[0], static_cast<int>(*v)), "scrolled " + w[0] + " to " + w[1]);
+}
+
+// A drop-down's entry by its text (colour escapes aside), or by its number from 1 when no entry
+// reads so; the client sends the form's values at once, as on a change of the drop-down.
+Result cmd_choose(PlaySession& s, const std::string& param) {
+  const char* kUsage = "usage: .choose NAME ENTRY (the entry's text, or its number from 1)";
+  auto w = form_words(s, param, kUsage);
+  if (!w) return {false, ""};
+  if (w->size() != 2) return usage(s, kUsage);
+  const std::string &name = (*w)[0], &wanted = (*w)[1];
+  const OpenForm* f = s.client().open_form();
+  if (!f) return refused("no form is open");
+  const FormElement* el = f->form.named(name);
+  if (!el || el->type != "dropdown") return refused("the form has no drop-down " + name);
+  const std::vector<std::string> items = el->list("items");
+  std::optional<int> entry;
+  for (size_t i = 0; i < items.size() && !entry; ++i)
+    if (items[i] == wanted || strip_escapes(items[i]) == wanted) entry = static_cast<int>(i) + 1;
+  if (!entry)
+    if (auto n = parse_int(wanted, 1, static_cast<long long>(items.size()))) entry = static_cast<int>(*n);
+  if (!entry) return refused("the drop-down " + name + " has no entry " + wanted);
+  const std::string chosen = strip_escapes(items[static_cast<size_t>(*entry - 1)]);
+  return form_result(s.client().choose(name, *entry), "chose " + chosen + " in " + name);
 }
 
 std::optional<ObjectHandle> find_object(PlaySession& s, const std::string& text) {

@@ -54,7 +54,6 @@ Result cmd_fly(PlaySession& s, const std::string& param);
 Result cmd_fast(PlaySession& s, const std::string& param);
 Result cmd_noclip(PlaySession& s, const std::string& param);
 Result cmd_look(PlaySession& s, const std::string& param);
-Result cmd_drop(PlaySession& s, const std::string& param);
 Result cmd_objects(PlaySession& s, const std::string& param);
 Result cmd_enter(PlaySession& s, const std::string& param);
 Result cmd_press(PlaySession& s, const std::string& param);
@@ -62,6 +61,7 @@ Result cmd_check(PlaySession& s, const std::string& param);
 Result cmd_select(PlaySession& s, const std::string& param);
 Result cmd_tab(PlaySession& s, const std::string& param);
 Result cmd_scroll(PlaySession& s, const std::string& param);
+Result cmd_choose(PlaySession& s, const std::string& param);
 Result cmd_goto(PlaySession& s, const std::string& param);
 
 }  // namespace qv::app

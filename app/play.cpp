@@ -34,6 +34,7 @@ bool feed(PlaySession& session, std::istream& in, bool echo, bool prompt) {
       std::fflush(stdout);
     }
     if (!std::getline(in, line)) break;
+    line = console_line(line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (echo && !line.empty() && line[0] != '#') print_line("> " + line);
     if (!session.handle_line(line)) all_read = false;

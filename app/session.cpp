@@ -63,6 +63,12 @@ std::string describe_sound(const SoundEvent& s) {
 
 }  // namespace
 
+std::string console_line(std::string_view raw) {
+  std::string line(raw);
+  std::erase(line, '\0');
+  return line;
+}
+
 // What the console client sends: straight calls of the server's player actions.
 class PlaySession::Link final : public ServerLink {
  public:
@@ -153,7 +159,7 @@ bool PlaySession::start() {
 
 bool PlaySession::handle_line(const std::string& raw) {
   line_failed_ = false;
-  std::string line(trim(raw));
+  std::string line(trim(console_line(raw)));
   if (line.empty() || line[0] == '#') return true;  // blank lines and comments in scripts
   if (line[0] == '.' && !starts_with(line, "..")) {
     std::string name = line.substr(1, line.find(' ') == std::string::npos ? std::string::npos : line.find(' ') - 1);
@@ -213,6 +219,7 @@ std::vector<ClientEventOrder> events_in_order(const ClientEvents& got) {
   add_rest(ClientEventType::Particle, got.particles.size());
   add_rest(ClientEventType::Health, got.health.size());
   add_rest(ClientEventType::Sky, got.sky.size());
+  add_rest(ClientEventType::ToolBroke, got.tools_broken.size());
   return order;
 }
 
@@ -232,6 +239,7 @@ void PlaySession::pass_on(const ClientEvents& got) {
       case ClientEventType::Sound: client_->on_sound(describe_sound(got.sounds[o.index])); break;
       case ClientEventType::Health: client_->on_damage(describe_health(got.health[o.index])); break;
       case ClientEventType::Sky: client_->on_sky(got.sky[o.index].text); break;
+      case ClientEventType::ToolBroke: client_->on_tool_broke(got.tools_broken[o.index].item); break;
       case ClientEventType::Form: {
         const FormEvent& f = got.forms[o.index];
         form_from_node_ = false;

@@ -7,7 +7,7 @@
 // each line and each step the session passes what the server sent the player (chat, forms,
 // HUD, sounds, death) to the client, whose events are printed one a line as
 // "<kind>: <text>" in the order the server sent them (kinds: chat, local, notice, form,
-// form-closed, hud, sound, damage, sky, particles, death, respawn;
+// form-closed, hud, sound, damage, sky, particles, broke, death, respawn;
 // a form's text follows its "form:" line as "form| " lines). Errors print as "error: ...".
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/client/client_env.h"
@@ -45,6 +46,10 @@ struct ListRef {
   InventoryLocation location;
   std::string list;
 };
+
+// A typed line as the console reads it: NUL bytes are dropped, so a local command and a chat
+// line read alike whatever NULs the input carries ("\0.pos" and ".p\0os" are ".pos").
+std::string console_line(std::string_view raw);
 
 class PlaySession {
  public:

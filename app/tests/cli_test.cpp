@@ -191,6 +191,20 @@ TEST_F(Cli, UnknownAndMalformedCommandsAreReportedAndFailTheScript) {
   EXPECT_TRUE(r.has("local: pos (")) << r.out;
 }
 
+// A NUL byte is dropped before a line is read, on the way to a local command and to chat alike:
+// "\0.pos" and ".p\0os" both run .pos, and neither goes out as chat.
+TEST_F(Cli, NulBytesInALineAreDroppedBeforeTheLineIsRead) {
+  using namespace std::string_literals;
+  Outcome r = play(flat_world(), "\0.pos\n.p\0os\n\0hel\0lo\n"s);
+  EXPECT_EQ(r.status, 0) << r.out;
+  int answers = 0;
+  for (const auto& l : r.lines) answers += l.starts_with("local: pos (");
+  EXPECT_EQ(answers, 2) << r.out;
+  EXPECT_FALSE(r.has("chat: <singleplayer> .p")) << r.out;
+  EXPECT_TRUE(r.has("chat: <singleplayer> hello")) << r.out;
+  EXPECT_EQ(r.out.find('\0'), std::string::npos) << "the echo shows the line as read";
+}
+
 TEST_F(Cli, ACleanScriptExitsWithZeroAndServerCommandsAnswerInChat) {
   Outcome r = play(flat_world(), "# comment lines are skipped\n.pos\n/privs\n.help pos\n");
   EXPECT_EQ(r.status, 0) << r.out;
@@ -310,6 +324,40 @@ TEST_F(Cli, FernholtRaceChooserImmunityAlliesAndPrivileges) {
     if (l.find("chat: Privileges of singleplayer:") != std::string::npos) {
       EXPECT_EQ(l.find("GAME"), std::string::npos) << l;
     }
+}
+
+// The lines that set up a teleport stone at (x, 11, 2) from (x, 9, 0), with the tilkal in slot 1,
+// the mithril blocks in slot 2 and the stones in slot 3: its anchor is a layer of 15 mithril
+// blocks at y 9 (x - 2 to x + 2, z 1 to 3), and at y 10 a 16th under the stone with 6 tilkal
+// round it; then the stone, its network and name, and its race options left as they are.
+std::string teleport_stone_script(int x, const std::string& name) {
+  auto place = [](int px, int py, int pz) {
+    return ".place " + std::to_string(px) + " " + std::to_string(py) + " " + std::to_string(pz) + " above\n";
+  };
+  std::string s = ".wield 2\n";
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int z = 1; z <= 3; ++z) s += place(x + dx, 8, z);
+  s += place(x, 9, 2) + ".wield 1\n";
+  for (int dx : {-2, -1, 1, 2}) s += place(x + dx, 9, 2);
+  s += place(x - 1, 9, 1) + place(x + 1, 9, 1);
+  const std::string at = std::to_string(x) + " 11 2";
+  return s + ".wield 3\n" + place(x, 10, 2) + ".rightclick " + at + "\n.press exit network=Rings palantir=" + name +
+         "\n.rightclick " + at + "\n.press exit\n";
+}
+
+// A console player travels by teleport stone: two stones of one network, and the drop-down of
+// the first, changed to the second's name, carries the player to stand on the second.
+TEST_F(Cli, FernholtTeleportStoneCarriesThePlayerToTheChosenStone) {
+  const std::string script =
+      "/giveme braxores:tilkal 12\n/giveme braxores:mithril_block 32\n/giveme braxblocks:palantir 2\n.step 2\n"
+      ".press orc gender=Female\n" +
+      teleport_stone_script(0, "Amon") + "/teleport 6,9,0\n" + teleport_stone_script(6, "Barad") +
+      "/teleport 0,9,0\n.rightclick 0 11 2\n.choose teleports Barad\n.pos\n";
+  Outcome r = play(flat_world("Fernholt"), script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("form| [teleports]: *Teleport to...* | Barad")) << r.out;
+  EXPECT_TRUE(r.has("local: chose Barad in teleports")) << r.out;
+  EXPECT_TRUE(r.has(" node (6,12,2) ")) << "standing on the chosen stone\n" << r.out;
 }
 
 // A horse in Fernholt: placed from the item, mounted, ridden forward with `.keys up`, and
@@ -695,6 +743,28 @@ TEST_F(Cli, LongDigsTellTheirProgressAndToolsTheirWear) {
   const size_t wear = r.out.find("wear: default:pick_wood");
   EXPECT_LT(r.out.find("dig: 62%"), wear);
   EXPECT_LT(wear, r.out.find("local: dug default:stone"));
+}
+
+// `broke:` is the server's word that wear broke a tool: a worn pick that breaks on a dig says so
+// though the dug cobble lands in the slot it freed; a thrown boomerang empties its slot and comes
+// back, and never says it.
+TEST_F(Cli, BrokeIsToldWhenWearBreaksAToolAndNeverForAThrownOne) {
+  const std::string script =
+      "/giveme default:pick_wood 1 65000\n/giveme default:stone\n.wield 2\n.place 1 8 0 above\n.wield 1\n"
+      ".dig 1 9 0\n.inv main\n/giveme quivratools:boomerang\n.wield 2\n.look yaw 0 0\n.use\n.step 4\n.inv main\n";
+  const std::string world = flat_world();
+  dir.write("home/quorvane.conf", "static_spawnpoint = (0,9,0)\ndiy_world = true\nrandom_seed = 1\nkez_mode = true\n");
+  Outcome r = play(world, script);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.has("main (32): 1: default:cobble")) << "the cobble fills the freed slot\n" << r.out;
+  int broke = 0;
+  for (const auto& l : r.lines) broke += l.starts_with("broke:");
+  EXPECT_EQ(broke, 1) << r.out;
+  EXPECT_TRUE(r.has("broke: default:pick_wood")) << r.out;
+  EXPECT_TRUE(r.has("used quivratools:boomerang")) << r.out;
+  const size_t back = r.out.rfind("local: main (32)");
+  ASSERT_NE(back, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("quivratools:boomerang", back), std::string::npos) << "the boomerang came back\n" << r.out;
 }
 
 TEST_F(Cli, PointingKeysAndRefusalsAnswerAsAClientWould) {
@@ -1603,7 +1673,9 @@ TEST_F(Cli, FernholtGuardNamedAndHired) {
       "/giveme braxmobs:orc 2\n.wield 1\n.place ~ ~-1 ~ above\n.enter naming=Grim\n.step 1\n.press elf\n"
       ".rightclick object braxmobs:orc\n.place ~1 ~-1 ~ above\n.enter naming=Grim\n"
       "/set -n varn_hiring_gold_price 5\n/giveme default:gold_ingot 12\n/hiring\n.select hiring_list 2\n"
-      ".press event_hire_by_gold\n.inv main\n";
+      ".press event_hire_by_gold\n.inv main\n"
+      // The guard's settings form has no button: its mode changes with the drop-down alone.
+      ".wield 10\n.rightclick object braxmobs:orc\n.choose order stand\n.close\n.rightclick object braxmobs:orc\n";
   Outcome r =
       run({"play", "--world", world, "--game", "Fernholt", "--script", dir.write("play.script", script).string()});
   EXPECT_EQ(r.status, 0) << r.out;
@@ -1619,6 +1691,7 @@ TEST_F(Cli, FernholtGuardNamedAndHired) {
   EXPECT_TRUE(r.has("notice: Hire success")) << r.out;
   EXPECT_TRUE(r.has("default:gold_ingot 7 |")) << r.out;
   EXPECT_TRUE(r.has(": braxmobs:rohan_guard")) << r.out;
+  EXPECT_TRUE(r.has("form| [order]: follow | *stand*")) << "the chosen mode was kept\n" << r.out;
 }
 
 // Fernholt's armour, bags and stamina as a player meets them: a helmet worn from the hotbar, a

@@ -86,7 +86,7 @@ std::optional<ItemStack> hoe_on_use(Server& server, ItemStack stack, ObjectHandl
   }
   server.set_node(pointed.under, {tilled, 0, 0});
   server.objects().sound_play({"default_dig_crumbly", 0.5f}, {.pos = Vec3f(pointed.under), .gain = 0.5f});
-  if (uses > 1) stack.add_wear(kMaxWear / (uses - 1));
+  if (uses > 1) server.wear_tool(user, stack, kMaxWear / (uses - 1));
   return stack;
 }
 

@@ -20,6 +20,7 @@ const char* client_event_name(ClientEventKind kind) {
     case ClientEventKind::Damage: return "damage";
     case ClientEventKind::Sky: return "sky";
     case ClientEventKind::Particles: return "particle";
+    case ClientEventKind::ToolBroke: return "broke";
   }
   return "?";
 }
@@ -163,6 +164,13 @@ FormInput ClientEnv::check(const std::string& name, bool checked) {
 FormInput ClientEnv::scroll(const std::string& name, int value) {
   if (!open_form_) return no_form();
   return deliver(input_for_scrollbar(open_form_->form, name, value, open_form_->edited));
+}
+
+FormInput ClientEnv::choose(const std::string& name, int entry) {
+  if (!open_form_) return no_form();
+  FormInput in = input_for_dropdown(open_form_->form, name, entry, open_form_->edited);
+  if (in.ok) open_form_->edited[name] = in.fields[name];
+  return deliver(std::move(in));
 }
 
 FormInput ClientEnv::close_form() {

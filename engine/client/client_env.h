@@ -46,6 +46,7 @@ enum class ClientEventKind {
   Damage,     // text: the health change and its reason
   Sky,        // text: what of the sky changed
   Particles,  // text: a spawner added or removed, or how many single particles came
+  ToolBroke,  // text: the item name of the player's tool that wear broke
 };
 
 struct ClientEvent {
@@ -121,6 +122,9 @@ class ClientEnv {
   FormInput select_tab(const std::string& name, int tab);
   FormInput check(const std::string& name, bool checked);
   FormInput scroll(const std::string& name, int value);
+  // Chooses entry `entry` (from 1) of a drop-down: sent at once, and kept as the drop-down's
+  // value for later input of the form.
+  FormInput choose(const std::string& name, int entry);
   // Asks the server to respawn the player (1 plain, 2 revive). The local form from which it is
   // asked (the death form) is closed: the respawn has been requested.
   void send_respawn(int mode);
@@ -144,6 +148,7 @@ class ClientEnv {
   void on_damage(const std::string& text) { emit(ClientEventKind::Damage, text); }
   void on_sky(const std::string& text) { emit(ClientEventKind::Sky, text); }
   void on_particles(const std::string& text) { emit(ClientEventKind::Particles, text); }
+  void on_tool_broke(const std::string& item) { emit(ClientEventKind::ToolBroke, item); }
 
   const std::vector<ClientEvent>& events() const { return events_; }
   std::vector<std::string> texts_of(ClientEventKind kind) const;

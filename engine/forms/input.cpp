@@ -10,13 +10,20 @@ bool is_value_type(std::string_view type) {
   return type == "field" || type == "pwdfield" || type == "textarea" || type == "dropdown";
 }
 
+bool sends_index(const FormElement& dropdown) { return to_lower(dropdown.get("index_event")) == "true"; }
+
+// What a drop-down sends with its entry-th item selected (from 1).
+std::string entry_value(const FormElement& dropdown, long long entry) {
+  if (sends_index(dropdown)) return std::to_string(entry);
+  std::vector<std::string> items = dropdown.list("items");
+  if (entry < 1 || entry > static_cast<long long>(items.size())) return "";
+  return items[static_cast<size_t>(entry - 1)];
+}
+
 std::string dropdown_value(const FormElement& el) {
-  std::vector<std::string> items = el.list("items");
   long long selected = 1;
   if (auto n = el.number("selected")) selected = clamp_to_int(*n);
-  if (to_lower(el.get("index_event")) == "true") return std::to_string(selected);
-  if (selected < 1 || selected > static_cast<long long>(items.size())) return "";
-  return items[static_cast<size_t>(selected - 1)];
+  return entry_value(el, selected);
 }
 
 FormInput failure(std::string why) {
@@ -121,6 +128,25 @@ FormInput input_for_scrollbar(const Form& form, std::string_view name, int value
   FormFields fields = current_values(form, edited);
   fields[std::string(name)] = "CHG:" + std::to_string(value);
   return success(std::move(fields), false);
+}
+
+FormInput input_for_dropdown(const Form& form, std::string_view name, int entry, const FormFields& edited) {
+  const FormElement* el = form.named(name);
+  if (!el || el->type != "dropdown") return failure("no drop-down named '" + std::string(name) + "'");
+  const int count = static_cast<int>(el->list("items").size());
+  if (entry < 1 || entry > count)
+    return failure("the drop-down has no entry " + std::to_string(entry) + " (entries 1 to " + std::to_string(count) +
+                   ")");
+  FormFields fields = current_values(form, edited);
+  fields[std::string(name)] = entry_value(*el, entry);
+  return success(std::move(fields), false);
+}
+
+std::optional<int> dropdown_entry_sending(const FormElement& dropdown, std::string_view value) {
+  const int count = static_cast<int>(dropdown.list("items").size());
+  for (int entry = 1; entry <= count; ++entry)
+    if (entry_value(dropdown, entry) == value) return entry;
+  return std::nullopt;
 }
 
 }  // namespace qv

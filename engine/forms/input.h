@@ -13,6 +13,8 @@
 // - A tab header sends its name with the tab number from 1.
 // - A checkbox sends the values with its name holding "true" or "false".
 // - A scrollbar sends the values with its name holding "CHG:value".
+// - A drop-down changed to another entry sends the values with its name holding the entry's
+//   text (its number from 1 when index_event is true); the form stays open.
 #pragma once
 
 #include <map>
@@ -47,5 +49,9 @@ FormInput input_for_selection(const Form& form, std::string_view name, int row, 
 FormInput input_for_tab(const Form& form, std::string_view name, int tab);
 FormInput input_for_checkbox(const Form& form, std::string_view name, bool checked, const FormFields& edited = {});
 FormInput input_for_scrollbar(const Form& form, std::string_view name, int value, const FormFields& edited = {});
+// `entry` counts from 1.
+FormInput input_for_dropdown(const Form& form, std::string_view name, int entry, const FormFields& edited = {});
+// The entry (from 1) of a drop-down that sends `value`; nullopt when none does.
+std::optional<int> dropdown_entry_sending(const FormElement& dropdown, std::string_view value);
 
 }  // namespace qv

@@ -143,7 +143,11 @@ void render_element(Lines& out, const FormElement& el, const RenderOptions& opti
   } else if (t == "field" || t == "pwdfield" || t == "textarea") {
     out.push_back(labelled(el.get("label"), el.get("name")) + ": " + field_value(el, options));
   } else if (t == "dropdown") {
-    out.push_back("[" + el.get("name") + "]: " + choice_line(el.list("items"), selected_index(el)));
+    // The entry the player chose since the form was shown, else the form's own selection.
+    int selected = selected_index(el);
+    if (auto chosen = options.values.find(el.get("name")); chosen != options.values.end())
+      selected = dropdown_entry_sending(el, chosen->second).value_or(selected);
+    out.push_back("[" + el.get("name") + "]: " + choice_line(el.list("items"), selected));
   } else if (t == "checkbox") {
     bool on = to_lower(el.get("selected")) == "true";
     out.push_back(std::string(on ? "[x] " : "[ ] ") + strip_escapes(el.get("label")) + " (" + el.get("name") + ")");

@@ -92,6 +92,7 @@ class ItemStack {
   bool stacks_with(const ItemStack& other) const;
 
   // Adds wear; a stack whose wear would pass 65535 breaks: it is cleared and the answer is true.
+  // A player's tool wears through Server::wear_tool, which tells the player when it breaks.
   bool add_wear(int amount);
   // Adds wear for one use out of `uses` (65535 / uses); true when it broke.
   bool add_wear_by_uses(int uses) { return add_wear(wear_per_use(uses)); }

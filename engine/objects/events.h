@@ -2,7 +2,7 @@
 // assert on it, and in the order it was sent (`order`) so the console client shows it as it
 // happened: chat lines, forms shown and closed, HUD additions, changes and removals, sounds
 // played, stopped and faded, particles and particle spawners, health changes with their
-// reason, sky changes, and the player's deaths (a death, or joining while dead: the client then
+// reason, sky changes, tools of the player broken by wear, and the player's deaths (a death, or joining while dead: the client then
 // shows its death screen). Also the sound and particle descriptions the ObjectManager routes.
 //
 // Routing (ObjectManager): a sound to_player reaches that player only; one with a position or
@@ -122,7 +122,13 @@ struct SkyEvent {
   std::string text;
 };
 
-enum class ClientEventType { Chat, Form, Hud, Sound, Particle, Health, Sky };
+// A tool of the player broke: wear passed the end of its scale (Server::wear_tool). A stack
+// emptied another way (a thrown boomerang, a tool turned into another item) is no break.
+struct ToolBrokeEvent {
+  std::string item;
+};
+
+enum class ClientEventType { Chat, Form, Hud, Sound, Particle, Health, Sky, ToolBroke };
 
 struct ClientEventOrder {
   ClientEventType type;
@@ -139,6 +145,7 @@ class ClientEvents {
   int deaths = 0;  // times the client was told its player is dead
   std::vector<HealthEvent> health;
   std::vector<SkyEvent> sky;
+  std::vector<ToolBrokeEvent> tools_broken;
   std::vector<ClientEventOrder> order;  // every event pushed, in the order sent
 
   void push(ChatEvent e) { add(chat, ClientEventType::Chat, std::move(e)); }
@@ -153,6 +160,7 @@ class ClientEvents {
   void push(ParticleEvent e) { add(particles, ClientEventType::Particle, std::move(e)); }
   void push(HealthEvent e) { add(health, ClientEventType::Health, std::move(e)); }
   void push(SkyEvent e) { add(sky, ClientEventType::Sky, std::move(e)); }
+  void push(ToolBrokeEvent e) { add(tools_broken, ClientEventType::ToolBroke, std::move(e)); }
   // A HUD change, made in place in the list: a HUD refreshing many lines sends thousands a second.
   void push_hud_change(uint32_t id, const std::string& field, Value value) {
     order.push_back({ClientEventType::Hud, hud.size()});
@@ -164,7 +172,7 @@ class ClientEvents {
   }
   bool empty() const {
     return chat.empty() && forms.empty() && hud.empty() && sounds.empty() && particles.empty() && health.empty() &&
-           sky.empty() && deaths == 0;
+           sky.empty() && tools_broken.empty() && deaths == 0;
   }
 
   // Empties every list and keeps their room, so a client taking its events every step does not
@@ -178,6 +186,7 @@ class ClientEvents {
     deaths = 0;
     health.clear();
     sky.clear();
+    tools_broken.clear();
     order.clear();
   }
   // Hands everything recorded to `out` (emptied first) and keeps out's room for what comes next:

@@ -77,6 +77,13 @@ ItemStack Server::give_item(ObjectHandle player, ItemStack stack) {
   return p->inventory().add_item(registry_, "main", std::move(stack));
 }
 
+bool Server::wear_tool(ObjectHandle holder, ItemStack& tool, int amount) {
+  const std::string name = tool.name;
+  if (!tool.add_wear(amount)) return false;
+  if (PlayerObject* p = objects_->get_player(holder)) p->events().push(ToolBrokeEvent{name});
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Digging
 
@@ -150,7 +157,7 @@ ActionResult Server::node_dig(Vec3s pos, const NodeInfo& node, ObjectHandle digg
     if (idef && idef->after_use) {
       wield_result(digger, idef->after_use(*this, wielded, digger, node, dp));
     } else if (dp.wear > 0 && idef && idef->type == ItemDef::Type::Tool) {
-      wielded.add_wear(dp.wear);
+      wear_tool(digger, wielded, dp.wear);
       p->set_wielded_item(wielded);
     }
   }
@@ -282,7 +289,7 @@ ActionResult Server::punch_object(ObjectHandle player, ObjectHandle target) {
   if (r.wear > 0) {
     const ItemDef* idef = wielded.get_definition(registry_);
     if (idef && idef->type == ItemDef::Type::Tool && (p = objects_->get_player(player))) {
-      wielded.add_wear(r.wear);
+      wear_tool(player, wielded, r.wear);
       p->set_wielded_item(wielded);
     }
   }

@@ -301,6 +301,15 @@ class Server final : private MapHooks, private ObjectHooks {
                                     const PointedThing& pointed);
   // Adds to the player's "main"; answers the leftover.
   ItemStack give_item(ObjectHandle player, ItemStack stack);
+  // Wears a tool that the player `holder` has (wielded, or in one of its lists) by `amount`. Wear
+  // that passes the end of the scale breaks it: the stack is cleared, the holder's client is told
+  // (ToolBrokeEvent) and the answer is true. Every wear on a player's tool goes through here, the
+  // engine's dig and punch included; ItemStack::add_wear alone is for stacks no player has.
+  bool wear_tool(ObjectHandle holder, ItemStack& tool, int amount);
+  // One use out of `uses` (65535 / uses).
+  bool wear_tool_by_uses(ObjectHandle holder, ItemStack& tool, int uses) {
+    return wear_tool(holder, tool, wear_per_use(uses));
+  }
 
   // --- player actions (what a client sends) ---
   // Finishes a dig started by punch_node at the same node at least the dig time ago.

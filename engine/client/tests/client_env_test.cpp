@@ -142,6 +142,23 @@ TEST_F(ClientFixture, ServerFormInputIsSentAndExitButtonsClose) {
   EXPECT_FALSE(env.press("ok").ok);  // nothing open
 }
 
+// Choosing a drop-down entry sends the values at once, keeps the form open and stays the
+// drop-down's value for later input; closing sends "quit" alone, as the back key does.
+TEST_F(ClientFixture, AChosenDropdownEntryIsSentAtOnceAndKeptForLaterInput) {
+  env.on_show_form("race_selector", "size[8,4]dropdown[0,0;3;gender;Male,Female;1]button_exit[0,1;1,1;orc;Orc]");
+  EXPECT_TRUE(env.choose("gender", 2).ok);
+  ASSERT_NE(env.open_form(), nullptr);
+  EXPECT_FALSE(env.choose("gender", 3).ok);
+  EXPECT_FALSE(env.choose("orc", 1).ok);
+  EXPECT_TRUE(env.press("orc").ok);
+  env.on_show_form("race_selector", "size[8,4]dropdown[0,0;3;gender;Male,Female;1]");
+  EXPECT_TRUE(env.close_form().ok);
+  ASSERT_EQ(link.fields.size(), 3u);
+  EXPECT_EQ(link.fields[0].second, (FormFields{{"gender", "Female"}}));
+  EXPECT_EQ(link.fields[1].second, (FormFields{{"gender", "Female"}, {"orc", "Orc"}, {"quit", "true"}}));
+  EXPECT_EQ(link.fields[2].second, (FormFields{{"quit", "true"}}));
+}
+
 TEST_F(ClientFixture, AFormShownByItsOwnHandlerStaysOpen) {
   env.register_on_formspec_input([](ClientEnv& e, const std::string&, const FormFields&) {
     e.show_formspec("next", "label[0,0;second]");

@@ -97,5 +97,23 @@ TEST(FormInput, DropdownValueIsTheItemOrTheIndex) {
   EXPECT_EQ(current_values(parse_form("field[f;F;x]"), {{"g", "1"}}), (FormFields{{"f", "x"}}));
 }
 
+// A changed drop-down sends the form's values with its new entry (its number under index_event)
+// and leaves the form open; an entry the drop-down does not have sends nothing.
+TEST(FormInput, AChangedDropdownSendsItsNewEntryWithTheValues) {
+  const Form form = parse_form(kRaceForm);
+  FormInput in = input_for_dropdown(form, "race", 3, {{"nick", "Ann"}});
+  ASSERT_TRUE(in.ok) << in.error;
+  EXPECT_FALSE(in.closes);
+  EXPECT_EQ(in.fields, (FormFields{{"nick", "Ann"}, {"race", "human"}, {"notes", ""}, {"chan", ""}}));
+  const Form indexed = parse_form("dropdown[0,0;3;d;a,b\\,c;1;true]");
+  EXPECT_EQ(input_for_dropdown(indexed, "d", 2).fields, (FormFields{{"d", "2"}}));
+  EXPECT_EQ(input_for_dropdown(parse_form("dropdown[0,0;3;d;a,b\\,c;1]"), "d", 2).fields.at("d"), "b,c");
+  for (int entry : {0, 4}) EXPECT_FALSE(input_for_dropdown(form, "race", entry).ok) << entry;
+  EXPECT_FALSE(input_for_dropdown(form, "nick", 1).ok) << "a text field is no drop-down";
+  EXPECT_EQ(dropdown_entry_sending(*form.named("race"), "human"), 3);
+  EXPECT_EQ(dropdown_entry_sending(*indexed.named("d"), "2"), 2);
+  EXPECT_EQ(dropdown_entry_sending(*form.named("race"), "orc"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace qv

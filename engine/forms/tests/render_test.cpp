@@ -103,6 +103,25 @@ TEST(FormRender, DeathFormShowsHeadingTextsAndButtons) {
             "[btn_revive] Revive\n");
 }
 
+// A drop-down shows the entry the player chose (the value it would send), else its own selection.
+TEST(FormRender, ADropdownShowsTheChosenEntry) {
+  struct Case {
+    const char* form;
+    FormFields values;
+    const char* shown;
+  } cases[] = {
+      {"dropdown[0,0;3;race;elf,dwarf,orc;1]", {{"race", "orc"}}, "[race]: elf | dwarf | *orc*\n"},
+      {"dropdown[0,0;3;race;elf,dwarf,orc;1;true]", {{"race", "2"}}, "[race]: elf | *dwarf* | orc\n"},
+      {"dropdown[0,0;3;race;elf,dwarf,orc;1]", {{"race", "troll"}}, "[race]: *elf* | dwarf | orc\n"},
+      {"dropdown[0,0;3;race;elf,dwarf,orc;3]", {}, "[race]: elf | dwarf | *orc*\n"},
+  };
+  for (const Case& c : cases) {
+    RenderOptions options;
+    options.values = c.values;
+    EXPECT_EQ(render_form(c.form, options), c.shown) << c.form;
+  }
+}
+
 TEST(FormRender, ControlsOfEveryKind) {
   const char* kForm =
       "status_bar[LAN Server]"

@@ -81,6 +81,56 @@ TEST(PlayerActions, ADigFinishesOnlyAfterItsDigTimeSinceItStarted) {
 }
 
 // Out of reach, the dig is refused at its start, before any dig time is spent.
+// Wear that breaks a tool is told to its holder, whatever fills the slot after it (the dug
+// cobble lands in the slot the pick freed); a slot emptied without wear (a thrown tool) is no break.
+TEST(PlayerActions, WearThatBreaksAToolIsToldToItsHolderAndNothingElseIs) {
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ToolCapabilities caps;
+    caps.groupcaps["cracky"] = GroupCap{.times = {{3, 0.2f}}, .uses = 10, .maxlevel = 1};
+    caps.punch_attack_uses = 10;
+    caps.damage_groups["fleshy"] = 1;
+    ctx.registry().register_tool("extra:pick", {.description = "Pick", .tool_capabilities = caps});
+    ctx.registry().register_tool("extra:thrown", {.description = "Thrown",
+                                                  .on_use = [](Server&, ItemStack, ObjectHandle, const PointedThing&) {
+                                                    return std::optional<ItemStack>(ItemStack());
+                                                  }});
+  }));
+  ts.join("alice");
+  ts.join("bob");
+  ts.teleport("alice", {0, 1, 2});
+  ts.teleport("bob", {1, 1, 2});
+  enum class Act { Dig, Punch, Use };
+  struct Case {
+    const char* what;
+    const char* wielded;
+    Act act;
+    std::vector<std::string> broken;
+    const char* slot_after;  // the wielded slot after the action
+  } cases[] = {
+      {"a worn pick breaks on the dig", "extra:pick 1 65000", Act::Dig, {"extra:pick"}, "testmod:cobble"},
+      {"a new pick only wears", "extra:pick", Act::Dig, {}, "extra:pick"},
+      {"a worn pick breaks on a punch", "extra:pick 1 65500", Act::Punch, {"extra:pick"}, ""},
+      {"a thrown tool empties its slot unbroken", "extra:thrown", Act::Use, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ts.player("alice").inventory().get_list("main")->clear();
+    ts->set_node({0, 0, 0}, {"testmod:stone"});
+    ts.wield("alice", c.wielded);
+    ts.clear_events("alice");
+    ts.step(1.0);  // the next punch is a full one
+    switch (c.act) {
+      case Act::Dig: ASSERT_TRUE(ts.dig("alice", {0, 0, 0}).ok); break;
+      case Act::Punch: ASSERT_TRUE(ts.punch("alice", ts.ref("bob")).ok); break;
+      case Act::Use: ASSERT_TRUE(ts.use("alice").ok); break;
+    }
+    std::vector<std::string> broken;
+    for (const ToolBrokeEvent& e : ts->objects().events_for("alice")->tools_broken) broken.push_back(e.item);
+    EXPECT_EQ(broken, c.broken);
+    EXPECT_EQ(ts.player("alice").get_wielded_item().name, c.slot_after);
+  }
+}
+
 TEST(PlayerActions, ADigOutOfReachIsRefusedAtItsStart) {
   TestServer ts(test_content::with_content());
   const ObjectHandle alice = ts.join("alice");

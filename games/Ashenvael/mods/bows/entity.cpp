@@ -219,7 +219,7 @@ std::optional<qv::ItemStack> shoot(Server& s, qv::ItemStack bow, ObjectHandle us
     o->set_yaw(p->get_look_yaw() + std::numbers::pi_v<float>);
   }
   // A stored use count of 1 or less (the Admin bow) wears nothing and divides by nothing.
-  if (!st.creative && uses > 1) bow.add_wear(65535 / uses);
+  if (!st.creative && uses > 1) s.wear_tool(user, bow, 65535 / uses);
   s.objects().sound_play({"bows_shoot", 1.0f}, {.pos = p->get_pos()});
   return bow;
 }

@@ -123,7 +123,7 @@ qv::ItemUseFn fire(const HookDef& def) {
     st.ready = false;
     s.after(2 * def.timeout, [](Server& later) { later.state<State>().ready = true; });
     s.objects().sound_play({"chain", 0.7f}, {.to_player = p->name(), .gain = 0.7f});
-    stack.add_wear(300);
+    s.wear_tool(user, stack, 300);
     return stack;
   };
 }

@@ -330,7 +330,7 @@ std::optional<ItemStack> light_fire(Server& s, ItemStack stack, ObjectHandle use
     else
       s.set_node(pointed.above, {"cravelle:fire", 0, 0});
   }
-  stack.add_wear(kFlintWear);
+  s.wear_tool(user, stack, kFlintWear);
   return stack;
 }
 

@@ -160,7 +160,7 @@ std::optional<ItemStack> hoe_on_use(Server& server, ItemStack stack, ObjectHandl
   }
   server.set_node(pointed.under, {"farming:soil", 0, 0});
   server.objects().sound_play({"default_dig_crumbly", 0.5f}, {.pos = qv::Vec3f(pointed.under), .gain = 0.5f});
-  if (!qv::builtin::is_creative_enabled(server, who) && uses > 1) stack.add_wear(qv::kMaxWear / (uses - 1));
+  if (!qv::builtin::is_creative_enabled(server, who) && uses > 1) server.wear_tool(user, stack, qv::kMaxWear / (uses - 1));
   return stack;
 }
 

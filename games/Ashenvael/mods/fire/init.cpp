@@ -109,7 +109,7 @@ std::optional<ItemStack> flint_and_steel_use(Server& server, ItemStack stack, Ob
     }
   }
   if (creative_mode(server)) return stack;
-  if (stack.add_wear(kFlintAndSteelWear)) {
+  if (server.wear_tool(user, stack, kFlintAndSteelWear)) {
     qv::SoundParams at{.gain = 0.5f};
     if (on_node) at.pos = qv::Vec3f(pointed.above);
     server.objects().sound_play({"default_tool_breaks", 0.5f}, at);

@@ -80,7 +80,7 @@ std::optional<ItemStack> cast(Server& server, ItemStack pole, ObjectHandle user,
   if (!fs.is_creative_mode) main->take_item(bait_index, 1);
   server.objects().sound_play({"fishing_bobber2", 0.5f}, {.pos = at, .gain = 0.5f});
   if (!fs.is_creative_mode && fs.settings.wear_out) {
-    pole.add_wear(pole_wear_per_cast(kind.max_use));
+    server.wear_tool(user, pole, pole_wear_per_cast(kind.max_use));
     return pole;
   }
   return ItemStack(pole.name);

@@ -33,7 +33,7 @@ void shear(mobs::Mob& m, qv::PlayerObject& p, qv::ItemStack shears, const SheepC
   qv::ObjectHandle wool = qv::builtin::spawn_item_entity(s, m.pos(), qv::ItemStack(std::string("wool:") + c.key, count));
   if (qv::ServerObject* o = s.objects().get(wool))
     o->set_velocity({static_cast<float>(rng.random(-1, 1)), 5, static_cast<float>(rng.random(-1, 1))});
-  shears.add_wear(650);
+  s.wear_tool(p.ref(), shears, 650);
   p.set_wielded_item(shears);
   show(m, "mobs_sheep_shaved.png", "mobs_sheep_shaved.b3d");
 }

@@ -43,7 +43,7 @@ void wear_weapon(qv::Server& server, qv::ObjectHandle hitter, float interval) {
   qv::ItemStack w = p->get_wielded_item();
   const qv::ItemDef* def = w.get_definition(server.registry());
   if (!def || !def->tool_capabilities) return;
-  w.add_wear(static_cast<int>(std::floor((static_cast<double>(interval) / 75) * 9000)));
+  server.wear_tool(hitter, w, static_cast<int>(std::floor((static_cast<double>(interval) / 75) * 9000)));
   p->set_wielded_item(w);
 }
 

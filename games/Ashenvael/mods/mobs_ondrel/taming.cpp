@@ -149,11 +149,11 @@ bool capture_mob(Mob& m, qv::ObjectHandle clicker, int chance_hand, int chance_n
   int chance = chance_hand;
   if (tool.name == kNet) {
     chance = chance_net;
-    tool.add_wear(4000);
+    m.server.wear_tool(clicker, tool, 4000);
     p->set_wielded_item(tool);
   } else if (tool.name == kMagicLasso) {
     chance = chance_lasso;
-    tool.add_wear(650);
+    m.server.wear_tool(clicker, tool, 650);
     p->set_wielded_item(tool);
   }
   if (chance > 0 && m.server.random().random(1, 100) <= chance) {

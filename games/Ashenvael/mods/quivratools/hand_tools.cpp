@@ -47,8 +47,8 @@ bool is_wall(const std::string& name) {
 }
 
 // Wears the held tool by `wear`, once a server step whatever its length; a worn-out tool breaks.
-void wear_held(qv::PlayerObject& p, qv::ItemStack held, int wear) {
-  held.add_wear(wear);
+void wear_held(Server& s, qv::PlayerObject& p, qv::ItemStack held, int wear) {
+  s.wear_tool(p.ref(), held, wear);
   p.set_wielded_item(held);
 }
 
@@ -62,7 +62,7 @@ void take_two_around(Server& s, Vec3s p, const char* name) {
 }
 
 void gloves_step(Server& s, qv::PlayerObject& p, const qv::ItemStack& held) {
-  wear_held(p, held, kGloveWearPerStep);
+  wear_held(s, p, held, kGloveWearPerStep);
   const Vec3s at = qv::round_to_node(p.get_pos());
   if (s.node_info(at).name == "air" && find_around(at, [&](Vec3s q) { return is_wall(s.node_info(q).name); }))
     s.set_node(at, {.name = kClimbable});
@@ -72,7 +72,7 @@ void gloves_step(Server& s, qv::PlayerObject& p, const qv::ItemStack& held) {
 void lantern_step(Server& s, qv::PlayerObject& p, const qv::ItemStack& held) {
   const Vec3s q = qv::round_to_node(p.get_pos() + qv::Vec3f{0, 1, 0});
   if (s.node_info(q).name == "air") {
-    wear_held(p, held, kLanternWearPerStep);
+    wear_held(s, p, held, kLanternWearPerStep);
     s.set_node(q, {.name = kLight});
   }
   take_two_around(s, q, kLight);

@@ -67,7 +67,7 @@ std::optional<ItemStack> handler(Server& server, ItemStack stack, ObjectHandle u
     n.param2 = new_param2;
     server.map().swap_node(pos, n);
   }
-  if (!qv::builtin::is_creative_enabled(server, name)) stack.add_wear(wear_per_turn(uses));
+  if (!qv::builtin::is_creative_enabled(server, name)) server.wear_tool(user, stack, wear_per_turn(uses));
   return stack;
 }
 

@@ -72,13 +72,14 @@ void show_chest(Server& s, const std::string& player, const std::string& formnam
   s.show_formspec(player, formname, d::get_chest_formspec(pos, bg));
 }
 
-void lockpick(Server& s, ItemStack& wielded, Vec3s pos, const ChestRow& r, const std::string& player) {
+void lockpick(Server& s, ItemStack& wielded, Vec3s pos, const ChestRow& r, ObjectHandle picker) {
+  const std::string player = player_name(s, picker);
   if (s.random().random(1, 4) != 3) {
-    wielded.add_wear(65535 / kFailUses);
+    s.wear_tool(picker, wielded, 65535 / kFailUses);
     s.chat_send_player(player, "Lockpick failed");
     return;
   }
-  wielded.add_wear(65535 / kSuccessUses);
+  s.wear_tool(picker, wielded, 65535 / kSuccessUses);
   show_chest(s, player, std::string("braxblocks:") + r.word + "_chest", pos, background(r));
   braxachievements::unlock(s, player, "thief");
 }
@@ -110,7 +111,7 @@ void register_chest(qv::ModContext& ctx, const ChestRow& r) {
     if (holds(s, player, r.privilege))
       show_chest(s, player, name, pos, background(r));
     else if (stack.name == kLockpick)
-      lockpick(s, stack, pos, r, player);
+      lockpick(s, stack, pos, r, clicker);
     else
       s.chat_send_player(player, r.refusal);
     return stack;

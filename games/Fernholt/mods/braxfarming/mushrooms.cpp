@@ -131,7 +131,7 @@ std::optional<ItemStack> fertilise(Server& s, ItemStack stack, ObjectHandle user
   qv::Node node = s.map().get_node(pt.under);
   node.content = *s.map().nodes().id(kDecay);
   s.map().swap_node(pt.under, node);
-  stack.add_wear(qv::kMaxWear / 80);
+  s.wear_tool(user, stack, qv::kMaxWear / 80);
   return stack;
 }
 

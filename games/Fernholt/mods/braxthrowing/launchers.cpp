@@ -176,7 +176,7 @@ void register_launchers(qv::ModContext& ctx) {
                      qv::Server& s, qv::ItemStack launcher, qv::ObjectHandle user,
                      const qv::PointedThing&) -> std::optional<qv::ItemStack> {
       const bool shot = kind == LauncherKind::Bow ? shoot_arrow(s, user, reload) : shoot_bolt(s, user, reload);
-      if (shot && !creative(s)) launcher.add_wear_by_uses(uses);
+      if (shot && !creative(s)) s.wear_tool_by_uses(user, launcher, uses);
       return launcher;
     };
     ctx.registry().register_tool(r.name, std::move(def));

@@ -43,8 +43,8 @@ std::vector<SwordRow> sword_rows() {
 
 bool creative(qv::Server& s) { return s.settings().get_bool("creative_mode").value_or(false); }
 
-qv::ItemStack worn(qv::Server& s, qv::ItemStack whip, int uses) {
-  if (!creative(s)) whip.add_wear_by_uses(uses);
+qv::ItemStack worn(qv::Server& s, qv::ItemStack whip, qv::ObjectHandle user, int uses) {
+  if (!creative(s)) s.wear_tool_by_uses(user, whip, uses);
   return whip;
 }
 
@@ -100,7 +100,7 @@ qv::ItemStack whip_line(qv::Server& s, qv::ItemStack whip, qv::ObjectHandle user
   const std::string name = p->name();
   const qv::Vec3f from = p->get_pos(), dir = p->get_look_dir();
   for (int i = 1; i <= kLineLength; ++i) set_flame(s, qv::round_to_node(from + dir * static_cast<float>(i)), name);
-  return worn(s, std::move(whip), kLineUses);
+  return worn(s, std::move(whip), user, kLineUses);
 }
 
 qv::ItemStack whip_disc(qv::Server& s, qv::ItemStack whip, qv::ObjectHandle user) {
@@ -116,7 +116,7 @@ qv::ItemStack whip_disc(qv::Server& s, qv::ItemStack whip, qv::ObjectHandle user
       if (set_flame(s, pos, name)) break;
     }
   }
-  return worn(s, std::move(whip), kDiscUses);
+  return worn(s, std::move(whip), user, kDiscUses);
 }
 
 qv::ItemStack whip_burn(qv::Server& s, qv::ItemStack whip, qv::ObjectHandle user, qv::ObjectHandle target) {
@@ -124,7 +124,7 @@ qv::ItemStack whip_burn(qv::Server& s, qv::ItemStack whip, qv::ObjectHandle user
   burn_punch(s, user, target);
   for (int i = 1; i <= kBurnPunches; ++i)
     s.after(i, [user, target](qv::Server& srv) { burn_punch(srv, user, target); });
-  return worn(s, std::move(whip), kBurnUses);
+  return worn(s, std::move(whip), user, kBurnUses);
 }
 
 void register_special(qv::ModContext& ctx) {

@@ -32,7 +32,7 @@ bool wear_hitter_weapon(Server& server, ObjectHandle hitter, const qv::ToolCapab
   ItemStack wielded = p->get_wielded_item();
   const qv::ItemDef* def = wielded.get_definition(server.registry());
   if (!def || def->type != qv::ItemDef::Type::Tool) return false;
-  wielded.add_wear(wear);
+  server.wear_tool(hitter, wielded, wear);
   p->set_wielded_item(wielded);
   return false;
 }

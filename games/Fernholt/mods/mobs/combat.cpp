@@ -319,7 +319,7 @@ void mob_punch(Mob& m, qv::ObjectHandle hitter, float tflp, const qv::ToolCapabi
     const qv::ItemDef* wdef = m.server.registry().item(weapon.name);
     if (wdef && wdef->tool_capabilities) {
       qv::ItemStack worn = weapon;
-      worn.add_wear(static_cast<int>(std::floor(interval / 75 * 9000)));
+      m.server.wear_tool(hitter, worn, static_cast<int>(std::floor(interval / 75 * 9000)));
       p->set_wielded_item(worn);
     }
   }

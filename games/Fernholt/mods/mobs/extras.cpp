@@ -151,11 +151,11 @@ void capture_mob(Mob& m, qv::ObjectHandle clicker, int chance_hand, int chance_n
     chance = chance_hand;
   } else if (held.name == kNet) {
     chance = chance_net;
-    held.add_wear(4000);
+    m.server.wear_tool(clicker, held, 4000);
     p->set_wielded_item(held);
   } else if (held.name == kMagicLasso) {
     chance = chance_lasso;
-    held.add_wear(650);
+    m.server.wear_tool(clicker, held, 650);
     p->set_wielded_item(held);
   }
   if (chance == 0) return;

@@ -33,11 +33,7 @@ std::optional<ItemStack> turn(Server& server, ItemStack stack, ObjectHandle user
   qv::Node n = server.map().get_node(pos);
   n.param2 = mode == TurnMode::Face ? qv::facedir_turn_about_axis(n.param2) : qv::facedir_next_axis(n.param2);
   server.map().swap_node(pos, n);
-  const int wear = stack.wear + kWearPerTurn;
-  if (wear > 65535)
-    stack.clear();
-  else
-    stack.wear = static_cast<uint16_t>(wear);
+  server.wear_tool(user, stack, kWearPerTurn);
   return stack;
 }
 

@@ -119,7 +119,7 @@ std::optional<ItemStack> after_cut(Server& s, const ItemStack& result, ObjectHan
   for (size_t i = 0; i < old_grid.size(); ++i) {
     if (old_grid[i].name != "braxother:chisel") continue;
     ItemStack chisel = old_grid[i];
-    chisel.add_wear_by_uses(34);  // a worn-out chisel empties itself
+    s.wear_tool_by_uses(player, chisel, 34);  // a worn-out chisel empties itself
     if (inv) inv->set_stack("craft", static_cast<int>(i), chisel);
     break;
   }
