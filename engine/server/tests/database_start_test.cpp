@@ -13,6 +13,7 @@
 
 #include "engine/core/fs.h"
 #include "engine/core/text.h"
+#include "engine/mapgen/generation_queue.h"
 #include "engine/server/tests/test_content.h"
 #include "engine/shell/map_catalogue.h"
 #include "engine/storage/clean_stop.h"
@@ -195,43 +196,56 @@ TEST(DatabaseStart, OnlyAStartAfterACleanStopWithTheFileUnchangedSkipsReadingEve
 
 // A block damaged on disk behind an unchanged stamp: the start trusts the record, so the damage
 // shows only when the block is read. That block is logged, never made anew and never written over,
-// however the land round it is played and saved.
+// however the land round it is played, generated and saved; nor is the rest of its chunk made again
+// when the damaged block is the one that tells whether the chunk was generated.
 TEST(DatabaseStart, ABlockThatDoesNotReadIsNeverGeneratedAgainNorWrittenOver) {
-  testing::TestServer ts(test_content::with_content(), checked_start());
-  make_world(ts);
-  const fs::path map = ts.dir().file("world/map.db");
-  const BlockPos block{{0, 0, 0}};
-  const std::string row = testing::read_raw_row(map, block);
-  ASSERT_FALSE(row.empty());
-  const std::string file = ts.dir().read("world/map.db");
-  const size_t at = file.find(row);
-  ASSERT_NE(at, std::string::npos);
-  ASSERT_EQ(file.find(row, at + 1), std::string::npos) << "the row is found once";
-  struct stat before {};
-  ASSERT_EQ(stat(map.c_str(), &before), 0);
-  overwrite_in_place(map, at, "\x7f");  // a row format no save writes
-  restore_mtime(map, before);
-  const std::string damaged = testing::read_raw_row(map, block);
-  ASSERT_NE(damaged, row);
+  const struct {
+    const char* what;
+    BlockPos block;
+  } kCases[] = {{"a block inside its chunk", {{0, 0, 0}}}, {"the chunk's first block", {{-2, -2, -2}}}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    testing::TestServer ts(test_content::with_content(), checked_start());
+    ts.set_layers({3, 21, 3}, {"s"}, {{'s', "testmod:stone"}});  // in block (0,1,0), the same chunk
+    ts.set_layers(block_origin(c.block), {"s"}, {{'s', "testmod:stone"}});  // a row like no other
+    make_world(ts);
+    const fs::path map = ts.dir().file("world/map.db");
+    const std::string row = testing::read_raw_row(map, c.block);
+    ASSERT_FALSE(row.empty());
+    const std::string file = ts.dir().read("world/map.db");
+    const size_t at = file.find(row);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(file.find(row, at + 1), std::string::npos) << "the row is found once";
+    struct stat before {};
+    ASSERT_EQ(stat(map.c_str(), &before), 0);
+    overwrite_in_place(map, at, "\x7f");  // a row format no save writes
+    restore_mtime(map, before);
+    const std::string damaged = testing::read_raw_row(map, c.block);
+    ASSERT_NE(damaged, row);
 
-  const size_t lines_before = ts.log_lines().size();
-  ASSERT_TRUE(ts.restart());
-  EXPECT_TRUE(line_with(lines_since(ts, lines_before), kUnchangedLine)) << join(ts.log_lines(), "\n");
-  ts.join("alice");
-  ts.load_area({0, 0, 0}, {15, 15, 15});
-  EXPECT_TRUE(line_with(ts.log_lines(), "could not be read")) << join(ts.log_lines(), "\n");
-  EXPECT_TRUE(ts->map().is_corrupt(block));
-  EXPECT_EQ(ts->map().get_block(block), nullptr) << "nothing generated in its place";
-  ts.set_layers({3, 100, 3}, {"s"}, {{'s', "testmod:stone"}});  // in the next chunk up
-  ts.step(20);
-  ts.stop();
-  EXPECT_EQ(testing::read_raw_row(map, block), damaged) << "never written over";
-  EXPECT_NE(testing::read_raw_row(map, BlockPos{{0, 6, 0}}), "") << "the land round it is saved";
-  ASSERT_TRUE(ts.restart());
-  ts.load_area({0, 0, 0}, {15, 15, 15});
-  EXPECT_TRUE(ts->map().is_corrupt(block)) << "still told, still kept";
-  ts.stop();
-  EXPECT_EQ(testing::read_raw_row(map, block), damaged);
+    const size_t lines_before = ts.log_lines().size();
+    ASSERT_TRUE(ts.restart());
+    EXPECT_TRUE(line_with(lines_since(ts, lines_before), kUnchangedLine)) << join(ts.log_lines(), "\n");
+    ts.join("alice");
+    const Vec3s corner = block_origin(c.block);
+    ts.load_area(corner, corner);
+    EXPECT_TRUE(line_with(ts.log_lines(), "could not be read")) << join(ts.log_lines(), "\n");
+    EXPECT_TRUE(ts->map().is_corrupt(c.block));
+    ts->generation_queue().generate_area(ts.server(), {-32, -32, -32}, {47, 47, 47});  // as the map tool asks
+    EXPECT_EQ(ts->map().get_block(c.block), nullptr) << "nothing generated in its place";
+    ts.load_area({3, 21, 3}, {3, 21, 3});
+    EXPECT_EQ(ts.node({3, 21, 3}), "testmod:stone") << "the rest of the chunk is not made again";
+    ts.set_layers({3, 100, 3}, {"s"}, {{'s', "testmod:stone"}});  // in the next chunk up
+    ts.step(20);
+    ts.stop();
+    EXPECT_EQ(testing::read_raw_row(map, c.block), damaged) << "never written over";
+    EXPECT_NE(testing::read_raw_row(map, BlockPos{{0, 6, 0}}), "") << "the land round it is saved";
+    ASSERT_TRUE(ts.restart());
+    ts.load_area(corner, corner);
+    EXPECT_TRUE(ts->map().is_corrupt(c.block)) << "still told, still kept";
+    ts.stop();
+    EXPECT_EQ(testing::read_raw_row(map, c.block), damaged);
+  }
 }
 
 // A map installed from the catalogue whose archive carries an empty players.db starts: nobody has
