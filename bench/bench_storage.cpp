@@ -3,7 +3,7 @@
 // clean stop) it reads every page. The world (QV_BENCH_WORLD_MB of blocks, 256 by default) is
 // built once under the temporary folder and kept for later runs; each start first evicts its
 // files from the page cache (posix_fadvise), which is what a cold disk gives without dropping
-// every other program's cache.
+// every other program's cache (QV_BENCH_DROP_CACHES=1, as root, drops the whole cache instead).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -62,6 +62,16 @@ void build_world(const fs::path& folder) {
   if (f) std::fclose(f);
 }
 
+// With QV_BENCH_DROP_CACHES set (and run as root), the whole page cache is dropped instead.
+bool drop_all_caches() {
+  if (!std::getenv("QV_BENCH_DROP_CACHES")) return false;
+  ::sync();
+  std::FILE* f = std::fopen("/proc/sys/vm/drop_caches", "w");
+  if (!f) return false;
+  const bool dropped = std::fputs("3", f) >= 0;
+  return std::fclose(f) == 0 && dropped;
+}
+
 void evict_from_cache(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY);
   if (fd < 0) return;
@@ -93,7 +103,8 @@ void BM_StartOfALargeWorld(benchmark::State& state) {
       s->shutdown();
     }
     if (!after_clean_stop) forget_clean_stop(folder);
-    for (const char* file : {"map.db", "players.db"}) evict_from_cache(folder / file);
+    if (!drop_all_caches())
+      for (const char* file : {"map.db", "players.db"}) evict_from_cache(folder / file);
     auto server = make_server(folder, clock);
     const auto started = std::chrono::steady_clock::now();
     const bool ok = server->start();
