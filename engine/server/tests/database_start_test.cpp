@@ -140,11 +140,18 @@ TEST(DatabaseStart, TheRefusalOfADamagedDatabaseIsOneLine) {
   const fs::path map = ts.dir().file("world/map.db");
   const int64_t page_size = query_int(map, "PRAGMA page_size");
   const int64_t root = query_int(map, "SELECT rootpage FROM sqlite_master WHERE name = 'blocks'");
-  // The table's page says it holds far more cells than it has.
-  overwrite_in_place(map, static_cast<size_t>((root - 1) * page_size) + (root == 1 ? 100 : 0) + 3, "\x7f");
+  // The table's root, an interior page, marked a leaf: its child pointers read as rows out of
+  // order, which SQLite reports under a heading line.
+  const size_t root_at = static_cast<size_t>((root - 1) * page_size);
+  ASSERT_GT(root, 1);
+  ASSERT_EQ(ts.dir().read("world/map.db")[root_at], '\x05') << "an interior page";
+  overwrite_in_place(map, root_at, "\x0d");
+  // Written past SQLite, maybe within the clock tick of the stop: as after a crash, no record counts.
+  fs::remove(ts.dir().file("world/clean_stop.txt"));
   EXPECT_FALSE(ts.try_restart());
   const auto refusal = line_with(ts.log_lines(), "map.db is damaged");
   ASSERT_TRUE(refusal) << join(ts.log_lines(), "\n");
+  EXPECT_NE(refusal->find("in database main"), std::string::npos) << *refusal;
   EXPECT_EQ(refusal->find('\n'), std::string::npos) << *refusal;
   EXPECT_EQ(ts->start_refusal(), *refusal);
 }
