@@ -73,8 +73,9 @@ int run_map(const WorldToolOptions& o) {
     std::fflush(stdout);
   });
   const bool saved = st.server->shutdown();
+  if (!saved) fail("map", "the world could not be saved: " + st.server->save_failure(), 1);
   if (!ok) return fail("map", "cannot write " + o.out, 1);
-  if (!saved) return fail("map", "the world could not be saved: " + st.server->save_failure(), 1);
+  if (!saved) return 1;
   std::printf("wrote %s (%d x %d)\n", o.out.c_str(), std::abs(x2 - x1) + 1, std::abs(z2 - z1) + 1);
   return 0;
 }

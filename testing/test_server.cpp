@@ -40,6 +40,7 @@ void TestServer::make_server() {
   cfg.singleplayer = opts_.singleplayer;
   cfg.admin_name = opts_.admin_name;
   cfg.wait_for_saves = opts_.wait_for_saves;
+  if (opts_.configure) opts_.configure(cfg);
   server_ = std::make_unique<Server>(std::move(cfg));
   server_->log().add_sink(log_);
   started_ = false;

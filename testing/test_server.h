@@ -14,6 +14,7 @@
 // the objects layer's ClientEvents, which outlive a player's leaving.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,8 @@ struct TestServerOptions {
   // Every save returns once written (ServerConfig::wait_for_saves), so tests may read the
   // world's files while the server runs; false for tests of what happens while one is written.
   bool wait_for_saves = true;
+  // Changes the server's configuration before each start (the waits and notices of the checks at start).
+  std::function<void(ServerConfig&)> configure;
 };
 
 class TestServer {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -122,10 +123,15 @@ class Cli : public ::testing::Test {
 
   // Runs quorvane with the arguments, standard input from `input`; the user folder is the
   // test's own, so the developer's settings play no part.
-  Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
+  // With max_file_bytes, no file it writes grows past that size (a write beyond fails as on a full
+  // disk).
+  Outcome run(const std::vector<std::string>& args, const std::string& input = "",
+              std::optional<uintmax_t> max_file_bytes = std::nullopt) {
     const auto in = dir.write("stdin.txt", input);
     const auto out = dir.file("stdout.txt");
-    std::string cmd = "QUORVANE_HOME=" + quote(dir.file("home").string()) + " " + quote(QV_QUORVANE_BIN);
+    std::string cmd = "QUORVANE_HOME=" + quote(dir.file("home").string()) + " ";
+    if (max_file_bytes) cmd = "trap '' XFSZ; " + cmd + "prlimit --fsize=" + std::to_string(*max_file_bytes) + " ";
+    cmd += quote(QV_QUORVANE_BIN);
     for (const auto& a : args) cmd += " " + quote(a);
     cmd += " < " + quote(in.string()) + " > " + quote(out.string()) + " 2> " + quote(dir.file("stderr.txt").string());
     Outcome r;
@@ -1294,6 +1300,21 @@ TEST_F(Cli, AFinalSaveThatFailsSaysWhatIsLostAndExitsWithOne) {
   EXPECT_EQ(session.wait(), 1) << session.out;
   EXPECT_NE(session.out.find("error: the world could not be saved: "), std::string::npos) << session.out;
   EXPECT_NE(session.out.find("could not be written and are lost"), std::string::npos) << session.out;
+}
+
+// `map` on a disk that fills while it runs: the picture is written but the world's blocks are not;
+// the command says the save failed, not that the picture could not be written, and exits with 1.
+TEST_F(Cli, MapOnAFullDiskSaysTheSaveFailedAndNotThePicture) {
+  const std::string world = flat_world();
+  ASSERT_EQ(run({"map", "--world", world, "--from", "-8,-8", "--to", "8,8", "--out", dir.file("a.png").string()}).status,
+            0);
+  const uintmax_t room = std::filesystem::file_size(dir.file("flat/map.db")) + 64 * 1024;
+  const std::string picture = dir.file("b.png").string();
+  Outcome r = run({"map", "--world", world, "--from", "-160,-160", "--to", "160,160", "--out", picture}, "", room);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_TRUE(std::filesystem::exists(picture)) << r.err;
+  EXPECT_NE(r.err.find("quorvane map: the world could not be saved: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("cannot write"), std::string::npos) << r.err;
 }
 
 TEST_F(Cli, UsageErrorsExitWithTwo) {

@@ -11,6 +11,11 @@ namespace qv {
 // The file that marks a folder as a world (game id, backend).
 inline constexpr const char* kWorldConfFile = "world.conf";
 
+// Written into a map installed from the online catalogue, and removed by the first start of a
+// server on it: until then the map has not been played here, so an empty database file its
+// archive carries has nobody's data to lose.
+inline constexpr const char* kInstalledMapFile = "installed_map.txt";
+
 // True when the folder holds a world, under today's names or the first release's.
 bool is_world_folder(const std::filesystem::path& folder);
 

@@ -90,7 +90,9 @@ bool GenerationQueue::is_generated(ChunkPos c) {
   if (generated_.count(c)) return true;
   if (ungenerated_.count(c)) return false;
   MapBlock* b = map_.generate_block(chunk_first_block(c), 0);
-  if (b && b->generated) {
+  // A first block that is stored but does not read belongs to a chunk made before: making it again
+  // would write over the chunk's other stored blocks.
+  if ((b && b->generated) || map_.is_corrupt(chunk_first_block(c))) {
     generated_.insert(c);
     // Only a pending file older than the map's last save can hold writes for it: applied already.
     std::lock_guard lock(pending_mutex_);

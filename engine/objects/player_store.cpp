@@ -120,7 +120,13 @@ bool PlayerStore::add_missing_columns() {
   for (const char* table_name : {"player", "player_damaged"}) {
     Stmt s(db_, ("SELECT 1 FROM pragma_table_info('" + std::string(table_name) + "', '" + schema_ +
                  "') WHERE name = 'wield_index'").c_str());
-    if (s.ok() && s.step() == SQLITE_ROW) continue;
+    const int rc = s.ok() ? s.step() : sqlite3_errcode(db_);
+    if (rc == SQLITE_ROW) continue;
+    // Only a table known to lack the column gets it: a read that failed (an I/O error) is told as such.
+    if (rc != SQLITE_DONE) {
+      error_ = std::string("reading the columns of ") + table_name + ": " + sqlite3_errmsg(db_);
+      return false;
+    }
     if (!exec("ALTER TABLE " + table(table_name) + " ADD COLUMN wield_index INTEGER DEFAULT 0")) return false;
   }
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/fs.h"
 #include "engine/core/numeric.h"
@@ -13,6 +14,7 @@
 #include "engine/mapgen/settings.h"
 #include "engine/server/damage.h"
 #include "engine/objects/player_store.h"
+#include "engine/storage/clean_stop.h"
 #include "engine/storage/database_check.h"
 #include "engine/storage/sqlite_store.h"
 #include "engine/storage/world_files.h"
@@ -115,11 +117,19 @@ bool Server::open_world() {
   generation_queue_->settings().load_from(mapgen_conf_);
   generation_queue_->settings().set("seed", std::to_string(seed_));
 
+  // From here on the databases are written: a crash must find no record of a clean stop.
+  if (!forget_clean_stop(cfg_.world_path))
+    return refuse_start("cannot remove " + (cfg_.world_path / kCleanStopFile).string() +
+                        "; the server does not start: make the world folder writable");
   // The server thread's connection, and the map writer thread's own.
   if (!open_map_connection(world.map_db(), store_, player_store_)) return false;
   if (!open_map_connection(world.map_db(), writer_store_, writer_players_)) return false;
   // A new world's databases exist from here on.
   if (auto why = world_lock_->hold_databases()) return refuse_start(*why);
+  // Both databases hold their tables now: a map installed from the catalogue is one played here.
+  if (std::error_code ec; !std::filesystem::remove(cfg_.world_path / kInstalledMapFile, ec) && ec)
+    return refuse_start("cannot remove " + (cfg_.world_path / kInstalledMapFile).string() +
+                        "; the server does not start: make the world folder writable");
   map_->set_store(store_.get());
   map_->set_writer_store(writer_store_.get());
   generation_queue_->set_pending_file(cfg_.world_path / kPendingFileName);
@@ -145,22 +155,59 @@ namespace {
 
 // Whether the world has been played: a file beside the databases that only play writes (time.txt,
 // auth.txt, a mod's file), or rows in the other database. A world just made holds its world.conf
-// and mapgen.conf alone.
+// and mapgen.conf alone; a map just installed from the catalogue carries its marker.
 bool world_has_been_played(const std::filesystem::path& folder, const DatabaseCheck& other) {
+  std::error_code ec;
+  if (std::filesystem::exists(folder / kInstalledMapFile, ec)) return false;
   if (other.state == DatabaseCheck::State::Ok && other.has_rows) return true;
   const std::set<std::string> kMadeAtCreation = {kWorldConfFile, "mapgen.conf", kWorldLockFile, "map.db",
                                                  "map.db-journal", "players.db", "players.db-journal"};
-  std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
     if (!kMadeAtCreation.count(entry.path().filename().string())) return true;
   return false;
 }
 
+std::string format_fixed(double v, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return text;
+}
+
+// "3.1 GB", "120 MB": a size for an operator.
+std::string size_for_log(uintmax_t bytes) {
+  constexpr double kMb = 1024.0 * 1024.0;
+  const double mb = static_cast<double>(bytes) / kMb;
+  if (mb >= 1024) return format_fixed(mb / 1024, 1) + " GB";
+  return format_fixed(mb, 0) + " MB";
+}
+
 }  // namespace
+
+DatabaseCheck Server::check_database_at_start(const std::filesystem::path& file, const std::string& table,
+                                              PageCheck pages) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::exists(file, ec) ? std::filesystem::file_size(file, ec) : 0;
+  const std::string name = file.filename().string();
+  const bool notice = pages != PageCheck::None && !ec && size >= cfg_.database_check_notice_bytes;
+  if (notice)
+    log_.info("checking every page of " + name + " (" + size_for_log(size) + "), about 10 s a GB from disk");
+  const int64_t started = clock_->microseconds();
+  DatabaseCheck c = check_database(file, table, {.pages = pages, .busy_wait_ms = cfg_.database_busy_wait_ms});
+  if (notice && c.state == DatabaseCheck::State::Ok)
+    log_.info(name + " reads whole (checked in " +
+              format_fixed(static_cast<double>(clock_->microseconds() - started) / 1e6, 1) + " s)");
+  return c;
+}
 
 bool Server::check_databases() {
   const std::filesystem::path files[] = {WorldFolder(cfg_.world_path).map_db(), cfg_.world_path / "players.db"};
-  const DatabaseCheck checks[] = {check_database(files[0], "blocks"), check_database(files[1], "player")};
+  // map.db is read page by page unless a clean stop left it as it is now; players.db is small, and
+  // a damaged index in it would make a player new, so it is always checked whole.
+  const bool map_unchanged = unchanged_since_clean_stop(cfg_.world_path, files[0].filename().string());
+  if (map_unchanged) log_.info("map.db is unchanged since the server stopped cleanly; its pages are not read again");
+  const DatabaseCheck checks[] = {
+      check_database_at_start(files[0], "blocks", map_unchanged ? PageCheck::None : PageCheck::Quick),
+      check_database_at_start(files[1], "player", PageCheck::Full)};
   for (int i = 0; i < 2; ++i) {
     const std::string file = files[i].string();
     const DatabaseCheck& c = checks[i];
@@ -171,6 +218,10 @@ bool Server::check_databases() {
         return refuse_start("the world database " + file + " is damaged (" + c.detail +
                             "); the server does not start and leaves it untouched: restore a backup of it or move "
                             "the file aside");
+      case DatabaseCheck::State::InUse:
+        return refuse_start("the world database " + file + " is in use by another program (" + c.detail +
+                            "); the server does not start and leaves it untouched: start again once that program "
+                            "has let it go");
       case DatabaseCheck::State::ReadOnly:
         return refuse_start("the world database " + file +
                             " cannot be written; the server does not start: make the file and its folder writable");
@@ -216,20 +267,22 @@ bool Server::load_game_time() {
 
 namespace {
 
-// time.txt with the given time; its other keys are kept.
-void write_game_time(const std::filesystem::path& path, const GameTimeFile& t, Log& log) {
+// time.txt with the given time; its other keys are kept. False (logged) when it cannot be written.
+bool write_game_time(const std::filesystem::path& path, const GameTimeFile& t, Log& log) {
   Settings env;
   env.load_file(path);
   env.set("game_time", format_number(t.game_time));
   env.set("time_of_day", format_float(static_cast<float>(t.time_of_day)));
   env.set("day_count", std::to_string(t.day_count));
-  if (!env.save_to(path)) log.error("cannot write time.txt");
+  if (env.save_to(path)) return true;
+  log.error("cannot write time.txt");
+  return false;
 }
 
 }  // namespace
 
-void Server::save_game_time() {
-  write_game_time(cfg_.world_path / "time.txt", {game_time_, time_of_day_, day_count_}, log_);
+bool Server::save_game_time() {
+  return write_game_time(cfg_.world_path / "time.txt", {game_time_, time_of_day_, day_count_}, log_);
 }
 
 bool Server::load_mods() {
@@ -313,6 +366,10 @@ bool Server::shutdown() {
   for (const auto& n : names) leave(n, false);
   objects_->deactivate_all(*this, *map_);
   final_save_ok_ = save_all(true);
+  // After the last commit: the next start finds the databases as this stop left them, or runs the full check.
+  if (final_save_ok_ && !write_clean_stop_record(cfg_.world_path, {"map.db", "players.db"}))
+    log_.warning("cannot write " + (cfg_.world_path / kCleanStopFile).string() +
+                 "; the next start reads every page of map.db");
   stopped_ = true;
   log_.action("Server stopped");
   return final_save_ok_;
@@ -607,10 +664,11 @@ bool Server::save_all(bool everything) {
   if (r.ok && !map_->flush_writes()) r = {false, 0, "an earlier save could not be written"};
   settle_saves_behind();
   if (!r.ok) {
-    log_.error("saving the map failed: " + r.error);
+    // One report, with the one count of what is lost.
     save_failure_ = std::to_string(map_->unsaved_block_count()) +
                     " changed blocks and the players' data since the last save could not be written and are lost (" +
                     r.error + ")";
+    log_.error("saving the map failed: " + save_failure_);
     return false;
   }
   // No block changed since the last commit: the players alone agree with the map on disk.
@@ -626,7 +684,10 @@ bool Server::save_all(bool everything) {
   // Only after the map: an older pending file may repeat applied writes (dropped once their chunk is found
   // generated), but a newer one would miss the writes of chunks the failed save did not keep.
   generation_queue_->save_pending();
-  save_game_time();
+  if (!save_game_time()) {
+    save_failure_ = "time.txt could not be written: the game time and time of day since the last save are lost";
+    return false;
+  }
   return true;
 }
 

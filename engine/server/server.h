@@ -89,6 +89,8 @@ class GenerationQueue;
 class ModContext;
 class PlayerStore;
 class WorldLock;
+struct DatabaseCheck;
+enum class PageCheck;
 struct PlayerData;
 class SqliteBlockStore;
 
@@ -116,6 +118,10 @@ struct ServerConfig {
   std::string admin_name;  // setting "name"
   // Every save returns only once written (or refused), for tests that read the world's files.
   bool wait_for_saves = false;
+  // How long the start waits for a database another program holds locked.
+  int database_busy_wait_ms = 5000;
+  // A database at least this large gets a log line when the start reads every page of it.
+  uintmax_t database_check_notice_bytes = uintmax_t{64} << 20;
 };
 
 // A refused action says why.
@@ -370,9 +376,11 @@ class Server final : private MapHooks, private ObjectHooks {
   bool refuse_damaged_file(const std::string& file, const std::vector<std::string>& problems);
   // Looks at map.db and players.db before they are opened; false (logged) when one is refused.
   bool check_databases();
+  // One database's look, with a log line before and after a long read of every page.
+  DatabaseCheck check_database_at_start(const std::filesystem::path& file, const std::string& table, PageCheck pages);
   // Logs why the server does not start and keeps it for start_refusal(); answers false.
   bool refuse_start(std::string why);
-  void save_game_time();
+  bool save_game_time();
   // False when the save was refused (a final save: when anything is left unwritten).
   bool save_all(bool everything);
   // The log line of a refused save written behind, at most once a minute (seconds: the clock's

@@ -31,8 +31,9 @@ bool render_world_overview(Server& server, int x1, int z1, int x2, int z2, const
   // The drawn land's blocks are written behind, while the next are made.
   server.map().set_background_writes(true);
   const bool drawn = render_overview_png(source, x1, z1, x2, z2, path, range);
-  const bool written = server.map().set_background_writes(false);
-  return drawn && written;
+  // Blocks whose writing was refused stay waiting: the final save tries them again and tells what it loses.
+  server.map().set_background_writes(false);
+  return drawn;
 }
 
 }  // namespace qv

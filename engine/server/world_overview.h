@@ -13,6 +13,7 @@ namespace qv {
 
 class Server;
 
+// True when the picture was written; whether the blocks were is the server's final save to answer.
 bool render_world_overview(Server& server, int x1, int z1, int x2, int z2, const std::filesystem::path& path,
                            OverviewRange range = {}, std::function<void(int done, int total)> progress = {});
 

@@ -200,7 +200,10 @@ DownloadResult MapCatalogue::download_now(const OnlineMap& map) const {
   std::error_code ec;
   fs::remove_all(temp, ec);
   auto source = safe_path_join(*archives_folder(), map.archive);
-  if (!make_dirs(worlds_dir_) || !copy_world(*source, temp, r)) {
+  // The marker goes in with the copy, so the world is never in the folder without it.
+  if (!make_dirs(worlds_dir_) || !copy_world(*source, temp, r) ||
+      !atomic_write_file(temp / kInstalledMapFile, "mid = " + map.mid + "\n")) {
+    if (r.error.empty()) r.error = "cannot write " + (temp / kInstalledMapFile).string();
     fs::remove_all(temp, ec);
     r.ok = false;
     return r;

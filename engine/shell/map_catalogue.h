@@ -13,7 +13,8 @@
 // and special files refuse the download, and no code comes along: the folders "worldmods",
 // "mods" and "game" and files such as .lua, .so, .dll, .sh, .py are left out, and nothing
 // keeps an executable bit. The copy is made under a temporary name and renamed at the end, so
-// the worlds folder never holds half a world.
+// the worlds folder never holds half a world. The copy carries the marker of a map not played
+// here yet (kInstalledMapFile), which lets its first start accept an empty database file.
 //
 // State of a record: "1" when the worlds folder holds its world, "2" while its download is
 // pending (start_download until finish_downloads), "0" otherwise.

@@ -415,10 +415,8 @@ SaveResult Map::save(double game_time, bool all) {
   });
   if (blocks.empty()) return {};
   StoreSave saved = store_save(serialize_blocks(blocks, nodes_, game_time));
-  if (!saved.ok) {
-    if (log_) log_->error("Map: saving " + std::to_string(blocks.size()) + " blocks failed: " + saved.error);
-    return {false, 0, saved.error};
-  }
+  // A refusal is the caller's to report, with what it loses.
+  if (!saved.ok) return {false, 0, saved.error};
   for (MapBlock* b : blocks) b->modified = false;
   return {true, blocks.size(), {}};
 }

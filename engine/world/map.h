@@ -151,7 +151,7 @@ class Map {
   std::vector<LoadStatus> load_blocks(const std::vector<BlockPos>& positions, double game_time);
   // The loaded block, loading it from the store when stored; null otherwise. Generates nothing.
   MapBlock* generate_block(BlockPos b, double game_time);
-  // Saves the changed blocks (all loaded blocks with all = true) in one batch.
+  // Saves the changed blocks (all loaded blocks with all = true) in one batch; a refusal is not logged here.
   SaveResult save(double game_time, bool all = false);
   // Saves the changed blocks through the writer's thread (set_writer_store): they are serialized
   // here, on several threads, and their changed flags cleared; the writer encodes and commits

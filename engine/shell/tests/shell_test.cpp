@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/world_layout.h"
 #include "testing/temp_dir.h"
 
 namespace qv {
@@ -70,6 +71,7 @@ TEST_F(ShellFixture, DownloadCopiesTheWorldWithoutCode) {
   EXPECT_FALSE(fs::exists(world / "worldmods"));
   EXPECT_FALSE(fs::exists(world / "hook.sh"));
   EXPECT_EQ(fs::status(world / "world.conf").permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_TRUE(fs::exists(world / kInstalledMapFile)) << "marked as not played here yet";
   // A second download of the same map would overwrite it: refused.
   EXPECT_EQ(shell->orvendel("download_map", "m1"), Value(false));
 }
