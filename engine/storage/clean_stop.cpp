@@ -59,7 +59,7 @@ bool write_clean_stop_record(const std::filesystem::path& world, const std::vect
     if (!stamp) return false;
     record += record_line(database, *stamp);
   }
-  return atomic_write_file(world / kCleanStopFile, record);
+  return atomic_write_file(world / kCleanStopFile, record).ok;
 }
 
 bool unchanged_since_clean_stop(const std::filesystem::path& world, const std::string& database) {
