@@ -621,6 +621,12 @@ bool Server::save_all(bool everything) {
   // generated), but a newer one would miss the writes of chunks the failed save did not keep.
   generation_queue_->save_pending();
   save_game_time();
+  // Blocks the store cannot hold were left out of the save (each logged with why); the rest is saved.
+  if (const size_t lost = map_->unsaved_block_count()) {
+    save_failure_ = std::to_string(lost) +
+                    " changed blocks could not be written and are lost (the log names each and why); the rest is saved";
+    return false;
+  }
   return true;
 }
 
@@ -859,7 +865,8 @@ void Server::show_formspec(const std::string& name, const std::string& formname,
   objects_->show_formspec(name, formname, formspec);
 }
 
-ActionResult Server::handle_chat(const std::string& name, const std::string& line) {
+ActionResult Server::handle_chat(const std::string& name, const std::string& sent) {
+  const std::string line = truncate_utf8(sent, kClientTextMax);
   if (trim(line).empty()) return ActionResult::fail("empty message");
   if (line[0] == '/') {
     std::string_view rest = std::string_view(line).substr(1);
