@@ -636,6 +636,25 @@ TEST_F(Cli, ASignIsWrittenWithEnter) {
   EXPECT_FALSE(r.has("never closed\"")) << r.out;
 }
 
+// A sign given 34 MB of text through its form keeps the first 64 KiB, as a graphical client's
+// field would, and the session saves and exits as always: the text once made its block too big
+// for the map, and with it every save of the session failed.
+TEST_F(Cli, ASignGivenMegabytesOfTextKeepsTheBoundAndTheSessionSaves) {
+  const std::string world = flat_world();
+  const std::string huge(34'000'000, 'x');
+  const std::string sign = "/giveme default:sign_wall_wood\n.wield 1\n.place 2 9 0 above\n.rightclick 2 9 0\n";
+  const std::string dirt = "/giveme default:dirt\n.wield 1\n.place -2 9 0 above\n";
+  Outcome r = play(world, sign + ".enter text=" + huge + "\n" + dirt + ".step 30\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.has("local: entered text"));
+  EXPECT_FALSE(r.has("could not be")) << r.err;
+
+  Outcome again = play(world, ".node 2 9 0\n.node -2 9 0\n");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(again.has(" \"\"" + std::string(64 * 1024, 'x') + "\"\"\n"));
+  EXPECT_NE(again.line_with("(-2,9,0)").find("default:dirt"), std::string::npos) << again.out;
+}
+
 // A column of two water sources at (0,9,0) and (0,10,0), poured from a dirt pillar beside it.
 std::string water_column() {
   return "/giveme default:dirt 2\n/giveme default:water_source 2\n.wield 1\n.place 1 8 0 above\n.place 1 9 0 above\n"

@@ -463,9 +463,28 @@ void Server::update_craft_previews() {
   for (ObjectHandle player : objects_->get_connected_players()) update_craft_preview(player);
 }
 
-ActionResult Server::send_fields(ObjectHandle player, const std::string& formname, const FormFields& fields) {
+namespace {
+
+// The fields as they enter: values cut to kClientTextMax bytes; none when a name is longer.
+std::optional<FormFields> bounded_fields(const std::string& formname, const FormFields& fields) {
+  if (formname.size() > kClientTextMax) return std::nullopt;
+  FormFields out;
+  for (const auto& [name, value] : fields) {
+    if (name.size() > kClientTextMax) return std::nullopt;
+    out.emplace(name, truncate_utf8(value, kClientTextMax));
+  }
+  return out;
+}
+
+}  // namespace
+
+ActionResult Server::send_fields(ObjectHandle player, const std::string& formname, const FormFields& sent) {
   auto* p = objects_->get_player(player);
   if (!p) return ActionResult::fail("no such player");
+  const std::optional<FormFields> bounded = bounded_fields(formname, sent);
+  if (!bounded)
+    return ActionResult::fail("a form or field name is longer than " + std::to_string(kClientTextMax) + " bytes");
+  const FormFields& fields = *bounded;
   if (auto pos = node_form_pos(formname)) {
     const ReachedNode node = reach_node(*p, *pos);
     if (!node.def) return node.why;

@@ -688,6 +688,12 @@ bool Server::save_all(bool everything) {
     save_failure_ = "time.txt could not be written: the game time and time of day since the last save are lost";
     return false;
   }
+  // Blocks the store cannot hold were left out of the save (each logged with why); the rest is saved.
+  if (const size_t lost = map_->unsaved_block_count()) {
+    save_failure_ = std::to_string(lost) +
+                    " changed blocks could not be written and are lost (the log names each and why); the rest is saved";
+    return false;
+  }
   return true;
 }
 
@@ -926,7 +932,8 @@ void Server::show_formspec(const std::string& name, const std::string& formname,
   objects_->show_formspec(name, formname, formspec);
 }
 
-ActionResult Server::handle_chat(const std::string& name, const std::string& line) {
+ActionResult Server::handle_chat(const std::string& name, const std::string& sent) {
+  const std::string line = truncate_utf8(sent, kClientTextMax);
   if (trim(line).empty()) return ActionResult::fail("empty message");
   if (line[0] == '/') {
     std::string_view rest = std::string_view(line).substr(1);

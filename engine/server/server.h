@@ -94,6 +94,11 @@ enum class PageCheck;
 struct PlayerData;
 class SqliteBlockStore;
 
+// The most bytes of text a client's form field, field or form name, or chat line brings in, as a
+// graphical client's text fields bound them: a longer value is cut there (at a whole UTF-8
+// character), a longer name refuses the form. Generous for play; far below what a block holds.
+inline constexpr size_t kClientTextMax = 64 * 1024;
+
 struct ModSpec {
   std::string name;
   std::filesystem::path path;
@@ -281,7 +286,7 @@ class Server final : private MapHooks, private ObjectHooks {
   // A line typed by a player: a "/command param" goes to the chat command (privileges checked,
   // its answer sent back to the caller); anything else to on_chat_message, then to everybody as
   // "<name> text". Refusals: "Invalid command: /<cmd>", and "You don't have permission to run
-  // this command (missing privileges: <a, b>)."
+  // this command (missing privileges: <a, b>)." A line is cut to kClientTextMax bytes first.
   ActionResult handle_chat(const std::string& name, const std::string& line);
   void show_formspec(const std::string& name, const std::string& formname, const std::string& formspec);
 
@@ -351,7 +356,8 @@ class Server final : private MapHooks, private ObjectHooks {
   // crafts them into the destination slot of the player's own inventory.
   ItemStack craft_preview(ObjectHandle player);
   // Fields of a form: node forms ("nodemeta:x,y,z" formnames as shown by rightclick_node) go to
-  // the node's on_receive_fields, everything else to on_player_receive_fields.
+  // the node's on_receive_fields, everything else to on_player_receive_fields. Values are cut
+  // to kClientTextMax bytes; a longer form or field name refuses the form.
   ActionResult send_fields(ObjectHandle player, const std::string& formname, const FormFields& fields);
   ActionResult respawn(ObjectHandle player, int mode);
 

@@ -250,6 +250,12 @@ std::string SqliteBlockStore::encode(std::string_view serialized) const {
   return row;
 }
 
+std::optional<std::string> SqliteBlockStore::refuses_block(std::string_view serialized) const {
+  if (serialized.size() <= kMaxBlockBytes) return std::nullopt;
+  return "its data takes " + std::to_string(serialized.size()) + " bytes, more than the " +
+         std::to_string(kMaxBlockBytes) + " a block may";
+}
+
 std::optional<std::string> SqliteBlockStore::decode_row(std::string_view row) const {
   std::unique_ptr<BlockRowCodec> codec = borrow_codec();
   std::optional<std::string> data = codec->decode(row);

@@ -83,6 +83,8 @@ class SqliteBlockStore final : public BlockStore {
   std::string encode(std::string_view serialized) const;
   std::vector<BlockPos> list_blocks() override;
   std::string encode_row(std::string_view serialized) const override { return encode(serialized); }
+  // Refuses blocks whose serialized bytes pass 64 MiB, the most a row holds.
+  std::optional<std::string> refuses_block(std::string_view serialized) const override;
   std::optional<std::string> decode_row(std::string_view row) const override;
   StoreSave save_rows_only(const std::vector<std::pair<BlockPos, std::string>>& rows) override;
   // One transaction: the rows, then before_commit (not the hook set below), then the commit.

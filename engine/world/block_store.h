@@ -58,6 +58,9 @@ class BlockStore {
   // several threads at once. A store that keeps the serialized bytes answers them unchanged.
   virtual std::string encode_row(std::string_view serialized) const { return std::string(serialized); }
   virtual std::optional<std::string> decode_row(std::string_view row) const { return std::string(row); }
+  // Why the store cannot hold a block of these serialized bytes (too big for its rows); none when
+  // it can. Safe from several threads at once. A save leaves such a block out, never the others.
+  virtual std::optional<std::string> refuses_block(std::string_view /*serialized*/) const { return std::nullopt; }
   // Rows (encode_row's) written all or nothing as save_batch writes blocks, leaving out what a
   // store commits along with a save (the server's players): for blocks written away from the
   // server's thread.

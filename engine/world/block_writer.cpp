@@ -11,15 +11,15 @@ BlockWriter::BlockWriter(BlockStore& store, Log* log, BlockStore* writer_store)
 }
 
 BlockWriter::~BlockWriter() {
-  const bool written = flush();
+  flush();
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   work_.notify_all();
   thread_.join();
-  if (!written && log_)
-    log_->error("Map: " + std::to_string(pending_.size()) + " blocks could not be written and are lost");
+  const size_t lost = pending_.size() + unwritten_.size();
+  if (lost && log_) log_->error("Map: " + std::to_string(lost) + " blocks could not be written and are lost");
 }
 
 void BlockWriter::queue(std::shared_ptr<Job> job, size_t blocks) {
@@ -28,6 +28,7 @@ void BlockWriter::queue(std::shared_ptr<Job> job, size_t blocks) {
   for (size_t i = 0; i < blocks; ++i) {
     const BlockPos b = job->held.empty() ? job->serialized[i].first : job->held[i]->pos();
     pending_[pack_block_key(b)] = {job, i};
+    unwritten_.erase(pack_block_key(b));  // newer bytes
   }
   queue_.push_back(std::move(job));
   work_.notify_one();
@@ -52,12 +53,24 @@ void BlockWriter::submit_serialized(Batch serialized, Extras extras) {
 
 bool BlockWriter::is_pending(BlockPos b) const {
   std::lock_guard lock(mutex_);
-  return pending_.count(pack_block_key(b)) != 0;
+  return pending_.count(pack_block_key(b)) != 0 || unwritten_.count(pack_block_key(b)) != 0;
 }
 
 size_t BlockWriter::pending_count() const {
   std::lock_guard lock(mutex_);
-  return pending_.size();
+  return pending_.size() + unwritten_.size();
+}
+
+std::vector<BlockPos> BlockWriter::unwritten() const {
+  std::lock_guard lock(mutex_);
+  std::vector<BlockPos> out;
+  for (const auto& [key, block] : unwritten_) out.push_back(block.first);
+  return out;
+}
+
+bool BlockWriter::forget_unwritten(BlockPos b) {
+  std::lock_guard lock(mutex_);
+  return unwritten_.erase(pack_block_key(b)) != 0;
 }
 
 std::optional<StoreLoad> BlockWriter::pending(BlockPos b) const {
@@ -65,7 +78,11 @@ std::optional<StoreLoad> BlockWriter::pending(BlockPos b) const {
   {
     std::lock_guard lock(mutex_);
     auto it = pending_.find(pack_block_key(b));
-    if (it == pending_.end()) return std::nullopt;
+    if (it == pending_.end()) {
+      auto left = unwritten_.find(pack_block_key(b));
+      if (left == unwritten_.end()) return std::nullopt;
+      return StoreLoad{StoreStatus::Ok, left->second.second, {}};
+    }
     const Job& job = *it->second.first;
     const size_t i = it->second.second;
     if (!job.encoded) {
@@ -99,25 +116,54 @@ void BlockWriter::wait() {
 
 void BlockWriter::encode(Job& job) {
   const bool held = !job.held.empty();
-  Batch rows(held ? job.held.size() : job.serialized.size());
-  parallel_for(rows.size(), hardware_threads(), [&](size_t i) {
-    if (held) {
-      rows[i].first = job.held[i]->pos();
-      rows[i].second = target().encode_row(serialize_block(*job.held[i], *job.names));
-    } else {
-      rows[i].first = job.serialized[i].first;
-      rows[i].second = target().encode_row(job.serialized[i].second);
-    }
+  const size_t n = held ? job.held.size() : job.serialized.size();
+  // A row each; a block the store cannot hold keeps its serialized bytes there instead, and why.
+  Batch rows(n);
+  std::vector<std::string> why(n);
+  parallel_for(n, hardware_threads(), [&](size_t i) {
+    rows[i].first = held ? job.held[i]->pos() : job.serialized[i].first;
+    std::string made = held ? serialize_block(*job.held[i], *job.names) : std::string();
+    const std::string_view bytes = held ? std::string_view(made) : std::string_view(job.serialized[i].second);
+    if (auto refused = target().refuses_block(bytes))
+      why[i] = *refused;
+    else if ((rows[i].second = target().encode_row(bytes)).empty())
+      why[i] = "its data does not encode";
+    if (!why[i].empty()) rows[i].second = held ? std::move(made) : std::string(bytes);
   });
+  Batch written, unwritable;
+  std::vector<std::string> whys;
+  for (size_t i = 0; i < n; ++i) {
+    if (why[i].empty()) {
+      written.push_back(std::move(rows[i]));
+      continue;
+    }
+    unwritable.push_back(std::move(rows[i]));
+    whys.push_back(std::move(why[i]));
+  }
   std::vector<std::unique_ptr<MapBlock>> done;
   Batch serialized;
   {
     std::lock_guard lock(mutex_);
-    job.rows.swap(rows);
+    job.rows.swap(written);
     job.encoded = true;
+    for (size_t i = 0; i < job.rows.size(); ++i) {
+      auto it = pending_.find(pack_block_key(job.rows[i].first));
+      if (it != pending_.end() && it->second.first.get() == &job) it->second.second = i;
+    }
+    // Each unwritable block's bytes wait as unwritten, unless it was submitted again since.
+    for (auto& [b, bytes] : unwritable) {
+      auto it = pending_.find(pack_block_key(b));
+      if (it == pending_.end() || it->second.first.get() != &job) continue;
+      pending_.erase(it);
+      unwritten_[pack_block_key(b)] = {b, std::move(bytes)};
+    }
     done.swap(job.held);  // the blocks and bytes are freed as this returns, on the writer's thread
     serialized.swap(job.serialized);
   }
+  if (log_)
+    for (size_t i = 0; i < unwritable.size(); ++i)
+      log_->error("Map: block " + to_string(unwritable[i].first.p) + " cannot be written (" + whys[i] +
+                  "); it is left out of the save and kept until it can be written");
 }
 
 StoreSave BlockWriter::write(const Job& job) {

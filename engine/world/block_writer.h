@@ -11,7 +11,11 @@
 // pending(): the map loads a block from there first, so a block dropped and wanted again at
 // once comes back as it was left, never older. A batch the store refuses stays pending (nothing
 // is lost) and is tried again, first and in its own transaction, with the next one; flush()
-// answers false while any is left unwritten.
+// answers false while any is left unwritten. A block the store cannot hold (refuses_block, or
+// bytes that do not encode) is left out of its batch, so that it never holds back the others: it
+// is logged with its position and why, and its bytes stay readable through pending() as an
+// unwritten block until the map takes it back as changed (unwritten(), forget_unwritten()), so
+// that a later save writes its state of then.
 //
 // The writer writes through a second handle on the store (the one given, else open_writer), so
 // the map's own reads go on meanwhile; without one every other use of the store goes through
@@ -66,7 +70,12 @@ class BlockWriter {
   // A block submitted and not yet written, as the store would answer it; none for other blocks.
   std::optional<StoreLoad> pending(BlockPos b) const;
   bool is_pending(BlockPos b) const;
+  // Pending blocks, unwritten ones included.
   size_t pending_count() const;
+  // The blocks left out of their batches because the store could not hold them.
+  std::vector<BlockPos> unwritten() const;
+  // Forgets b's unwritten bytes (the map holds its state again); false when b has none.
+  bool forget_unwritten(BlockPos b);
   // Waits until every batch is written; false when the store refused some (they stay pending).
   bool flush();
   // Waits until the writer has nothing queued and nothing under way; refused batches are left to
@@ -100,6 +109,8 @@ class BlockWriter {
   const BlockStore& target() const { return separate_ ? *separate_ : store_; }
   // One job's transaction, through the writer's handle or the map's store.
   StoreSave write(const Job& job);
+  // Makes the job's rows; a block the store cannot hold is left out, logged, and kept as
+  // unwritten unless submitted again since.
   void encode(Job& job);
 
   BlockStore& store_;
@@ -111,6 +122,7 @@ class BlockWriter {
   std::deque<std::shared_ptr<Job>> queue_;
   std::vector<std::shared_ptr<Job>> failed_;  // refused batches, tried again with the next
   std::unordered_map<uint64_t, std::pair<std::shared_ptr<Job>, size_t>> pending_;  // block key: batch, index
+  std::unordered_map<uint64_t, std::pair<BlockPos, std::string>> unwritten_;       // block key: serialized bytes
   bool busy_ = false;
   bool stop_ = false;
   std::mutex store_mutex_;

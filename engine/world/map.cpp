@@ -342,7 +342,10 @@ LoadStatus Map::load_block(BlockPos b, double game_time) {
     decoded = deserialize_block(b, loaded.data, nodes_);
     if (decoded.block) prepare_loaded(*decoded.block, game_time);
   }
-  return place_loaded(b, loaded, std::move(decoded));
+  const LoadStatus status = place_loaded(b, loaded, std::move(decoded));
+  // Bytes the writer could not write come back as a changed block, for the next save to try.
+  if (status == LoadStatus::Loaded && writer_ && writer_->forget_unwritten(b)) get_block(b)->modified = true;
+  return status;
 }
 
 std::vector<LoadStatus> Map::load_blocks(const std::vector<BlockPos>& positions, double game_time) {
@@ -407,37 +410,83 @@ MapBlock* Map::generate_block(BlockPos b, double game_time) {
 
 std::string Map::serialize_block(const MapBlock& b) const { return qv::serialize_block(b, nodes_); }
 
+Map::Serialized Map::serialize_writable(std::vector<MapBlock*>& blocks, double game_time) {
+  Serialized out = serialize_blocks(blocks, nodes_, game_time);
+  if (!store_) return out;
+  constexpr double kLogInterval = 60;
+  size_t kept = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const uint64_t key = pack_block_key(out[i].first);
+    if (auto why = store_->refuses_block(out[i].second)) {
+      auto [logged, first] = unwritable_logged_.try_emplace(key, game_time);
+      if (log_ && (first || game_time - logged->second >= kLogInterval)) {
+        logged->second = game_time;
+        log_->error("Map: block " + to_string(out[i].first.p) + " cannot be written (" + *why +
+                    "); it is left out of the save and stays changed");
+      }
+      continue;
+    }
+    unwritable_logged_.erase(key);
+    if (kept != i) {
+      out[kept] = std::move(out[i]);
+      blocks[kept] = blocks[i];
+    }
+    ++kept;
+  }
+  out.resize(kept);
+  blocks.resize(kept);
+  return out;
+}
+
+void Map::take_back_unwritten() {
+  if (!writer_) return;
+  for (BlockPos b : writer_->unwritten())
+    if (MapBlock* block = get_block(b)) {
+      block->modified = true;
+      writer_->forget_unwritten(b);
+    }
+}
+
 SaveResult Map::save(double game_time, bool all) {
   if (!store_) return {false, 0, "no block store"};
+  take_back_unwritten();
   std::vector<MapBlock*> blocks;
   index_.for_each([&](const MapBlock& b) {
     if (all || b.modified) blocks.push_back(const_cast<MapBlock*>(&b));
   });
   if (blocks.empty()) return {};
-  StoreSave saved = store_save(serialize_blocks(blocks, nodes_, game_time));
+  const size_t changed = blocks.size();
+  Serialized serialized = serialize_writable(blocks, game_time);
+  const size_t left_out = changed - blocks.size();
+  if (blocks.empty()) return {true, 0, {}, left_out};
+  StoreSave saved = store_save(serialized);
   // A refusal is the caller's to report, with what it loses.
-  if (!saved.ok) return {false, 0, saved.error};
+  if (!saved.ok) return {false, 0, saved.error, left_out};
   for (MapBlock* b : blocks) b->modified = false;
-  return {true, blocks.size(), {}};
+  return {true, blocks.size(), {}, left_out};
 }
 
 std::optional<size_t> Map::save_behind(double game_time, BlockWriter::Extras extras) {
   if (!writer_) return std::nullopt;
+  take_back_unwritten();
   std::vector<MapBlock*> blocks;
   index_.for_each([&](const MapBlock& b) {
     if (b.modified) blocks.push_back(const_cast<MapBlock*>(&b));
   });
-  writer_->submit_serialized(serialize_blocks(blocks, nodes_, game_time), std::move(extras));
+  writer_->submit_serialized(serialize_writable(blocks, game_time), std::move(extras));
   for (MapBlock* b : blocks) b->modified = false;
   return blocks.size();
 }
 
 bool Map::unload_block(BlockPos b, double game_time) {
+  take_back_unwritten();
   MapBlock* block = get_block(b);
   if (!block) return true;
   if (block->modified) {
     if (!store_) return false;
-    if (!store_save(serialize_blocks({block}, nodes_, game_time)).ok) return false;
+    std::vector<MapBlock*> one{block};
+    Serialized serialized = serialize_writable(one, game_time);
+    if (one.empty() || !store_save(serialized).ok) return false;
   }
   index_.erase(pack_block_key(b));
   reset_cache();
@@ -445,6 +494,7 @@ bool Map::unload_block(BlockPos b, double game_time) {
 }
 
 size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>& keep) {
+  take_back_unwritten();
   std::vector<BlockPos> drop;
   index_.for_each([&](const MapBlock& b) {
     if (!keep(b.pos())) drop.push_back(b.pos());
@@ -465,6 +515,7 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
     return drop.size();
   }
   // Saved a thousand at a time: few transactions, and little memory for their serialized forms.
+  // A block the store cannot hold stays loaded and changed.
   constexpr size_t kSaveBatch = 1024;
   size_t unloaded = 0;
   std::vector<MapBlock*> changed;
@@ -473,12 +524,19 @@ size_t Map::unload_unused(double game_time, const std::function<bool(BlockPos)>&
     changed.clear();
     for (size_t i = start; i < end; ++i)
       if (MapBlock* b = get_block(drop[i]); b->modified) changed.push_back(b);
-    if (!changed.empty() && (!store_ || !store_save(serialize_blocks(changed, nodes_, game_time)).ok)) {
-      if (log_) log_->error("Map: saving blocks before unloading failed; they stay loaded");
-      break;
+    if (!changed.empty()) {
+      Serialized serialized = serialize_writable(changed, game_time);
+      if (!store_ || (!serialized.empty() && !store_save(serialized).ok)) {
+        if (log_) log_->error("Map: saving blocks before unloading failed; they stay loaded");
+        break;
+      }
+      for (MapBlock* b : changed) b->modified = false;
     }
-    for (size_t i = start; i < end; ++i) index_.erase(pack_block_key(drop[i]));
-    unloaded += end - start;
+    for (size_t i = start; i < end; ++i) {
+      if (get_block(drop[i])->modified) continue;
+      index_.erase(pack_block_key(drop[i]));
+      ++unloaded;
+    }
   }
   reset_cache();
   return unloaded;

@@ -28,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -52,6 +53,8 @@ struct SaveResult {
   bool ok = true;
   size_t saved = 0;
   std::string error;
+  // Changed blocks the store cannot hold, left out (still changed) while the others were saved.
+  size_t left_out = 0;
 };
 
 // Counts of one liquid pass, for tests and the server's budget.
@@ -256,6 +259,14 @@ class Map {
   StoreLoad store_load(BlockPos b);
   // A save of blocks that are in the map, after the background writes before it.
   StoreSave store_save(const std::vector<std::pair<BlockPos, std::string>>& blocks);
+  using Serialized = std::vector<std::pair<BlockPos, std::string>>;
+  // The blocks stamped and serialized for a save, leaving out (from both lists, and logged with
+  // why, once a minute each) those the store cannot hold: they stay changed, for a later save to
+  // write as they are then.
+  Serialized serialize_writable(std::vector<MapBlock*>& blocks, double game_time);
+  // The loaded blocks the writer could not write become changed again, and the writer forgets
+  // their bytes.
+  void take_back_unwritten();
   // load_block's answer when the store need not be asked.
   std::optional<LoadStatus> load_status_without_store(BlockPos b) const;
   // A decoded block made current: stacks renamed through the aliases, timers caught up. Reads
@@ -298,6 +309,9 @@ class Map {
   // Keys of the blocks that may hold node timers (every block given one since it was put in),
   // so that advancing timers does not visit every loaded block.
   std::unordered_set<uint64_t> timed_blocks_;
+  // Blocks the store could not hold: when each was last logged (game time), so that one left
+  // out save after save is told once a minute.
+  std::unordered_map<uint64_t, double> unwritable_logged_;
   std::set<BlockPos> corrupt_;
   // Keys the store answered missing for: only this map puts blocks in its store, and only blocks
   // it holds, so they stay missing until a block is made there (a map chunk's margin asks again

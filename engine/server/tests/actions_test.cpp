@@ -262,6 +262,44 @@ TEST(PlayerActions, NodeFormNamesPastTheLimitsNameNoNode) {
             (std::vector<std::string>{"form nodemeta:65537,0,0", "form nodemeta:4294967297,0,0", "form nodemeta:1,0,65536"}));
 }
 
+// Text from a client is bounded where it enters, as a graphical client's fields bound it: field
+// values and chat lines are cut at kClientTextMax bytes (never inside a UTF-8 character); a form
+// or field name past it refuses the form.
+TEST(PlayerActions, TextFromAClientIsBoundedWhereItEnters) {
+  const std::string most(kClientTextMax, 'a');
+  const struct {
+    const char* label;
+    std::string formname, field, value;
+    bool taken;
+    size_t value_bytes;  // as the form handler gets it
+  } cases[] = {
+      {"value at the bound", "mod:form", "text", most, true, kClientTextMax},
+      {"value past the bound", "mod:form", "text", most + std::string(100, 'b'), true, kClientTextMax},
+      {"a character across the bound", "mod:form", "text", most.substr(1) + "\xc3\xa9", true, kClientTextMax - 1},
+      {"field name past the bound", "mod:form", most + "b", "x", false, 0},
+      {"form name past the bound", "mod:" + most, "text", "x", false, 0},
+  };
+  TestServer ts(test_content::with_content([](ModContext& ctx) {
+    ctx.on(ctx.server().events().on_player_receive_fields,
+           [](Server& s, ObjectHandle, const std::string&, const FormFields& fields) {
+             for (const auto& [name, value] : fields) s.state<Log2>().lines.push_back(value);
+             return true;
+           });
+  }));
+  ts.join("alice");
+  ts.join("bob");
+  for (const auto& c : cases) {
+    auto& got = ts->state<Log2>().lines;
+    got.clear();
+    EXPECT_EQ(ts.send_fields("alice", c.formname, {{c.field, c.value}}).ok, c.taken) << c.label;
+    const std::vector<std::string> handed =
+        c.taken ? std::vector<std::string>{c.value.substr(0, c.value_bytes)} : std::vector<std::string>{};
+    EXPECT_EQ(got, handed) << c.label;
+  }
+  EXPECT_TRUE(ts.chat("alice", most + "bbb").ok);
+  EXPECT_EQ(ts.chat_lines("bob"), (std::vector<std::string>{"<alice> " + most}));
+}
+
 TEST(PlayerActions, NodeInventoryMovesAskAllowAndReportAfter) {
   TestServer ts(test_content::with_content([](ModContext& ctx) {
     ctx.registry().override_node("testmod:moss", [](NodeDef& d) {

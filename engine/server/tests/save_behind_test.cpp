@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -216,6 +217,70 @@ TEST(SaveBehind, AFinalSaveThatFailsIsReportedAndLeavesTheTimeAsLastSaved) {
             std::string::npos)
       << ts->save_failure();
   EXPECT_EQ(ts.dir().read("world/time.txt"), time_before);
+}
+
+// A block too big for map.db (a mod writing 65 MiB of metadata) is left out of each save, named in
+// the log with why, and stays changed: the other blocks and the players are written at every save
+// all the same, and once the block shrinks the next save writes it as it is then. Left oversized
+// until shutdown, it is the one thing the final save reports lost.
+TEST(SaveBehind, ABlockTooBigToWriteHoldsBackNoOtherAndIsWrittenOnceItShrinks) {
+  for (const bool shrinks : {true, false}) {
+    SCOPED_TRACE(shrinks ? "shrinks" : "stays too big");
+    testing::TestServer ts(test_content::with_content(), saving_each_second());
+    const Vec3s sign{3, 0, 3}, other{3, 0, 19};
+    ASSERT_NE(block_of(sign), block_of(other));
+    const ItemStack dirt("testmod:dirt", 7);
+    ts.join("alice");
+    ts.teleport("alice", {3, 1, 3});
+    ts.set_layers(sign, {"s"}, {{'s', "testmod:stone"}});
+    ts.set_layers(other, {"s"}, {{'s', "testmod:stone"}});
+    ts.step(1);
+    ts->wait_for_saves();
+
+    ts->map().meta(sign)->set_string("text", std::string(size_t{65} << 20, 'x'));
+    ts->map().mark_modified(sign);
+    // Two saves in a row, each with its own change elsewhere: both are written.
+    for (const char* node : {"testmod:dirt", "testmod:stone"}) {
+      const std::string before = testing::read_raw_row(map_db(ts), block_of(other));
+      ts.set_layers(other, {"n"}, {{'n', node}});
+      ts.step(1);
+      ts->wait_for_saves();
+      EXPECT_NE(testing::read_raw_row(map_db(ts), block_of(other)), before) << node;
+    }
+    ts.player("alice").inventory().add_item(ts->registry(), "main", dirt);
+    ts.step(1);
+    ts->wait_for_saves();
+    EXPECT_TRUE(saved_inventory_holds(ts, "alice", dirt));
+    // Told once, not at every save.
+    const auto lines = ts.log_lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                              return l.find("Map: block (0,0,0) cannot be written (its data takes ") !=
+                                     std::string::npos;
+                            }),
+              1)
+        << join(lines, "\n").substr(0, 4000);
+    EXPECT_FALSE(ts.log_contains(LogLevel::Error, "saving the map failed"));
+
+    if (shrinks) {
+      ts->map().meta(sign)->set_string("text", "shortened");
+      ts->map().mark_modified(sign);
+      ts.step(1);
+      ts->wait_for_saves();
+      EXPECT_TRUE(ts->shutdown());
+    } else {
+      EXPECT_FALSE(ts->shutdown());
+      EXPECT_NE(ts->save_failure().find("1 changed blocks could not be written and are lost"), std::string::npos)
+          << ts->save_failure();
+    }
+    ASSERT_TRUE(ts.restart());
+    ts.join("alice");
+    ts->load_area(sign, other);
+    const NodeMeta* meta = ts->map().find_meta(sign);
+    EXPECT_EQ(meta ? meta->get_string("text") : "", shrinks ? "shortened" : "");
+    EXPECT_EQ(ts.node(other), "testmod:stone");
+    EXPECT_TRUE(ts.player("alice").inventory().contains_item("main", dirt));
+  }
 }
 
 }  // namespace

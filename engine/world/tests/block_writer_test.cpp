@@ -16,7 +16,8 @@ namespace {
 
 using testing_world::TestWorld;
 
-// A store in memory whose writes wait while it is held and fail while it refuses.
+// A store in memory whose writes wait while it is held and fail while it refuses; it cannot hold
+// blocks over kMostBytes.
 class HeldStore final : public BlockStore {
  public:
   StoreLoad load(BlockPos pos) override {
@@ -33,6 +34,15 @@ class HeldStore final : public BlockStore {
     return {};
   }
   std::vector<BlockPos> list_blocks() override { return {}; }
+  static constexpr size_t kMostBytes = 64 * 1024;
+  std::optional<std::string> refuses_block(std::string_view serialized) const override {
+    if (serialized.size() <= kMostBytes) return std::nullopt;
+    return "too big";
+  }
+  bool holds(BlockPos pos) {
+    std::lock_guard lock(mutex_);
+    return blocks_.count(pos) != 0;
+  }
 
   void hold(bool on) {
     {
@@ -88,14 +98,22 @@ TEST(BackgroundWrites, DroppedBlocksLoadBackAsLeftAndALaterSaveLandsLast) {
   ASSERT_EQ(fresh.map.load_block({{1, 0, 0}}, 4), LoadStatus::Loaded);
 }
 
-TEST(BackgroundWrites, ARefusedWriteIsReportedKeptAndWrittenLater) {
+// A map of the test world's nodes on a HeldStore, keeping its log lines.
+struct LoggedMap {
   TestWorld w;
-  auto sink = std::make_shared<MemorySink>();
+  std::shared_ptr<MemorySink> sink = std::make_shared<MemorySink>();
   Log log;
-  log.add_sink(sink);
-  Map map(w.nodes, &log);
+  Map map{w.nodes, &log};
   HeldStore store;
-  map.set_store(&store);
+  LoggedMap() {
+    log.add_sink(sink);
+    map.set_store(&store);
+  }
+};
+
+TEST(BackgroundWrites, ARefusedWriteIsReportedKeptAndWrittenLater) {
+  LoggedMap logged;
+  auto& [w, sink, log, map, store] = logged;
   map.create_block({{0, 0, 0}}, Node{kContentAir});
   map.set_node({1, 1, 1}, w.node("t:sand"));
   ASSERT_TRUE(map.set_background_writes(true));
@@ -117,6 +135,51 @@ TEST(BackgroundWrites, ARefusedWriteIsReportedKeptAndWrittenLater) {
   ASSERT_EQ(fresh.map.load_block({{0, 0, 0}}, 5), LoadStatus::Loaded);
   EXPECT_EQ(fresh.map.get_node({1, 1, 1}).content, fresh.id("t:sand"));
   EXPECT_EQ(fresh.map.get_node({2, 2, 2}).content, fresh.id("t:stone"));
+}
+
+// A block the store cannot hold, dropped behind or saved at once: the others of its batch are
+// written, it is logged and stays changed (coming back changed when dropped), and once it
+// shrinks the next save writes it.
+TEST(BackgroundWrites, ABlockTheStoreCannotHoldIsLeftOutAndWrittenOnceItShrinks) {
+  enum class Path { DroppedBehind, Saved };
+  for (Path path : {Path::DroppedBehind, Path::Saved}) {
+    SCOPED_TRACE(path == Path::Saved ? "saved" : "dropped behind");
+    LoggedMap logged;
+    auto& [w, sink, log, map, store] = logged;
+    const BlockPos big{{0, 0, 0}}, small{{1, 0, 0}};
+    map.create_block(big, Node{kContentAir});
+    map.create_block(small, Node{kContentAir});
+    map.meta({1, 1, 1})->set_string("text", std::string(HeldStore::kMostBytes + 1, 'x'));
+    map.mark_modified({1, 1, 1});
+    map.set_node({17, 1, 1}, w.node("t:sand"));
+
+    if (path == Path::DroppedBehind) {
+      ASSERT_TRUE(map.set_background_writes(true));
+      EXPECT_EQ(map.unload_unused(1, kDropAll), 2u);
+      map.wait_for_writes();
+      ASSERT_EQ(map.load_block(big, 2), LoadStatus::Loaded);
+    } else {
+      SaveResult r = map.save(2);
+      EXPECT_TRUE(r.ok) << r.error;
+      EXPECT_EQ(r.saved, 1u);
+      EXPECT_EQ(r.left_out, 1u);
+    }
+    EXPECT_TRUE(store.holds(small));
+    EXPECT_FALSE(store.holds(big));
+    EXPECT_TRUE(sink->contains(LogLevel::Error, "Map: block (0,0,0) cannot be written (too big)"));
+    ASSERT_TRUE(map.get_block(big));
+    EXPECT_TRUE(map.get_block(big)->modified);
+    EXPECT_EQ(map.find_meta({1, 1, 1})->get_string("text").size(), HeldStore::kMostBytes + 1);
+
+    map.meta({1, 1, 1})->set_string("text", "shortened");
+    EXPECT_TRUE(map.save(3).ok);
+    EXPECT_EQ(map.unsaved_block_count(), 0u);
+    EXPECT_TRUE(map.set_background_writes(false));
+    TestWorld fresh;
+    fresh.map.set_store(&store);
+    ASSERT_EQ(fresh.map.load_block(big, 4), LoadStatus::Loaded);
+    EXPECT_EQ(fresh.map.find_meta({1, 1, 1})->get_string("text"), "shortened");
+  }
 }
 
 }  // namespace
