@@ -143,29 +143,41 @@ std::optional<fs::path> safe_path_join(const fs::path& base, std::string_view pa
   return base / fs::path(std::string(part));
 }
 
-std::optional<fs::path> move_aside(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
+namespace {
+enum class AsideTry { Made, NameTaken, Failed };
+
+// Tries "<name>.corrupt-1", "-2", ... until make(target) makes one or fails for another reason
+// than the name being taken.
+template <class Make>
+std::optional<fs::path> to_free_aside_name(const fs::path& path, Make make) {
   for (int n = 1; n <= kMaxAsideTries; ++n) {
     fs::path target = path;
     target += ".corrupt-" + std::to_string(n);
-    if (rename_no_replace(path, target)) return target;
-    if (errno != EEXIST) return std::nullopt;
+    const AsideTry tried = make(target);
+    if (tried == AsideTry::Made) return target;
+    if (tried == AsideTry::Failed) return std::nullopt;
   }
   return std::nullopt;
+}
+}  // namespace
+
+std::optional<fs::path> move_aside(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
+  return to_free_aside_name(path, [&](const fs::path& target) {
+    if (rename_no_replace(path, target)) return AsideTry::Made;
+    return errno == EEXIST ? AsideTry::NameTaken : AsideTry::Failed;
+  });
 }
 
 std::optional<fs::path> copy_aside(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_regular_file(fs::symlink_status(path, ec))) return std::nullopt;
-  for (int n = 1; n <= kMaxAsideTries; ++n) {
-    fs::path target = path;
-    target += ".corrupt-" + std::to_string(n);
+  return to_free_aside_name(path, [&](const fs::path& target) {
     // copy_file without options refuses an existing target, so no copy is replaced.
-    if (fs::copy_file(path, target, ec)) return target;
-    if (ec != std::errc::file_exists) return std::nullopt;
-  }
-  return std::nullopt;
+    if (fs::copy_file(path, target, ec)) return AsideTry::Made;
+    return ec == std::errc::file_exists ? AsideTry::NameTaken : AsideTry::Failed;
+  });
 }
 
 bool is_valid_player_name(std::string_view name) {
