@@ -4,8 +4,10 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <set>
+#include <vector>
 
 #include "engine/core/text.h"
 #include "engine/server/tests/test_content.h"
@@ -21,12 +23,26 @@ void rename_table(const std::filesystem::path& db, const std::string& from, cons
   sqlite3_close(h);
 }
 
-// Every count of blocks the text gives ("12 blocks", "3 changed blocks", "saving 40 blocks").
+// Every count of blocks the text gives ("12 blocks", "3 changed blocks", "saving 40 blocks"): the
+// digits ending the word before "blocks", or before "changed blocks" / "dropped blocks". Read word by
+// word, since std::regex trips a false warning in sanitized builds.
 std::set<int> block_counts(const std::string& text) {
-  static const std::regex kCount(R"((\d+) (?:changed |dropped )?blocks)");
+  std::vector<std::string> w;
+  for (size_t i = 0; i < text.size();) {
+    const size_t end = std::min(text.find_first_of(" \n\t", i), text.size());
+    if (end > i) w.push_back(text.substr(i, end - i));
+    i = end + 1;
+  }
   std::set<int> out;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), kCount); it != std::sregex_iterator(); ++it)
-    out.insert(std::stoi((*it)[1]));
+  for (size_t i = 1; i < w.size(); ++i) {
+    if (w[i].rfind("blocks", 0) != 0) continue;
+    size_t n = i - 1;
+    if ((w[n] == "changed" || w[n] == "dropped") && n > 0) --n;
+    const std::string& word = w[n];
+    size_t first = word.size();
+    while (first > 0 && std::isdigit(static_cast<unsigned char>(word[first - 1]))) --first;
+    if (first < word.size()) out.insert(std::stoi(word.substr(first)));
+  }
   return out;
 }
 
